@@ -4,7 +4,8 @@
  * overrides beside them; a read document's "parameters" kept as the
  * cached parameters, handed out box path by box path to the records that
  * claim them (what nobody claims is written back); the orphan's data passed
- * to the record that takes its name; and the quick set-up after a load.
+ * to the record that takes its name; the initial values, after a load and
+ * on "backtodefault".
  */
 #include <algorithm>
 #include <string>
@@ -272,21 +273,28 @@ void hub_substitute_curdata(t_param_hub *x, t_param_object *old, t_param_object 
     }
 }
 
-/* In a patcher of its own the parameters take their initial values, in hub
-   order, once everything is loaded. */
+/* Each owned parameter with an initial value takes it, in hub order. */
+void hub_backtodefault(t_param_hub *x)
+{
+    if (!x->state->current)
+        return;
+    std::vector<t_param_object *> list = x->state->current->list;
+    for (t_param_object *record : list)
+        if (record->owner && record->parameter_initial_enable && record->initial_value) {
+            param_begin_setting_state(record, SETTING_DIRECT, 1);
+            object_attr_setvalueof(&record->ob, gensym("parameter_vylval"), long(record->initial_value->ac),
+                                   record->initial_value->av);
+            param_end_setting_state();
+        }
+}
+
+/* A patcher of its own, once loaded: its parameters take their initial
+   values, then get their indexes. */
 void hub_quicksetup(t_param_hub *x)
 {
     param_hub_sort_current(x);
-    if (x->state->current && !x->plug_device) {
-        std::vector<t_param_object *> list = x->state->current->list;
-        for (t_param_object *record : list)
-            if (record->owner && record->parameter_initial_enable && record->initial_value) {
-                param_begin_setting_state(record, SETTING_DIRECT, 1);
-                object_attr_setvalueof(&record->ob, gensym("parameter_vylval"), long(record->initial_value->ac),
-                                       record->initial_value->av);
-                param_end_setting_state();
-            }
-    }
+    if (!x->plug_device)
+        hub_backtodefault(x);
     param_hub_gather(x, 0);
     param_hub_swap(x);
 }
@@ -324,6 +332,7 @@ void param_hub_addsavemethods(t_class *c)
     class_addmethod(c, as_method(hub_getcachedvalsforboxpath), "getcachedvalsforboxpath", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_substitute_curdata), "substitute_curdata", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_quicksetup), "quicksetup", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_backtodefault), "backtodefault", ATOMTYPE_CANT, 0);
 }
 
 } // namespace vyl::params

@@ -11,6 +11,7 @@
 #include "parameter_fixtures.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -235,6 +236,74 @@ TEST_F(Hub, AParameterInASubpatcherComesBackWithItsNamesOrderAndOverrides)
     EXPECT_STREQ(back->parameter_shortname->s_name, "cut") << "the box keeps its own short name";
     ASSERT_NE(back->overrides, nullptr);
     EXPECT_EQ(compact_json(reinterpret_cast<t_object *>(back->overrides)), R"({"parameter_units":"Hz"})");
+}
+
+} // namespace
+} // namespace paramtest
+
+namespace paramtest {
+namespace {
+
+// Two saved "paramvalue" boxes, each sending what it is set to into a box
+// that records it: one with an initial value of 25 switched on, one without.
+const char *const k_initial_document =
+    R"({"patcher":{"boxes":[)"
+    R"({"box":{"vylclass":"newobj","text":"paramvalue","id":"obj-1","patching_rect":[10,10,80,20],)"
+    R"("saved_object_attributes":{"max":100,"parameter_enable":1},)"
+    R"("saved_attribute_attributes":{"valueof":{"parameter_longname":"first","parameter_mmax":100,)"
+    R"("parameter_initial_enable":1,"parameter_initial":[25],"parameter_vylval":40}}}},)"
+    R"({"box":{"vylclass":"newobj","text":"paramvalue","id":"obj-2","patching_rect":[10,50,80,20],)"
+    R"("saved_object_attributes":{"max":100,"parameter_enable":1},)"
+    R"("saved_attribute_attributes":{"valueof":{"parameter_longname":"second","parameter_mmax":100,)"
+    R"("parameter_vylval":40}}}},)"
+    R"({"box":{"vylclass":"hubheard","id":"obj-3","patching_rect":[10,90,40,20]}},)"
+    R"({"box":{"vylclass":"hubheard","id":"obj-4","patching_rect":[60,90,40,20]}}],)"
+    R"("lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-3",0]}},)"
+    R"({"patchline":{"source":["obj-2",0],"destination":["obj-4",0]}}]}})";
+
+class HubLoad : public Hub {};
+
+TEST_F(HubLoad, AfterALoadOnlyAnEnabledInitialValueIsSetOnceAndBackToDefaultSetsItAgain)
+{
+    static t_class *heard_class = [] {
+        t_class *c = patchertest::box_class("hubheard");
+        class_addmethod(c, as_method(+[](patchertest::TestBox *x, double f) { patchertest::testbox_int(x, t_atom_long(f)); }),
+                        "float", ATOMTYPE_FLOAT, 0);
+        return c;
+    }();
+    (void)heard_class;
+    paramvalue_on_search_path();
+    locatefile_setcompletesearching(1);
+    t_object *p = read_patcher(k_initial_document);
+    locatefile_setcompletesearching(0);
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    auto heard = [] {
+        std::string out;
+        for (patchertest::TestBox *box : patchertest::arrivals())
+            out += jbox_get_id(&box->box.b_ob)->s_name + std::string("=") + std::to_string(box->received) + " ";
+        return out;
+    };
+    // The parameter stage of the load bang, inside the load as the loader runs it.
+    auto load_bang = [p] {
+        eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_LOADBANG, 0, p);
+        jpatcher_loadbang_parameter(p);
+        eventcontext_end();
+    };
+    patchertest::arrivals().clear();
+    load_bang();
+    EXPECT_EQ(heard(), "obj-3=25 ") << "the second keeps its saved value";
+    EXPECT_EQ(object_method(hub(p), gensym("has_gathered")), reinterpret_cast<void *>(1));
+    load_bang();
+    EXPECT_EQ(heard(), "obj-3=25 ") << "a gathered hub is set up once";
+    t_param_object *second = find(p, "second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->parameter_sornval, 40.0);
+
+    object_method(find(p, "first")->owner, gensym("float"), 60.0);
+    patchertest::arrivals().clear();
+    object_method(hub(p), gensym("backtodefault"));
+    EXPECT_EQ(heard(), "obj-3=25 ");
 }
 
 } // namespace
