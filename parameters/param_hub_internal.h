@@ -43,6 +43,17 @@ struct t_param_hub {
     HubState *state;
 };
 
+/* A parameter's information, as "api_getinfo" fills it: six 8-byte fields. */
+struct ApiInfo {
+    t_object *owner;
+    t_symbol *longname;
+    t_symbol *shortname;
+    t_atom_long type;
+    double mmin;
+    double mmax;
+};
+static_assert(sizeof(ApiInfo) == 48, "six 8-byte fields");
+
 inline t_param_hub *as_hub(t_object *x)
 {
     return reinterpret_cast<t_param_hub *>(x);
@@ -69,6 +80,10 @@ std::vector<t_param_object *> param_hub_table_records(t_param_hub *x);
 /* Gathers and swaps when the current set has no known count. */
 void param_hub_ensure_gathered(t_param_hub *x);
 void param_hub_addsetmethods(t_class *c);
+
+/* ---- Queries (parameter_api.cpp) ---- */
+/* Registers the box "param.api". */
+void parameter_api_init();
 
 /* ---- Saving and claiming (param_hub_save.cpp) ---- */
 void param_hub_addsavemethods(t_class *c);

@@ -178,17 +178,6 @@ t_object *hub_api_box_fromparamname(t_param_hub *x, t_symbol *longname)
     return record->owner;
 }
 
-/* The six 8-byte fields "api_getinfo" fills. */
-struct ApiInfo {
-    t_object *owner;
-    t_symbol *longname;
-    t_symbol *shortname;
-    t_atom_long type;
-    double mmin;
-    double mmax;
-};
-static_assert(sizeof(ApiInfo) == 48, "six 8-byte fields");
-
 t_atom_long hub_api_getinfo(t_param_hub *x, t_symbol *longname, ApiInfo *info)
 {
     t_param_object *record = active_number_named(x, longname);

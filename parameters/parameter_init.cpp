@@ -6,6 +6,7 @@
  */
 #include "object_parameter.h"
 #include "param_global.h"
+#include "param_hub_internal.h"
 #include "param_object.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher.h"
@@ -37,7 +38,6 @@ void install_patcher_hooks()
 
 /* The script side of parameters: registered by the hub's part. */
 void parameter_jsutils_init() {}
-void parameter_api_init() {}
 
 } // namespace
 
