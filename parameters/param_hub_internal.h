@@ -84,6 +84,8 @@ void param_hub_addsetmethods(t_class *c);
 /* ---- Queries (parameter_api.cpp) ---- */
 /* Registers the box "param.api". */
 void parameter_api_init();
+/* Registers "paramlistener" and "paraminfoprovider" (param_listeners.cpp). */
+void parameter_jsutils_init();
 
 /* ---- Saving and claiming (param_hub_save.cpp) ---- */
 void param_hub_addsavemethods(t_class *c);

@@ -36,9 +36,6 @@ void install_patcher_hooks()
     jpatcher_set_parameter_hooks(&hooks);
 }
 
-/* The script side of parameters: registered by the hub's part. */
-void parameter_jsutils_init() {}
-
 } // namespace
 
 void parameter_init(void)
