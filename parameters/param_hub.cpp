@@ -175,22 +175,6 @@ t_object *hub_getowner(t_param_hub *x)
     return x->owner;
 }
 
-/* The values of the parameters under "parameter_values": none yet. */
-t_atom_long hub_getvaluedictionary(t_param_hub *, t_dictionary *d)
-{
-    if (!d)
-        return -1;
-    dictionary_appenddictionary(d, gensym("parameter_values"), reinterpret_cast<t_object *>(dictionary_new()));
-    return 0;
-}
-
-/* Values given back under "parameter_values"; there are no parameters to
-   take them yet. */
-t_atom_long hub_setvaluedictionary(t_param_hub *, t_dictionary *d)
-{
-    return d && dictionary_hasentry(d, gensym("parameter_values")) ? 0 : -1;
-}
-
 t_object *hub_getscheduler(t_param_hub *x)
 {
     return x->owner ? &scheduler_fromobject(x->owner)->s_ob : nullptr;
@@ -207,11 +191,10 @@ void param_hub_init(void)
     class_addmethod(c, as_method(hub_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_getvaluedictionary), "getvaluedictionary", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_setvaluedictionary), "setvaluedictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getscheduler), "getscheduler", ATOMTYPE_CANT, 0);
     param_hub_addsetmethods(c);
     param_hub_addsavemethods(c);
+    param_hub_addrestoremethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

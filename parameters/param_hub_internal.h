@@ -7,6 +7,7 @@
 #ifndef VYL_PARAMETERS_PARAM_HUB_INTERNAL_H
 #define VYL_PARAMETERS_PARAM_HUB_INTERNAL_H
 
+#include <map>
 #include <vector>
 
 #include "param_object.h"
@@ -32,6 +33,16 @@ struct HubState {
     HubSet *current = nullptr;
     t_param_object *focused = nullptr;
     bool owner_freed = false;
+    /* The restore (param_hub_restore.cpp): values by long name kept from
+       "beginrestore" to "endrestore", the bytes of a blob given meanwhile,
+       and the block "getblob" handed out last. */
+    std::map<t_symbol *, std::vector<t_atom>> restore;
+    bool restoring = false;
+    bool applying = false;
+    bool restored_once = false;
+    bool in_setblob = false;
+    std::vector<char> blob_copy;
+    std::vector<char> handed_out;
 };
 
 struct t_param_hub {
@@ -80,6 +91,11 @@ std::vector<t_param_object *> param_hub_table_records(t_param_hub *x);
 /* Gathers and swaps when the current set has no known count. */
 void param_hub_ensure_gathered(t_param_hub *x);
 void param_hub_addsetmethods(t_class *c);
+
+/* ---- Restores (param_hub_restore.cpp) ---- */
+/* An empty restore: begin and end, which set the initial values. */
+void param_hub_restore_once(t_param_hub *x);
+void param_hub_addrestoremethods(t_class *c);
 
 /* ---- Queries (parameter_api.cpp) ---- */
 /* Registers the box "param.api". */

@@ -288,13 +288,12 @@ void hub_backtodefault(t_param_hub *x)
         }
 }
 
-/* A patcher of its own, once loaded: its parameters take their initial
-   values, then get their indexes. */
+/* A patcher of its own, once loaded: an empty restore gives its
+   parameters their initial values, then they get their indexes. */
 void hub_quicksetup(t_param_hub *x)
 {
     param_hub_sort_current(x);
-    if (!x->plug_device)
-        hub_backtodefault(x);
+    param_hub_restore_once(x);
     param_hub_gather(x, 0);
     param_hub_swap(x);
 }

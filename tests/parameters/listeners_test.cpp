@@ -52,6 +52,13 @@ protected:
         followers.push_back(&counter->ob);
         return counter;
     }
+    // The main queue served until nothing is left in it (a pass serves a
+    // limited number of elements, and other tests may have left some).
+    static void drain()
+    {
+        for (int pass = 0; pass < 20; ++pass)
+            sched_dequeue();
+    }
     static std::string names(long count, t_atom *atoms)
     {
         std::string out;
@@ -78,11 +85,11 @@ TEST_F(Listeners, AListenerFindsItsParameterOnceItExistsAndTellsOfItsOwnSets)
     EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(listener, gensym("setvalue"), 1, &v)), 0);
     atom_setfloat(&v, 13.0);
     EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(listener, gensym("setvalue"), 1, &v)), 0);
-    sched_dequeue();
+    drain();
     EXPECT_EQ(counter->modified, 1) << "two sets before the main thread ran: one notice";
     atom_setfloat(&v, 14.0);
     EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(listener, gensym("setvalue_silent"), 1, &v)), 0);
-    sched_dequeue();
+    drain();
     EXPECT_EQ(counter->modified, 1) << "a silent set tells nobody";
     ASSERT_EQ(reinterpret_cast<t_atom_long>(object_method(listener, gensym("getvalue"), &count, &atoms)), 0);
     EXPECT_EQ(taken_text(count, atoms), "14.");

@@ -8,6 +8,7 @@
 #include "param_hub_internal.h"
 #include "parameter_fixtures.h"
 #include "vyl/dictobj.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 
