@@ -133,6 +133,7 @@ void param_api_getinfo(ParamApi *x, t_symbol *, long argc, t_atom *argv)
     if (held)
         dictobj_release(held);
     dictobj_unregister(d);
+    object_free(d); // a receiver that kept it holds its own reference
 }
 
 } // namespace
