@@ -7,18 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_support.h"
+#include "parameter_fuzz_setup.h"
 #include "param_object.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/internal/internals.h"
-#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
-#include "vyl/internal/parameter.h"
-#include "vyl/internal/sched.h"
-#include "vyl/internal/vylpcre.h"
 
 using vyl::fuzz::require;
 using namespace vyl::params;
@@ -68,14 +64,7 @@ void add_parameter(t_class *c, const char *longname, int32_t type, char invisibl
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    vyl::fuzz::start_kernel();
-    scheduler_init();
-    sched_init();
-    defer_init();
-    jpatcher_api_init();
-    vylpcre_init();
-    internals_initclass();
-    parameter_init();
+    vyl::fuzz::start_parameters();
     s_patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
     require(s_patcher != nullptr);
     t_class *c = class_new("fuzz_param_owner", nullptr, nullptr, sizeof(Owner), nullptr, 0);
