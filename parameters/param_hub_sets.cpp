@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "object_parameter.h"
 #include "param_hub_internal.h"
@@ -331,14 +332,20 @@ void param_hub_swap(t_param_hub *x)
         }
     }
     HubSet *old = s->current;
+    // The hub stays attached to the records both sets hold.
+    std::unordered_set<t_param_object *> kept;
     if (old && old->attached)
-        for (t_param_object *record : old->list)
+        kept.insert(old->list.begin(), old->list.end());
+    std::unordered_set<t_param_object *> now(fresh->list.begin(), fresh->list.end());
+    for (t_param_object *record : kept)
+        if (!now.count(record))
             detach(x, record);
     if (old)
         old->attached = false;
     s->current = fresh;
     for (t_param_object *record : fresh->list)
-        attach(x, record);
+        if (!kept.count(record))
+            attach(x, record);
     fresh->attached = true;
     if (old && old != fresh)
         param_hub_empty_set(x, old);
