@@ -52,29 +52,12 @@ void *hub_new(t_object *owner)
     // A host device's interface says so with "plugcontext" 1.
     t_object *plug = nullptr;
     if (object_obex_lookup(owner, gensym("##pluginterface##"), &plug) == KERNEL_ERR_NONE && plug &&
-        object_attr_getlong(plug, gensym("plugcontext")) == 1) {
-        x->plug_interface = plug;
+        object_attr_getlong(plug, gensym("plugcontext")) == 1)
         object_obex_lookup(owner, gensym("##plugdevice##"), &x->plug_device);
-    }
     object_attach_byptr_register(x, owner, _sym_(nobox));
     if (t_hashtab *names = names_of(owner))
         object_attach_byptr(x, names);
     return x;
-}
-
-void hub_free(t_param_hub *x)
-{
-    param_banks_free(&x->ob);
-    if (x->state->current)
-        param_hub_empty_set(x, x->state->current);
-    x->state->current = nullptr;
-    if (x->owner) {
-        object_detach_byptr(x, x->owner);
-        param_hub_free_tables(x->owner);
-    }
-    delete x->state;
-    if (x->cached)
-        object_free(x->cached);
 }
 
 /* The name tables go with the holder; the records they name stay, for the
@@ -93,6 +76,24 @@ void delete_tables(t_param_hub *x)
         name->s_thing = nullptr;
         object_free(records);
     }
+}
+
+/* A hub that goes before its holder frees the orphans nobody claimed, and
+   the tables with them, so a later patcher at the same address starts
+   with none; after its holder it frees what its set still holds. */
+void hub_free(t_param_hub *x)
+{
+    param_banks_free(&x->ob);
+    if (x->owner) {
+        param_hub_prune(x);
+        object_detach_byptr(x, x->owner);
+        delete_tables(x);
+    }
+    if (x->state->current)
+        param_hub_empty_set(x, x->state->current);
+    delete x->state;
+    if (x->cached)
+        object_free(x->cached);
 }
 
 t_param_object *record_of_key(void *table, void *key)
@@ -236,33 +237,6 @@ void param_hub_make_tables(t_object *holder)
     t_hashtab *records = hashtab_new(0);
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
-}
-
-void param_hub_free_tables(t_object *holder)
-{
-    t_symbol *name = param_object_patcher_to_hashtab_name(holder);
-    if (t_hashtab *names = name_table(name)) {
-        t_atom_long count = 0;
-        t_symbol **keys = nullptr;
-        hashtab_getkeys(names, &count, &keys);
-        std::vector<t_object *> orphans;
-        for (t_atom_long k = 0; k < count; ++k) {
-            t_object *record = nullptr;
-            if (hashtab_lookup(names, keys[k], &record) == KERNEL_ERR_NONE && is_record(record) &&
-                !as_record(record)->owner)
-                orphans.push_back(record);
-        }
-        sysmem_freeptr(keys);
-        for (t_object *orphan : orphans)
-            object_free(orphan);
-        object_unregister(names);
-        object_free(names);
-    }
-    object_obex_chuck(holder, gensym("_parameter_hash"));
-    if (t_hashtab *records = reverse_table(name)) {
-        name->s_thing = nullptr;
-        object_free(records);
-    }
 }
 
 /* Spreading a value change is the hub's bookkeeping; it keeps none yet. */

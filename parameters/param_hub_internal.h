@@ -20,11 +20,8 @@ namespace vyl::params {
    by index.  A count of -1 says the set was never gathered. */
 struct HubSet {
     std::vector<t_param_object *> list;
-    bool has_list = false;
     std::vector<t_param_object *> automatable;
     t_atom_long automatable_count = -1;
-    std::vector<t_param_object *> filerefs;
-    t_atom_long fileref_count = -1;
     bool attached = false;
 };
 
@@ -40,7 +37,6 @@ struct HubState {
     bool restoring = false;
     bool applying = false;
     bool restored_once = false;
-    bool in_setblob = false;
     std::vector<char> blob_copy;
     std::vector<char> handed_out;
 };
@@ -49,8 +45,7 @@ struct t_param_hub {
     t_object ob;
     t_object *owner; /* the hub holder patcher; null once it is freed */
     ::dictionary *cached; /* the saved "parameters" not yet claimed, or null */
-    t_object *plug_interface; /* a host device's, or null */
-    t_object *plug_device;
+    t_object *plug_device; /* a host device's, or null */
     HubState *state;
 };
 
@@ -88,8 +83,6 @@ void param_hub_prune(t_param_hub *x);
 void param_hub_empty_set(t_param_hub *x, HubSet *set);
 /* The records of the holder's name table, in table order. */
 std::vector<t_param_object *> param_hub_table_records(t_param_hub *x);
-/* Gathers and swaps when the current set has no known count. */
-void param_hub_ensure_gathered(t_param_hub *x);
 void param_hub_addsetmethods(t_class *c);
 
 /* ---- Restores (param_hub_restore.cpp) ---- */

@@ -413,10 +413,8 @@ t_atom_long hub_setblob(t_param_hub *x, const char *block, t_ptr_size size)
     if (x->state->restoring)
         x->state->blob_copy.assign(block, block + size);
     t_dictionary *blob = dictionary_new();
-    x->state->in_setblob = true;
     if (dictionary_deserializeblob(blob, long(size), text.c_str()) == KERNEL_ERR_NONE)
         setblob_dictionary(x, blob);
-    x->state->in_setblob = false;
     object_free(blob);
     return 0;
 }

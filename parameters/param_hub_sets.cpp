@@ -63,15 +63,6 @@ bool gathered_automatable(t_param_hub *x, t_param_object *record, long toplevel)
            (!toplevel || record->parameter_index != -1 || !sits_in_hub_patcher(x, record));
 }
 
-void gather_filerefs(HubSet &target)
-{
-    target.filerefs.clear();
-    for (t_param_object *record : target.list)
-        if (record->parameter_type == TYPE_FILE && record->parameter_bogus == BOGUS_ACTIVE)
-            target.filerefs.push_back(record);
-    target.fileref_count = t_atom_long(target.filerefs.size());
-}
-
 void erase(std::vector<t_param_object *> &v, t_param_object *record)
 {
     v.erase(std::remove(v.begin(), v.end(), record), v.end());
@@ -220,7 +211,6 @@ void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
     if (!s->current)
         s->current = &s->sets[0];
     HubSet &set = *s->current;
-    set.has_list = true;
     auto same = std::find_if(set.list.begin(), set.list.end(), [&](t_param_object *r) {
         return r->parameter_longname == record->parameter_longname;
     });
@@ -252,7 +242,6 @@ void param_hub_remove_parameter(t_param_hub *x, t_param_object *record)
 {
     for (HubSet &set : x->state->sets) {
         erase(set.list, record);
-        erase(set.filerefs, record);
         std::replace(set.automatable.begin(), set.automatable.end(), record, static_cast<t_param_object *>(nullptr));
     }
     if (x->state->focused == record)
@@ -304,7 +293,6 @@ void param_hub_gather(t_param_hub *x, long toplevel)
     HubSet &target = spare(s);
     param_hub_prune(x);
     target.list = param_hub_table_records(x);
-    target.has_list = x->owner && name_table(param_object_patcher_to_hashtab_name(x->owner));
     std::stable_sort(target.list.begin(), target.list.end(), param_hub_param_sort_byorder);
     t_atom_long count = 0;
     for (size_t slot = 0; slot < target.list.size(); ++slot) {
@@ -314,7 +302,6 @@ void param_hub_gather(t_param_hub *x, long toplevel)
             ++count;
     }
     target.automatable_count = count;
-    gather_filerefs(target);
 }
 
 void param_hub_swap(t_param_hub *x)
@@ -362,14 +349,6 @@ void param_hub_empty_set(t_param_hub *x, HubSet *set)
     if (x->state->owner_freed)
         for (t_param_object *record : held)
             object_free(&record->ob);
-}
-
-void param_hub_ensure_gathered(t_param_hub *x)
-{
-    if (!hub_has_gathered(x)) {
-        param_hub_gather(x, 0);
-        param_hub_swap(x);
-    }
 }
 
 void param_hub_addsetmethods(t_class *c)
