@@ -325,6 +325,18 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+parameter_initial)
+    # Two parameters of the test external: the one whose initial value is
+    # switched on takes it once the patcher is loaded, the other keeps the
+    # value it was saved with and sends nothing.
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    app_in_home
+    run --headless --quit-after-load "$(patcher parameter_initial)"
+    expect_status 0
+    expect_lines "first: 25.000000"
+    ;;
 startup_extensions)
     # An external in the "extensions" folder of the Wuz root loads at
     # start-up and registers its class: the bundle's name is not the class's,
