@@ -17,4 +17,5 @@ void panelboxes_initclass(void)
     vyl::editor::panels::message_initclass();
     vyl::editor::panels::textbutton_initclass();
     vyl::editor::panels::rslider_initclass();
+    vyl::editor::panels::imovie_initclass();
 }

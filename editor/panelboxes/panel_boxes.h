@@ -10,6 +10,7 @@ void comment_initclass();
 void message_initclass();
 void textbutton_initclass();
 void rslider_initclass();
+void imovie_initclass();
 
 } // namespace vyl::editor::panels
 

@@ -32,6 +32,9 @@ struct t_textbutton {
 
 t_class *s_class = nullptr;
 
+// The text field's justification bits: across and down the middle.
+constexpr char kCentred = 4 | 32;
+
 constexpr t_atom_long kFlags = BOXFLAG_TEXTFIELD | BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN;
 
 void *textbutton_new(t_symbol *, long argc, t_atom *argv)
@@ -50,7 +53,7 @@ void *textbutton_new(t_symbol *, long argc, t_atom *argv)
     attr_dictionary_process(x, d);
     keep_clicks(&x->box);
     if (x->box.b_textfield) {
-        textfield_set_justification(x->box.b_textfield, 1); // centred
+        textfield_set_justification(x->box.b_textfield, kCentred);
         textfield_set_wordwrap(x->box.b_textfield, 0);
     }
     jbox_ready(&x->box);

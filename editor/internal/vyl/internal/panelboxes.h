@@ -1,6 +1,6 @@
 /*
  * The box classes the documentation panels build their patchers from:
- * "comment", "message", "textbutton" and "rslider", registered in the
+ * "comment", "message", "textbutton", "rslider" and "imovie", registered in the
  * namespace "box" when the start-up registers its interface classes.
  */
 #ifndef VYL_PANELBOXES_H
