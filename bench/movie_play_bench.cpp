@@ -51,9 +51,11 @@ std::string test_movie()
 std::string patcher_with_movie(const std::string &movie)
 {
     const fs::path path = work_folder() / (movie.empty() ? "still.vylpat" : "movie.vylpat");
-    std::ofstream(path) << R"({"patcher": {"rect": [0, 0, 400, 320], "boxes": [{"box": {"id": "obj-1",
-        "vylclass": "imovie", "name": ")" << (movie.empty() ? "nothing.ogv" : movie)
-                        << R"(", "autofit": 0, "border": 0, "patching_rect": [10.0, 10.0, 320.0, 240.0]}}], "lines": []}})";
+    std::ofstream(path)
+        << R"({"patcher": {"rect": [0, 0, 400, 320], "boxes": [{"box": {"id": "obj-1",
+        "vylclass": "imovie", "name": ")"
+        << (movie.empty() ? "nothing.ogv" : movie)
+        << R"(", "autofit": 0, "border": 0, "patching_rect": [10.0, 10.0, 320.0, 240.0]}}], "lines": []}})";
     return path.string();
 }
 
@@ -93,17 +95,16 @@ void measure(benchmark::State &state, bool with_movie)
         static int runs = 0;
         const fs::path home = work_folder() / ("home" + std::to_string(++runs));
         fs::create_directories(home);
-        benchchild::run({VYL_BINARY, file}, home.string(), "/dev/null",
-                        [&](pid_t pid, const std::atomic<bool> &ended) {
-                            std::this_thread::sleep_for(2s); // the window shown, the movie playing
-                            const double before = cpu_seconds(pid);
-                            const auto start = std::chrono::steady_clock::now();
-                            std::this_thread::sleep_for(4s);
-                            const double spent = cpu_seconds(pid) - before;
-                            share = spent / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                            if (!ended)
-                                kill(pid, SIGKILL);
-                        });
+        benchchild::run({VYL_BINARY, file}, home.string(), "/dev/null", [&](pid_t pid, const std::atomic<bool> &ended) {
+            std::this_thread::sleep_for(2s); // the window shown, the movie playing
+            const double before = cpu_seconds(pid);
+            const auto start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(4s);
+            const double spent = cpu_seconds(pid) - before;
+            share = spent / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!ended)
+                kill(pid, SIGKILL);
+        });
         state.SetIterationTime(4);
     }
     state.counters["core_share"] = share;

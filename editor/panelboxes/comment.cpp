@@ -12,8 +12,6 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/atom.h"
-#include "vyl/attr_dictionary.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -41,18 +39,17 @@ void apply_fixwidth(t_comment *x)
     jbox_redraw(&x->box);
 }
 
+void comment_defaults(void *made)
+{
+    auto *x = static_cast<t_comment *>(made);
+    x->bgcolor = {0, 0, 0, 0};
+}
+
 void *comment_new(t_symbol *, long argc, t_atom *argv)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_comment *>(object_alloc(s_class)) : nullptr;
+    auto *x = static_cast<t_comment *>(new_box(s_class, kFlags, argc, argv, nullptr, comment_defaults));
     if (!x)
         return nullptr;
-    if (jbox_new(&x->box, kFlags, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    x->bgcolor = {0, 0, 0, 0};
-    attr_dictionary_process(x, d);
     keep_clicks(&x->box);
     apply_fixwidth(x);
     jbox_ready(&x->box);
@@ -84,9 +81,9 @@ double text_width(t_comment *x, const std::string &text)
 {
     const char face = x->box.b_fontface;
     t_symbol *name = jbox_get_fontname(&x->box.b_ob);
-    t_jfont *font = jfont_create(name ? name->s_name : "", face & 2 ? JGRAPHICS_FONT_SLANT_ITALIC : JGRAPHICS_FONT_SLANT_NORMAL,
-                                 face & 1 ? JGRAPHICS_FONT_WEIGHT_BOLD : JGRAPHICS_FONT_WEIGHT_NORMAL,
-                                 jbox_get_fontsize(&x->box.b_ob));
+    t_jfont *font = jfont_create(
+        name ? name->s_name : "", face & 2 ? JGRAPHICS_FONT_SLANT_ITALIC : JGRAPHICS_FONT_SLANT_NORMAL,
+        face & 1 ? JGRAPHICS_FONT_WEIGHT_BOLD : JGRAPHICS_FONT_WEIGHT_NORMAL, jbox_get_fontsize(&x->box.b_ob));
     if (!font)
         return -1;
     double width = 0, height = 0;
@@ -127,11 +124,8 @@ void comment_initclass()
     jbox_initclass(c, kFlags | BOXFLAG_TEXTJUSTIFICATION);
     add_text(c);
     add_colour(c, "bgcolor", long(offsetof(t_comment, bgcolor)), "Background Color", "0. 0. 0. 0.");
-    class_addattr(c, attr_offset_new("fixwidth", gensym("char"), 0, nullptr, as_method(set_fixwidth),
-                                     long(offsetof(t_comment, fixwidth))));
-    class_attr_addattr_parse(c, "fixwidth", "save", gensym("long"), 0, "1");
+    add_saved(c, "fixwidth", "char", as_method(set_fixwidth), long(offsetof(t_comment, fixwidth)), "Wrap at Width");
     class_attr_addattr_parse(c, "fixwidth", "style", gensym("symbol"), 0, "onoff");
-    class_attr_addattr_parse(c, "fixwidth", "label", gensym("symbol"), 0, "Wrap at Width");
     class_addmethod(c, as_method(comment_paint), "paint", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(comment_setwithtruncation), "setwithtruncation", ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;

@@ -17,9 +17,7 @@
 #include "panel_box.h"
 #include "vyl/atomarray.h"
 #include "vyl/attr_attr.h"
-#include "vyl/attr_dictionary.h"
 #include "vyl/attribute.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/movie.h"
@@ -41,9 +39,9 @@ struct t_imovie {
     char border;
     char autofit;
     vyl::media::Movie *movie;
-    t_qelem *redraw;      // set on a streaming thread at each new frame
-    t_jsurface *frame;    // the newest frame copied, main thread only
-    uint64_t shown;       // its number
+    t_qelem *redraw;   // set on a streaming thread at each new frame
+    t_jsurface *frame; // the newest frame copied, main thread only
+    uint64_t shown;    // its number
 };
 
 t_class *s_class = nullptr;
@@ -85,7 +83,9 @@ void open_movie(t_imovie *x)
     std::string why = "no such file";
     t_qelem *redraw = x->redraw;
     if (!path.empty())
-        x->movie = vyl::media::Movie::open(path, [redraw] { qelem_set(redraw); }, why).release();
+        x->movie = vyl::media::Movie::open(
+                       path, [redraw] { qelem_set(redraw); }, why)
+                       .release();
     if (!x->movie)
         error("imovie: can't open %s: %s", x->name->s_name, why.c_str());
     jbox_redraw(&x->box);
@@ -96,21 +96,20 @@ void redraw_box(t_imovie *x)
     jbox_redraw(&x->box);
 }
 
-void *imovie_new(t_symbol *, long argc, t_atom *argv)
+void imovie_defaults(void *made)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_imovie *>(object_alloc(s_class)) : nullptr;
-    if (!x)
-        return nullptr;
-    if (jbox_new(&x->box, kFlags, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
+    auto *x = static_cast<t_imovie *>(made);
     x->redraw = qelem_new(x, as_method(redraw_box));
     x->name = gensym("");
     x->border = 1;
     x->autofit = 0;
-    attr_dictionary_process(x, d);
+}
+
+void *imovie_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<t_imovie *>(new_box(s_class, kFlags, argc, argv, nullptr, imovie_defaults));
+    if (!x)
+        return nullptr;
     jbox_ready(&x->box);
     return x;
 }
@@ -186,8 +185,8 @@ void take_frame(t_imovie *x)
     const int w = x->movie->width(), h = x->movie->height();
     if (w <= 0 || h <= 0)
         return;
-    if (x->frame && (jgraphics_image_surface_get_width(x->frame) != w ||
-                     jgraphics_image_surface_get_height(x->frame) != h)) {
+    if (x->frame &&
+        (jgraphics_image_surface_get_width(x->frame) != w || jgraphics_image_surface_get_height(x->frame) != h)) {
         jgraphics_surface_destroy(x->frame);
         x->frame = nullptr;
         x->shown = 0;
@@ -195,7 +194,8 @@ void take_frame(t_imovie *x)
     if (!x->frame)
         x->frame = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, w, h);
     int stride = 0, pixel = 0;
-    unsigned char *pixels = x->frame ? jgraphics_image_surface_lockpixels(x->frame, 0, 0, w, h, &stride, &pixel) : nullptr;
+    unsigned char *pixels =
+        x->frame ? jgraphics_image_surface_lockpixels(x->frame, 0, 0, w, h, &stride, &pixel) : nullptr;
     if (!pixels)
         return;
     x->movie->copy_frame(&x->shown, pixels, stride);
@@ -231,15 +231,6 @@ void imovie_paint(t_imovie *x, t_object *view)
     }
 }
 
-void add_flag(t_class *c, const char *name, long offset, const char *label)
-{
-    class_addattr(c, attr_offset_new(name, gensym("char"), 0, nullptr, nullptr, offset));
-    class_attr_addattr_parse(c, name, "save", gensym("long"), 0, "1");
-    class_attr_addattr_parse(c, name, "paint", gensym("long"), 0, "1");
-    class_attr_addattr_parse(c, name, "style", gensym("symbol"), 0, "onoff");
-    class_attr_addattr_parse(c, name, "label", gensym("symbol"), 0, label);
-}
-
 } // namespace
 
 void imovie_initclass()
@@ -247,12 +238,9 @@ void imovie_initclass()
     t_class *c = class_new("imovie", as_method(imovie_new), as_method(imovie_free), sizeof(t_imovie), nullptr,
                            ATOMTYPE_GIMME, 0);
     jbox_initclass(c, kFlags);
-    class_addattr(c, attr_offset_new("name", gensym("symbol"), 0, nullptr, as_method(set_name),
-                                     long(offsetof(t_imovie, name))));
-    class_attr_addattr_parse(c, "name", "save", gensym("long"), 0, "1");
-    class_attr_addattr_parse(c, "name", "label", gensym("symbol"), 0, "Movie File");
-    add_flag(c, "border", long(offsetof(t_imovie, border)), "Border");
-    add_flag(c, "autofit", long(offsetof(t_imovie, autofit)), "Fit Movie to Box");
+    add_saved(c, "name", "symbol", as_method(set_name), long(offsetof(t_imovie, name)), "Movie File");
+    add_saved(c, "border", "char", nullptr, long(offsetof(t_imovie, border)), "Border");
+    add_saved(c, "autofit", "char", nullptr, long(offsetof(t_imovie, autofit)), "Fit Movie to Box");
     class_addattr(c, attribute_new("moviedim", gensym("long"), ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER,
                                    as_method(get_moviedim), nullptr));
     class_addmethod(c, as_method(imovie_getdurationms), "getdurationms", ATOMTYPE_GIMMEBACK, 0);

@@ -7,8 +7,6 @@
 
 #include "message_text.h"
 #include "panel_box.h"
-#include "vyl/attr_dictionary.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -29,19 +27,19 @@ t_class *s_class = nullptr;
 
 constexpr t_atom_long kFlags = BOXFLAG_TEXTFIELD | BOXFLAG_DRAWFIRSTIN;
 
+void message_defaults(void *made)
+{
+    auto *x = static_cast<t_message *>(made);
+    x->bgcolor = {0.87, 0.87, 0.87, 1};
+}
+
 void *message_new(t_symbol *, long argc, t_atom *argv)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_message *>(object_alloc(s_class)) : nullptr;
+    t_outlet *outlet = nullptr;
+    auto *x = static_cast<t_message *>(new_box(s_class, kFlags, argc, argv, &outlet, message_defaults));
     if (!x)
         return nullptr;
-    x->outlet = outlet_append(&x->box.b_ob, nullptr, nullptr);
-    if (jbox_new(&x->box, kFlags, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    x->bgcolor = {0.87, 0.87, 0.87, 1};
-    attr_dictionary_process(x, d);
+    x->outlet = outlet;
     keep_clicks(&x->box);
     jbox_ready(&x->box);
     return x;

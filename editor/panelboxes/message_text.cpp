@@ -47,9 +47,8 @@ void send_to_object(t_object *object, std::vector<t_atom> &atoms)
 
 bool has_dollar(const std::vector<t_atom> &atoms)
 {
-    return std::any_of(atoms.begin(), atoms.end(), [](const t_atom &a) {
-        return a.a_type == ATOMTYPE_DOLLAR || a.a_type == ATOMTYPE_DOLLSYM;
-    });
+    return std::any_of(atoms.begin(), atoms.end(),
+                       [](const t_atom &a) { return a.a_type == ATOMTYPE_DOLLAR || a.a_type == ATOMTYPE_DOLLSYM; });
 }
 
 void flush(const Target &target, std::vector<t_atom> &atoms)

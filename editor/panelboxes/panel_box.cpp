@@ -4,6 +4,9 @@
 #include "panel_box.h"
 
 #include "vyl/attr_attr.h"
+#include "vyl/attr_dictionary.h"
+#include "vyl/dictionary.h"
+#include "vyl/object.h"
 #include "vyl/attribute.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/atom.h"
@@ -41,10 +44,35 @@ void set_message(t_jbox *x, t_symbol *, long argc, t_atom *argv)
 
 } // namespace
 
+void *new_box(t_class *c, t_atom_long flags, long argc, t_atom *argv, t_outlet **outlet, void (*defaults)(void *x))
+{
+    t_dictionary *d = object_dictionaryarg(argc, argv);
+    auto *x = d ? static_cast<t_jbox *>(object_alloc(c)) : nullptr;
+    if (!x)
+        return nullptr;
+    if (outlet)
+        *outlet = outlet_append(&x->b_ob, nullptr, nullptr);
+    if (jbox_new(x, flags, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    defaults(x);
+    attr_dictionary_process(x, d);
+    return x;
+}
+
+void add_saved(t_class *c, const char *name, const char *type, method set, long offset, const char *label)
+{
+    class_addattr(c, attr_offset_new(name, gensym(type), 0, nullptr, set, offset));
+    attr_parse(c, name, "save", "long", "1");
+    attr_parse(c, name, "paint", "long", "1");
+    attr_parse(c, name, "label", "symbol", label);
+}
+
 void add_colour(t_class *c, const char *name, long offset, const char *label, const char *fallback)
 {
-    class_addattr(c, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr,
-                                           as_method(jgraphics_attr_setrgba), 0, offset));
+    class_addattr(
+        c, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, as_method(jgraphics_attr_setrgba), 0, offset));
     attr_parse(c, name, "style", "symbol", "rgba");
     attr_parse(c, name, "label", "symbol", label);
     attr_parse(c, name, "category", "symbol", "Color");

@@ -11,8 +11,18 @@
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
+#include "vyl/outlet.h"
 
 namespace vyl::editor::panels {
+
+/* A new box of the class from its creation arguments, which hold its
+   dictionary: its outlet when `outlet` is given, the box's own part, then
+   `defaults`, then the attributes the dictionary sets; null when it cannot
+   be made.  The caller finishes it with jbox_ready. */
+void *new_box(t_class *c, t_atom_long flags, long argc, t_atom *argv, t_outlet **outlet, void (*defaults)(void *x));
+
+/* A saved attribute of one value at the offset of the box's record. */
+void add_saved(t_class *c, const char *name, const char *type, method set, long offset, const char *label);
 
 /* A saved colour attribute "name" of four numbers at the offset of the
    box's record, shown under the label, with its default. */

@@ -14,8 +14,6 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/atom.h"
-#include "vyl/attr_dictionary.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -43,20 +41,20 @@ constexpr t_atom_long kFlags = BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN;
 // Far enough for any scale, near enough that sums of two never overflow.
 constexpr t_atom_long kScaleLimit = t_atom_long(1) << 40;
 
-void *rslider_new(t_symbol *, long argc, t_atom *argv)
+void rslider_defaults(void *made)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_rslider *>(object_alloc(s_class)) : nullptr;
-    if (!x)
-        return nullptr;
-    x->outlet = outlet_append(&x->box.b_ob, nullptr, nullptr);
-    if (jbox_new(&x->box, kFlags, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
+    auto *x = static_cast<t_rslider *>(made);
     x->bgcolor = {0.87, 0.87, 0.87, 1};
     x->size = 128;
-    attr_dictionary_process(x, d);
+}
+
+void *rslider_new(t_symbol *, long argc, t_atom *argv)
+{
+    t_outlet *outlet = nullptr;
+    auto *x = static_cast<t_rslider *>(new_box(s_class, kFlags, argc, argv, &outlet, rslider_defaults));
+    if (!x)
+        return nullptr;
+    x->outlet = outlet;
     jbox_ready(&x->box);
     return x;
 }
@@ -152,13 +150,6 @@ t_kernel_err set_scale(t_rslider *x, t_object *, long argc, t_atom *argv)
     return KERNEL_ERR_NONE;
 }
 
-void add_scale(t_class *c, const char *name, method set, long offset, const char *label)
-{
-    class_addattr(c, attr_offset_new(name, gensym("long"), 0, nullptr, set, offset));
-    class_attr_addattr_parse(c, name, "save", gensym("long"), 0, "1");
-    class_attr_addattr_parse(c, name, "label", gensym("symbol"), 0, label);
-}
-
 } // namespace
 
 void rslider_initclass()
@@ -168,9 +159,9 @@ void rslider_initclass()
     jbox_initclass(c, kFlags);
     add_colour(c, "bgcolor", long(offsetof(t_rslider, bgcolor)), "Background Color", "0.87 0.87 0.87 1.");
     class_attr_addattr_parse(c, "color", "label", gensym("symbol"), 0, "Range Color");
-    add_scale(c, "min", as_method((set_scale<&t_rslider::min, -kScaleLimit>)), long(offsetof(t_rslider, min)),
+    add_saved(c, "min", "long", as_method((set_scale<&t_rslider::min, -kScaleLimit>)), long(offsetof(t_rslider, min)),
               "Minimum");
-    add_scale(c, "size", as_method((set_scale<&t_rslider::size, 1>)), long(offsetof(t_rslider, size)),
+    add_saved(c, "size", "long", as_method((set_scale<&t_rslider::size, 1>)), long(offsetof(t_rslider, size)),
               "Number of Steps");
     class_addmethod(c, as_method(rslider_list), "list", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(rslider_list), "set", ATOMTYPE_GIMME, 0);

@@ -8,8 +8,6 @@
 #include "panel_boxes.h"
 
 #include "panel_box.h"
-#include "vyl/attr_dictionary.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -37,20 +35,20 @@ constexpr char kCentred = 4 | 32;
 
 constexpr t_atom_long kFlags = BOXFLAG_TEXTFIELD | BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN;
 
-void *textbutton_new(t_symbol *, long argc, t_atom *argv)
+void textbutton_defaults(void *made)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_textbutton *>(object_alloc(s_class)) : nullptr;
-    if (!x)
-        return nullptr;
-    x->outlet = outlet_append(&x->box.b_ob, nullptr, nullptr);
-    if (jbox_new(&x->box, kFlags, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
+    auto *x = static_cast<t_textbutton *>(made);
     x->bgcolor = {0.87, 0.87, 0.87, 1};
     x->selectioncolor = {0.55, 0.55, 0.55, 1};
-    attr_dictionary_process(x, d);
+}
+
+void *textbutton_new(t_symbol *, long argc, t_atom *argv)
+{
+    t_outlet *outlet = nullptr;
+    auto *x = static_cast<t_textbutton *>(new_box(s_class, kFlags, argc, argv, &outlet, textbutton_defaults));
+    if (!x)
+        return nullptr;
+    x->outlet = outlet;
     keep_clicks(&x->box);
     if (x->box.b_textfield) {
         textfield_set_justification(x->box.b_textfield, kCentred);
@@ -104,13 +102,12 @@ void textbutton_paint(t_textbutton *x, t_object *view)
 
 void textbutton_initclass()
 {
-    t_class *c = class_new("textbutton", as_method(textbutton_new), as_method(textbutton_free),
-                           sizeof(t_textbutton), nullptr, ATOMTYPE_GIMME, 0);
+    t_class *c = class_new("textbutton", as_method(textbutton_new), as_method(textbutton_free), sizeof(t_textbutton),
+                           nullptr, ATOMTYPE_GIMME, 0);
     jbox_initclass(c, kFlags);
     add_text(c);
     add_colour(c, "bgcolor", long(offsetof(t_textbutton, bgcolor)), "Background Color", "0.87 0.87 0.87 1.");
-    add_colour(c, "selectioncolor", long(offsetof(t_textbutton, selectioncolor)), "Pressed Color",
-               "0.55 0.55 0.55 1.");
+    add_colour(c, "selectioncolor", long(offsetof(t_textbutton, selectioncolor)), "Pressed Color", "0.55 0.55 0.55 1.");
     class_addmethod(c, as_method(textbutton_mousedown), "mousedown", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(textbutton_mouseup), "mouseup", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(textbutton_paint), "paint", ATOMTYPE_CANT, 0);

@@ -53,8 +53,8 @@ t_class *listener_class()
                             listener_anything(x, gensym("int"), 1, &a);
                         }),
                         "int", ATOMTYPE_LONG, 0);
-        class_addmethod(made, as_method(+[](Listener *x) { listener_anything(x, gensym("bang"), 0, nullptr); }),
-                        "bang", 0);
+        class_addmethod(made, as_method(+[](Listener *x) { listener_anything(x, gensym("bang"), 0, nullptr); }), "bang",
+                        0);
         class_addattr(made, attr_offset_new("label", gensym("symbol"), 0, nullptr, nullptr, long(sizeof(Listener))));
         class_register(gensym("nobox"), made);
         return made;

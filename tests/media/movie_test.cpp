@@ -55,12 +55,16 @@ protected:
         delete home;
         home = nullptr;
     }
-    void SetUp() override { ASSERT_FALSE(movie_path.empty()) << "gst-launch-1.0 made no test movie"; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(movie_path.empty()) << "gst-launch-1.0 made no test movie";
+    }
 
     std::unique_ptr<Movie> open()
     {
         std::string why;
-        auto movie = Movie::open(movie_path, [this] { ++frames; }, why);
+        auto movie = Movie::open(
+            movie_path, [this] { ++frames; }, why);
         EXPECT_TRUE(movie) << why;
         return movie;
     }

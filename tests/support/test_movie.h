@@ -10,9 +10,11 @@
 inline std::string make_test_movie(const std::string &folder, int frames = 60, const char *name = "test.ogv")
 {
     const std::string path = folder + "/" + name;
-    const std::string command = "gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(frames) +
-                                " pattern=ball ! video/x-raw,width=320,height=240,framerate=30/1 ! theoraenc ! oggmux ! "
-                                "filesink location='" + path + "' >/dev/null 2>&1";
+    const std::string command =
+        "gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(frames) +
+        " pattern=ball ! video/x-raw,width=320,height=240,framerate=30/1 ! theoraenc ! oggmux ! "
+        "filesink location='" +
+        path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0 ? path : "";
 }
 

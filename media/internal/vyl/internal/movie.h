@@ -19,8 +19,7 @@ public:
     /* The movie of the file, prerolled and playing; null with GStreamer's
        reason (or ours: not a regular file, no plug-ins) in `error`.  The
        callback runs on a streaming thread after each new frame. */
-    static std::unique_ptr<Movie> open(const std::string &path, std::function<void()> on_frame,
-                                       std::string &error);
+    static std::unique_ptr<Movie> open(const std::string &path, std::function<void()> on_frame, std::string &error);
     ~Movie();
     Movie(const Movie &) = delete;
     Movie &operator=(const Movie &) = delete;
