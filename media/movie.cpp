@@ -307,15 +307,16 @@ void Movie::resume()
         state_->change_state(GST_STATE_PLAYING);
 }
 
-bool Movie::copy_frame(uint64_t *serial, unsigned char *pixels, int stride)
+bool Movie::copy_frame(uint64_t *serial, unsigned char *pixels, int width, int height, int stride)
 {
     std::lock_guard<std::mutex> hold(state_->lock);
-    State &s = *state_;
-    if (s.serial == *serial || s.frame.empty())
+    const State &s = *state_;
+    if (s.serial == *serial || s.width != width || s.height != height || size_t(stride) < size_t(width) * 4 ||
+        s.frame.size() < size_t(s.stride) * size_t(height))
         return false;
-    const size_t row = std::min<size_t>(size_t(s.width) * 4, size_t(stride));
-    for (int y = 0; y < s.height && size_t(y + 1) * size_t(s.stride) <= s.frame.size(); ++y)
-        std::memcpy(pixels + size_t(y) * size_t(stride), s.frame.data() + size_t(y) * size_t(s.stride), row);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + size_t(y) * size_t(stride), s.frame.data() + size_t(y) * size_t(s.stride),
+                    size_t(width) * 4);
     *serial = s.serial;
     return true;
 }

@@ -198,7 +198,7 @@ void take_frame(t_imovie *x)
         x->frame ? jgraphics_image_surface_lockpixels(x->frame, 0, 0, w, h, &stride, &pixel) : nullptr;
     if (!pixels)
         return;
-    x->movie->copy_frame(&x->shown, pixels, stride);
+    x->movie->copy_frame(&x->shown, pixels, w, h, stride);
     jgraphics_image_surface_unlockpixels(x->frame, pixels);
 }
 

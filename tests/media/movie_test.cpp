@@ -89,14 +89,17 @@ TEST_F(MovieTest, KnowsItsSizeAndDurationAndHandsOverItsFrames)
 
     std::vector<unsigned char> pixels(320 * 4 * 240, 0);
     uint64_t serial = 0;
-    ASSERT_TRUE(movie->copy_frame(&serial, pixels.data(), 320 * 4));
+    ASSERT_TRUE(movie->copy_frame(&serial, pixels.data(), 320, 240, 320 * 4));
     EXPECT_GT(serial, 0u);
     long opaque = 0;
     for (size_t i = 3; i < pixels.size(); i += 4)
         opaque += pixels[i] == 255 ? 1 : 0;
     EXPECT_EQ(opaque, 320 * 240) << "every pixel of a frame is opaque";
     const uint64_t seen = serial;
-    EXPECT_FALSE(movie->copy_frame(&serial, pixels.data(), 320 * 4) && serial == seen);
+    EXPECT_FALSE(movie->copy_frame(&serial, pixels.data(), 320, 240, 320 * 4) && serial == seen);
+    uint64_t none = 0;
+    EXPECT_FALSE(movie->copy_frame(&none, pixels.data(), 640, 480, 640 * 4)) << "a frame of another size";
+    EXPECT_EQ(none, 0u);
 }
 
 TEST_F(MovieTest, SeeksPausesAndPlaysOn)

@@ -37,10 +37,10 @@ public:
     /* Plays on; from the start when it had reached its end. */
     void resume();
 
-    /* Copies the newest frame into `pixels` (height rows of `stride`
-       bytes) when it is newer than the frame numbered `*serial`, and
-       updates the number; false when there is none newer. */
-    bool copy_frame(uint64_t *serial, unsigned char *pixels, int stride);
+    /* Copies the newest frame into `pixels` (`height` rows of `stride`
+       bytes) when it is newer than the frame numbered `*serial` and of the
+       size given, and updates the number; false otherwise. */
+    bool copy_frame(uint64_t *serial, unsigned char *pixels, int width, int height, int stride);
 
     struct State;
 
