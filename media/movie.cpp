@@ -332,3 +332,10 @@ extern "C" __attribute__((visibility("default"), used)) const char *__lsan_defau
 {
     return "leak:^g_malloc$\n";
 }
+
+/* GLib and GStreamer, not built for the thread checker, synchronise in ways
+   it cannot see: it is told to look at the accesses of our code alone. */
+extern "C" __attribute__((visibility("default"), used)) const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
