@@ -28,6 +28,7 @@
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/panelboxes.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -103,7 +104,12 @@ void fill_interface_slots()
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
-    interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
+    // The panel boxes are made with them: the documentation panels build
+    // their patchers from them, headless runs keep and save them.
+    interface_classes_fill("jdatatest_initclass", [] {
+        jdatatest_initclass();
+        panelboxes_initclass();
+    });
     // The MIDI file object works on the toolkit's MIDI files, which the
     // loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);

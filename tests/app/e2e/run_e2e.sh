@@ -487,6 +487,16 @@ fcb: 4 5 7.5
 fcb: 10 0 0.
 fcb: scroller call succeeded"
     ;;
+panel_message)
+    # Message boxes without a view: a text sent out of the outlet, a text
+    # after ";" sent to the receive of that name, and "set" that replaces
+    # a text, which the next bang sends.
+    run --headless --quit-after-load "$(patcher panel_message)"
+    expect_status 0
+    expect_lines "print: 1 2 3
+rcv: hello
+set: foo"
+    ;;
 dataview_jdatatest)
     run --headless --quit-after-load "$(patcher dataview_jdatatest)"
     expect_status 0
