@@ -5,6 +5,7 @@
  * reads frames as floats, mixed down or spread over the channels asked.
  */
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "jsoundfile_internal.h"
@@ -24,6 +25,40 @@ constexpr uint32_t fourcc(const char *c)
 {
     return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
            uint32_t(uint8_t(c[3]));
+}
+
+/* A 32-bit integer word as a sample: 2^-31. */
+constexpr float k_word_scale = 4.656613e-10f;
+
+template <bool Floats> float sample_of(int word)
+{
+    if constexpr (Floats) {
+        float f;
+        std::memcpy(&f, &word, 4);
+        return f;
+    } else
+        return float(word) * k_word_scale;
+}
+
+/* The channels' words as samples into the destination: interleaved, or
+   their mean. */
+template <bool Floats> void interleave(const std::vector<int *> &channels, float *out, size_t frames, bool mixdown)
+{
+    const size_t n = channels.size();
+    if (mixdown) {
+        for (size_t i = 0; i < frames; ++i) {
+            double sum = 0;
+            for (size_t c = 0; c < n; ++c)
+                sum += sample_of<Floats>(channels[c][i]);
+            out[i] = float(sum / double(n));
+        }
+        return;
+    }
+    for (size_t c = 0; c < n; ++c) {
+        const int *from = channels[c];
+        for (size_t i = 0; i < frames; ++i)
+            out[i * n + c] = sample_of<Floats>(from[i]);
+    }
 }
 
 void register_formats(juce::AudioFormatManager &formats)
@@ -199,37 +234,23 @@ void jsoundfile_release(SoundFileObject *x)
 
 void jsoundfile_readfloats(SoundFileObject *x, float *out, uint32_t start, uint32_t frames, t_atom_long channels)
 {
-    if (!x->open || !x->parts->reader || !out || channels <= 0 || frames == 0)
+    if (!x->open || !x->parts->reader || !out || channels <= 0 || channels > 1024 || frames == 0 ||
+        frames > uint32_t(std::numeric_limits<int>::max()))
         return;
     const int file_channels = int(x->parts->reader->numChannels);
     const bool mixdown = channels == 1 && file_channels > 1;
     const int read_channels = mixdown ? file_channels : int(channels);
-    std::vector<std::vector<int>> words(static_cast<size_t>(read_channels), std::vector<int>(frames));
+    // One block for every channel's words, which the read fills whole.
+    std::unique_ptr<int[]> words(new int[size_t(read_channels) * frames]);
     std::vector<int *> dest;
-    for (auto &w : words)
-        dest.push_back(w.data());
+    for (int c = 0; c < read_channels; ++c)
+        dest.push_back(words.get() + size_t(c) * frames);
     if (!x->parts->reader->read(dest.data(), read_channels, juce::int64(start), int(frames), true)) {
         cpost("jsoundfile fail\n");
         return;
     }
     const bool floats = x->parts->reader->usesFloatingPointData || x->forcefloat;
-    auto value = [floats](int word) {
-        if (!floats)
-            return float(word * 4.656613e-10);
-        float f;
-        std::memcpy(&f, &word, 4);
-        return f;
-    };
-    for (uint32_t i = 0; i < frames; ++i) {
-        if (mixdown) {
-            double sum = 0;
-            for (int c = 0; c < read_channels; ++c)
-                sum += value(words[size_t(c)][i]);
-            out[i] = float(sum / read_channels);
-        } else
-            for (int c = 0; c < read_channels; ++c)
-                out[size_t(i) * size_t(read_channels) + size_t(c)] = value(words[size_t(c)][i]);
-    }
+    (floats ? interleave<true> : interleave<false>)(dest, out, frames, mixdown);
 }
 
 } // namespace vyl::audio

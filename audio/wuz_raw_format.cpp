@@ -3,6 +3,7 @@
  */
 #include "wuz_raw_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,9 +36,10 @@ public:
         if (count <= 0 || channels < 1 || !dest[0] || !input->setPosition(start * 4))
             return true;
         std::vector<unsigned char> bytes(size_t(count) * 4);
-        const int got = input->read(bytes.data(), int(bytes.size())) / 4;
+        const int got = juce::jmax(0, input->read(bytes.data(), int(bytes.size())) / 4);
         for (int i = 0; i < got; ++i)
             dest[0][offset + i] = int(juce::ByteOrder::bigEndianInt(bytes.data() + 4 * i));
+        std::fill(dest[0] + offset + got, dest[0] + offset + count, 0); // a stream shorter than its length
         return true;
     }
 };
