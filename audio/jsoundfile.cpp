@@ -159,10 +159,13 @@ void start(SoundFileObject *x)
 {
     if (!x->parts->playback)
         return;
+    const juce::ScopedLock hold(x->parts->playback->lock);
     x->parts->playback->transport.setPosition(0.0);
     x->parts->playback->transport.start();
     x->started = 1;
 }
+/* The transport starts and stops by its own flags, and waits for the block
+   being played to see a stop: neither takes the lock. */
 void stop(SoundFileObject *x)
 {
     if (x->parts->playback)
@@ -177,6 +180,7 @@ void loop(SoundFileObject *x, t_atom_long on)
 {
     if (!x->parts->playback)
         return;
+    const juce::ScopedLock hold(x->parts->playback->lock);
     x->parts->playback->transport.setLooping(on != 0);
     x->parts->playback->source.setLooping(on != 0);
 }
@@ -184,8 +188,10 @@ void loop(SoundFileObject *x, t_atom_long on)
    backwards, nor at no speed. */
 void speed(SoundFileObject *x, const double *ratio)
 {
-    if (x->parts->playback && ratio && *ratio > 0 && std::isfinite(*ratio))
-        x->parts->playback->resampler.setResamplingRatio(*ratio);
+    if (!x->parts->playback || !ratio || !(*ratio > 0) || !std::isfinite(*ratio))
+        return;
+    const juce::ScopedLock hold(x->parts->playback->lock);
+    x->parts->playback->resampler.setResamplingRatio(*ratio);
 }
 void getposition(SoundFileObject *x, double *out)
 {

@@ -18,8 +18,11 @@ namespace vyl::audio {
 
 typedef void (*t_soundfile_callback)(t_object *x);
 
-/* The playback chain over the open reader. */
+/* The playback chain over the open reader.  The reader source and the
+   transport's position are not safe to change while a block renders, so
+   the block and every control hold the lock. */
 struct Playback {
+    juce::CriticalSection lock;
     juce::AudioFormatReaderSource source;
     juce::AudioTransportSource transport;
     juce::ResamplingAudioSource resampler;

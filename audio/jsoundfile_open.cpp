@@ -15,6 +15,7 @@
 #include "vyl/path_names.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
+#include "toolkit_guard.h"
 #include "wuz_raw_format.h"
 
 namespace vyl::audio {
@@ -124,7 +125,7 @@ std::unique_ptr<juce::AudioFormatReader> reader_for_file(juce::AudioFormatManage
 {
     juce::AudioFormat *format = formats.findFormatForFileExtension(file.getFileExtension());
     auto stream = file.createInputStream();
-    if (!format || !stream)
+    if (!format || !stream || !toolkit_readers_take(*stream))
         return nullptr;
     std::unique_ptr<juce::AudioFormatReader> reader(format->createReaderFor(stream.get(), false));
     if (reader)
@@ -189,8 +190,9 @@ t_atom_long jsoundfile_open(SoundFileObject *x, t_pathid path, const char *name,
         t_ptr_size size = 0;
         if (t_atom_long err = read_whole(x, path, name, size))
             return err;
-        x->parts->reader.reset(formats.createReaderFor(
-            std::make_unique<juce::MemoryInputStream>(x->bytes, size_t(size), false)));
+        auto stream = std::make_unique<juce::MemoryInputStream>(x->bytes, size_t(size), false);
+        if (toolkit_readers_take(*stream))
+            x->parts->reader.reset(formats.createReaderFor(std::move(stream)));
         if (x->parts->reader && sysfile_openptrsize(x->bytes, size, 0, &extras) != 0)
             extras = nullptr;
     }

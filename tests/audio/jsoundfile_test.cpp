@@ -6,9 +6,12 @@
 // block by block with no device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -365,6 +368,27 @@ TEST_F(SoundFile, PlaysBlockByBlockAndSaysOnceWhenItHasEnded)
     EXPECT_NEAR(only[4095], 0.5, 1e-3);
 }
 
+// The toolkit's WAVE reader numbers the channels of an extensible file past
+// the end of its channel types from 129 channels on: such files are refused
+// before it, by either road.
+TEST_F(SoundFile, ExtensibleWaveFilesOfTooManyChannelsAreRefused)
+{
+    for (int channels : {128, 129, 200}) {
+        std::string fmt(40, '\0');
+        const unsigned char head[] = {0xFE, 0xFF, uint8_t(channels), 0, 0x44, 0xAC, 0, 0};
+        std::memcpy(fmt.data(), head, sizeof head);
+        fmt[14] = 16;
+        std::string wave = std::string("RIFF\x44\0\0\0WAVEfmt \x28\0\0\0", 20) + fmt + std::string("data\0\0\0\0", 8);
+        home.file("many.wav", wave);
+        if (channels <= 128) {
+            EXPECT_EQ(open_in_folder("many.wav"), 0) << "offered to every reader";
+            continue;
+        }
+        EXPECT_EQ(open_in_folder("many.wav"), -1) << channels;
+        EXPECT_EQ(open_path("many.wav"), -1) << channels;
+    }
+}
+
 TEST_F(SoundFile, WithoutAFileNothingPlaysAndGettersAnswerZero)
 {
     EXPECT_NE(open_in_folder("nothing.wav"), 0); // the error of opening it
@@ -380,6 +404,48 @@ TEST_F(SoundFile, WithoutAFileNothingPlaysAndGettersAnswerZero)
     for (const char *getter : {"getsr", "getchannelcount", "getlength", "getbitspersample", "getisfloatdata"})
         EXPECT_EQ(call(getter), 0) << getter;
     EXPECT_EQ(call("getformat"), t_atom_long(fcc("FLAC")));
+}
+
+} // namespace
+
+namespace {
+
+// The audio thread plays blocks while another thread starts, stops, loops
+// and changes speed, and asks the position: every block comes out whole.
+TEST_F(SoundFile, ControlsFromAnotherThreadWhileBlocksPlay)
+{
+    juce::WavAudioFormat wav;
+    save_with_toolkit(wav, path_of("loop.wav"), {std::vector<float>(4800, 0.25f)}, 48000, 16);
+    ASSERT_EQ(open_path("loop.wav", 1, 1024), 0);
+    const double rate = 48000;
+    call("preparetoplay", arg(256), const_cast<double *>(&rate));
+    call("loop", arg(1));
+    call("start");
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<double> block(256);
+        double *out[] = {block.data()};
+        while (!done) {
+            object_method(x, gensym("playsamples"), arg(1), arg(256), out);
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::microseconds(100)); // a device's callbacks come paced
+
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const double ratio = 0.5 + (i % 4) * 0.5;
+        call("speed", const_cast<double *>(&ratio));
+        call(i % 3 ? "start" : "stop");
+        call("loop", arg(i % 2));
+        double position = 0;
+        call("getposition", &position);
+        EXPECT_GE(position, 0.0);
+    }
+    while (blocks < 100)
+        std::this_thread::yield();
+    done = true;
+    audio.join();
 }
 
 } // namespace

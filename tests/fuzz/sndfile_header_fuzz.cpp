@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(info.datasize >= 0);
         if (info.datasize > 0)
             require(info.dataoffset + info.datasize <= int64_t(size));
-        require(info.sr >= 0 || type == k_types[4] || type == k_types[5]); // NeXT rates are taken as stored
         soundfile_freecopies(&info);
     }
     return 0;

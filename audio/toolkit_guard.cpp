@@ -1,0 +1,43 @@
+/*
+ * The walk of a WAVE file's top-level chunks that finds its format chunk
+ * before a toolkit reader is given the file.
+ */
+#include "toolkit_guard.h"
+
+#include <cstring>
+
+namespace vyl::audio {
+
+namespace {
+
+constexpr int k_most_extensible_channels = 128;
+
+bool is_id(const char *bytes, const char *id)
+{
+    return std::memcmp(bytes, id, 4) == 0;
+}
+
+} // namespace
+
+bool toolkit_readers_take(juce::InputStream &in)
+{
+    char head[12];
+    const bool wave = in.read(head, 12) == 12 && (is_id(head, "RIFF") || is_id(head, "RF64")) && is_id(head + 8, "WAVE");
+    bool take = true;
+    for (juce::int64 at = 12; wave && take && in.setPosition(at);) {
+        char chunk[12];
+        if (in.read(chunk, 12) < 12)
+            break;
+        const auto size = juce::ByteOrder::littleEndianInt(chunk + 4);
+        if (is_id(chunk, "fmt ")) {
+            const auto tag = juce::ByteOrder::littleEndianShort(chunk + 8);
+            const auto channels = juce::ByteOrder::littleEndianShort(chunk + 10);
+            take = !(tag == 0xFFFE && channels > k_most_extensible_channels);
+        }
+        at += 8 + juce::int64(size) + (size & 1);
+    }
+    in.setPosition(0);
+    return take;
+}
+
+} // namespace vyl::audio
