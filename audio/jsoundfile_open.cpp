@@ -196,7 +196,9 @@ t_atom_long jsoundfile_open(SoundFileObject *x, t_pathid path, const char *name,
         if (x->parts->reader && sysfile_openptrsize(x->bytes, size, 0, &extras) != 0)
             extras = nullptr;
     }
-    if (!x->parts->reader) {
+    if (!x->parts->reader || !toolkit_reader_usable(*x->parts->reader)) {
+        if (extras)
+            sysfile_close(extras);
         jsoundfile_release(x); // the file stays named, for "writefloats" to make
         return -1;
     }

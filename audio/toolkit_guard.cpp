@@ -11,6 +11,10 @@ namespace vyl::audio {
 namespace {
 
 constexpr int k_most_extensible_channels = 128;
+/* The toolkit's WAVE and AIFF readers read through a buffer of this many
+   bytes, a whole number of frames at a time: a larger frame never fits,
+   and the read goes round for ever. */
+constexpr juce::int64 k_most_frame_bytes = 480 * 3 * 4;
 
 bool is_id(const char *bytes, const char *id)
 {
@@ -38,6 +42,13 @@ bool toolkit_readers_take(juce::InputStream &in)
     }
     in.setPosition(0);
     return take;
+}
+
+bool toolkit_reader_usable(const juce::AudioFormatReader &reader)
+{
+    const juce::int64 frame_bytes = juce::int64(reader.numChannels) * ((reader.bitsPerSample + 7) / 8);
+    return reader.numChannels >= 1 && reader.numChannels <= 0x7FFF && reader.lengthInSamples >= 0 &&
+           frame_bytes <= k_most_frame_bytes;
 }
 
 } // namespace vyl::audio

@@ -5,7 +5,7 @@
 #ifndef VYL_AUDIO_TOOLKIT_GUARD_H
 #define VYL_AUDIO_TOOLKIT_GUARD_H
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace vyl::audio {
 
@@ -13,6 +13,14 @@ namespace vyl::audio {
    not an extensible WAVE file of more than 128 channels, whose channels the
    toolkit's WAVE reader numbers past the end of its channel types. */
 bool toolkit_readers_take(juce::InputStream &in);
+
+/* Whether a reader made may be read from: one with no channels, or with a
+   channel count that is negative as an int (the toolkit's WAVE reader takes
+   the 16-bit field as signed, then unsigned), would have its reads index
+   outside the caller's channels; one whose frames are larger than the
+   toolkit's WAVE and AIFF readers' buffer (5,760 bytes, e.g. more than
+   1,440 channels of 32 bits) would never finish a read. */
+bool toolkit_reader_usable(const juce::AudioFormatReader &reader);
 
 } // namespace vyl::audio
 

@@ -368,11 +368,26 @@ TEST_F(SoundFile, PlaysBlockByBlockAndSaysOnceWhenItHasEnded)
     EXPECT_NEAR(only[4095], 0.5, 1e-3);
 }
 
-// The toolkit's WAVE reader numbers the channels of an extensible file past
-// the end of its channel types from 129 channels on: such files are refused
-// before it, by either road.
-TEST_F(SoundFile, ExtensibleWaveFilesOfTooManyChannelsAreRefused)
+// Files that lead the toolkit's readers astray are refused, by either road:
+// an extensible WAVE file of more than 128 channels (numbered past the end
+// of the toolkit's channel types), and files whose frames are larger than
+// the buffer the toolkit's readers read whole frames through (a read that
+// never ends).
+TEST_F(SoundFile, FilesTheToolkitsReadersCannotTakeAreRefused)
 {
+    for (long channels : {1440L, 1441L, 2000L}) {
+        t_filehandle f = nullptr;
+        ASSERT_EQ(path_createsysfile(path_of("wide.aif").c_str(), 0, 0, &f), 0);
+        ASSERT_EQ(sndfile_writeheader(f, fcc("AIFF"), 4 * channels * 4, channels, 4, 44100, fcc("NONE")), 0);
+        t_ptr_size n = t_ptr_size(16 * channels);
+        ASSERT_EQ(sysfile_write(f, &n, std::string(size_t(n), '\0').data()), 0);
+        sysfile_close(f);
+        const t_atom_long expected = channels > 1440 ? -1 : 0;
+        EXPECT_EQ(open_path("wide.aif"), expected) << channels;
+        if (channels > 1440) {
+            EXPECT_EQ(open_in_folder("wide.aif"), -1) << channels;
+        }
+    }
     for (int channels : {128, 129, 200}) {
         std::string fmt(40, '\0');
         const unsigned char head[] = {0xFE, 0xFF, uint8_t(channels), 0, 0x44, 0xAC, 0, 0};
