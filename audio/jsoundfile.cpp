@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "jsoundfile_internal.h"
+#include "vyl/internal/sndfile.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/memory.h"
@@ -27,15 +28,13 @@ void *as_result(t_atom_long value)
     return reinterpret_cast<void *>(static_cast<t_ptr_int>(value));
 }
 
-constexpr uint32_t k_flac = 0x464C4143; // 'FLAC'
-
 SoundFileObject *jsoundfile_new()
 {
     auto *x = static_cast<SoundFileObject *>(object_alloc(s_class));
     if (!x)
         return nullptr;
     x->parts = new SoundFileParts();
-    x->format = k_flac;
+    x->format = soundfile_code("FLAC");
     return x;
 }
 

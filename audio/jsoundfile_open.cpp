@@ -22,12 +22,6 @@ namespace vyl::audio {
 
 namespace {
 
-constexpr uint32_t fourcc(const char *c)
-{
-    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-           uint32_t(uint8_t(c[3]));
-}
-
 /* A 32-bit integer word as a sample: 2^-31. */
 constexpr float k_word_scale = 4.656613e-10f;
 
@@ -71,14 +65,14 @@ void register_formats(juce::AudioFormatManager &formats)
 uint32_t format_code(const juce::String &name)
 {
     if (name == "FLAC file")
-        return fourcc("FLAC");
+        return soundfile_code("FLAC");
     if (name == "WAV file")
-        return fourcc("WAVE");
+        return soundfile_code("WAVE");
     if (name == "AIFF file")
-        return fourcc("AIFF");
+        return soundfile_code("AIFF");
     if (name == WuzRawAudioFormat::k_name)
-        return fourcc("DATA");
-    return fourcc("????");
+        return soundfile_code("DATA");
+    return soundfile_code("????");
 }
 
 int16_t host16(const unsigned char *p)
@@ -113,7 +107,7 @@ void take_aiff_extras(SoundFileObject *x, t_filehandle file)
 {
     t_soundfile_info info{};
     info.instrument = info.markers = &info; // both asked for
-    if (soundfile_readheader(file, fourcc("AIFF"), &info) != 0)
+    if (soundfile_readheader(file, soundfile_code("AIFF"), &info) != 0)
         return;
     if (info.instrument)
         take_instrument(x, static_cast<const unsigned char *>(info.instrument));
@@ -203,9 +197,9 @@ t_atom_long jsoundfile_open(SoundFileObject *x, t_pathid path, const char *name,
         return -1;
     }
     x->format = format_code(x->parts->reader->getFormatName());
-    if (x->format == fourcc("AIFF") && extras)
+    if (x->format == soundfile_code("AIFF") && extras)
         take_aiff_extras(x, extras);
-    if (x->format == fourcc("DATA")) {
+    if (x->format == soundfile_code("DATA")) {
         t_ptr_size eof = 0;
         if (extras)
             sysfile_geteof_64(extras, &eof);

@@ -10,6 +10,7 @@
 
 #include "aifc_writer.h"
 #include "jsoundfile_internal.h"
+#include "vyl/internal/sndfile.h"
 #include "vyl/internal/sysfile.h"
 #include "vyl/post.h"
 #include "wuz_raw_format.h"
@@ -17,12 +18,6 @@
 namespace vyl::audio {
 
 namespace {
-
-constexpr uint32_t fourcc(const char *c)
-{
-    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-           uint32_t(uint8_t(c[3]));
-}
 
 /* The toolkit's output stream onto a file handle, which it closes. */
 class HandleOutputStream : public juce::OutputStream {
@@ -64,11 +59,11 @@ juce::AudioFormatWriter *make_writer(uint32_t format, juce::OutputStream *out, d
                                      int bits, bool floats)
 {
     const juce::StringPairArray none;
-    if (format == fourcc("AIFF"))
+    if (format == soundfile_code("AIFF"))
         return make_aifc_writer(out, rate, channels, bits, floats);
-    if (format == fourcc("FLAC"))
+    if (format == soundfile_code("FLAC"))
         return juce::FlacAudioFormat().createWriterFor(out, rate, channels, bits, none, 0);
-    if (format == fourcc("WAVE"))
+    if (format == soundfile_code("WAVE"))
         return juce::WavAudioFormat().createWriterFor(out, rate, channels, bits, none, 0);
     return WuzRawAudioFormat().createWriterForFloat(out, rate, channels, bits, floats);
 }

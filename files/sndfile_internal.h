@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "vyl/internal/sndfile.h"
+
 namespace vyl::sndfile {
 
 constexpr uint32_t code(const char *c)
 {
-    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-           uint32_t(uint8_t(c[3]));
+    return soundfile_code(c);
 }
 
 inline uint32_t be32(const unsigned char *p)

@@ -29,8 +29,7 @@ namespace {
 
 constexpr t_fourcc fcc(const char *c)
 {
-    return t_fourcc(uint8_t(c[0])) << 24 | t_fourcc(uint8_t(c[1])) << 16 | t_fourcc(uint8_t(c[2])) << 8 |
-           t_fourcc(uint8_t(c[3]));
+    return soundfile_code(c);
 }
 
 void *arg(t_ptr_int v)

@@ -22,4 +22,13 @@ void soundfile_freecopies(t_soundfile_info *info);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+/* The four-character code of the text, its first letter most significant. */
+constexpr t_fourcc soundfile_code(const char *c)
+{
+    return t_fourcc(static_cast<unsigned char>(c[0])) << 24 | t_fourcc(static_cast<unsigned char>(c[1])) << 16 |
+           t_fourcc(static_cast<unsigned char>(c[2])) << 8 | t_fourcc(static_cast<unsigned char>(c[3]));
+}
+#endif
+
 #endif
