@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "sndfile_internal.h"
 #include "vyl/internal/sndfile.h"
@@ -70,6 +71,31 @@ int32_t rate_of_ieee80(const unsigned char *b)
     return value >= 0.0 && value < 2147483648.0 ? int32_t(value) : 0;
 }
 
+/* The chunk walk of WAVE and AIFF files, from the start of the file.  The
+   container chunk, whose form type must be one of the forms, is one more
+   chunk, read on inside; every other chunk goes to the reader, which
+   answers where the next chunk starts, or -1 for a file it refuses. */
+template <class Reader>
+t_kernel_err walk_chunks(const Source &src, bool big, uint32_t container, std::initializer_list<uint32_t> forms,
+                         Reader &&chunk)
+{
+    for (int64_t at = 0; at < src.length;) {
+        unsigned char h[8];
+        src.read(at, 8, h);
+        const uint32_t id = be32(h), size = big ? be32(h + 4) : le32(h + 4);
+        at += 8;
+        if (id == container) {
+            unsigned char form[4];
+            src.read(at, 4, form);
+            if (std::find(forms.begin(), forms.end(), be32(form)) == forms.end())
+                return -1;
+            at += 4;
+        } else if ((at = chunk(id, size, at)) < 0)
+            return -1;
+    }
+    return 0;
+}
+
 /* --- WAVE --- */
 
 enum WaveTag : uint16_t { k_pcm = 1, k_float = 3, k_alaw = 6, k_mulaw = 7, k_extensible = 0xFFFE };
@@ -126,29 +152,15 @@ bool read_wave_format(const Source &src, int64_t at, uint32_t size, t_soundfile_
 t_kernel_err read_wave(const Source &src, t_soundfile_info *info)
 {
     info->bigendian = 0;
-    for (int64_t at = 0; at < src.length;) {
-        unsigned char h[8];
-        src.read(at, 8, h);
-        const uint32_t id = be32(h), size = le32(h + 4);
-        at += 8;
-        if (id == code("RIFF")) {
-            unsigned char form[4];
-            src.read(at, 4, form);
-            if (be32(form) != code("WAVE"))
-                return -1;
-            at += 4;
-        } else if (id == code("fmt ")) {
-            if (!read_wave_format(src, at, size, info))
-                return -1;
-            at += size;
-        } else if (id == code("data")) {
+    return walk_chunks(src, false, code("RIFF"), {code("WAVE")}, [&](uint32_t id, uint32_t size, int64_t at) {
+        if (id == code("fmt "))
+            return read_wave_format(src, at, size, info) ? at + size : -1;
+        if (id == code("data")) {
             info->datasize = src.held(at, size);
             info->dataoffset = at;
-            at += even(size);
-        } else
-            at += even(size);
-    }
-    return 0;
+        }
+        return at + even(size);
+    });
 }
 
 /* --- AIFF and AIFF-C --- */
@@ -263,21 +275,9 @@ void copy_markers(const Source &src, int64_t at, uint32_t size, t_soundfile_info
 t_kernel_err read_aiff(const Source &src, bool want_instrument, bool want_markers, t_soundfile_info *info)
 {
     info->bigendian = 1;
-    for (int64_t at = 0; at < src.length;) {
-        unsigned char h[8];
-        src.read(at, 8, h);
-        const uint32_t id = be32(h), size = be32(h + 4);
-        at += 8;
-        if (id == code("FORM")) {
-            unsigned char form[4];
-            src.read(at, 4, form);
-            if (be32(form) != code("AIFF") && be32(form) != code("AIFC"))
-                return -1;
-            at += 4;
-            continue;
-        }
+    return walk_chunks(src, true, code("FORM"), {code("AIFF"), code("AIFC")}, [&](uint32_t id, uint32_t size, int64_t at) {
         if (id == code("COMM") && !read_aiff_common(src, at, size, info))
-            return -1;
+            return int64_t(-1);
         if (id == code("SSND")) {
             info->dataoffset = at + 8;
             info->datasize = src.held(at + 8, int64_t(size) - 8);
@@ -286,9 +286,8 @@ t_kernel_err read_aiff(const Source &src, bool want_instrument, bool want_marker
             copy_instrument(src, at, size, info);
         if (id == code("MARK") && want_markers)
             copy_markers(src, at, size, info);
-        at += even(size);
-    }
-    return 0;
+        return at + even(size);
+    });
 }
 
 /* --- NeXT/Sun --- */
