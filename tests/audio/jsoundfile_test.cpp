@@ -150,6 +150,22 @@ TEST_F(SoundFile, FilesOfTheToolkitsWritersOpenWithTheirRatesChannelsAndFrames)
             }
 }
 
+TEST_F(SoundFile, OggVorbisFilesOpenAndReadUnderNoCodeOfTheirOwn)
+{
+    juce::OggVorbisAudioFormat ogg;
+    std::vector<float> tone(4410);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * float(std::sin(double(i) * 0.1));
+    save_with_toolkit(ogg, path_of("tone.ogg"), {tone, tone}, 44100, 16);
+    ASSERT_EQ(open_in_folder("tone.ogg"), 0);
+    EXPECT_EQ(call("getformat"), t_atom_long(fcc("????")));
+    EXPECT_EQ(call("getchannelcount"), 2);
+    EXPECT_EQ(call("getlength"), 4410);
+    const std::vector<float> back = read(1000, 100, 1);
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_NEAR(back[i], tone[1000 + i], 0.05) << i;
+}
+
 TEST_F(SoundFile, AHeaderWrittenHerePlusFloatSamplesReadsBackItsValues)
 {
     const std::vector<float> samples = {0.5f, -0.5f, 0.25f, -0.25f, 1.0f, -1.0f};
