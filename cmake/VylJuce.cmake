@@ -161,4 +161,12 @@ target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audi
 set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
                             ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
                             ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp PROPERTIES COMPILE_OPTIONS -w)
+# The toolkit's FLAC reader scales samples by shifting them left, negative
+# ones too: undefined before C++20, and on this processor the
+# multiplication it stands for.  That code is the toolkit's, taken from the
+# system as it is, so the shift checker is off in the audio formats alone.
+if(VYL_SANITIZE MATCHES "undefined" OR VYL_BUILD_FUZZ)
+    set_property(SOURCE ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp APPEND PROPERTY
+                 COMPILE_OPTIONS -fno-sanitize=shift)
+endif()
 set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
