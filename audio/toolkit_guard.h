@@ -11,7 +11,10 @@ namespace vyl::audio {
 
 /* Whether the stream (left at its start) may go to the toolkit's readers:
    not an extensible WAVE file of more than 128 channels, whose channels the
-   toolkit's WAVE reader numbers past the end of its channel types. */
+   toolkit's WAVE reader numbers past the end of its channel types, nor a
+   WAVE or AIFF file with a chunk besides its samples that claims more
+   bytes than the file holds (the readers allocate what a chunk claims, up
+   to 4 GB for a file of a few bytes). */
 bool toolkit_readers_take(juce::InputStream &in);
 
 /* Whether a reader made may be read from: one with no channels, or with a
@@ -19,7 +22,8 @@ bool toolkit_readers_take(juce::InputStream &in);
    the 16-bit field as signed, then unsigned), would have its reads index
    outside the caller's channels; one whose frames are larger than the
    toolkit's WAVE and AIFF readers' buffer (5,760 bytes, e.g. more than
-   1,440 channels of 32 bits) would never finish a read. */
+   1,440 channels of 32 bits) would never finish a read, and one whose
+   frames are less than a byte would divide by zero. */
 bool toolkit_reader_usable(const juce::AudioFormatReader &reader);
 
 } // namespace vyl::audio

@@ -403,6 +403,24 @@ TEST_F(SoundFile, FilesTheToolkitsReadersCannotTakeAreRefused)
             EXPECT_EQ(open_in_folder("wide.aif"), -1) << channels;
         }
     }
+    // Samples of no bits: the toolkit's AIFF reader would divide by a frame
+    // of 0 bytes.
+    const std::string filler(16, '\0');
+    t_filehandle f = nullptr;
+    ASSERT_EQ(path_createsysfile(path_of("nobits.aif").c_str(), 0, 0, &f), 0);
+    ASSERT_EQ(sndfile_writeheader(f, fcc("AIFF"), 16, 1, 1, 44100, fcc("NONE")), 0);
+    t_ptr_size n = 16;
+    ASSERT_EQ(sysfile_write(f, &n, filler.data()), 0);
+    sysfile_close(f);
+    std::string nobits = file_contents(path_of("nobits.aif"));
+    nobits[27] = 0; // the sample size: 0 bits
+    home.file("nobits.aif", nobits);
+    EXPECT_EQ(open_path("nobits.aif"), -1);
+    // A chunk claiming 2 GB in a file of a few bytes.
+    std::string claims = std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(16, '\0');
+    home.file("claims.wav", claims);
+    EXPECT_EQ(open_in_folder("claims.wav"), -1);
+    EXPECT_EQ(open_path("claims.wav"), -1);
     for (int channels : {128, 129, 200}) {
         std::string fmt(40, '\0');
         const unsigned char head[] = {0xFE, 0xFF, uint8_t(channels), 0, 0x44, 0xAC, 0, 0};
