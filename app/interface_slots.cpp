@@ -26,6 +26,7 @@
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/jmidifile.h"
+#include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
@@ -110,9 +111,10 @@ void fill_interface_slots()
         jdatatest_initclass();
         panelboxes_initclass();
     });
-    // The MIDI file object works on the toolkit's MIDI files, which the
-    // loader-only programs do without.
+    // The MIDI file and sound-file objects work on the toolkit's MIDI and
+    // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
+    interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
