@@ -146,11 +146,12 @@ struct Level {
     std::string lastadded;
     bool has_lastadded = false;
 
-    void write(const std::string &text)
+    void write(const std::string &text, const std::vector<std::string> &params = {})
     {
         if (text.empty())
             return;
         r.where += text;
+        r.params.insert(r.params.end(), params.begin(), params.end());
         first = false;
     }
 
@@ -162,8 +163,7 @@ struct Level {
         if (unibrowser_search_parse_do(inner, t->key) != 0)
             return; // members that write nothing contribute nothing
         inner.passto(r);
-        r.where += " " + operand(t, operator_word(t, first), " ( " + inner.querystring() + " ) ");
-        first = false;
+        write(" " + operand(t, operator_word(t, first), " ( " + inner.querystring() + " ) "), inner.params);
     }
 
     void last_added(const t_searchterm_token *t)
@@ -214,9 +214,17 @@ struct Level {
             r.nofactoryfilter = is(t->value.text, "true");
         } else if (is(key, "lastadded")) {
             last_added(t);
+        } else if (is(key, "collection")) {
+            t_unibrowser_condition c;
+            if (unibrowser_search_collection_condition(t->value.text, r, c))
+                write(operand(t, o, c.sql), c.params);
+            r.nofactoryfilter = true;
+        } else if (is(key, "recent")) {
+            const t_unibrowser_condition c = unibrowser_search_recent_condition(is(t->value.text, "true"));
+            write(operand(t, o, c.sql), c.params);
+            r.nofactoryfilter = true;
         }
-        // "collection" and "recent" write nothing until collections and
-        // the recent lists reach the search; other keys write nothing.
+        // Other keys write nothing.
     }
 
     void conditions(const std::vector<const t_searchterm_token *> &terms,

@@ -1,0 +1,237 @@
+/*
+ * Completion of the word being typed in the browser's search field: the
+ * text before the last "," is the search already entered, the last piece
+ * the prefix; file names and tags that start with the prefix (or hold it
+ * after a blank or another word break) within that search, or the names
+ * of collections.  The prefix reaches SQLite bound, escaped for LIKE once.
+ */
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "search_internal.h"
+#include "vyl/internal/collection.h"
+#include "vyl/internal/db.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/registration.h"
+#include "vyl/post.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/symbol.h"
+
+namespace {
+
+enum { COMPLETE_FILES = 0, COMPLETE_TAGS = 1, COMPLETE_COLLECTIONS = 2 };
+
+std::string lowered(std::string text)
+{
+    for (char &c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/* A LIKE pattern with "\" before "_", "%" and "\". */
+std::string like_escaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '_' || c == '%' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+/* A context piece whose value holds a blank gets it in double quotes. */
+std::string quoted_piece(std::string piece)
+{
+    if (piece.find(' ') == std::string::npos)
+        return piece;
+    const size_t colon = piece.find(':');
+    const size_t at = colon == std::string::npos ? 0 : colon + 1;
+    if (at < piece.size() && (piece[at] == '"' || piece[at] == '('))
+        return piece;
+    piece.insert(at, "\"");
+    return piece + "\"";
+}
+
+/* The conditions written with bound patterns. */
+struct Likes {
+    std::string sql;
+    std::vector<std::string> params;
+    void add(const char *column, const std::string &pattern)
+    {
+        sql += std::string(sql.empty() ? "" : " OR ") + column + " LIKE ? ESCAPE '\\'";
+        params.push_back(pattern);
+    }
+};
+
+bool matches(const std::string &lowered_name, const std::string &prefix)
+{
+    return prefix.empty() || lowered_name.compare(0, prefix.size(), prefix) == 0 ||
+           lowered_name.find(" " + prefix) != std::string::npos;
+}
+
+t_atomarray *symbols_array(const std::vector<t_symbol *> &names)
+{
+    t_atomarray *out = atomarray_new(0, nullptr);
+    for (t_symbol *s : names) {
+        t_atom a;
+        atom_setsym(&a, s);
+        atomarray_appendatom(out, &a);
+    }
+    return out;
+}
+
+std::vector<t_symbol *> matching(const std::vector<t_symbol *> &names, const std::string &prefix)
+{
+    std::vector<t_symbol *> out;
+    for (t_symbol *s : names)
+        if (matches(lowered(s->s_name), prefix))
+            out.push_back(s);
+    return out;
+}
+
+void complete_tags(t_object *result, const std::string &prefix, t_dictionary *into)
+{
+    std::vector<t_symbol *> found;
+    std::set<std::string> seen;
+    for (long r = 0; r < db_result_numrecords(result); ++r) {
+        const char *tags = db_result_string(result, r, 0);
+        for (const std::string &piece : unibrowser_search_split(tags ? tags : "", ",")) {
+            const std::string key = lowered(unibrowser_search_trim(piece));
+            if (matches(key, prefix) && seen.insert(piece).second)
+                found.push_back(gensym(piece.c_str()));
+        }
+    }
+    dictionary_deleteentry(into, gensym("sqlresult"));
+    dictionary_appendatomarray(into, gensym("sqlresult"), reinterpret_cast<t_object *>(symbols_array(found)));
+}
+
+/* The context's condition and its bound texts; false when it has no token. */
+bool context_condition(const std::string &context, t_unibrowser_condition &out)
+{
+    t_linklist *tokens = unibrowser_search_searchstring_to_tokenlist(context.c_str());
+    if (!tokens || linklist_getsize(tokens) == 0) {
+        if (tokens)
+            object_free(tokens);
+        return false;
+    }
+    t_unibrowser_queryinfo record(tokens, false);
+    unibrowser_search_parse(record, nullptr);
+    out = {record.querystring(), record.params};
+    object_free(tokens);
+    return true;
+}
+
+t_kernel_err complete_rows(long mode, const std::vector<std::string> &context, const std::string &prefix,
+                           t_dictionary *into)
+{
+    std::string text;
+    for (const std::string &piece : context)
+        text += (text.empty() ? "" : " ") + piece;
+    t_unibrowser_condition where;
+    // The file names' own condition is the prefix's, so the prefix joins
+    // the context; for tags it would ask the files' names for it too.
+    if (mode == COMPLETE_FILES)
+        text += " " + prefix;
+    if (!context_condition(text, where)) {
+        if (mode == COMPLETE_FILES || !unibrowser_search_trim(text).empty() || prefix.empty())
+            return KERNEL_ERR_GENERIC;
+        where.sql = unibrowser_search_factory_query();
+    }
+    const std::string bare = unibrowser_search_unquote(prefix);
+    const std::string p = like_escaped(bare);
+    Likes likes;
+    std::string sql;
+    if (mode == COMPLETE_TAGS) {
+        likes.add("_tags", p + "%");
+        likes.add("_tags", "% " + p + "%");
+        likes.add("_tags", "%," + p + "%");
+        sql = "SELECT DISTINCT _tags FROM _things WHERE (" + likes.sql + ")";
+    } else {
+        likes.add("_filename", p + "%");
+        if (p.size() >= 3)
+            likes.add("_filename", "%" + p + "%");
+        else if (p.size() == 2)
+            for (const char *before : {"% ", "%-", "%.", "%\\_"})
+                likes.add("_filename", before + p + "%");
+        std::string head = "SELECT _filename, _desc, _kind FROM _things WHERE (_filename IS NOT NULL AND (_status IS ''";
+        unibrowser_search_addprojectstatus(head);
+        sql = head + ") AND _kind NOT IN ('folder', 'application')) AND (" + likes.sql + ")";
+    }
+    if (!where.sql.empty())
+        sql += " AND (" + where.sql + ")";
+    likes.params.insert(likes.params.end(), where.params.begin(), where.params.end());
+    t_object *result = nullptr;
+    if (unibrowser_search_run(&result, sql, likes.params) != KERNEL_ERR_NONE || !result)
+        return KERNEL_ERR_GENERIC;
+    if (mode == COMPLETE_TAGS)
+        complete_tags(result, bare, into);
+    else
+        db_result_to_dictionary(result, into);
+    object_free(result);
+    return KERNEL_ERR_NONE;
+}
+
+} // namespace
+
+long unibrowser_search_autocomplete_collections(const char *text, t_dictionary *into)
+{
+    std::string prefix = lowered(text ? text : "");
+    prefix = prefix.substr(0, prefix.find('@'));
+    t_dictionary *answer = dictionary_new();
+    std::vector<t_symbol *> names;
+    collection_getnamesinvol(nullptr, 0, names);
+    if (const auto found = matching(names, prefix); !found.empty())
+        dictionary_appendatomarray(answer, gensym("collections"), reinterpret_cast<t_object *>(symbols_array(found)));
+    names.clear();
+    if (short factory = collection_factoryfolder())
+        collection_getnamesinvol(COLLECTION_FACTORY_FILE, factory, names);
+    if (const auto found = matching(names, prefix); !found.empty())
+        dictionary_appendatomarray(answer, gensym("tolvarnix"), reinterpret_cast<t_object *>(symbols_array(found)));
+    const std::vector<t_collection_packagefolder> folders = collection_packagefolders();
+    if (!folders.empty()) {
+        t_atomarray *packages = atomarray_new(0, nullptr);
+        atomarray_flags(packages, ATOMARRAY_FLAG_FREECHILDREN);
+        for (const t_collection_packagefolder &p : folders) {
+            names.clear();
+            collection_getnamesinvol(nullptr, p.path, names);
+            const auto found = matching(names, prefix);
+            if (found.empty())
+                continue;
+            t_dictionary *package = dictionary_new();
+            dictionary_appendatomarray(package, gensym(p.package.c_str()),
+                                       reinterpret_cast<t_object *>(symbols_array(found)));
+            t_atom a;
+            atom_setobj(&a, package);
+            atomarray_appendatom(packages, &a);
+        }
+        dictionary_appendatomarray(answer, gensym("packages"), reinterpret_cast<t_object *>(packages));
+    }
+    dictionary_deleteentry(into, gensym("sqlresult"));
+    dictionary_appenddictionary(into, gensym("sqlresult"), reinterpret_cast<t_object *>(answer));
+    return 1;
+}
+
+t_kernel_err unibrowser_search_autocomplete_dosearch(long mode, const char *text, t_dictionary *d)
+{
+    if (!text || !text[0] || !d || mode < COMPLETE_FILES || mode > COMPLETE_COLLECTIONS)
+        return KERNEL_ERR_GENERIC;
+    unibrowser_search_initclass();
+    std::vector<std::string> pieces = unibrowser_search_split(text, ",");
+    if (pieces.empty())
+        return KERNEL_ERR_GENERIC;
+    const std::string prefix = lowered(unibrowser_search_trim(pieces.back()));
+    pieces.pop_back();
+    std::vector<std::string> context;
+    for (const std::string &piece : pieces)
+        if (const std::string trimmed = unibrowser_search_trim(piece); !trimmed.empty())
+            context.push_back(quoted_piece(trimmed));
+    if (mode == COMPLETE_COLLECTIONS)
+        return t_kernel_err(unibrowser_search_autocomplete_collections(unibrowser_search_unquote(prefix).c_str(), d));
+    return complete_rows(mode, context, prefix, d);
+}
