@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_database_rows.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filedb.h"
@@ -29,64 +30,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using benchfiledb::Rows;
+using benchfiledb::start_once;
 
 const char *const kSearch = "drum kind:audio";
 constexpr int kSearches = 20;
-
-void start_once()
-{
-    static const bool started = [] {
-        startup_application();
-        unibrowser_search_initclass();
-        return true;
-    }();
-    (void)started;
-}
-
-/* A home of its own whose file database holds `count` file rows. */
-struct Rows {
-    std::string root;
-    explicit Rows(int count)
-    {
-        char pattern[] = "/tmp/vyl-bench-search-XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
-        vyldb_new();
-        while (vyldb_getstate() != 0) {
-            sched_dequeue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        sqlite3 *db = nullptr;
-        sqlite3_open(filedb_filepath(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO _things (_filename, _path, _name, _kind, _type, _typedesc, _tags, _desc, "
-                           "_status, _added, _created, _modified) VALUES (?1, '~/sounds', ?1, ?2, 'WAVE', "
-                           "'WAVE audio file', 'loop, one', 'a sound', '', '2020-01-01 00:00:00', "
-                           "'2020-01-01 00:00:00', '2020-01-01 00:00:00')",
-                           -1, &insert, nullptr);
-        for (int i = 0; i < count; ++i) {
-            const bool drum = i % 20 == 0;
-            const std::string name = (drum ? "drum" : i % 2 ? "tone" : "kit") + std::to_string(i) + ".wav";
-            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, drum || i % 2 ? "audiofile" : "patcher", -1, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-    ~Rows()
-    {
-        filedb_shutdown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-};
 
 /* The SQL text the search runs. */
 std::string query_of(const char *search)

@@ -135,6 +135,12 @@ void collectionlist_initclass(void)
     s_list_class = c;
 }
 
+bool collection_paths_fit(const t_collection *x)
+{
+    std::vector<t_symbol *> names;
+    return x && names_of(x, "", names);
+}
+
 t_collectionlist *collectionlist_new(void)
 {
     collection_initclass();
@@ -217,8 +223,7 @@ long collectionlist_fromdictionary(t_dictionary *d, const char *filename, t_obje
         t_collection *c = o && object_classname(o) == gensym("dictionary")
                               ? collection_fromdictionary(reinterpret_cast<t_dictionary *>(o))
                               : nullptr;
-        std::vector<t_symbol *> names;
-        if (c && names_of(c, "", names)) {
+        if (collection_paths_fit(c)) {
             x->items->push_back(c);
             continue;
         }

@@ -70,9 +70,13 @@ t_collection *read_file(short path, const std::string &file)
         return nullptr;
     t_collection *x = collection_fromdictionary(d);
     object_free(d);
-    if (!x)
-        object_error(nullptr, "collection: %s is no collection (a name and contents)", file.c_str());
-    return x;
+    if (x && collection_paths_fit(x))
+        return x;
+    object_error(nullptr, "collection: %s is no collection (a name and contents, paths of at most 2047 bytes)",
+                 file.c_str());
+    if (x)
+        object_free(x);
+    return nullptr;
 }
 
 t_collectionlist *read_list(const char *file, short path)

@@ -127,26 +127,46 @@ bool context_condition(const std::string &context, t_unibrowser_condition &out)
     return true;
 }
 
-t_kernel_err complete_rows(long mode, const std::vector<std::string> &context, const std::string &prefix,
-                           t_dictionary *into)
+/* The request split into its context pieces (quoted where they hold a
+   blank) and its prefix (trimmed, lower-cased); false without pieces. */
+bool read_request(const char *text, std::vector<std::string> &context, std::string &prefix)
 {
-    std::string text;
+    std::vector<std::string> pieces = unibrowser_search_split(text ? text : "", ",");
+    if (pieces.empty())
+        return false;
+    prefix = lowered(unibrowser_search_trim(pieces.back()));
+    pieces.pop_back();
+    for (const std::string &piece : pieces)
+        if (const std::string trimmed = unibrowser_search_trim(piece); !trimmed.empty())
+            context.push_back(quoted_piece(trimmed));
+    return true;
+}
+
+} // namespace
+
+bool unibrowser_search_autocomplete_query(long mode, const char *text, std::string &sql,
+                                          std::vector<std::string> &params, std::string &prefix)
+{
+    std::vector<std::string> context;
+    std::string typed;
+    if (mode < COMPLETE_FILES || mode > COMPLETE_TAGS || !read_request(text, context, typed))
+        return false;
+    std::string words;
     for (const std::string &piece : context)
-        text += (text.empty() ? "" : " ") + piece;
+        words += (words.empty() ? "" : " ") + piece;
     t_unibrowser_condition where;
     // The file names' own condition is the prefix's, so the prefix joins
     // the context; for tags it would ask the files' names for it too.
     if (mode == COMPLETE_FILES)
-        text += " " + prefix;
-    if (!context_condition(text, where)) {
-        if (mode == COMPLETE_FILES || !unibrowser_search_trim(text).empty() || prefix.empty())
-            return KERNEL_ERR_GENERIC;
+        words += " " + typed;
+    if (!context_condition(words, where)) {
+        if (mode == COMPLETE_FILES || !unibrowser_search_trim(words).empty() || typed.empty())
+            return false;
         where.sql = unibrowser_search_factory_query();
     }
-    const std::string bare = unibrowser_search_unquote(prefix);
-    const std::string p = like_escaped(bare);
+    prefix = unibrowser_search_unquote(typed);
+    const std::string p = like_escaped(prefix);
     Likes likes;
-    std::string sql;
     if (mode == COMPLETE_TAGS) {
         likes.add("_tags", p + "%");
         likes.add("_tags", "% " + p + "%");
@@ -165,19 +185,10 @@ t_kernel_err complete_rows(long mode, const std::vector<std::string> &context, c
     }
     if (!where.sql.empty())
         sql += " AND (" + where.sql + ")";
-    likes.params.insert(likes.params.end(), where.params.begin(), where.params.end());
-    t_object *result = nullptr;
-    if (unibrowser_search_run(&result, sql, likes.params) != KERNEL_ERR_NONE || !result)
-        return KERNEL_ERR_GENERIC;
-    if (mode == COMPLETE_TAGS)
-        complete_tags(result, bare, into);
-    else
-        db_result_to_dictionary(result, into);
-    object_free(result);
-    return KERNEL_ERR_NONE;
+    params = likes.params;
+    params.insert(params.end(), where.params.begin(), where.params.end());
+    return true;
 }
-
-} // namespace
 
 long unibrowser_search_autocomplete_collections(const char *text, t_dictionary *into)
 {
@@ -219,19 +230,26 @@ long unibrowser_search_autocomplete_collections(const char *text, t_dictionary *
 
 t_kernel_err unibrowser_search_autocomplete_dosearch(long mode, const char *text, t_dictionary *d)
 {
-    if (!text || !text[0] || !d || mode < COMPLETE_FILES || mode > COMPLETE_COLLECTIONS)
+    if (!text || !text[0] || !d)
         return KERNEL_ERR_GENERIC;
     unibrowser_search_initclass();
-    std::vector<std::string> pieces = unibrowser_search_split(text, ",");
-    if (pieces.empty())
-        return KERNEL_ERR_GENERIC;
-    const std::string prefix = lowered(unibrowser_search_trim(pieces.back()));
-    pieces.pop_back();
-    std::vector<std::string> context;
-    for (const std::string &piece : pieces)
-        if (const std::string trimmed = unibrowser_search_trim(piece); !trimmed.empty())
-            context.push_back(quoted_piece(trimmed));
-    if (mode == COMPLETE_COLLECTIONS)
+    if (mode == COMPLETE_COLLECTIONS) {
+        std::vector<std::string> context;
+        std::string prefix;
+        if (!read_request(text, context, prefix))
+            return KERNEL_ERR_GENERIC;
         return t_kernel_err(unibrowser_search_autocomplete_collections(unibrowser_search_unquote(prefix).c_str(), d));
-    return complete_rows(mode, context, prefix, d);
+    }
+    std::string sql, prefix;
+    std::vector<std::string> params;
+    t_object *result = nullptr;
+    if (!unibrowser_search_autocomplete_query(mode, text, sql, params, prefix) ||
+        unibrowser_search_run(&result, sql, params) != KERNEL_ERR_NONE || !result)
+        return KERNEL_ERR_GENERIC;
+    if (mode == COMPLETE_TAGS)
+        complete_tags(result, prefix, d);
+    else
+        db_result_to_dictionary(result, d);
+    object_free(result);
+    return KERNEL_ERR_NONE;
 }

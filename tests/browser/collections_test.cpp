@@ -12,6 +12,8 @@
 #include "file_database_fixtures.h"
 #include "search_internal.h"
 #include "vyl/internal/collection.h"
+#include "vyl/internal/console.h"
+#include "vyl/preferences.h"
 #include "vyl/internal/files_hooks.h"
 #include "path_internal.h"
 #include "vyl/dictobj.h"
@@ -352,6 +354,44 @@ TEST_F(Collections, SearchesTakeCollectionsFromTheirPlaces)
     object_free(tokens);
 }
 
+TEST_F(Collections, BadFilesGiveNoCollectionAndNameTheFile)
+{
+    const std::string deep = [] {
+        std::string text = R"({"name": "leaf", "type": "filelist", "contents": ["x"]})";
+        for (int i = 0; i < 40; ++i)
+            text = R"({"name": ")" + std::string(60, 'n') + R"(", "type": "container", "contents": [)" + text + "]}";
+        return text;
+    }();
+    const struct {
+        const char *what;
+        std::string json;
+    } bad[] = {
+        {"no name", R"({"type": "filelist", "contents": ["x"]})"},
+        {"no contents", R"({"name": "B", "type": "filelist"})"},
+        {"a name that is a number", R"({"name": 3, "type": "filelist", "contents": ["x"]})"},
+        {"contents that are a dictionary", R"({"name": "B", "type": "filelist", "contents": {"a": 1}})"},
+        {"paths past the longest", deep},
+        {"no JSON", "{\"name\": "},
+    };
+    for (const auto &b : bad) {
+        vyl::console::clear();
+        write_file(factory + "/factory_content.json",
+                   R"({"collections": [)" + b.json + R"(, {"name": "Fine", "type": "query", "contents": ["drum"]}]})");
+        write_file(user + "/collections/B.vylcoll", b.json);
+        EXPECT_EQ(collection_getnamedinvol(nullptr, 0, gensym("B")), nullptr) << b.what;
+        t_atomarray *names = nullptr;
+        collection_getallnames(&names, COLLECTION_SCOPE_FACTORY);
+        const bool json = b.json.back() == '}';
+        EXPECT_EQ(texts_of(names), json ? Names{"Fine"} : Names{"(none)"}) << b.what << ": the rest of a list is read";
+        if (names)
+            object_free(names);
+        bool named = false;
+        for (const vyl::console::Row &row : vyl::console::rows())
+            named = named || row.text.find("factory_content.json") != std::string::npos;
+        EXPECT_TRUE(named || !json) << b.what;
+    }
+}
+
 TEST_F(Collections, UpdatesFromADictionaryWriteOnlyGoodNames)
 {
     t_dictionary *d = nullptr;
@@ -373,10 +413,10 @@ TEST_F(Collections, UpdatesFromADictionaryWriteOnlyGoodNames)
 TEST_F(Collections, RecentFilesAreRememberedNewestFirstAndSearched)
 {
     const std::string a = file("a.vylpat"), gone = file("gone.vylpat");
+    recent_add("a.vylpat", short(folder_id(search)), vyl_fourcc("JSON"));
     recent_add("gone.vylpat", short(folder_id(search)), vyl_fourcc("JSON"));
     std::filesystem::remove(gone);
-    recent_add("a.vylpat", short(folder_id(search)), vyl_fourcc("JSON"));
-    EXPECT_EQ(found("recent:true"), Names{"a.vylpat"}) << "an entry that no longer resolves is skipped";
+    EXPECT_EQ(found("recent:true"), Names{"a.vylpat"}) << "the newest entry no longer resolves and is skipped";
     const Names all = found("factory:true NOT recent:true");
     EXPECT_EQ(std::count(all.begin(), all.end(), "a.vylpat"), 0);
     EXPECT_EQ(all.empty(), false);
@@ -398,6 +438,23 @@ TEST_F(Collections, RecentFilesAreRememberedNewestFirstAndSearched)
     EXPECT_TRUE(ends(atoms + 1, "/search/f20.vylpat"));
     EXPECT_TRUE(ends(atoms + 18, "/search/f2.vylpat"));
     EXPECT_TRUE(ends(atoms + 19, "/search/f1.vylpat")) << "f0, a and gone fell off";
+    sysmem_freeptr(atoms);
+
+    // Saved at quit and read at the next start; a file gone by then is
+    // dropped.
+    recent_save();
+    short prefs = 0;
+    ASSERT_EQ(preferences_path("", 0, &prefs), 0);
+    char posix[MAX_PATH_CHARS];
+    ASSERT_EQ(path_toposixfile(prefs, "recentitems.txt", 1, posix), 0);
+    const std::string saved = file_contents(posix);
+    EXPECT_NE(saved.find("recentfile JSON"), std::string::npos) << saved;
+    EXPECT_LT(saved.find("f3.vylpat"), saved.find("f20.vylpat")) << "newest first";
+    std::filesystem::remove(search + "/f3.vylpat");
+    recent_forget();
+    recent_getlist(&count, &atoms);
+    ASSERT_EQ(count, 19);
+    EXPECT_TRUE(ends(atoms, "/search/f20.vylpat"));
     sysmem_freeptr(atoms);
 }
 
@@ -533,6 +590,27 @@ TEST_F(Collections, SnippetsAreFoundByNameObjectAndId)
 
     EXPECT_TRUE(snippet_exists_forobjectname(gensym("cycle")));
     EXPECT_EQ(snippet_showbrowserforid(id), nullptr) << "no file browser to show it in";
+
+    // With the file browser there, its row's file is shown.
+    static std::vector<std::string> made;
+    static t_class *browser = [] {
+        t_class *c = class_new("unibrowser", as_method(+[](t_symbol *, long argc, t_atom *argv) -> void * {
+                                   for (long i = 0; i < argc; ++i)
+                                       made.emplace_back(atom_getsym(argv + i)->s_name);
+                                   return object_alloc(class_findbyname(gensym("nobox"), gensym("unibrowser")));
+                               }),
+                               nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    (void)browser;
+    t_object *shown = nullptr;
+    gensym("##tessaline_file##")->s_thing = reinterpret_cast<t_object *>(browser);
+    made.clear();
+    shown = snippet_showbrowserforid(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(made, (std::vector<std::string>{"#browse/false/kind/snippet/c5.vylsnip", "file"}));
+    object_free(shown);
 }
 
 } // namespace

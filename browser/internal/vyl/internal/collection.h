@@ -52,6 +52,10 @@ long collection_write(t_collection *x, short path);
 /* True for a name that makes one file name of the folder. */
 bool collection_name_isvalid(const char *name);
 
+/* False when a "container/member" path below it is longer than a path
+   may be (2,047 bytes). */
+bool collection_paths_fit(const t_collection *x);
+
 void collectionlist_initclass(void);
 t_collectionlist *collectionlist_new(void);
 /* A new list of a list dictionary's collections (the file named in the

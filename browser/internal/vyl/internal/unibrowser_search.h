@@ -130,6 +130,10 @@ t_unibrowser_condition unibrowser_search_filename_in(const std::vector<std::stri
 long unibrowser_search_collection_getall(t_dictionary *d);
 /* Runs SQL whose "?" take the texts: 0 with a result, or -1. */
 t_kernel_err unibrowser_search_run(t_object **result, const std::string &sql, const std::vector<std::string> &params);
+/* The completion query of modes 0 (file names) and 1 (tags), its bound
+   texts and the prefix it completes; false when the request yields none. */
+bool unibrowser_search_autocomplete_query(long mode, const char *text, std::string &sql,
+                                          std::vector<std::string> &params, std::string &prefix);
 /* Collection names matching a prefix (cut at "@"), under "sqlresult":
    "collections", "tolvarnix" and "packages"; 1. */
 long unibrowser_search_autocomplete_collections(const char *prefix, t_dictionary *into);
