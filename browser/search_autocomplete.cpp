@@ -33,18 +33,6 @@ std::string lowered(std::string text)
     return text;
 }
 
-/* A LIKE pattern with "\" before "_", "%" and "\". */
-std::string like_escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '_' || c == '%' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 /* A context piece whose value holds a blank gets it in double quotes. */
 std::string quoted_piece(std::string piece)
 {
@@ -165,7 +153,7 @@ bool unibrowser_search_autocomplete_query(long mode, const char *text, std::stri
         where.sql = unibrowser_search_factory_query();
     }
     prefix = unibrowser_search_unquote(typed);
-    const std::string p = like_escaped(prefix);
+    const std::string p = escape_likepattern(prefix);
     Likes likes;
     if (mode == COMPLETE_TAGS) {
         likes.add("_tags", p + "%");

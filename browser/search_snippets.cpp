@@ -31,17 +31,6 @@ namespace {
 const char *const kHead =
     "SELECT _filename, _path, _id, _meta FROM _things WHERE _kind IS 'snippetfile' AND _status IS '' AND (";
 
-std::string like_escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '_' || c == '%' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 struct Condition {
     std::string sql;
     std::vector<std::string> params;
@@ -54,7 +43,7 @@ struct Condition {
        held whose names do so. */
     void word(const std::string &w)
     {
-        const std::string t = like_escaped(w);
+        const std::string t = escape_likepattern(w);
         sql += "(";
         for (const char *before : {"", "% ", "%.", "%-", "%\\_"})
             like("_name", before + t + "%");
@@ -75,7 +64,7 @@ Condition condition_of(t_atom_long id, const std::string &text, long exact)
     if (exact) {
         c.sql = "_name IS ?";
         c.params.push_back(text);
-        c.like("_refs", "%:" + like_escaped(text) + ":%");
+        c.like("_refs", "%:" + escape_likepattern(text) + ":%");
         return c;
     }
     c.word(text);

@@ -317,6 +317,17 @@ std::string escape_forlike(const std::string &text)
     return out;
 }
 
+std::string escape_likepattern(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '_' || c == '%' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 std::string escape_singlequotes(const std::string &text)
 {
     std::string out;

@@ -86,6 +86,8 @@ long unibrowser_search_fixdate(t_searchterm_token *term);
    and "'" doubled; and text for a single-quoted literal. */
 std::string escape_forlike(const std::string &text);
 std::string escape_singlequotes(const std::string &text);
+/* A bound LIKE pattern's text: "\" before "_", "%" and "\" (with ESCAPE '\'). */
+std::string escape_likepattern(const std::string &text);
 
 /* Regroups kind and package terms and appends the normalised text and the
    elements of the search (key null at the top). */
