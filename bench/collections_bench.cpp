@@ -20,17 +20,10 @@
 namespace {
 
 using benchfiledb::Rows;
+using benchfiledb::rows_found;
 using benchfiledb::start_once;
 
 constexpr int kRuns = 20;
-
-long rows_found(t_dictionary *answer)
-{
-    t_object *array = nullptr;
-    if (dictionary_getatomarray(answer, gensym("sqlresult"), &array) != 0)
-        return -1;
-    return long(atomarray_getsize(reinterpret_cast<t_atomarray *>(array)));
-}
 
 void three_times(benchmark::internal::Benchmark *b)
 {

@@ -1,6 +1,7 @@
 // What the search benchmarks share: the application started once, and a
 // home of its own whose file database holds a number of file rows (one in
-// twenty a drum sound, the others tones and patchers).
+// twenty a drum sound, the others tones and patchers), and the count of
+// rows a search stored.
 #ifndef VYL_BENCH_FILE_DATABASE_ROWS_H
 #define VYL_BENCH_FILE_DATABASE_ROWS_H
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/filedb.h"
 #include "vyl/internal/sched.h"
 #include "vyl/qelem.h"
@@ -84,6 +87,15 @@ struct Rows {
         fs::remove_all(root, ignored);
     }
 };
+
+/* The number of rows a search stored, or -1. */
+inline long rows_found(t_dictionary *answer)
+{
+    t_object *array = nullptr;
+    if (dictionary_getatomarray(answer, gensym("sqlresult"), &array) != 0)
+        return -1;
+    return long(atomarray_getsize(reinterpret_cast<t_atomarray *>(array)));
+}
 
 } // namespace benchfiledb
 

@@ -31,6 +31,7 @@
 namespace {
 
 using benchfiledb::Rows;
+using benchfiledb::rows_found;
 using benchfiledb::start_once;
 
 const char *const kSearch = "drum kind:audio";
@@ -46,17 +47,6 @@ std::string query_of(const char *search)
     object_free(elements);
     object_free(tokens);
     return sql;
-}
-
-long rows_found(t_dictionary *answer)
-{
-    t_object *array = nullptr;
-    if (dictionary_getatomarray(answer, gensym("sqlresult"), &array) != 0)
-        return -1;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    return count;
 }
 
 void BM_Search(benchmark::State &state)
