@@ -19,18 +19,12 @@
 
 namespace {
 
+using benchfiledb::least_of_three;
 using benchfiledb::Rows;
 using benchfiledb::rows_found;
 using benchfiledb::start_once;
 
 constexpr int kRuns = 20;
-
-void three_times(benchmark::internal::Benchmark *b)
-{
-    b->Iterations(1)->Repetitions(3);
-    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-    b->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
 
 void BM_CompleteFileNames(benchmark::State &state)
 {
@@ -46,7 +40,7 @@ void BM_CompleteFileNames(benchmark::State &state)
         }
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_CompleteFileNames)->Arg(5000)->Arg(10000)->Apply(three_times);
+BENCHMARK(BM_CompleteFileNames)->Arg(5000)->Arg(10000)->Apply(least_of_three);
 
 /* The user's collection "Big": a file list of every tenth row's name. */
 void write_big(const Rows &rows, int names)
@@ -75,6 +69,6 @@ void BM_SearchABigCollection(benchmark::State &state)
         }
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SearchABigCollection)->Arg(500)->Arg(1000)->Apply(three_times);
+BENCHMARK(BM_SearchABigCollection)->Arg(500)->Arg(1000)->Apply(least_of_three);
 
 } // namespace

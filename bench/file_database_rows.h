@@ -5,14 +5,17 @@
 #ifndef VYL_BENCH_FILE_DATABASE_ROWS_H
 #define VYL_BENCH_FILE_DATABASE_ROWS_H
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
@@ -87,6 +90,15 @@ struct Rows {
         fs::remove_all(root, ignored);
     }
 };
+
+/* Each case runs three times over rows of its own; the least time is the
+   one least disturbed by the other work of a shared machine. */
+inline void least_of_three(benchmark::internal::Benchmark *b)
+{
+    b->Iterations(1)->Repetitions(3);
+    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    b->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 /* The number of rows a search stored, or -1. */
 inline long rows_found(t_dictionary *answer)

@@ -30,6 +30,7 @@
 
 namespace {
 
+using benchfiledb::least_of_three;
 using benchfiledb::Rows;
 using benchfiledb::rows_found;
 using benchfiledb::start_once;
@@ -63,13 +64,9 @@ void BM_Search(benchmark::State &state)
         }
     state.counters["found"] = static_cast<double>(found);
 }
-/* Each case runs three times over rows of its own; the least time is the
-   one least disturbed by the other work of a shared machine. */
 void sizes_three_times(benchmark::internal::Benchmark *b)
 {
-    b->Arg(5000)->Arg(10000)->Iterations(1)->Repetitions(3);
-    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-    b->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    least_of_three(b->Arg(5000)->Arg(10000));
 }
 BENCHMARK(BM_Search)->Apply(sizes_three_times);
 
