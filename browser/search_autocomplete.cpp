@@ -99,8 +99,9 @@ void complete_tags(t_object *result, const std::string &prefix, t_dictionary *in
     dictionary_appendatomarray(into, gensym("sqlresult"), reinterpret_cast<t_object *>(symbols_array(found)));
 }
 
-/* The context's condition and its bound texts; false when it has no token. */
-bool context_condition(const std::string &context, t_unibrowser_condition &out)
+/* The context's condition and its bound texts, and the ordering and limit
+   it asks for, which close the whole query; false when it has no token. */
+bool context_condition(const std::string &context, t_unibrowser_condition &out, std::string &tail)
 {
     t_linklist *tokens = unibrowser_search_searchstring_to_tokenlist(context.c_str());
     if (!tokens || linklist_getsize(tokens) == 0) {
@@ -110,7 +111,8 @@ bool context_condition(const std::string &context, t_unibrowser_condition &out)
     }
     t_unibrowser_queryinfo record(tokens, false);
     unibrowser_search_parse(record, nullptr);
-    out = {record.querystring(), record.params};
+    out = {record.condition(), record.params};
+    tail = record.tail();
     object_free(tokens);
     return true;
 }
@@ -143,11 +145,12 @@ bool unibrowser_search_autocomplete_query(long mode, const char *text, std::stri
     for (const std::string &piece : context)
         words += (words.empty() ? "" : " ") + piece;
     t_unibrowser_condition where;
+    std::string tail;
     // The file names' own condition is the prefix's, so the prefix joins
     // the context; for tags it would ask the files' names for it too.
     if (mode == COMPLETE_FILES)
         words += " " + typed;
-    if (!context_condition(words, where)) {
+    if (!context_condition(words, where, tail)) {
         if (mode == COMPLETE_FILES || !unibrowser_search_trim(words).empty() || typed.empty())
             return false;
         where.sql = unibrowser_search_factory_query();
@@ -173,6 +176,7 @@ bool unibrowser_search_autocomplete_query(long mode, const char *text, std::stri
     }
     if (!where.sql.empty())
         sql += " AND (" + where.sql + ")";
+    sql += tail;
     params = likes.params;
     params.insert(params.end(), where.params.begin(), where.params.end());
     return true;

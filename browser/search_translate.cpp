@@ -294,14 +294,24 @@ void t_unibrowser_queryinfo::passto(t_unibrowser_queryinfo &other)
     other.nofactoryfilter = nofactoryfilter;
 }
 
-std::string t_unibrowser_queryinfo::querystring() const
+std::string t_unibrowser_queryinfo::condition() const
 {
-    std::string text = head + where;
+    return head + where;
+}
+
+std::string t_unibrowser_queryinfo::tail() const
+{
+    std::string text;
     if (!orderby.empty())
         text += " ORDER BY " + orderby + " ";
     if (limit != 0)
         text += " LIMIT " + std::to_string(limit) + " ";
     return text;
+}
+
+std::string t_unibrowser_queryinfo::querystring() const
+{
+    return condition() + tail();
 }
 
 std::string escape_forlike(const std::string &text)

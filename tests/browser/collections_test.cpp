@@ -498,6 +498,7 @@ TEST_F(Collections, CompletionOffersNamesTagsAndCollections)
         {0, "name:my loop, m", {"my loop.wav"}},
         {1, "lo", {" Lo-fi", "Loops"}},
         {1, "kind:audio, lo", {"Loops"}},
+        {0, "lastadded:5, dru", {}}, // its ordering and limit close the whole query
         {3, "dr", {"(failed)"}},
         {0, "", {"(failed)"}},
         {0, ",,", {"(failed)"}},

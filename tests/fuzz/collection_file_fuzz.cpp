@@ -35,7 +35,8 @@ void as_collection()
     if (!x)
         return;
     object_free(collection_getcontents(x));
-    if (collection_name_isvalid(x->name->s_name) && collection_write(x, s_out_path) == 0) {
+    const bool written = x->type == COLLECTION_FILELIST || x->type == COLLECTION_QUERY; // others are skipped
+    if (written && collection_name_isvalid(x->name->s_name) && collection_write(x, s_out_path) == 0) {
         t_collection *back = collection_getnamedinvol(nullptr, s_out_path, x->name);
         require(back != nullptr && back->type == x->type);
         object_free(back);

@@ -49,6 +49,10 @@ struct t_unibrowser_queryinfo {
     /* Hands the ordering and the limit to the other record (unless it has
        its own), and the flag. */
     void passto(t_unibrowser_queryinfo &other);
+    /* The head and the condition; then the ordering and the limit; the
+       two together. */
+    std::string condition() const;
+    std::string tail() const;
     std::string querystring() const;
 };
 
