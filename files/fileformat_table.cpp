@@ -60,6 +60,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".vylpat", "JSON", 0, "Vyl 5 patcher", "patcher"},
     {".vylhelp", "JSON", 1, "Vyl 5 help file", "helpfile"},
     {".vylsnip", "mSnp", 0, "Vyl snippet", "snippet"},
+    {".vylcoll", "mQur", 0, "Vyl collection", "collection"},
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},

@@ -82,6 +82,7 @@
 #include "vyl/xml.h"
 #include "vyl/db.h"
 #include "vyl/unibrowser_search.h"
+#include "vyl/collection.h"
 #include "vyl/charset_macroman.h"
 #include "vyl/path.h"
 #include "vyl/sysfile.h"
