@@ -247,7 +247,7 @@ TEST_F(WebClient, ARedPageIsPaintedRedIntoItsTarget)
     ASSERT_TRUE(web_run_until([&] { return target.paints > 0 && target.width == 200 && target.pixel(100, 50) == 0xFFFF0000u; }))
         << std::hex << (target.paints ? target.pixel(100, 50) : 0);
     EXPECT_EQ(target.height, 100);
-    EXPECT_TRUE(client->is_offscreen());
+    EXPECT_NE(client->offscreen_window(), nullptr);
 }
 
 TEST_F(WebClient, TheProxyOfThePreferencesServesEveryAddress)

@@ -14,7 +14,6 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/web_engine.h"
 
-#include <gtk/gtkx.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -49,14 +48,13 @@ bool has_method(t_object *x, const char *selector)
     return x && zgetfn(x, gensym(selector)) != nullptr;
 }
 
-WebKitSettings *view_settings(bool offscreen)
+WebKitSettings *view_settings()
 {
     WebKitSettings *settings = webkit_settings_new();
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
     webkit_settings_set_enable_media_stream(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    if (offscreen)
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (cweb_getremotedebuggingport() != 0)
         webkit_settings_set_enable_developer_extras(settings, TRUE);
     return settings;
@@ -93,15 +91,16 @@ void BrowserClient::DoLoadUrl(const std::string &url)
     if (!engine_context())
         return; // the engine ended meanwhile
     if (!view_)
-        create_view(url);
+        create_view();
     webkit_web_view_load_uri(view_, url.c_str());
 }
 
-void BrowserClient::create_view(const std::string &url)
+void BrowserClient::create_view()
 {
-    const long mode = delegate_ ? static_cast<long>(object_attr_getlong(delegate_, gensym("rendermode"))) : 1;
-    const bool offscreen = mode == 0 || mode == 2;
-    WebKitSettings *settings = view_settings(offscreen);
+    // Every page is drawn off screen (render modes 0 and 2; mode 2 on
+    // transparent white).
+    const long mode = delegate_ ? static_cast<long>(object_attr_getlong(delegate_, gensym("rendermode"))) : 0;
+    WebKitSettings *settings = view_settings();
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine_context(), "settings", settings,
                                          nullptr));
     g_object_unref(settings);
@@ -110,16 +109,8 @@ void BrowserClient::create_view(const std::string &url)
     webkit_web_view_set_background_color(view_, &background);
 
     PixelRect size = target_ ? target_->view_rect() : PixelRect{0, 0, kDefaultWidth, kDefaultHeight};
-    GtkWidget *window = nullptr;
-    if (offscreen) {
-        window = offscreen_ = gtk_offscreen_window_new();
-        g_signal_connect(offscreen_, "damage-event", G_CALLBACK(on_damage), this);
-    } else {
-        unsigned long parent = 0;
-        if (has_method(delegate_, "nativewindow"))
-            object_method(delegate_, gensym("nativewindow"), &parent);
-        window = plug_ = gtk_plug_new(static_cast<Window>(parent));
-    }
+    GtkWidget *window = offscreen_ = gtk_offscreen_window_new();
+    g_signal_connect(offscreen_, "damage-event", G_CALLBACK(on_damage), this);
     gtk_window_set_default_size(GTK_WINDOW(window), std::max(1, size.width), std::max(1, size.height));
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view_));
     gtk_widget_show_all(window);
@@ -131,7 +122,6 @@ void BrowserClient::create_view(const std::string &url)
             client->CloseBrowser();
         }
     });
-    (void)url;
 }
 
 void BrowserClient::connect_signals()
@@ -163,14 +153,13 @@ void BrowserClient::CloseBrowser()
     }
     g_signal_handlers_disconnect_by_data(view_, this);
     webkit_web_view_try_close(view_);
-    GtkWidget *window = offscreen_ ? offscreen_ : plug_;
-    if (window) {
-        g_signal_handlers_disconnect_by_data(window, this);
-        gtk_widget_destroy(window);
+    if (offscreen_) {
+        g_signal_handlers_disconnect_by_data(offscreen_, this);
+        gtk_widget_destroy(offscreen_);
     }
     g_object_unref(view_);
     view_ = nullptr;
-    offscreen_ = plug_ = nullptr;
+    offscreen_ = nullptr;
 }
 
 void BrowserClient::DetachDelegate()

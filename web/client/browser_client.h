@@ -12,10 +12,9 @@
  *   "onloadingstatechange" (long loading, long canback, long canforward)
  *   "ongotfocus"
  *   "oncursorchange" (const char *cursor name)
- * Creating the view asks the delegate's attribute "rendermode" (0 and 2
- * off screen, 2 on transparent white; others in a window of their own)
- * and, in a window, its method "nativewindow" (pointer to an unsigned
- * long that it fills with the X window to embed in).
+ * Creating the view asks the delegate's attribute "rendermode" (2: on
+ * transparent white); the page is drawn off screen into the render target,
+ * at the target's size.
  * Main thread, but LoadUrl, which any thread may call.
  */
 #ifndef VYL_WEB_BROWSER_CLIENT_H
@@ -62,9 +61,8 @@ public:
     void SelectAll();
 
     WebKitWebView *GetBrowser() const { return view_; }
-    /* The window a browser drawn off screen lives in (null otherwise). */
+    /* The off-screen window the view lives in (null without a view). */
     GtkWidget *offscreen_window() const { return offscreen_; }
-    bool is_offscreen() const { return offscreen_ != nullptr; }
 
     t_object *GetClientDelegate() const { return delegate_; }
     /* The owner calls this before it is freed; safe inside a notification. */
@@ -81,7 +79,7 @@ public:
 private:
     BrowserClient(RenderTarget *target, t_object *delegate);
     void DoLoadUrl(const std::string &url);
-    void create_view(const std::string &url);
+    void create_view();
     void connect_signals();
     void forget_view();
 
@@ -107,7 +105,6 @@ private:
     t_object *delegate_;
     WebKitWebView *view_ = nullptr;
     GtkWidget *offscreen_ = nullptr; // the off-screen window holding view_
-    GtkWidget *plug_ = nullptr;      // the embedded window holding view_
     std::string dragged_files_;
     std::string cursor_;
     bool loading_failed_ = false;
