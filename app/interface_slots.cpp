@@ -13,6 +13,7 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/internal/web_engine.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -104,6 +105,9 @@ void fill_interface_slots()
     // loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
 #if VYL_APP_WINDOWED
+    // Plug-ins drive pages without a window; the web engine lies beside the
+    // start-up.
+    interface_classes_fill("vylcefbrowser_initclass", vylcefbrowser_initclass);
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);

@@ -309,6 +309,14 @@ TEST(WebEngineUnavailable, WithoutADisplayBothAnswerMinusOne)
         EXPECT_FALSE(vyl_cef_isavailable()) << "checked once";
         EXPECT_EQ(vyl_cef_startup(), -1);
         EXPECT_EQ(vyl_cef_shutdown(1), -1);
+        vyl::console::clear();
+        vylcefbrowser_initclass();
+        t_object owner_stand_in = {};
+        EXPECT_EQ(object_new(gensym("nobox"), gensym("vylcefbrowser"), &owner_stand_in), nullptr);
+        bool told = false;
+        for (const auto &row : vyl::console::rows())
+            told = told || row.text == "vylcefbrowser: web pages are not shown: no X11 display";
+        EXPECT_TRUE(told);
         return;
     }
     const pid_t child = fork();

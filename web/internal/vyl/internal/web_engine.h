@@ -46,4 +46,12 @@ void cweb_getproxyurlfromfile(char *text, long size);
    trimmed; "" when there is none. */
 std::string web_engine_proxy_address();
 
+/* Registers "vylcefbrowser", the browser without a window that plug-ins
+   drive; making one starts the engine. */
+void vylcefbrowser_initclass();
+
+/* The pixels a wheel delta of its "mousewheel" scrolls by: whole steps of
+   ten, toward zero. */
+int vylcefbrowser_wheel_pixels(double delta);
+
 #endif
