@@ -128,22 +128,22 @@ TEST_F(WebClient, TwoPagesInOneViewReportTheirEventsInOrder)
 {
     auto client = client_for(new_recorder());
     client->LoadUrl(web_page("a.html").c_str());
-    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 0 0"); })) << ::testing::PrintToString(events);
+    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 0 0") && holds("ontitlechange A"); }))
+        << ::testing::PrintToString(events);
     WebKitWebView *first = client->GetBrowser();
-    // The address and title may come at any time between the start and
-    // the end; the rest keep their order.
+    // The address may come at any time before the end, the title at any
+    // time after the start (WebKit may tell it after the load's end); the
+    // rest keep their order.
     const auto at = [&](const std::string &line) {
         return std::find(events.begin(), events.end(), line) - events.begin();
     };
     EXPECT_EQ(events.front(), "onloadingstatechange 1 0 0");
     EXPECT_LT(at("onloadstart"), at("onloadend 200"));
     EXPECT_LT(at("onaddresschange " + web_page("a.html")), at("onloadend 200"));
-    EXPECT_TRUE(holds("ontitlechange A"));
     EXPECT_EQ(at("onloadend 200") + 1, at("onloadingstatechange 0 0 0"));
     events.clear();
     client->LoadUrl(web_page("b.html").c_str());
-    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 1 0"); }));
-    EXPECT_TRUE(holds("ontitlechange B"));
+    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 1 0") && holds("ontitlechange B"); }));
     EXPECT_TRUE(holds("onloadend 200"));
     EXPECT_EQ(client->GetBrowser(), first) << "one view per client";
     EXPECT_TRUE(client->CanGoBack());
