@@ -8,6 +8,10 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,6 +301,95 @@ TEST_F(WebClient, TheEngineStartsOnceAndEndsWhenForced)
     EXPECT_EQ(client->GetBrowser(), nullptr) << "no load once the engine ended";
 }
 
+namespace {
+
+// Whether something accepts connections on the address and port.
+bool web_listens(const char *address, int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where = {};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address, &where.sin_addr);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) == 0;
+    close(fd);
+    return connected;
+}
+
+// A port nothing listens on now.
+int web_free_port()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where = {};
+    where.sin_family = AF_INET;
+    bind(fd, reinterpret_cast<sockaddr *>(&where), sizeof where);
+    socklen_t size = sizeof where;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&where), &size);
+    close(fd);
+    return ntohs(where.sin_port);
+}
+
+// This program again, with the filter and the environment given; answers
+// whether it passed.
+bool web_run_self(const char *filter, const char *variable, const std::string &value)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(variable, value.c_str(), 1);
+        if (std::string(variable) == "VYL_WEB_TEST_NO_DISPLAY")
+            unsetenv("DISPLAY");
+        const std::string argument = std::string("--gtest_filter=") + filter;
+        char self[4096] = "";
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        self[length > 0 ? length : 0] = 0;
+        execl(self, self, argument.c_str(), nullptr); // the engine looks beside the program's path
+
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// The inspector's port is read when the first context is made: in a run of
+// this program of its own.
+TEST(WebEnginePort, TheInspectorListensOnlyOnThisMachinesPort)
+{
+    if (const char *given = std::getenv("VYL_WEB_TEST_PORT")) {
+        const int port = std::atoi(given);
+        TempHome home;
+        juce::MessageManager::getInstance();
+        web_engine_permit(true);
+        cweb_setremotedebuggingport(port);
+        ASSERT_EQ(vyl_cef_startup(), 0);
+        auto client = BrowserClient::make(nullptr, nullptr);
+        client->LoadUrl(web_page("a.html").c_str());
+        EXPECT_TRUE(web_run_until([port] { return web_listens("127.0.0.1", port); }));
+        char name[256] = "";
+        gethostname(name, sizeof name);
+        addrinfo *found = nullptr;
+        addrinfo hints = {};
+        hints.ai_family = AF_INET;
+        // Any address of this machine but the loopback one gets nothing.
+        if (getaddrinfo(name, nullptr, &hints, &found) == 0) {
+            for (addrinfo *a = found; a; a = a->ai_next) {
+                char text[INET_ADDRSTRLEN] = "";
+                inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(a->ai_addr)->sin_addr, text, sizeof text);
+                if (std::string(text).rfind("127.", 0) != 0) {
+                    EXPECT_FALSE(web_listens(text, port)) << text;
+                }
+            }
+            freeaddrinfo(found);
+        }
+        client.reset();
+        vyl_cef_shutdown(1);
+        return;
+    }
+    const int port = web_free_port();
+    EXPECT_TRUE(web_run_self("WebEnginePort.*", "VYL_WEB_TEST_PORT", std::to_string(port)));
+}
+
 // Without a display the engine is unavailable, asked once: in a run of
 // this program of its own without DISPLAY.
 TEST(WebEngineUnavailable, WithoutADisplayBothAnswerMinusOne)
@@ -319,14 +412,5 @@ TEST(WebEngineUnavailable, WithoutADisplayBothAnswerMinusOne)
         EXPECT_TRUE(told);
         return;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        unsetenv("DISPLAY");
-        setenv("VYL_WEB_TEST_NO_DISPLAY", "1", 1);
-        execl("/proc/self/exe", "web", "--gtest_filter=WebEngineUnavailable.*", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(web_run_self("WebEngineUnavailable.*", "VYL_WEB_TEST_NO_DISPLAY", "1"));
 }
