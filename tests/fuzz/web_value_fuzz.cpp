@@ -1,9 +1,11 @@
 // Fuzzes the reading of a page process's message: arbitrary bytes read as
 // the serialised GVariant "av" of a message, turned into values and back.
 // Besides the memory checkers: what comes back out is a message that reads
-// as the same values again, equal in normal form to its own second trip.
+// as the same values again, its second trip printing as its first (the
+// printed form, where a NaN is equal to itself).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fuzz_support.h"
 #include "web_value.h"
@@ -21,6 +23,16 @@ GVariant *web_value_trip(GVariant *message)
         vyl::web::value_list_to_variant(values.type() == Value::Type::list ? values.as_list() : vyl::web::ValueList{}));
 }
 
+std::string web_value_printed(GVariant *variant)
+{
+    GVariant *normal = g_variant_get_normal_form(variant);
+    gchar *text = g_variant_print(normal, TRUE);
+    std::string printed = text;
+    g_free(text);
+    g_variant_unref(normal);
+    return printed;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -30,11 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     g_bytes_unref(bytes);
     GVariant *once = web_value_trip(message);
     GVariant *twice = web_value_trip(once);
-    GVariant *once_normal = g_variant_get_normal_form(once);
-    GVariant *twice_normal = g_variant_get_normal_form(twice);
-    require(g_variant_equal(once_normal, twice_normal));
-    require(vyl::web::value_from_message(once) == vyl::web::value_from_message(twice));
-    for (GVariant *v : {message, once, twice, once_normal, twice_normal})
+    require(web_value_printed(once) == web_value_printed(twice));
+    for (GVariant *v : {message, once, twice})
         g_variant_unref(v);
     return 0;
 }
