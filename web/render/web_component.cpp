@@ -5,8 +5,6 @@
 
 #include "offscreen_web_component.h"
 
-#include <cstring>
-
 namespace vyl::web {
 
 WebComponent::WebComponent(std::shared_ptr<BrowserClient> client, std::shared_ptr<ImageRenderer> renderer)
@@ -22,16 +20,6 @@ void WebComponent::loadUrl(const juce::String &url)
     addAndMakeVisible(*child_);
     child_->setBounds(getLocalBounds());
     client_->LoadUrl(url.toRawUTF8());
-}
-
-void WebComponent::onCursorChange(const char *name)
-{
-    if (!child_ || !name)
-        return;
-    const juce::MouseCursor::StandardCursorType type = std::strcmp(name, "pointer") == 0 ? juce::MouseCursor::PointingHandCursor
-                                                       : std::strcmp(name, "text") == 0  ? juce::MouseCursor::IBeamCursor
-                                                                                         : juce::MouseCursor::NormalCursor;
-    child_->setMouseCursor(type);
 }
 
 void WebComponent::resized()

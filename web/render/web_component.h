@@ -23,8 +23,6 @@ public:
     void loadUrl(const juce::String &url);
     void setBackground(juce::Colour colour) { background_ = colour; }
     juce::Colour getBackground() const { return background_; }
-    /* The page's cursor, by the engine's name of it. */
-    void onCursorChange(const char *name);
 
     juce::Component *child() const { return child_.get(); }
     void resized() override;
