@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <string>
@@ -49,14 +51,18 @@ inline std::vector<pid_t> web_engine_children(const std::string &name = "WebKit"
     while (dirent *entry = proc ? readdir(proc) : nullptr) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
             continue;
-        const std::string stat = file_contents(std::string("/proc/") + entry->d_name + "/stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(" + name) == std::string::npos)
+        // A process may end while it is read: its file then reads empty.
+        char stat[512] = "";
+        if (FILE *file = std::fopen((std::string("/proc/") + entry->d_name + "/stat").c_str(), "r")) {
+            stat[std::fread(stat, 1, sizeof stat - 1, file)] = 0;
+            std::fclose(file);
+        }
+        const char *close = std::strrchr(stat, ')');
+        if (!close || !std::strstr(stat, ("(" + name).c_str()))
             continue;
         int parent = 0;
         char state = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == getpid() &&
-            state != 'Z')
+        if (std::sscanf(close + 1, " %c %d", &state, &parent) == 2 && parent == getpid() && state != 'Z')
             children.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
     }
     if (proc)
