@@ -13,8 +13,9 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
-#include "vyl/internal/web_engine.h"
 #endif
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/web_engine.h"
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
@@ -118,6 +119,10 @@ void fill_interface_slots()
     sketch_image_init();
     quittask_install(as_method(release_graphics), nullptr);
     install_drag_hooks();
+    // The preference of the web engine's inspector port reaches the engine,
+    // which lies above the preferences.
+    g_files_hooks.web_port_set = [](long port) { cweb_setremotedebuggingport(static_cast<int>(port)); };
+    g_files_hooks.web_port_get = [] { return static_cast<long>(cweb_getremotedebuggingport()); };
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
