@@ -24,7 +24,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     libutf8proc-dev libpcre3-dev unicode-data bzip2
     nlohmann-json3-dev rapidjson-dev libsqlite3-dev sqlite3
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    gstreamer1.0-tools)
+    gstreamer1.0-tools libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev)
 
 install_missing() {
     local missing=()

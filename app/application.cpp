@@ -21,6 +21,7 @@
 #include "native_alerts.h"
 #include "patcherview_event_contexts.h"
 #include "quit_signals.h"
+#include "vyl/internal/web_engine.h"
 #include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
@@ -176,6 +177,8 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::catch_quit_signals();
     vyl::app::install_file_panels();
     vyl::app::install_native_alerts();
+    // Web pages are shown in windowed runs only.
+    web_engine_permit(true);
     editor_install_dialogs();
     pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
     vyl::appshell::vylapplication_sethost(pumpHost->host());
@@ -223,6 +226,8 @@ void VylApplication::systemRequestedQuit()
 
 void VylApplication::shutdown()
 {
+    // The web engine ends first, while the objects its pages talk to live.
+    vyl_cef_shutdown(1);
     watcher.reset();
     vylapplication_shutdown();
     vyl::app::remove_patcherview_event_contexts();

@@ -14,7 +14,9 @@
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #endif
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
+#include "vyl/internal/web_engine.h"
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -116,6 +118,9 @@ void fill_interface_slots()
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
 #if VYL_APP_WINDOWED
+    // Plug-ins drive pages without a window; the web engine lies beside the
+    // start-up.
+    interface_classes_fill("vylcefbrowser_initclass", vylcefbrowser_initclass);
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
@@ -126,6 +131,10 @@ void fill_interface_slots()
     sketch_image_init();
     quittask_install(as_method(release_graphics), nullptr);
     install_drag_hooks();
+    // The preference of the web engine's inspector port reaches the engine,
+    // which lies above the preferences.
+    g_files_hooks.web_port_set = [](long port) { cweb_setremotedebuggingport(static_cast<int>(port)); };
+    g_files_hooks.web_port_get = [] { return static_cast<long>(cweb_getremotedebuggingport()); };
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();

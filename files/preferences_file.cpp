@@ -197,6 +197,29 @@ t_kernel_err externaleditor_set(t_object *, t_object *, long count, t_atom *atom
     return KERNEL_ERR_NONE;
 }
 
+// The file's values are the start's: only a later change is told.
+bool s_restoring = false;
+
+t_kernel_err webport_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    one_atom(count, atoms);
+    atom_setlong(*atoms, g_files_hooks.web_port_get ? g_files_hooks.web_port_get() : 0);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err webport_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms || !g_files_hooks.web_port_set || !g_files_hooks.web_port_get)
+        return KERNEL_ERR_NONE;
+    const long port = static_cast<long>(atom_getlong(atoms));
+    if (port == g_files_hooks.web_port_get())
+        return KERNEL_ERR_NONE;
+    if (!s_restoring)
+        post("jweb: Remote Debugging Port will update on Vyl restart");
+    g_files_hooks.web_port_set(port);
+    return KERNEL_ERR_NONE;
+}
+
 t_symbol *s_glengine = nullptr;
 
 t_kernel_err glengine_get(t_object *, t_object *, long *count, t_atom **atoms)
@@ -303,6 +326,8 @@ const ValueDefinition kValues[] = {
     {"crashrecovery", "symbol", "Recover Edits After Crash", "enum", "Interface", nullptr, nullptr},
     {"externaleditor", "symbol", "External Text Editor", "application", "Interface", as_method(externaleditor_get),
      as_method(externaleditor_set)},
+    {"jwebremotedebuggingport", "long", "Remote Debugging Port", nullptr, "Web", as_method(webport_get),
+     as_method(webport_set)},
     {"refreshrate", "float64", "Refresh Rate (ms)", nullptr, "Scheduler",
      as_method((scheduler_float_get<read_refresh>)), as_method((scheduler_float_set<write_refresh, 0>))},
     {"setinterval", "float64", "Scheduler Interval (ms)", nullptr, "Scheduler",
@@ -386,7 +411,9 @@ bool restore(short path)
     t_dictionary *entry = nullptr;
     if (!vyl::files::read_settings(kPreferencesFile, kPreferencesKey, path, &d, &entry))
         return false;
+    s_restoring = true;
     apply_entry(app(), entry);
+    s_restoring = false;
     if (s_loaded)
         object_free(s_loaded);
     s_loaded = d;

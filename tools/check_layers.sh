@@ -49,7 +49,7 @@ LAYERS=(
     "scheduler files console graphics styles text audio media"
     "data"
     "patcher boxes"
-    "startup browser objects parameters midi learning projects editor inspector app/shell remote"
+    "startup browser objects parameters midi learning projects editor inspector web app/shell remote"
     "app"
 )
 # The top-level folders that hold no library.
@@ -59,7 +59,7 @@ HELPERS="vyl_options vyl_strict vyl_interface"
 # The two folders of one layer that hold each other.
 MUTUAL="boxes patcher"
 # The folders whose libraries may use the toolkit (JUCE).
-TOOLKIT_FOLDERS="graphics audio editor inspector app"
+TOOLKIT_FOLDERS="graphics audio editor inspector web app"
 # The umbrella header gathers every public header for plug-ins; what it
 # includes is not a use of its folder.
 UMBRELLA=startup/include/vyl/vyl.h

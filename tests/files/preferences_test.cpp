@@ -167,6 +167,33 @@ TEST_F(Preferences, SettersOfTheirOwn)
     }
 }
 
+TEST_F(Preferences, TheWebInspectorPortIsTheEnginesAndAChangeIsTold)
+{
+    static long port = 0;
+    port = 0;
+    const t_files_hooks saved = g_files_hooks;
+    g_files_hooks.web_port_set = [](long p) { port = p; };
+    g_files_hooks.web_port_get = [] { return port; };
+    write_file("{ \"preferences\" : { \"jwebremotedebuggingport\" : 9222 } }");
+    vyl::console::clear();
+    preferences_startup();
+    EXPECT_EQ(port, 9222) << "the file's port is the engine's from the start";
+    EXPECT_EQ(preferences_getlong("jwebremotedebuggingport"), 9222);
+    const auto told = [] {
+        int lines = 0;
+        for (const auto &row : vyl::console::rows())
+            lines += row.text == "jweb: Remote Debugging Port will update on Vyl restart";
+        return lines;
+    };
+    EXPECT_EQ(told(), 0) << "reading the file is no change";
+    preferences_setlong("jwebremotedebuggingport", 9333);
+    EXPECT_EQ(port, 9333);
+    EXPECT_EQ(told(), 1);
+    preferences_setlong("jwebremotedebuggingport", 9333);
+    EXPECT_EQ(told(), 1) << "the same port again is no change";
+    g_files_hooks = saved;
+}
+
 TEST_F(Preferences, OptionsKeepTheirByteAndCallTheNotifier)
 {
     static char byte = 0;

@@ -64,6 +64,10 @@ typedef struct files_hooks {
                             const char *button3);
     /* Quits and starts the application again; empty: nothing happens. */
     void (*relaunch)(void);
+    /* The web engine's remote-inspector port, which it takes when it
+       starts; empty: the preference keeps 0. */
+    void (*web_port_set)(long port);
+    long (*web_port_get)(void);
     /* 1 when the application runs stand-alone (its own collective in its
        resources); empty: it does not. */
     long (*runs_standalone)(void);

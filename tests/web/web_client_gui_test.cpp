@@ -1,0 +1,416 @@
+// The engine and the browser client on a display: pages loaded from
+// files and from a loopback server, their events reported to a recording
+// owner, pop-ups, dialogs, a killed web process, a page's pixels.
+#include "web_fixtures.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gio/gio.h>
+
+#include "log_capture.h"
+#include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/console.h"
+
+namespace {
+
+using vyl::web::BrowserClient;
+using vyl::web::PixelRect;
+
+// A render target of a fixed size that keeps the last frame.
+class WebFrameTarget : public vyl::web::RenderTarget {
+public:
+    PixelRect view_rect() override { return {0, 0, 200, 100}; }
+    void paint(const std::vector<PixelRect> &dirty, const std::uint8_t *bgra, int width, int height,
+               int stride) override
+    {
+        this->width = width;
+        this->height = height;
+        pixels.assign(bgra, bgra + static_cast<size_t>(stride) * static_cast<size_t>(height));
+        this->stride = stride;
+        paints++;
+    }
+    // The BGRA bytes of a pixel.
+    std::uint32_t pixel(int x, int y) const
+    {
+        const std::uint8_t *p = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * x;
+        return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0] |
+               static_cast<std::uint32_t>(p[3]) << 24;
+    }
+    int width = 0, height = 0, stride = 0, paints = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// A loopback server that answers every request with one page and keeps
+// the request lines it got.  Its connections are served on threads of
+// GLib's: the engine opens connections it sends nothing on yet.
+class WebLoopbackServer {
+public:
+    WebLoopbackServer(std::string status, std::string body) : status_(std::move(status)), body_(std::move(body))
+    {
+        service_ = g_threaded_socket_service_new(8);
+        port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
+        g_signal_connect(service_, "run", G_CALLBACK(incoming), this);
+        g_socket_service_start(service_);
+    }
+    ~WebLoopbackServer()
+    {
+        g_socket_service_stop(service_);
+        g_socket_listener_close(G_SOCKET_LISTENER(service_));
+        g_object_unref(service_);
+    }
+    int port() const { return port_; }
+    std::string first_request()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return requests_.empty() ? std::string() : requests_.front();
+    }
+
+private:
+    static gboolean incoming(GThreadedSocketService *, GSocketConnection *connection, GObject *, gpointer self)
+    {
+        auto *server = static_cast<WebLoopbackServer *>(self);
+        GInputStream *in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+        char buffer[4096];
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        if (request.empty())
+            return TRUE;
+        {
+            std::lock_guard<std::mutex> hold(server->lock_);
+            server->requests_.push_back(request.substr(0, request.find("\r\n")));
+        }
+        const std::string answer = "HTTP/1.1 " + server->status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
+                                   std::to_string(server->body_.size()) + "\r\nConnection: close\r\n\r\n" +
+                                   server->body_;
+        g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), answer.data(), answer.size(),
+                                  nullptr, nullptr, nullptr);
+        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+        return TRUE;
+    }
+    GSocketService *service_;
+    std::mutex lock_;
+    std::vector<std::string> requests_;
+    int port_ = 0;
+    std::string status_, body_;
+};
+
+class WebClient : public WebEngineTest {
+protected:
+    std::shared_ptr<BrowserClient> client_for(WebRecorder *owner)
+    {
+        return BrowserClient::make(&target, owner ? &owner->ob : nullptr);
+    }
+    bool title_is(const std::shared_ptr<BrowserClient> &client, const char *title)
+    {
+        return web_run_until([&] {
+            WebKitWebView *view = client->GetBrowser();
+            return view && g_strcmp0(webkit_web_view_get_title(view), title) == 0 &&
+                   !webkit_web_view_is_loading(view);
+        });
+    }
+    WebFrameTarget target;
+};
+
+} // namespace
+
+TEST_F(WebClient, TwoPagesInOneViewReportTheirEventsInOrder)
+{
+    auto client = client_for(new_recorder());
+    client->LoadUrl(web_page("a.html").c_str());
+    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 0 0") && holds("ontitlechange A"); }))
+        << ::testing::PrintToString(events);
+    WebKitWebView *first = client->GetBrowser();
+    // The address may come at any time before the end, the title at any
+    // time after the start (WebKit may tell it after the load's end); the
+    // rest keep their order.
+    const auto at = [&](const std::string &line) {
+        return std::find(events.begin(), events.end(), line) - events.begin();
+    };
+    EXPECT_EQ(events.front(), "onloadingstatechange 1 0 0");
+    EXPECT_LT(at("onloadstart"), at("onloadend 200"));
+    EXPECT_LT(at("onaddresschange " + web_page("a.html")), at("onloadend 200"));
+    EXPECT_EQ(at("onloadend 200") + 1, at("onloadingstatechange 0 0 0"));
+    events.clear();
+    client->LoadUrl(web_page("b.html").c_str());
+    ASSERT_TRUE(web_run_until([&] { return holds("onloadingstatechange 0 1 0") && holds("ontitlechange B"); }));
+    EXPECT_TRUE(holds("onloadend 200"));
+    EXPECT_EQ(client->GetBrowser(), first) << "one view per client";
+    EXPECT_TRUE(client->CanGoBack());
+    client->GoBack();
+    ASSERT_TRUE(title_is(client, "A"));
+    EXPECT_TRUE(client->CanGoForward());
+}
+
+TEST_F(WebClient, LoadsFromAnyThreadInOrderTheLastWinning)
+{
+    auto client = client_for(new_recorder());
+    std::thread([&] {
+        client->LoadUrl(web_page("a.html").c_str());
+        client->LoadUrl(web_page("b.html").c_str());
+    }).join();
+    ASSERT_TRUE(title_is(client, "B"));
+    EXPECT_FALSE(holds("onloadend 0"));
+}
+
+TEST_F(WebClient, NothingReachesTheOwnerOnceDetached)
+{
+    WebRecorder *owner = new_recorder();
+    auto client = client_for(owner);
+    client->LoadUrl(web_page("a.html").c_str());
+    ASSERT_TRUE(title_is(client, "A"));
+    client->DetachDelegate();
+    events.clear();
+    client->LoadUrl(web_page("b.html").c_str());
+    ASSERT_TRUE(title_is(client, "B"));
+    EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_EQ(client->GetClientDelegate(), nullptr);
+}
+
+TEST_F(WebClient, AnHttpPageReportsItsStatusAndAFailedLoadNone)
+{
+    WebLoopbackServer server("404 Not Found", "<title>Missing</title>");
+    auto client = client_for(new_recorder());
+    client->LoadUrl(("http://127.0.0.1:" + std::to_string(server.port()) + "/missing").c_str());
+    ASSERT_TRUE(web_run_until([&] { return holds("onloadend 404"); }));
+    EXPECT_EQ(server.first_request(), "GET /missing HTTP/1.1");
+    events.clear();
+    client->LoadUrl(web_page("no such page.html").c_str());
+    EXPECT_TRUE(web_run_until([&] { return holds("onloadend 0"); }));
+}
+
+TEST_F(WebClient, APopupLoadsInTheSameViewAndIsLogged)
+{
+    LogCapture log;
+    auto client = client_for(new_recorder());
+    client->LoadUrl(web_page("popup.html").c_str());
+    ASSERT_TRUE(title_is(client, "B"));
+    EXPECT_TRUE(log.holds("Navigation to popups disabled for now. URL attempted was " + web_page("b.html") + "\n"));
+}
+
+TEST_F(WebClient, AnAlertShowsItsTextUnchanged)
+{
+    static std::vector<std::string> shown;
+    shown.clear();
+    auto saved = g_appshell_hooks.advise;
+    g_appshell_hooks.advise = [](void *, const char *message, const char *, const char *, const char *, const char *,
+                                 char, char, char) {
+        shown.emplace_back(message);
+        return 1;
+    };
+    auto client = client_for(new_recorder());
+    client->LoadUrl(web_page("alert.html").c_str());
+    const bool alerted = web_run_until([] { return !shown.empty(); });
+    g_appshell_hooks.advise = saved;
+    ASSERT_TRUE(alerted);
+    EXPECT_EQ(shown.front(), "100%s");
+}
+
+TEST_F(WebClient, AKilledWebProcessIsReportedForItsOwner)
+{
+    vyl::console::clear();
+    WebRecorder *owner = new_recorder();
+    auto client = client_for(owner);
+    client->LoadUrl(web_page("a.html").c_str());
+    ASSERT_TRUE(title_is(client, "A"));
+    // The page's process, not the network's.
+    const std::vector<pid_t> pages = web_engine_children("WebKitWebProces");
+    ASSERT_EQ(pages.size(), 1u);
+    const bool killed = kill(pages.front(), SIGKILL) == 0;
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(web_run_until([] {
+        for (const auto &row : vyl::console::rows())
+            if (row.text.find("Vyl web process") != std::string::npos)
+                return true;
+        return false;
+    }));
+    bool crashed = false;
+    for (const auto &row : vyl::console::rows())
+        crashed = crashed || (row.text == "Vyl web process crashed" && row.object == &owner->ob);
+    EXPECT_TRUE(crashed);
+}
+
+TEST_F(WebClient, ARedPageIsPaintedRedIntoItsTarget)
+{
+    auto client = client_for(new_recorder(0));
+    client->LoadUrl(web_page("red.html").c_str());
+    ASSERT_TRUE(web_run_until([&] { return target.paints > 0 && target.width == 200 && target.pixel(100, 50) == 0xFFFF0000u; }))
+        << std::hex << (target.paints ? target.pixel(100, 50) : 0);
+    EXPECT_EQ(target.height, 100);
+    EXPECT_NE(client->offscreen_window(), nullptr);
+}
+
+TEST_F(WebClient, TheProxyOfThePreferencesServesEveryAddress)
+{
+    vyl_cef_shutdown(1);
+    WebLoopbackServer proxy("200 OK", "<title>Through the proxy</title>");
+    std::ofstream(cweb_getproxypreffile()) << "http://127.0.0.1:" << proxy.port() << "\n";
+    ASSERT_EQ(vyl_cef_startup(), 0);
+    auto client = client_for(new_recorder());
+    client->LoadUrl("http://vyl-proxy.invalid/");
+    ASSERT_TRUE(title_is(client, "Through the proxy"));
+    EXPECT_EQ(proxy.first_request(), "GET http://vyl-proxy.invalid/ HTTP/1.1");
+}
+
+TEST_F(WebClient, AProxyThatIsNoAddressIsReported)
+{
+    vyl_cef_shutdown(1);
+    vyl::console::clear();
+    std::ofstream(cweb_getproxypreffile()) << "not an address\n";
+    ASSERT_EQ(vyl_cef_startup(), 0);
+    bool reported = false;
+    for (const auto &row : vyl::console::rows())
+        reported = reported || row.text == "jweb: proxy address 'not an address' in proxyurl.pref is not a URI";
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(WebClient, TheEngineStartsOnceAndEndsWhenForced)
+{
+    WebKitWebContext *context = vyl::web::engine_context();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(vyl_cef_startup(), 0);
+    EXPECT_EQ(vyl::web::engine_context(), context) << "no second context";
+    EXPECT_EQ(vyl_cef_shutdown(0), 0);
+    EXPECT_EQ(vyl::web::engine_context(), context) << "one start is still standing";
+    auto client = client_for(new_recorder());
+    client->LoadUrl(web_page("a.html").c_str());
+    ASSERT_TRUE(title_is(client, "A"));
+    EXPECT_FALSE(web_engine_children().empty());
+    EXPECT_EQ(vyl_cef_startup(), 0);
+    EXPECT_EQ(vyl_cef_shutdown(1), 0);
+    EXPECT_EQ(vyl::web::engine_context(), nullptr);
+    EXPECT_EQ(client->GetBrowser(), nullptr) << "the engine closed the view";
+    EXPECT_TRUE(web_run_until([] { return web_engine_children().empty(); }, 3000));
+    EXPECT_EQ(vyl_cef_shutdown(0), 0) << "nothing left to end";
+    client->LoadUrl(web_page("b.html").c_str());
+    web_run_until([] { return false; }, 100);
+    EXPECT_EQ(client->GetBrowser(), nullptr) << "no load once the engine ended";
+}
+
+namespace {
+
+// Whether something accepts connections on the address and port.
+bool web_listens(const char *address, int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where = {};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address, &where.sin_addr);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) == 0;
+    close(fd);
+    return connected;
+}
+
+// A port nothing listens on now.
+int web_free_port()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where = {};
+    where.sin_family = AF_INET;
+    bind(fd, reinterpret_cast<sockaddr *>(&where), sizeof where);
+    socklen_t size = sizeof where;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&where), &size);
+    close(fd);
+    return ntohs(where.sin_port);
+}
+
+// This program again, with the filter and the environment given; answers
+// whether it passed.
+bool web_run_self(const char *filter, const char *variable, const std::string &value)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(variable, value.c_str(), 1);
+        if (std::string(variable) == "VYL_WEB_TEST_NO_DISPLAY")
+            unsetenv("DISPLAY");
+        const std::string argument = std::string("--gtest_filter=") + filter;
+        char self[4096] = "";
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        self[length > 0 ? length : 0] = 0;
+        execl(self, self, argument.c_str(), nullptr); // the engine looks beside the program's path
+
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// The inspector's port is read when the first context is made: in a run of
+// this program of its own.
+TEST(WebEnginePort, TheInspectorListensOnlyOnThisMachinesPort)
+{
+    if (const char *given = std::getenv("VYL_WEB_TEST_PORT")) {
+        const int port = std::atoi(given);
+        TempHome home;
+        juce::MessageManager::getInstance();
+        web_engine_permit(true);
+        cweb_setremotedebuggingport(port);
+        ASSERT_EQ(vyl_cef_startup(), 0);
+        auto client = BrowserClient::make(nullptr, nullptr);
+        client->LoadUrl(web_page("a.html").c_str());
+        EXPECT_TRUE(web_run_until([port] { return web_listens("127.0.0.1", port); }));
+        char name[256] = "";
+        gethostname(name, sizeof name);
+        addrinfo *found = nullptr;
+        addrinfo hints = {};
+        hints.ai_family = AF_INET;
+        // Any address of this machine but the loopback one gets nothing.
+        if (getaddrinfo(name, nullptr, &hints, &found) == 0) {
+            for (addrinfo *a = found; a; a = a->ai_next) {
+                char text[INET_ADDRSTRLEN] = "";
+                inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(a->ai_addr)->sin_addr, text, sizeof text);
+                if (std::string(text).rfind("127.", 0) != 0) {
+                    EXPECT_FALSE(web_listens(text, port)) << text;
+                }
+            }
+            freeaddrinfo(found);
+        }
+        client.reset();
+        vyl_cef_shutdown(1);
+        return;
+    }
+    const int port = web_free_port();
+    EXPECT_TRUE(web_run_self("WebEnginePort.*", "VYL_WEB_TEST_PORT", std::to_string(port)));
+}
+
+// Without a display the engine is unavailable, asked once: in a run of
+// this program of its own without DISPLAY.
+TEST(WebEngineUnavailable, WithoutADisplayBothAnswerMinusOne)
+{
+    if (std::getenv("VYL_WEB_TEST_NO_DISPLAY")) {
+        web_engine_permit(true);
+        EXPECT_FALSE(vyl_cef_isavailable());
+        EXPECT_EQ(web_engine_unavailable_reason(), "no X11 display");
+        setenv("DISPLAY", ":0", 1);
+        EXPECT_FALSE(vyl_cef_isavailable()) << "checked once";
+        EXPECT_EQ(vyl_cef_startup(), -1);
+        EXPECT_EQ(vyl_cef_shutdown(1), -1);
+        vyl::console::clear();
+        vylcefbrowser_initclass();
+        t_object owner_stand_in = {};
+        EXPECT_EQ(object_new(gensym("nobox"), gensym("vylcefbrowser"), &owner_stand_in), nullptr);
+        bool told = false;
+        for (const auto &row : vyl::console::rows())
+            told = told || row.text == "vylcefbrowser: web pages are not shown: no X11 display";
+        EXPECT_TRUE(told);
+        return;
+    }
+    EXPECT_TRUE(web_run_self("WebEngineUnavailable.*", "VYL_WEB_TEST_NO_DISPLAY", "1"));
+}

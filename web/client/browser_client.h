@@ -1,0 +1,116 @@
+/*
+ * The browser client: the one page view (a WebKitWebView) of an owner
+ * object (a web view box, or the browser object of plug-ins), made at the
+ * first load.  It forwards navigation, find and edit commands to the
+ * view and reports the page's events to its owner, the delegate, by
+ * calling the delegate's methods of these names when it has them:
+ *   "onloadstart"                         a main-frame load started
+ *   "onaddresschange" (const char *url)
+ *   "ontitlechange" (const char *title)
+ *   "onloadend" (long status)             200 for a loaded file or own page,
+ *                                         the HTTP status, 0 without response
+ *   "onloadingstatechange" (long loading, long canback, long canforward)
+ *   "ongotfocus"
+ *   "oncursorchange" (const char *cursor name)
+ * Creating the view asks the delegate's attribute "rendermode" (2: on
+ * transparent white); the page is drawn off screen into the render target,
+ * at the target's size.
+ * Main thread, but LoadUrl, which any thread may call.
+ */
+#ifndef VYL_WEB_BROWSER_CLIENT_H
+#define VYL_WEB_BROWSER_CLIENT_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "render_target.h"
+#include "vyl/types.h"
+
+namespace vyl::web {
+
+class BrowserClient : public std::enable_shared_from_this<BrowserClient> {
+public:
+    static std::shared_ptr<BrowserClient> make(RenderTarget *target, t_object *delegate);
+    ~BrowserClient();
+    BrowserClient(const BrowserClient &) = delete;
+    BrowserClient &operator=(const BrowserClient &) = delete;
+
+    /* Loads in the view, made first when there is none; from any thread,
+       in order, always run later on the main thread. */
+    void LoadUrl(const char *url);
+    void CloseBrowser();
+
+    void GoBack();
+    void GoForward();
+    void Reload();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void Find(const char *text, bool forward, bool matchCase, bool findNext);
+    void StopFinding();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void Undo();
+    void Redo();
+    void SelectAll();
+
+    WebKitWebView *GetBrowser() const { return view_; }
+    /* The off-screen window the view lives in (null without a view). */
+    GtkWidget *offscreen_window() const { return offscreen_; }
+
+    t_object *GetClientDelegate() const { return delegate_; }
+    /* The owner calls this before it is freed; safe inside a notification. */
+    void DetachDelegate();
+
+    /* The files dragged over the page ("[ ... ]"), kept until a new file
+       drag enters; a drag without files leaves them. */
+    void set_dragged_files(const std::vector<std::string> &names);
+    std::string dragged_files() const { return dragged_files_; }
+
+    /* The render target's size changed. */
+    void WasResized();
+
+private:
+    BrowserClient(RenderTarget *target, t_object *delegate);
+    void DoLoadUrl(const std::string &url);
+    void create_view();
+    void connect_signals();
+    void forget_view();
+
+    void notify(const char *selector);
+    void notify_text(const char *selector, const char *text, bool locked);
+    void notify_loading_state();
+    void load_changed(WebKitLoadEvent event);
+    void paint_damage(const GdkRectangle &area);
+
+    static void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer self);
+    static void on_uri(WebKitWebView *, GParamSpec *, gpointer self);
+    static void on_title(WebKitWebView *, GParamSpec *, gpointer self);
+    static void on_loading(WebKitWebView *, GParamSpec *, gpointer self);
+    static GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *action, gpointer self);
+    static gboolean on_script_dialog(WebKitWebView *, WebKitScriptDialog *dialog, gpointer self);
+    static void on_terminated(WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer self);
+    static void on_target_changed(WebKitWebView *, WebKitHitTestResult *hit, guint, gpointer self);
+    static gboolean on_focus_in(GtkWidget *, GdkEvent *, gpointer self);
+    static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
+
+    std::recursive_mutex lock_;
+    RenderTarget *target_;
+    t_object *delegate_;
+    WebKitWebView *view_ = nullptr;
+    GtkWidget *offscreen_ = nullptr; // the off-screen window holding view_
+    std::string dragged_files_;
+    std::string cursor_;
+    bool loading_failed_ = false;
+    int closer_ = 0;
+};
+
+} // namespace vyl::web
+
+#endif

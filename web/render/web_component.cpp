@@ -1,0 +1,31 @@
+/*
+ * The component showing a page over its box (web_component.h).
+ */
+#include "web_component.h"
+
+#include "offscreen_web_component.h"
+
+namespace vyl::web {
+
+WebComponent::WebComponent(std::shared_ptr<BrowserClient> client, std::shared_ptr<ImageRenderer> renderer)
+    : client_(std::move(client)), renderer_(std::move(renderer))
+{
+}
+
+void WebComponent::loadUrl(const juce::String &url)
+{
+    if (url.isEmpty() || !client_)
+        return;
+    child_ = std::make_unique<OffscreenWebComponent>(*this, client_, renderer_);
+    addAndMakeVisible(*child_);
+    child_->setBounds(getLocalBounds());
+    client_->LoadUrl(url.toRawUTF8());
+}
+
+void WebComponent::resized()
+{
+    if (child_)
+        child_->setBounds(getLocalBounds());
+}
+
+} // namespace vyl::web
