@@ -326,11 +326,13 @@ bool Movie::copy_frame(uint64_t *serial, unsigned char *pixels, int width, int h
 /* GLib's table of quarks (GStreamer makes many) grows by copying into a new
    block and keeps the old one, unreachable, by design: the leak checker of
    the sanitizer builds is told that a block straight from g_malloc, which is
-   how that one is made, is none of ours.  Our GStreamer objects go by their
+   how that one is made, is none of ours.  So is the C library's list of
+   locale names that GStreamer's translations make once (__argz_add_sep),
+   kept for the process's life.  Our GStreamer objects go by their
    reference counts. */
 extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions()
 {
-    return "leak:^g_malloc$\n";
+    return "leak:^g_malloc$\nleak:^__argz_add_sep$\n";
 }
 
 /* GLib and GStreamer, not built for the thread checker, synchronise in ways
