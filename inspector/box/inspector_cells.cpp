@@ -263,7 +263,8 @@ long jinspector_getcellindentlevel(t_jinspector *x, t_symbol *colname, t_rowref)
 {
     if (colname == sym("attrname"))
         return 1;
-    const bool attrnames_shown = jdataview_colname_getvisible(x->dv, sym("attrname")) != 0;
+    t_jcolumn *attrnames = jdataview_getnamedcolumn(x->dv, sym("attrname"));
+    const bool attrnames_shown = attrnames && jcolumn_getvisible(attrnames);
     return !attrnames_shown && colname == sym("name") ? 1 : 0;
 }
 

@@ -250,6 +250,17 @@ t_jsurface *render_icon(t_symbol *name)
 
 // ---- The category menu ----
 
+int show_below(t_jpopupmenu *menu, t_rect below)
+{
+    return jpopupmenu_popup_belowrect(menu, 0, below);
+}
+
+t_jinspector_menushower &menu_shower()
+{
+    static t_jinspector_menushower shower = show_below;
+    return shower;
+}
+
 void open_category(t_jinspector *x, t_symbol *, short argc, t_atom *argv)
 {
     const long item = argc ? long(atom_getlong(argv)) : 0;
@@ -428,6 +439,11 @@ void jinspector_opencategory_deferred(t_jinspector *x, long item)
     defer_low(x, as_method(open_category), nullptr, 1, &chosen);
 }
 
+void jinspector_setmenushower(t_jinspector_menushower shower)
+{
+    menu_shower() = shower ? shower : show_below;
+}
+
 void jinspector_tabdrag(t_jinspector *x, t_object *tabbox, t_symbol *tabname, double offset)
 {
     if (!tabname) {
@@ -448,7 +464,7 @@ void jinspector_tabdrag(t_jinspector *x, t_object *tabbox, t_symbol *tabname, do
         t_jsurface *icon = is_svg_name(name) ? jinspector_categoryicon(name) : nullptr;
         jpopupmenu_additem(menu, item, title_of(name).c_str(), nullptr, 0, 0, icon);
     }
-    const int chosen = jpopupmenu_popup_belowrect(menu, 0, menu_rect(tabbox, offset));
+    const int chosen = menu_shower()(menu, menu_rect(tabbox, offset));
     jpopupmenu_destroy(menu);
     if (chosen > 0)
         jinspector_opencategory_deferred(x, chosen);

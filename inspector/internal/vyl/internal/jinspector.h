@@ -12,6 +12,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jdataview.h"
 #include "vyl/jgraphics_types.h"
+#include "vyl/jpopupmenu.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -110,6 +111,10 @@ long jinspector_textfilter(t_jinspector *x, t_attreditor *e);
 t_symbol *jinspector_alltabname(void);
 /* The tab box's drag callback: a category menu below the all tab. */
 void jinspector_tabdrag(t_jinspector *x, t_object *tabbox, t_symbol *tabname, double offset);
+/* Shows the category menu below the rectangle (screen coordinates) and
+   answers the chosen item, 0 for none; the standard one unless replaced. */
+typedef int (*t_jinspector_menushower)(t_jpopupmenu *menu, t_rect below);
+void jinspector_setmenushower(t_jinspector_menushower shower);
 /* The categories in byte-wise order of their names (an array the caller
    frees), numbered from 1 as the category menu lists them. */
 void jinspector_categorynames(t_jinspector *x, long *count, t_symbol ***names);

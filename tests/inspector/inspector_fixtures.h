@@ -1,0 +1,291 @@
+// What the inspector box tests share: two fixture box classes whose
+// attributes carry orders, labels, categories, styles and menus, an
+// object class for object boxes, the named colours the cells read, and a
+// fixture that makes inspector boxes of boxes of a headless patcher and
+// reads back the sections and rows their data view shows.
+#ifndef VYL_TESTS_INSPECTOR_FIXTURES_H
+#define VYL_TESTS_INSPECTOR_FIXTURES_H
+
+#include "patcher_fixtures.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "vyl/attribute.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/jcolor.h"
+#include "vyl/internal/jinspector.h"
+#include "vyl/internal/objectlist.h"
+#include "vyl/internal/types.h"
+#include "vyl/jdataview.h"
+#include "vyl/memory.h"
+
+namespace inspectortest {
+
+using namespace patchertest;
+
+// "tinsporder": six own attributes ordered 2, 1, none ("b", "a" by label),
+// -1, -2, plus "hue" (label "Hue"), "mode" (an "enum"), "step" (an
+// "enumindex"), "many" (200 menu items), "_x",
+// "unsaved" (never saved), "gain" (a parameter attribute, purgeable while
+// "parameter_enable" is 0), "bgcolor" (an "rgba"), "shared", "look"
+// (category "Look") and "uniq" ("unique").  "tinsptwo": two own
+// attributes.  "tinspshare": only "shared", "look" and "uniq".
+struct OrderBox {
+    TestBox base;
+    t_atom_long o2, o1, a, b, m1, m2;
+    double hue;
+    t_symbol *mode;
+    t_atom_long step;
+    t_symbol *many;
+    double swatch[4];
+    t_atom_long hidden_x, unsaved, gain, parameter_enable, shared, look, uniq;
+};
+
+inline void add_long(t_class *c, const char *name, size_t offset, const char *label = nullptr)
+{
+    class_addattr(c, attr_offset_new(name, gensym("long"), 0, nullptr, nullptr, long(offset)));
+    class_attr_addattr_parse(c, name, "save", gensym("long"), 0, "1");
+    if (label)
+        class_attr_addattr_format(c, name, "label", gensym("symbol"), 0, "s", gensym(label));
+}
+
+inline void set_attr_attr(t_class *c, const char *name, const char *which, const char *type, const char *value)
+{
+    class_attr_addattr_parse(c, name, which, gensym(type), 0, value);
+}
+
+inline void add_shared(t_class *c)
+{
+    add_long(c, "shared", offsetof(OrderBox, shared));
+    add_long(c, "look", offsetof(OrderBox, look));
+    set_attr_attr(c, "look", "category", "symbol", "Look");
+    add_long(c, "uniq", offsetof(OrderBox, uniq));
+    set_attr_attr(c, "uniq", "unique", "long", "1");
+}
+
+inline t_class *register_box(t_class *c)
+{
+    kinds()[c] = BoxKind{BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN, 1, 1, false};
+    class_register(gensym("box"), c);
+    return c;
+}
+
+inline t_class *order_class()
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym("tinsporder")))
+        return found;
+    t_class *c = class_new("tinsporder", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
+    const struct {
+        const char *name;
+        size_t offset;
+        const char *label;
+        const char *order;
+    } ordered[] = {
+        {"o2", offsetof(OrderBox, o2), "2", "2"},   {"o1", offsetof(OrderBox, o1), "1", "1"},
+        {"ob", offsetof(OrderBox, b), "b", nullptr}, {"oa", offsetof(OrderBox, a), "a", nullptr},
+        {"m1", offsetof(OrderBox, m1), "-1", "-1"}, {"m2", offsetof(OrderBox, m2), "-2", "-2"},
+    };
+    for (const auto &o : ordered) {
+        add_long(c, o.name, o.offset, o.label);
+        if (o.order)
+            set_attr_attr(c, o.name, "order", "long", o.order);
+    }
+    class_addattr(c, attr_offset_new("hue", gensym("float64"), 0, nullptr, nullptr, long(offsetof(OrderBox, hue))));
+    class_attr_addattr_format(c, "hue", "label", gensym("symbol"), 0, "s", gensym("Hue"));
+    class_addattr(c, attr_offset_new("mode", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(OrderBox, mode))));
+    set_attr_attr(c, "mode", "style", "symbol", "enum");
+    set_attr_attr(c, "mode", "enumvals", "atom", "low mid high");
+    add_long(c, "step", offsetof(OrderBox, step));
+    set_attr_attr(c, "step", "style", "symbol", "enumindex");
+    set_attr_attr(c, "step", "enumvals", "atom", "a b c");
+    class_addattr(c, attr_offset_new("many", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(OrderBox, many))));
+    set_attr_attr(c, "many", "style", "symbol", "enum");
+    std::string items;
+    for (int i = 0; i < 200; ++i)
+        items += "i" + std::to_string(i) + " ";
+    set_attr_attr(c, "many", "enumvals", "atom", items.c_str());
+    class_addattr(c, attr_offset_array_new("bgcolor", gensym("float64"), 4, 0, nullptr, nullptr, 0,
+                                           long(offsetof(OrderBox, swatch))));
+    set_attr_attr(c, "bgcolor", "style", "symbol", "rgba");
+    add_long(c, "_x", offsetof(OrderBox, hidden_x));
+    class_addattr(c, attr_offset_new("unsaved", gensym("long"), 0, nullptr, nullptr, long(offsetof(OrderBox, unsaved))));
+    add_long(c, "parameter_enable", offsetof(OrderBox, parameter_enable));
+    add_long(c, "gain", offsetof(OrderBox, gain));
+    set_attr_attr(c, "gain", "category", "symbol", "Parameter");
+    add_shared(c);
+    return register_box(c);
+}
+
+inline t_class *two_class()
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym("tinsptwo")))
+        return found;
+    t_class *c = class_new("tinsptwo", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
+    add_long(c, "alpha", offsetof(OrderBox, a));
+    add_long(c, "beta", offsetof(OrderBox, b));
+    return register_box(c);
+}
+
+inline t_class *share_class()
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym("tinspshare")))
+        return found;
+    t_class *c = class_new("tinspshare", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
+    add_shared(c);
+    return register_box(c);
+}
+
+// An object for object boxes: "tinspobj" with "depth".
+struct Wrapped2 {
+    t_object ob;
+    t_atom_long depth;
+};
+
+inline void *wrapped2_new(t_symbol *s, long, t_atom *)
+{
+    return object_alloc(class_findbyname(gensym("box"), s));
+}
+
+inline t_class *object_box_class()
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym("tinspobj")))
+        return found;
+    t_class *c = class_new("tinspobj", as_method(wrapped2_new), nullptr, sizeof(Wrapped2), nullptr, ATOMTYPE_GIMME, 0);
+    class_addattr(c, attr_offset_new("depth", gensym("long"), 0, nullptr, nullptr, long(offsetof(Wrapped2, depth))));
+    class_register(gensym("box"), c);
+    return c;
+}
+
+inline void named_colour(const char *id, double r, double g, double b)
+{
+    const t_jrgba on = {r, g, b, 1};
+    jcolor_new(gensym(id), &on, nullptr, 0, nullptr, nullptr);
+}
+
+struct Section {
+    std::string title;
+    std::vector<std::string> rows; // attribute names, in the view's order
+    bool operator==(const Section &o) const { return title == o.title && rows == o.rows; }
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Section &s)
+{
+    out << s.title << ":";
+    for (const std::string &r : s.rows)
+        out << " " << r;
+    return out;
+}
+
+class InspectorTest : public PatcherTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        PatcherTest::SetUpTestSuite();
+        jinspector_initclass();
+        order_class();
+        two_class();
+        share_class();
+        object_box_class();
+        named_colour("iceice", 0.36, 0.58, 0.78);
+        named_colour("inspector_disabled_text", 0.55, 0.55, 0.55);
+        named_colour("vylwindow_posttext", 0, 0, 0);
+    }
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        jinspector_recent_clear();
+    }
+    void TearDown() override
+    {
+        if (window) // with it go its inspector boxes
+            object_free(window);
+        window = nullptr;
+        PatcherTest::TearDown();
+    }
+
+    t_object *box(const char *vylclass, const char *attributes = "")
+    {
+        return make_text((std::string("@vylclass ") + vylclass + " @patching_rect 10 10 40 20 " + attributes).c_str());
+    }
+    // An inspector of the objects, in a patcher of its own (as the inspector
+    // window's); extra: more entries of its box dictionary, as JSON.
+    t_jinspector *inspect(std::vector<t_object *> objects, const char *extra = nullptr)
+    {
+        if (!window)
+            window = new_patcher();
+        t_dictionary *d = extra ? dictionary_fromjson(extra) : nullptr;
+        t_object *made = jinspector_makebox(window, long(objects.size()), objects.data(), d);
+        if (d)
+            object_free(d);
+        return reinterpret_cast<t_jinspector *>(made);
+    }
+    static std::vector<Section> sections(t_jinspector *x)
+    {
+        std::vector<Section> out;
+        for (long i = 0; i < jdataview_numsections(x->dv); ++i) {
+            t_jsection *s = jdataview_getnthsection(x->dv, i);
+            if (!jdataview_section_headervisible(x->dv, s)) // the view's own first section
+                continue;
+            Section section{jdataview_section_getname(x->dv, s)->s_name, {}};
+            long count = 0;
+            t_rowref *rows = jdataview_section_getallrows(x->dv, s, &count);
+            for (long k = 0; k < count; ++k)
+                section.rows.push_back(static_cast<t_attreditor *>(rows[k])->name->s_name);
+            sysmem_freeptr(rows);
+            out.push_back(section);
+        }
+        return out;
+    }
+    // Every shown row's name, section after section.
+    static std::vector<std::string> shown(t_jinspector *x)
+    {
+        std::vector<std::string> out;
+        for (const Section &s : sections(x))
+            out.insert(out.end(), s.rows.begin(), s.rows.end());
+        return out;
+    }
+    // The names among `wanted` in the order shown.
+    static std::vector<std::string> shown_of(t_jinspector *x, const std::vector<std::string> &wanted)
+    {
+        std::vector<std::string> out;
+        for (const std::string &name : shown(x))
+            if (std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+                out.push_back(name);
+        return out;
+    }
+    static bool shows(t_jinspector *x, const char *name)
+    {
+        const std::vector<std::string> all = shown(x);
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
+    static t_jsection *section_titled(t_jinspector *x, const std::string &title)
+    {
+        for (long i = 0; i < jdataview_numsections(x->dv); ++i)
+            if (title == jdataview_section_getname(x->dv, jdataview_getnthsection(x->dv, i))->s_name)
+                return jdataview_getnthsection(x->dv, i);
+        return nullptr;
+    }
+    static t_attreditor *row(t_jinspector *x, const char *name) { return jinspector_editor(x, gensym(name)); }
+    static std::string text(t_jinspector *x, const char *column, const char *name, long size = 2048)
+    {
+        std::vector<char> buffer(size_t(size), 0);
+        jdataview_getcelltext(x->dv, gensym(column), row(x, name), buffer.data(), size);
+        return buffer.data();
+    }
+
+    t_object *window = nullptr;
+};
+
+} // namespace inspectortest
+
+#endif
