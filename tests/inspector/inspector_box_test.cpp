@@ -6,12 +6,19 @@
 #include "inspector_fixtures.h"
 #include "dataview_fixtures.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/attr_query.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/internal/sched.h"
+#include "vyl/jgraphics_image.h"
 #include "vyl/jpatcher.h"
+#include "vyl/path_names.h"
+#include "vyl/pathlist.h"
 #include "vyl/translation.h"
 
 namespace {
@@ -204,6 +211,8 @@ TEST_F(InspectorBox, CellsShowFrozenDisabledAndHiddenNames)
     EXPECT_EQ(text(x, "attrname", "o1"), "o1");
     EXPECT_EQ(text(x, "value", "mode"), "mid");
     EXPECT_EQ(text(x, "value", "mode", 3), "mi") << "cut to the buffer";
+    object_attr_setsym(b, gensym("mode"), gensym(std::string(1 << 20, 'w').c_str()));
+    EXPECT_EQ(text(x, "value", "mode"), std::string(2047, 'w')) << "a megabyte cut to the cell's 2048 bytes";
 
     const struct {
         const char *column, *name;
@@ -282,6 +291,20 @@ TEST_F(InspectorBox, MenusTickTheCurrentItemAndFitTheRoom)
         EXPECT_EQ(atom_getsym(&items[size_t(k.room)]), gensym("untouched")) << k.name;
         sysmem_freeptr(enabled);
     }
+    // Flags for the first two of three items: the third is enabled.
+    t_atom flags[2];
+    atom_setlong(flags, 0);
+    atom_setlong(flags + 1, 1);
+    object_attr_setenumenabled(b, gensym("mode"), 2, flags);
+    std::vector<t_atom> items(128);
+    long count = 128, current = -1;
+    char *enabled = nullptr;
+    jdataview_getcellmenu(x->dv, gensym("value"), row(x, "mode"), &count, items.data(), &enabled, &current);
+    ASSERT_NE(enabled, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(enabled, enabled + 3), (std::vector<int>{0, 1, 1}));
+    sysmem_freeptr(enabled);
+
     t_attreditor *unchanged = reinterpret_cast<t_attreditor *>(0x1);
     EXPECT_EQ(reinterpret_cast<long>(object_method(x, gensym("getselected"), &unchanged)), -1);
     EXPECT_EQ(unchanged, reinterpret_cast<t_attreditor *>(0x1));
@@ -349,6 +372,38 @@ TEST_F(InspectorBox, TheTabIsRememberedForTheClassAndTheObject)
     t_object *stored = nullptr;
     ASSERT_EQ(object_obex_lookup(b, gensym("inspector_tab"), &stored), KERNEL_ERR_NONE);
     EXPECT_EQ(reinterpret_cast<t_symobject *>(stored)->s_sym, gensym_tr("Recent"));
+}
+
+TEST_F(InspectorBox, SvgCategoriesShowTheirIconWhenTheFileIsFound)
+{
+    const std::string folder = std::string(getenv("HOME")) + "/icons";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char *name, const std::string &text) { std::ofstream(folder + "/" + name) << text; };
+    write("drum.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\">"
+                      "<rect width=\"16\" height=\"12\" fill=\"red\"/></svg>");
+    write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"20\">"
+                      "<rect width=\"2000\" height=\"20\"/></svg>");
+    write("bad.svg", "not a picture");
+    t_jinspector *x = inspect({box("tinspicon")});
+    ASSERT_NE(x, nullptr);
+    auto icon_of = [&](const char *title) {
+        jinspector_selectview(x, 3);
+        t_jsection *s = section_titled(x, title);
+        EXPECT_NE(s, nullptr) << title;
+        return s ? jdataview_section_geticon(x->dv, s) : nullptr;
+    };
+    EXPECT_EQ(icon_of("drum"), nullptr) << "not yet on the search path";
+    t_pathid path = 0;
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname((folder + "/").c_str(), &path, name), 0);
+    path_setdefault(path, 0);
+    t_jsurface *drum = icon_of("drum");
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(jgraphics_image_surface_get_width(drum), 16);
+    EXPECT_EQ(icon_of("huge"), nullptr) << "over 1,024 pixels";
+    EXPECT_EQ(icon_of("bad"), nullptr) << "no picture";
+    EXPECT_EQ(icon_of("drum"), drum) << "made once";
+    path_setdefault(0, 0);
 }
 
 // ---- Recent attributes ----

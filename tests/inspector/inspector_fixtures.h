@@ -145,6 +145,25 @@ inline t_class *share_class()
     return register_box(c);
 }
 
+// "tinspicon": "kick", "snare" and "tom" in the categories "drum.svg",
+// "huge.svg" and "bad.svg".
+inline t_class *icon_class()
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym("tinspicon")))
+        return found;
+    t_class *c = class_new("tinspicon", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
+    const char *names[][2] = {{"kick", "drum.svg"}, {"snare", "huge.svg"}, {"tom", "bad.svg"}};
+    size_t offset = offsetof(OrderBox, o2);
+    for (const auto &name : names) {
+        add_long(c, name[0], offset);
+        set_attr_attr(c, name[0], "category", "symbol", name[1]);
+        offset += sizeof(t_atom_long);
+    }
+    return register_box(c);
+}
+
 // An object for object boxes: "tinspobj" with "depth".
 struct Wrapped2 {
     t_object ob;
@@ -195,6 +214,7 @@ protected:
         order_class();
         two_class();
         share_class();
+        icon_class();
         object_box_class();
         named_colour("iceice", 0.36, 0.58, 0.78);
         named_colour("inspector_disabled_text", 0.55, 0.55, 0.55);
