@@ -192,6 +192,52 @@ TEST_F(InspectorBox, SectionsFollowCategoriesAndClasses)
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Look"), titles.end());
 }
 
+TEST_F(InspectorBox, RowsAnswerWhatADragAsks)
+{
+    t_object *plain = box("tinsporder");
+    object_attr_setlong(plain, gensym("o1"), 7);
+    t_object *objectbox = newobject_fromboxtext(patcher, "tinspobj 1 2");
+    t_jinspector *x = inspect({plain});
+    t_jinspector *y = inspect({objectbox});
+    t_jinspector *two = inspect({plain, box("tinsporder")});
+    ASSERT_TRUE(x && y && two);
+    auto ask = [](t_attreditor *e, const char *message) { return object_method(e, gensym(message)); };
+    EXPECT_EQ(ask(row(x, "o1"), "getname"), gensym("o1"));
+    EXPECT_EQ(ask(row(x, "o1"), "getmsgname"), gensym("o1"));
+    EXPECT_EQ(ask(row(x, "gain"), "getmsgname"), gensym("volume"));
+    EXPECT_EQ(ask(row(x, "o1"), "getfirstobject"), plain);
+    EXPECT_EQ(ask(row(y, "depth"), "getfirstobject"), jbox_get_object(objectbox));
+    EXPECT_EQ(reinterpret_cast<long>(ask(row(x, "o1"), "candrag")), 1);
+    EXPECT_EQ(reinterpret_cast<long>(ask(row(x, "gain"), "candrag")), 0);
+    EXPECT_EQ(object_attr_getsym(row(x, "o1"), gensym("dragrole")), gensym("attribute"));
+
+    long count = 0;
+    t_atom *atoms = nullptr;
+    object_method(row(x, "o1"), gensym("getrevertvalues"), &count, &atoms);
+    ASSERT_EQ(count, 1) << "one object: its value when the row was made";
+    EXPECT_EQ(atom_getlong(atoms), 7);
+    object_method(row(two, "o1"), gensym("getrevertvalues"), &count, &atoms);
+    EXPECT_EQ(count, 0) << "two objects: none yet";
+    count = 0;
+    atoms = nullptr;
+    object_method(row(x, "o1"), gensym("getcurrentvalue"), &count, &atoms);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(atom_getlong(atoms), 7);
+    sysmem_freeptr(atoms);
+
+    const struct {
+        t_attreditor *e;
+        long flag;
+    } sent[] = {{row(y, "patching_rect"), 1}, {row(y, "depth"), 0}, {row(x, "patching_rect"), 0}};
+    for (const auto &k : sent) {
+        long flag = -1, dropped = -1;
+        object_method(k.e, gensym("sendboxattr"), &flag);
+        object_method(k.e, gensym("selectdropped"), &dropped);
+        EXPECT_EQ(flag, k.flag) << k.e->name->s_name;
+        EXPECT_EQ(dropped, 0);
+    }
+}
+
 // ---- Cells ----
 
 TEST_F(InspectorBox, CellsShowFrozenDisabledAndHiddenNames)
@@ -504,6 +550,12 @@ TEST_F(InspectorBox, ChangesOfAnInspecteeReachItsRow)
     object_attr_setinvisible(b, gensym("o1"), 0);
     EXPECT_NE(row(x, "o1"), nullptr);
     EXPECT_TRUE(shows(x, "o1"));
+
+    object_method(x, gensym("attr_deleted"), gensym("o2"));
+    EXPECT_FALSE(shows(x, "o2"));
+    EXPECT_EQ(row(x, "o2"), nullptr);
+    object_method(x, gensym("attr_added"), gensym("o2"));
+    EXPECT_TRUE(shows(x, "o2"));
 
     object_attr_setfloat(x, gensym("fontsize"), 14);
     EXPECT_EQ(jdataview_getfontsize(x->dv), 14);

@@ -31,7 +31,7 @@ using namespace patchertest;
 // -1, -2, plus "hue" (label "Hue"), "mode" (an "enum"), "step" (an
 // "enumindex"), "many" (200 menu items), "_x",
 // "unsaved" (never saved), "gain" (a parameter attribute, purgeable while
-// "parameter_enable" is 0), "bgcolor" (an "rgba"), "shared", "look"
+// "parameter_enable" is 0, sent as "volume", never dragged), "bgcolor" (an "rgba"), "shared", "look"
 // (category "Look") and "uniq" ("unique").  "tinsptwo": two own
 // attributes.  "tinspshare": only "shared", "look" and "uniq".
 struct OrderBox {
@@ -118,6 +118,8 @@ inline t_class *order_class()
     add_long(c, "parameter_enable", offsetof(OrderBox, parameter_enable));
     add_long(c, "gain", offsetof(OrderBox, gain));
     set_attr_attr(c, "gain", "category", "symbol", "Parameter");
+    set_attr_attr(c, "gain", "msgattrname", "symbol", "volume");
+    set_attr_attr(c, "gain", "dragdisabled", "long", "1");
     add_shared(c);
     return register_box(c);
 }
