@@ -67,20 +67,22 @@ inline void add_shared(t_class *c)
     set_attr_attr(c, "uniq", "unique", "long", "1");
 }
 
-inline t_class *register_box(t_class *c)
+// A test box class of the name (made once), its attributes added by fill.
+inline t_class *fixture_class(const char *name, void (*fill)(t_class *))
 {
+    if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
+        return found;
+    t_class *c = class_new(name, as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
+    fill(c);
     kinds()[c] = BoxKind{BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN, 1, 1, false};
     class_register(gensym("box"), c);
     return c;
 }
 
-inline t_class *order_class()
+inline void fill_order_class(t_class *c)
 {
-    if (t_class *found = class_findbyname(gensym("box"), gensym("tinsporder")))
-        return found;
-    t_class *c = class_new("tinsporder", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
-                           ATOMTYPE_GIMME, 0);
-    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
     const struct {
         const char *name;
         size_t offset;
@@ -121,41 +123,18 @@ inline t_class *order_class()
     set_attr_attr(c, "gain", "msgattrname", "symbol", "volume");
     set_attr_attr(c, "gain", "dragdisabled", "long", "1");
     add_shared(c);
-    return register_box(c);
 }
 
-inline t_class *two_class()
+inline void fill_two_class(t_class *c)
 {
-    if (t_class *found = class_findbyname(gensym("box"), gensym("tinsptwo")))
-        return found;
-    t_class *c = class_new("tinsptwo", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
-                           ATOMTYPE_GIMME, 0);
-    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
     add_long(c, "alpha", offsetof(OrderBox, a));
     add_long(c, "beta", offsetof(OrderBox, b));
-    return register_box(c);
-}
-
-inline t_class *share_class()
-{
-    if (t_class *found = class_findbyname(gensym("box"), gensym("tinspshare")))
-        return found;
-    t_class *c = class_new("tinspshare", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
-                           ATOMTYPE_GIMME, 0);
-    jbox_initclass(c, BOXFLAG_COLOR | BOXFLAG_DRAWFIRSTIN);
-    add_shared(c);
-    return register_box(c);
 }
 
 // "tinspicon": "kick", "snare" and "tom" in the categories "drum.svg",
 // "huge.svg" and "bad.svg".
-inline t_class *icon_class()
+inline void fill_icon_class(t_class *c)
 {
-    if (t_class *found = class_findbyname(gensym("box"), gensym("tinspicon")))
-        return found;
-    t_class *c = class_new("tinspicon", as_method(testbox_new), as_method(testbox_free), sizeof(OrderBox), nullptr,
-                           ATOMTYPE_GIMME, 0);
-    jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
     const char *names[][2] = {{"kick", "drum.svg"}, {"snare", "huge.svg"}, {"tom", "bad.svg"}};
     size_t offset = offsetof(OrderBox, o2);
     for (const auto &name : names) {
@@ -163,7 +142,6 @@ inline t_class *icon_class()
         set_attr_attr(c, name[0], "category", "symbol", name[1]);
         offset += sizeof(t_atom_long);
     }
-    return register_box(c);
 }
 
 // An object for object boxes: "tinspobj" with "depth".
@@ -213,10 +191,10 @@ protected:
     {
         PatcherTest::SetUpTestSuite();
         jinspector_initclass();
-        order_class();
-        two_class();
-        share_class();
-        icon_class();
+        fixture_class("tinsporder", fill_order_class);
+        fixture_class("tinsptwo", fill_two_class);
+        fixture_class("tinspshare", add_shared);
+        fixture_class("tinspicon", fill_icon_class);
         object_box_class();
         named_colour("iceice", 0.36, 0.58, 0.78);
         named_colour("inspector_disabled_text", 0.55, 0.55, 0.55);

@@ -32,17 +32,7 @@ same_region() {
     [ "$count" -le 3 ]
 }
 
-# near A B: two "r,g,b" colours within 3 in every component.
-near() {
-    ! differs "$1" "$2" 3
-}
-
-start "$home/dataview.vylpat"
-window=$(window_named dataview)
-window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
-sleep 1
-focus "$window"
-xdotool mousemove --window "$window" 600 420
+open_in_front "$home/dataview.vylpat" dataview
 # The box lies at window 20, 44 (below the 24-pixel menu bar), 320 wide:
 # the column header to y 84, then rows of 18 pixels: "section one" 84,
 # rows 1 and 2, "section two" 138, rows 3 and 4, stripes from 192

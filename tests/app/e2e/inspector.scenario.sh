@@ -10,17 +10,7 @@ cat >"$home/inspector.vylpat" <<'PATCHER'
           "patching_rect": [420.0, 380.0, 100.0, 22.0]}}], "lines": []}}
 PATCHER
 
-# near A B: two "r,g,b" colours within 3 in every component.
-near() {
-    ! differs "$1" "$2" 3
-}
-
-start "$home/inspector.vylpat"
-window=$(window_named inspector)
-window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
-sleep 1
-focus "$window"
-xdotool mousemove --window "$window" 600 420
+open_in_front "$home/inspector.vylpat" inspector
 # The box lies at window 20, 44 (below the 24-pixel menu bar), 360 by 240:
 # the column header ("Setting", "Value") to y 68, then rows of 24 pixels,
 # the first a section header.

@@ -90,6 +90,23 @@ differs() {
     return 1
 }
 
+# near A B: two "r,g,b" colours within 3 in every component.
+near() {
+    ! differs "$1" "$2" 3
+}
+
+# open_in_front FILE TITLE: vyl on the file; `window` becomes its patcher's
+# window, focused once the Console (which opens after it, in front) shows,
+# with the pointer out of its way.
+open_in_front() {
+    start "$1"
+    window=$(window_named "$2")
+    window_named "Vyl Console" >/dev/null
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 600 420
+}
+
 # matches_reference NAME: the screenshot differs from refs/NAME.png in at
 # most 0.5 % of its pixels (each compared with a 10 % tolerance).
 matches_reference() {
