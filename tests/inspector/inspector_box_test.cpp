@@ -16,6 +16,7 @@
 #include "vyl/internal/jdataview.h"
 #include "vyl/internal/sched.h"
 #include "vyl/jgraphics_image.h"
+#include "vyl/jgraphics_svg.h"
 #include "vyl/jpatcher.h"
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
@@ -81,16 +82,16 @@ TEST_F(InspectorBox, OnlyTheInspectorsOwnMakerNamesInspectees)
     t_object *b = box("tinsporder");
     LogCapture log;
     window = new_patcher();
+    t_dictionary *address = dictionary_fromjson("{\"box\":{\"vylclass\":\"inspector\",\"inspectees\":[4096]}}");
     const struct {
         const char *what;
         t_object *made;
-        bool refused_line;
     } cases[] = {
-        {"no inspectees", make_text("@vylclass inspector", window), false},
-        {"typed as box text", newobject_fromboxtext(window, "inspector"), false},
-        {"an address in a dictionary",
-         make(dictionary_fromjson("{\"box\":{\"vylclass\":\"inspector\",\"inspectees\":[4096]}}"), window), true},
+        {"no inspectees", make_text("@vylclass inspector", window)},
+        {"typed as box text", newobject_fromboxtext(window, "inspector")},
+        {"an address in a dictionary", make(address, window)},
     };
+    object_free(address);
     for (const auto &k : cases) {
         const bool is_inspector = k.made && object_classname(k.made) == gensym("inspector");
         EXPECT_FALSE(is_inspector) << k.what;
@@ -430,6 +431,10 @@ TEST_F(InspectorBox, SvgCategoriesShowTheirIconWhenTheFileIsFound)
     write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"20\">"
                       "<rect width=\"2000\" height=\"20\"/></svg>");
     write("bad.svg", "not a picture");
+    if (t_jsvg *probe = jsvg_create_from_xmlstring("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\"/>"))
+        jsvg_destroy(probe);
+    else
+        GTEST_SKIP() << "this build reads no SVG (no toolkit window module)";
     t_jinspector *x = inspect({box("tinspicon")});
     ASSERT_NE(x, nullptr);
     auto icon_of = [&](const char *title) {
