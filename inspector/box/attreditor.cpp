@@ -12,10 +12,15 @@
 #include "vyl/dictionary.h"
 #include "vyl/hashtab.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/objectlist.h"
 #include "vyl/internal/types.h"
+#include "vyl/attr_args.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/jbox.h"
+#include "vyl/patcherview.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -95,20 +100,61 @@ long attreditor_candrag(t_attreditor *e)
     return object_attr_attr_getlong(first_of(e), e->name, gensym("dragdisabled")) ? 0 : 1;
 }
 
+/* A message box "NAME $1" made in the patcher through its controller (one
+   undoable edit), its outlet 0 corded to inlet 0 of the box when given. */
+void attreditor_makeobject(t_attreditor *e, t_object *patcher, t_object *box)
+{
+    t_object *controller = patcher ? jpatcher_get_controller(patcher) : nullptr;
+    if (!controller)
+        return;
+    t_dictionary *inner = dictionary_sprintf("@vylclass message @text \"%s $1\" @fixwidth 1", e->name->s_name);
+    if (!inner)
+        return;
+    t_dictionary *wrapper = dictionary_new();
+    dictionary_appenddictionary(wrapper, gensym("box"), &inner->d_ob);
+    // The box and its cord are one undoable step, named as a new box is.
+    jpatchercontroller_wrapper_begin(controller, gensym("newobjects"));
+    jpatchercontroller_setkeepnewobjects(controller, 1);
+    t_object *made[] = {&wrapper->d_ob};
+    jpatchercontroller_newobjects(controller, 0, 1, made);
+    long count = 0;
+    t_atom *news = nullptr;
+    if (box && jpatcher_getnewobjects(patcher, &count, &news) == KERNEL_ERR_NONE && count > 0)
+        jpatchercontroller_connectobjects(controller, static_cast<t_object *>(atom_getobj(news + count - 1)), 0, box, 0,
+                                          gensym("connect"));
+    sysmem_freeptr(news);
+    jpatchercontroller_setkeepnewobjects(controller, 0);
+    jpatchercontroller_wrapper_end(controller, 0);
+    object_free(wrapper);
+}
+
+void attreditor_dropaction(t_attreditor *e, t_object *target, t_object *view)
+{
+    t_symbol *role = target ? object_attr_getsym(target, gensym("droprole")) : nullptr;
+    if (role == gensym("patcher"))
+        attreditor_makeobject(e, jpatcher_is_patcher(target) ? target : patcherview_get_patcher(view), nullptr);
+    else if (role == gensym("box"))
+        attreditor_makeobject(e, jbox_get_patcher(target), target);
+}
+
 void attreditor_selectdropped(t_attreditor *, long *out)
 {
     if (out)
         *out = 0;
 }
 
-/* The attribute object tells its clients when it changes; the inspector
-   box hears the objects themselves. */
-void attreditor_notify(t_attreditor *, t_symbol *, t_symbol *, void *, void *)
+/* The attribute object tells its clients when it changes (the inspector
+   box hears the objects themselves); a controller a change is open on,
+   that it goes. */
+void attreditor_notify(t_attreditor *e, t_symbol *, t_symbol *msg, void *sender, void *)
 {
+    if (sender && sender == e->changecontroller && msg == gensym("free"))
+        e->changecontroller = nullptr;
 }
 
 void attreditor_free(t_attreditor *e)
 {
+    attreditor_endchange(e); // a row that goes mid-change leaves no transaction open
     if (e->attr)
         object_detach_byptr(e, e->attr);
     forget_revert(e);
@@ -149,6 +195,7 @@ void register_class()
         {as_method(attreditor_sendboxattr), "sendboxattr"},
         {as_method(attreditor_candrag), "candrag"},
         {as_method(attreditor_selectdropped), "selectdropped"},
+        {as_method(attreditor_dropaction), "dropaction"},
         {as_method(attreditor_notify), "notify"},
     };
     for (const auto &entry : cant)
@@ -189,6 +236,40 @@ t_attreditor *attreditor_new(t_jinspector *inspector, t_objectlist *list, t_symb
     e->isboxattr = char(objectlist_attr_alljboxattr(list, name) ? 1 : 0);
     hashtab_store(inspector->editors, name, &e->a_ob); // frees an editor of the same name
     return e;
+}
+
+void attreditor_takerevertvalue(t_attreditor *e)
+{
+    forget_revert(e);
+    take_current_value(e, first_of(e));
+}
+
+long attreditor_endchange(t_attreditor *e)
+{
+    t_object *controller = e->changecontroller;
+    if (!controller)
+        return 0;
+    e->changecontroller = nullptr;
+    object_detach_byptr(e, controller);
+    const bool recorded = !jpatchercontroller_currenttransactionisempty(controller);
+    jpatchercontroller_endtransaction(controller);
+    return recorded;
+}
+
+long attreditor_changed(t_attreditor *e)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!e->revertcount || object_attr_getvalueof(first_of(e), e->name, &count, &atoms) != KERNEL_ERR_NONE ||
+        count < 1) {
+        sysmem_freeptr(atoms);
+        return 0;
+    }
+    bool differs = count != e->revertcount;
+    for (long i = 0; !differs && i < count; ++i)
+        differs = !atom_equal(atoms + i, e->revertvalue + i);
+    sysmem_freeptr(atoms);
+    return differs;
 }
 
 t_attreditor *jinspector_editor(t_jinspector *x, t_symbol *name)

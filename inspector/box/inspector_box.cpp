@@ -374,14 +374,16 @@ void visibility_changed(t_jinspector *x, t_objectlist *list, bool objectattr, t_
 void inspectee_notified(t_jinspector *x, t_objectlist *list, bool objectattr, t_object *sender, t_symbol *msg,
                         void *data)
 {
-    const t_symbol *name = name_in(data);
     if (msg == sym("free")) {
         inspectee_freed(x, list, sender);
         return;
     }
-    if (name == sym(""))
+    // Only these carry an attribute (others, as "attr_renamed", atoms).
+    if (msg != sym("attr_modified") && msg != sym("attr_setdisabled") && msg != sym("attr_setinvisible"))
         return;
-    t_symbol *attrname = const_cast<t_symbol *>(name);
+    t_symbol *attrname = name_in(data);
+    if (attrname == sym(""))
+        return;
     t_attreditor *e = jinspector_editor(x, attrname);
     if (msg == sym("attr_modified")) {
         if (e && e->shown)
@@ -584,6 +586,7 @@ void jinspector_box_initclass(t_class **made)
         add_attributes(c);
         add_methods(c);
         jinspector_cells_addmethods(c);
+        jinspector_edits_addmethods(c);
         class_register(gensym("box"), c);
         s_class = c;
     }

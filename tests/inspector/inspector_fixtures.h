@@ -144,6 +144,46 @@ inline void fill_icon_class(t_class *c)
     }
 }
 
+// "tinspkinds": one attribute per editor type the value cells tell apart,
+// named after its type ("k_rgba", ...), plus "k_long", "k_float",
+// "k_symbol", "k_fixed" (not settable) and "k_fixedinstance" (not
+// settable, an instance attribute).
+struct KindAttribute {
+    const char *name, *type, *style;
+};
+
+inline const std::vector<KindAttribute> &kind_attributes()
+{
+    static const std::vector<KindAttribute> table = {
+        {"k_rgba", "float64", "rgba"}, {"k_onoff", "long", "onoff"}, {"k_enum", "symbol", "enum"},
+        {"k_enumindex", "long", "enumindex"}, {"k_font", "symbol", "font"}, {"fontsize", "float64", "enum"},
+        {"k_onesymbol", "symbol", "text_onesymbol"}, {"k_fileclear", "symbol", "audiofileclear"},
+        {"k_file", "symbol", "file"}, {"k_patcher", "symbol", "patcher"}, {"k_application", "symbol", "application"},
+        {"k_large", "symbol", "text_large"}, {"k_stringobject", "symbol", "text_large_stringobject"},
+        {"k_time", "symbol", "time"}, {"k_filter", "symbol", "filtertext"}, {"k_pitch", "symbol", "pitch"},
+        {"k_style", "symbol", "style"}, {"k_largeone", "symbol", "text_large_onesymbol"},
+        {"k_scan", "symbol", "scanbutton"}, {"k_long", "long", nullptr}, {"k_float", "float64", nullptr},
+        {"k_symbol", "symbol", nullptr}, {"k_fixed", "long", nullptr}, {"k_fixedinstance", "long", nullptr},
+    };
+    return table;
+}
+
+inline void fill_kinds_class(t_class *c)
+{
+    for (const KindAttribute &k : kind_attributes()) {
+        const bool fixed = std::string(k.name).rfind("k_fixed", 0) == 0;
+        const std::string type = k.type;
+        const size_t offset = type == "symbol" ? offsetof(OrderBox, mode) : type == "long" ? offsetof(OrderBox, o1)
+                                                                                           : offsetof(OrderBox, hue);
+        class_addattr(c, attr_offset_new(k.name, gensym(k.type), fixed ? ATTR_SET_OPAQUE_USER : 0, nullptr, nullptr,
+                                         long(offset)));
+        if (k.style)
+            set_attr_attr(c, k.name, "style", "symbol", k.style);
+    }
+    set_attr_attr(c, "k_fixedinstance", "instanceattr", "long", "1");
+    set_attr_attr(c, "k_font", "nofontpanel", "long", "1");
+}
+
 // An object for object boxes: "tinspobj" with "depth".
 struct Wrapped2 {
     t_object ob;
@@ -195,6 +235,7 @@ protected:
         fixture_class("tinsptwo", fill_two_class);
         fixture_class("tinspshare", add_shared);
         fixture_class("tinspicon", fill_icon_class);
+        fixture_class("tinspkinds", fill_kinds_class);
         object_box_class();
         named_colour("iceice", 0.36, 0.58, 0.78);
         named_colour("inspector_disabled_text", 0.55, 0.55, 0.55);

@@ -36,6 +36,7 @@ typedef struct _attreditor {
     char isobjectattr;
     char isboxattr;
     char basic;
+    t_object *changecontroller; /* the controller a change opened on (attached), or none */
 } t_attreditor;
 
 /* A category section of the box (one per category name). */
@@ -144,6 +145,15 @@ void jinspector_recent_clear(void);
 /* ---- Rows ---- */
 t_attreditor *attreditor_new(t_jinspector *inspector, struct _objectlist *list, t_symbol *name, long shown,
                              long objectattr);
+/* The value to revert to becomes the first object's current one. */
+void attreditor_takerevertvalue(t_attreditor *e);
+/* Closes the change the row opened, on the controller it opened on while
+   that lasts; answers whether the change recorded anything. */
+long attreditor_endchange(t_attreditor *e);
+/* The first object's value differs from the revert value. */
+long attreditor_changed(t_attreditor *e);
+/* The row's answers about editing its cells. */
+void jinspector_edits_addmethods(t_class *c);
 /* The editor of the name, or null. */
 t_attreditor *jinspector_editor(t_jinspector *x, t_symbol *name);
 
