@@ -357,13 +357,22 @@ t_jsection *section_of(t_jinspector *x, t_attreditor *e)
     return reinterpret_cast<t_inspectorcategory *>(found)->section;
 }
 
+} // namespace
+
+void jinspector_appendrow(t_jinspector *x, t_attreditor *e)
+{
+    if (x && e && x->dv)
+        jdataview_addrowtosection(x->dv, section_of(x, e), e);
+}
+
+namespace {
+
 void visibility_changed(t_jinspector *x, t_objectlist *list, bool objectattr, t_object *sender, t_symbol *name)
 {
     t_attreditor *e = jinspector_editor(x, name);
     const bool inspectable = object_attr_inspectable(sender, name) != 0;
     if (!e && inspectable) {
-        if (t_attreditor *made = attreditor_new(x, list, name, 1, objectattr ? 1 : 0))
-            jdataview_addrowtosection(x->dv, section_of(x, made), made);
+        jinspector_appendrow(x, attreditor_new(x, list, name, 1, objectattr ? 1 : 0));
     } else if (e && !inspectable) {
         if (e->shown)
             jdataview_deleterowfromsection(x->dv, section_of(x, e), e);
@@ -449,8 +458,7 @@ void jinspector_editattr(t_jinspector *x, t_symbol *name, long)
 
 void jinspector_attr_added(t_jinspector *x, t_symbol *name)
 {
-    if (t_attreditor *e = attreditor_new(x, x->inspectees, name, 1, 0))
-        jdataview_addrowtosection(x->dv, section_of(x, e), e);
+    jinspector_appendrow(x, attreditor_new(x, x->inspectees, name, 1, 0));
 }
 
 void jinspector_attr_deleted(t_jinspector *x, t_symbol *name)

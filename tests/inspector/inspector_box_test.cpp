@@ -4,7 +4,6 @@
 // search, the recent attributes, the category menu, and what it does when
 // an inspectee changes or goes.
 #include "inspector_fixtures.h"
-#include "dataview_fixtures.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,32 +27,6 @@ using namespace inspectortest;
 
 class InspectorBox : public InspectorTest {
 protected:
-    void SetUp() override
-    {
-        InspectorTest::SetUp();
-        dataviewtest::last_peer() = nullptr;
-    }
-    void TearDown() override
-    {
-        InspectorTest::TearDown();
-        for (dataviewtest::RecordingPeer *peer : peers)
-            delete peer;
-        peers.clear();
-        for (t_object *v : views)
-            object_free(v);
-        views.clear();
-        jdataview_setpeermaker(vyl::inspector::dataview_defaultpeermaker());
-    }
-    // A recording view of the box's data view.
-    dataviewtest::RecordingPeer *show(t_jinspector *x)
-    {
-        jdataview_setpeermaker(dataviewtest::make_recording_peer);
-        t_object *v = dataviewtest::new_testview();
-        views.push_back(v);
-        jdataview_patchervis(x->dv, v, &x->j_box.b_ob);
-        peers.push_back(dataviewtest::last_peer());
-        return dataviewtest::last_peer();
-    }
     t_object *controller_stand_in()
     {
         static t_class *c = [] {
@@ -65,8 +38,6 @@ protected:
         extra.push_back(o);
         return o;
     }
-    std::vector<dataviewtest::RecordingPeer *> peers;
-    std::vector<t_object *> views;
 };
 
 std::vector<std::string> sorted(std::vector<std::string> names)

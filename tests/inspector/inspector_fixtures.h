@@ -7,6 +7,7 @@
 #define VYL_TESTS_INSPECTOR_FIXTURES_H
 
 #include "patcher_fixtures.h"
+#include "dataview_fixtures.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -251,7 +252,24 @@ protected:
         if (window) // with it go its inspector boxes
             object_free(window);
         window = nullptr;
+        for (dataviewtest::RecordingPeer *peer : peers)
+            delete peer;
+        peers.clear();
+        for (t_object *v : views)
+            object_free(v);
+        views.clear();
+        jdataview_setpeermaker(vyl::inspector::dataview_defaultpeermaker());
         PatcherTest::TearDown();
+    }
+    // A recording view of the box's data view (which keeps the selection).
+    dataviewtest::RecordingPeer *show(t_jinspector *x)
+    {
+        jdataview_setpeermaker(dataviewtest::make_recording_peer);
+        t_object *v = dataviewtest::new_testview();
+        views.push_back(v);
+        jdataview_patchervis(x->dv, v, &x->j_box.b_ob);
+        peers.push_back(dataviewtest::last_peer());
+        return dataviewtest::last_peer();
     }
 
     t_object *box(const char *vylclass, const char *attributes = "")
@@ -325,6 +343,8 @@ protected:
     }
 
     t_object *window = nullptr;
+    std::vector<dataviewtest::RecordingPeer *> peers;
+    std::vector<t_object *> views;
 };
 
 } // namespace inspectortest

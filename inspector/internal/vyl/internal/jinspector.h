@@ -154,6 +154,8 @@ long attreditor_endchange(t_attreditor *e);
 long attreditor_changed(t_attreditor *e);
 /* The row's answers about editing its cells. */
 void jinspector_edits_addmethods(t_class *c);
+/* Adds the row to its category's section. */
+void jinspector_appendrow(t_jinspector *x, t_attreditor *e);
 /* The editor of the name, or null. */
 t_attreditor *jinspector_editor(t_jinspector *x, t_symbol *name);
 
