@@ -143,13 +143,16 @@ void attreditor_selectdropped(t_attreditor *, long *out)
         *out = 0;
 }
 
-/* The attribute object tells its clients when it changes (the inspector
-   box hears the objects themselves); a controller a change is open on,
-   that it goes. */
+/* The attribute object and a controller a change is open on tell when
+   they go (the inspector box hears the objects' own changes). */
 void attreditor_notify(t_attreditor *e, t_symbol *, t_symbol *msg, void *sender, void *)
 {
-    if (sender && sender == e->changecontroller && msg == gensym("free"))
+    if (!sender || msg != gensym("free"))
+        return;
+    if (sender == e->changecontroller)
         e->changecontroller = nullptr;
+    if (sender == e->attr) // an instance attribute deleted by another inspector
+        e->attr = nullptr;
 }
 
 void attreditor_free(t_attreditor *e)
