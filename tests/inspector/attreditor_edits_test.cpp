@@ -262,37 +262,6 @@ TEST_F(AttributeEditing, CluesNameTheAttributeOrAskTheClueWindow)
     }
 }
 
-// The stand-in message box keeps the text it was made with.
-std::vector<std::string> &message_texts()
-{
-    static std::vector<std::string> texts;
-    return texts;
-}
-
-void *message_new(t_symbol *s, long argc, t_atom *argv)
-{
-    if (t_dictionary *d = object_dictionaryarg(argc, argv)) {
-        t_symbol *text = nullptr;
-        dictionary_getsym(d, gensym("text"), &text);
-        message_texts().push_back(text ? text->s_name : "");
-    }
-    return testbox_new(s, argc, argv);
-}
-
-t_class *message_standin()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("message", as_method(message_new), as_method(testbox_free), sizeof(TestBox),
-                                  nullptr, ATOMTYPE_GIMME, 0);
-        made->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-        jbox_initclass(made, BOXFLAG_DRAWFIRSTIN);
-        kinds()[made] = BoxKind{BOXFLAG_DRAWFIRSTIN, 1, 1, true};
-        class_register(gensym("box"), made);
-        return made;
-    }();
-    return c;
-}
-
 TEST_F(AttributeEditing, ARowDroppedOnABoxMakesAMessageCordedToIt)
 {
     message_standin();

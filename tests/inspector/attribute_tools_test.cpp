@@ -11,7 +11,11 @@
 #include "vyl/internal/jinspector_tools.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/systemclip.h"
+#include "vyl/attr_attr.h"
+#include "vyl/dictionary.h"
+#include "vyl/internal/defaults.h"
 #include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
 
 namespace {
 
@@ -204,6 +208,95 @@ TEST_F(AttributeTools, ACopiedValuePastesOnEveryBoxAsOneStep)
     EXPECT_EQ(undo_steps(), 1);
     for (t_object *o : targets)
         EXPECT_EQ(object_attr_getlong(o, gensym("o2")), 0);
+}
+
+TEST_F(AttributeTools, DefaultsComeFromTheObjectDefaultsThenThePrototype)
+{
+    object_attr_setlong(defaults_getinstance(), gensym("tinsporder_o2"), 5);
+    t_dictionary *prototype = dictionary_prototypefromclass(class_findbyname(gensym("box"), gensym("tinsporder")));
+    dictionary_appendlong(prototype, gensym("o1"), 11);
+    dictionary_appendlong(prototype, gensym("o2"), 12); // the object default goes first
+    t_object *a = box("tinsporder"), *b = box("tinsporder");
+    for (t_object *o : {a, b}) {
+        object_attr_setlong(o, gensym("o1"), 1);
+        object_attr_setlong(o, gensym("o2"), 1);
+    }
+    const struct {
+        std::vector<t_object *> boxes;
+        const char *row;
+        void (*tool)(t_jinspector *);
+        long (*enabled)(t_jinspector *);
+        long after;
+    } cases[] = {
+        {{a}, "o2", jinspector_tool_default, jinspector_tool_default_enabled, 5},
+        {{a}, "o1", jinspector_tool_default, jinspector_tool_default_enabled, 11},
+        {{a, b}, "o2", jinspector_tool_settonamedvalue, jinspector_tool_settonamedvalue_enabled, 5},
+    };
+    for (const auto &k : cases) {
+        t_jinspector *x = selected(k.boxes, k.row);
+        EXPECT_TRUE(k.enabled(x)) << k.row;
+        k.tool(x);
+        for (t_object *o : k.boxes)
+            EXPECT_EQ(object_attr_getlong(o, gensym(k.row)), k.after) << k.row;
+        EXPECT_STREQ(jpatchercontroller_topundoname(controller), "attrchange") << k.row;
+        for (t_object *o : k.boxes)
+            object_attr_setlong(o, gensym(k.row), 1);
+    }
+}
+
+TEST_F(AttributeTools, CopiedColoursAndSwitchesLandOnRowsThatTakeThem)
+{
+    t_object *from = box("tinsporder"), *to = box("tinsporder"), *kinds = box("tinspkinds");
+    object_attr_setparse(from, gensym("bgcolor"), "1. 0.5 0. 1.");
+    object_attr_setlong(from, gensym("hidden"), 0);
+    object_attr_setlong(kinds, gensym("k_onoff"), 1);
+    const struct {
+        const char *copied;
+        t_object *target;
+        const char *row;
+        const char *after;
+    } cases[] = {
+        {"bgcolor", to, "color", "1. 0.5 0. 1."},
+        {"hidden", kinds, "k_onoff", "0"},
+        {"bgcolor", kinds, "k_onoff", "0"},
+    };
+    for (const auto &k : cases) {
+        jinspector_copy(selected({from}, k.copied));
+        jinspector_paste(selected({k.target}, k.row));
+        long count = 0, size = 0;
+        t_atom *atoms = nullptr;
+        char *text = nullptr;
+        object_attr_getvalueof(k.target, gensym(k.row), &count, &atoms);
+        atom_gettext(count, atoms, &size, &text, 0);
+        EXPECT_STREQ(text, k.after) << k.copied << " onto " << k.row;
+        sysmem_freeptr(text);
+        sysmem_freeptr(atoms);
+    }
+}
+
+TEST_F(AttributeTools, DropsMakeMessagesOnlyWhereTheTargetSaysItTakesThem)
+{
+    message_standin();
+    t_object *source = box("tinsporder");
+    t_jinspector *x = inspect({source});
+    object_addattr_parse(patcher, "droprole", gensym("symbol"), 0, "patcher");
+    t_object *plain = box("tinsporder");
+    const struct {
+        t_object *target;
+        long boxes, cords;
+    } drops[] = {{patcher, 1, 0}, {plain, 0, 0}};
+    for (const auto &k : drops) {
+        const long boxes = jpatcher_get_count(patcher);
+        long cords = 0;
+        for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+            ++cords;
+        object_method(row(x, "o1"), gensym("dropaction"), k.target, nullptr);
+        long after = 0;
+        for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+            ++after;
+        EXPECT_EQ(jpatcher_get_count(patcher) - boxes, k.boxes);
+        EXPECT_EQ(after - cords, k.cords);
+    }
 }
 
 } // namespace

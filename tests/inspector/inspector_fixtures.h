@@ -99,6 +99,7 @@ inline void fill_order_class(t_class *c)
         if (o.order)
             set_attr_attr(c, o.name, "order", "long", o.order);
     }
+    set_attr_attr(c, "o2", "defaultname", "long", "5"); // an object default
     class_addattr(c, attr_offset_new("hue", gensym("float64"), 0, nullptr, nullptr, long(offsetof(OrderBox, hue))));
     class_attr_addattr_format(c, "hue", "label", gensym("symbol"), 0, "s", gensym("Hue"));
     class_addattr(c, attr_offset_new("mode", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(OrderBox, mode))));
@@ -203,6 +204,37 @@ inline t_class *object_box_class()
     t_class *c = class_new("tinspobj", as_method(wrapped2_new), nullptr, sizeof(Wrapped2), nullptr, ATOMTYPE_GIMME, 0);
     class_addattr(c, attr_offset_new("depth", gensym("long"), 0, nullptr, nullptr, long(offsetof(Wrapped2, depth))));
     class_register(gensym("box"), c);
+    return c;
+}
+
+// The stand-in message box keeps the text it was made with.
+inline std::vector<std::string> &message_texts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+inline void *message_new(t_symbol *s, long argc, t_atom *argv)
+{
+    if (t_dictionary *d = object_dictionaryarg(argc, argv)) {
+        t_symbol *text = nullptr;
+        dictionary_getsym(d, gensym("text"), &text);
+        message_texts().push_back(text ? text->s_name : "");
+    }
+    return testbox_new(s, argc, argv);
+}
+
+inline t_class *message_standin()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("message", as_method(message_new), as_method(testbox_free), sizeof(TestBox),
+                                  nullptr, ATOMTYPE_GIMME, 0);
+        made->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+        jbox_initclass(made, BOXFLAG_DRAWFIRSTIN);
+        kinds()[made] = BoxKind{BOXFLAG_DRAWFIRSTIN, 1, 1, true};
+        class_register(gensym("box"), made);
+        return made;
+    }();
     return c;
 }
 
