@@ -90,6 +90,18 @@ differs() {
     return 1
 }
 
+# same_region A B X1 Y1 X2 Y2 W H: the W x H rectangle at X1 Y1 of one
+# screenshot looks like the one at X2 Y2 of the other (a 10 % tolerance,
+# at most 3 pixels apart).
+same_region() {
+    convert "$home/$1.png" -crop "${7}x${8}+${3}+${4}" +repage "$home/region_a.png"
+    convert "$home/$2.png" -crop "${7}x${8}+${5}+${6}" +repage "$home/region_b.png"
+    local count
+    count=$(compare -metric AE -fuzz 10% "$home/region_a.png" "$home/region_b.png" null: 2>&1 | cut -d' ' -f1)
+    case $count in '' | *[!0-9]*) return 1 ;; esac
+    [ "$count" -le 3 ]
+}
+
 # near A B: two "r,g,b" colours within 3 in every component.
 near() {
     ! differs "$1" "$2" 3
