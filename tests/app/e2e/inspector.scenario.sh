@@ -11,7 +11,7 @@ cat >"$home/inspector.vylpat" <<'PATCHER'
 PATCHER
 
 open_in_front "$home/inspector.vylpat" inspector
-# The box lies at window 20, 44 (below the 24-pixel menu bar), 360 by 240:
+# The box lies at window 20, 44 (below the 24-pixel menu bar), 360 by 120:
 # the column header ("Setting", "Value") to y 68, then rows of 24 pixels,
 # the first a section header.
 wait_until_inked "$window" inspector_shown 22 46 200 20 || fail "no column header in the inspector"
