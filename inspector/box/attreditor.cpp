@@ -5,6 +5,8 @@
  * prototype value, and which tab it belongs to; its methods answer the
  * drag-and-drop questions about the row.
  */
+#include "row_parts.h"
+
 #include <cstddef>
 
 #include "vyl/attribute.h"
@@ -27,14 +29,11 @@
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 
+using vyl::inspector::first_of;
+
 namespace {
 
 t_class *s_class = nullptr;
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 void forget_revert(t_attreditor *e)
 {

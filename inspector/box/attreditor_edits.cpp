@@ -5,6 +5,8 @@
  * or committed edit with the value to revert to, renaming an instance
  * attribute, the file types of a file cell, and the cell's clue.
  */
+#include "row_parts.h"
+
 #include <cstring>
 
 #include "vyl/attr_args.h"
@@ -34,6 +36,10 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
+using vyl::inspector::sym;
+using vyl::inspector::editor_of;
+using vyl::inspector::first_of;
+
 namespace {
 
 // Cell kinds and the option bits of the cells.
@@ -41,21 +47,6 @@ constexpr long kind_none = 0, kind_checkbox = 1, kind_text = 2, kind_colour = 4,
 constexpr long option_onesymbol = 0x1, option_menuindex = 0x1, option_fontmenu = 0x2, option_itemlist = 0x8,
                option_nofontpanel = 0x10, option_clearitem = 0x20, option_fixedwidthfonts = 0x80,
                option_disabled = 0x1000;
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
-
-t_attreditor *editor_of(t_rowref rowid)
-{
-    return static_cast<t_attreditor *>(rowid);
-}
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 bool flagged(t_attreditor *e, const char *which)
 {

@@ -7,6 +7,8 @@
  * Its answers to the data view are in inspector_cells.cpp; which rows it
  * has and shows in inspector_rows.cpp and inspector_tabs.cpp.
  */
+#include "row_parts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
+using vyl::inspector::sym;
+
 namespace {
 
 t_class *s_class = nullptr;
@@ -46,11 +50,6 @@ std::vector<t_object *> &vouched()
 {
     static std::vector<t_object *> objects;
     return objects;
-}
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
 }
 
 /* The atoms as vouched-for objects; false when any is not. */

@@ -4,6 +4,8 @@
  * its cells, and the column header clues.  A row's value is the first
  * object's; its name shows the frozen value when some object has one.
  */
+#include "row_parts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,22 +29,11 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
+using vyl::inspector::sym;
+using vyl::inspector::editor_of;
+using vyl::inspector::first_of;
+
 namespace {
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
-
-t_attreditor *editor_of(t_rowref rowid)
-{
-    return static_cast<t_attreditor *>(rowid);
-}
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 /* A text the caller frees; null when there is none. */
 char *value_text(t_attreditor *e, long frozen)

@@ -4,6 +4,8 @@
  * those objects), the category each row belongs to, which rows count as
  * basic, and the order rows come in.
  */
+#include "row_parts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -21,17 +23,10 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
+using vyl::inspector::sym;
+using vyl::inspector::first_of;
+
 namespace {
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 std::vector<t_attreditor *> all_editors(t_jinspector *x)
 {

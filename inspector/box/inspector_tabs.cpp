@@ -5,6 +5,8 @@
  * rows are filled into (a ".svg" category with its icon), the tab each
  * class and object last showed, and the category menu below the all tab.
  */
+#include "row_parts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -35,6 +37,9 @@
 #include "vyl/systime.h"
 #include "vyl/translation.h"
 
+using vyl::inspector::sym;
+using vyl::inspector::first_of;
+
 namespace {
 
 /* The largest icon side drawn; a larger picture gives no icon. */
@@ -43,16 +48,6 @@ constexpr double k_max_icon_side = 1024;
 constexpr uint32_t k_popup_interval_ms = 1000;
 
 using Filter = long (*)(t_attreditor *);
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 t_jinspector *owner_of(t_attreditor *e)
 {

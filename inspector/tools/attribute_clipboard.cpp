@@ -7,6 +7,8 @@
  * not above 1).  The clipboard may hold JSON from any program: only such
  * values are set.
  */
+#include "../box/row_parts.h"
+
 #include <cstring>
 
 #include "vyl/atom.h"
@@ -23,16 +25,13 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
+using vyl::inspector::sym;
+
 namespace {
 
 /* What "hasdatatype" asks for. */
 constexpr long k_attribute_data = 16;
 constexpr long k_text_data = 1;
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
 
 t_object *new_clipboard()
 {

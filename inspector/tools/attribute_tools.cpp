@@ -5,8 +5,10 @@
  * (each one change of the row, so one undo step on boxes), freeze and
  * thaw, and adding and removing an instance attribute.
  */
-#include <cstdio>
+#include "../box/row_parts.h"
+
 #include <algorithm>
+#include <cstdio>
 
 #include "vyl/dictionary.h"
 #include "vyl/internal/attr_attr.h"
@@ -20,17 +22,10 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
+using vyl::inspector::sym;
+using vyl::inspector::first_of;
+
 namespace {
-
-t_symbol *sym(const char *name)
-{
-    return gensym(name);
-}
-
-t_object *first_of(t_attreditor *e)
-{
-    return objectlist_getfirst(e->list);
-}
 
 bool settable(t_attreditor *e)
 {

@@ -38,15 +38,6 @@ protected:
         jdataview_endcellchange(x->dv, gensym("value"), e);
         sysmem_freeptr(atoms);
     }
-    long undo_steps() const
-    {
-        long steps = 0;
-        while (jpatchercontroller_canundo(controller) && steps < 100) {
-            jpatchercontroller_undo(controller);
-            ++steps;
-        }
-        return steps;
-    }
     t_object *controller = nullptr;
 };
 

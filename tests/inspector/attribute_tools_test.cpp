@@ -59,15 +59,6 @@ protected:
         jdataview_selectrow(x->dv, row(x, name), 1);
         return x;
     }
-    long undo_steps() const
-    {
-        long steps = 0;
-        while (jpatchercontroller_canundo(controller) && steps < 100) {
-            jpatchercontroller_undo(controller);
-            ++steps;
-        }
-        return steps;
-    }
     t_object *controller = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/objectlist.h"
 #include "vyl/internal/types.h"
 #include "vyl/jdataview.h"
@@ -358,6 +359,17 @@ protected:
     {
         const std::vector<std::string> all = shown(x);
         return std::find(all.begin(), all.end(), name) != all.end();
+    }
+    // Undoes everything the patcher's controller holds; answers how many steps.
+    long undo_steps() const
+    {
+        t_object *controller = jpatcher_get_controller(patcher);
+        long steps = 0;
+        while (jpatchercontroller_canundo(controller) && steps < 100) {
+            jpatchercontroller_undo(controller);
+            ++steps;
+        }
+        return steps;
     }
     static t_jsection *section_titled(t_jinspector *x, const std::string &title)
     {
