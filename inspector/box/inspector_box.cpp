@@ -490,16 +490,6 @@ long jinspector_textselected(t_jinspector *x, long whole)
     return jdataview_iscelltextselected(x->dv, char(whole ? 1 : 0));
 }
 
-void jinspector_selectview_message(t_jinspector *x, long index)
-{
-    jinspector_selectview(x, index);
-}
-
-void jinspector_selectcategory_message(t_jinspector *x, t_symbol *name)
-{
-    jinspector_selectcategory(x, name);
-}
-
 // ---- The class ----
 
 void add_attribute(t_class *c, const char *name, const char *type, size_t offset, const char *defaultvalue,
@@ -571,8 +561,8 @@ void add_methods(t_class *c)
     };
     for (const auto &entry : cant)
         class_addmethod(c, entry.m, entry.name, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(jinspector_selectview_message), "selectview", ATOMTYPE_LONG, 0);
-    class_addmethod(c, as_method(jinspector_selectcategory_message), "selectcategory", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(jinspector_selectview), "selectview", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(jinspector_selectcategory), "selectcategory", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(jinspector_editattr), "editattr", ATOMTYPE_SYM, ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(jinspector_attr_added), "attr_added", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(jinspector_attr_deleted), "attr_deleted", ATOMTYPE_SYM, 0);
