@@ -99,6 +99,18 @@ TEST_F(AttributeEditing, AnEditOfManyBoxesIsOneUndoStep)
     EXPECT_FALSE(jpatchercontroller_canundo(controller)) << "a change that set nothing is no step";
 }
 
+TEST_F(AttributeEditing, ANewScriptingNameIsUndone)
+{
+    t_object *a = box("tinsporder", "@varname one");
+    t_jinspector *x = inspect({a}, "{\"boxtarget\":1}");
+    ASSERT_NE(x, nullptr);
+    edit(x, "varname", "gain");
+    EXPECT_EQ(jbox_get_varname(a), gensym("gain"));
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "attrchange");
+    EXPECT_EQ(undo_steps(), 1);
+    EXPECT_EQ(jbox_get_varname(a), gensym("one"));
+}
+
 TEST_F(AttributeEditing, APatcherInspectedEditsAsItsOwnStep)
 {
     t_jinspector *x = inspect({patcher});

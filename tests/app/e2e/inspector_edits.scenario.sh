@@ -1,7 +1,8 @@
-# Editing boxes in an inspector box of the test build: the value cell of
-# one box's "varname" row shows its scripting name; one click on the check
-# box of two boxes' "hidden" row hides both, and Undo in their patcher
-# shows both.  Run by run_gui.sh, with its steps.
+# Editing boxes in inspector boxes of the test build: a scripting name
+# typed into the value cell of one box's "varname" row, with Return,
+# becomes the cell's text; one click on the check box of two boxes'
+# "hidden" row hides both, and Undo in their patcher shows both.  Run by
+# run_gui.sh, with its steps.
 cat >"$home/inspector_edits.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 560], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "newobj", "text": "pack 1 2", "varname": "one", "numinlets": 2,
@@ -24,6 +25,16 @@ open_in_front "$home/inspector_edits.vylpat" inspector_edits
 wait_until_inked "$window" edits_shown 22 46 200 20 || fail "no inspector shown"
 shot_until "$window" edits_shown has_ink edits_shown 446 96 60 16 || fail "no scripting name in the value cell"
 
+# A double click opens the value cell's editor; what is typed and Return
+# go to the box.
+xdotool mousemove --window "$window" 500 104 click --repeat 2 --delay 80 1
+sleep 0.5
+xdotool type --delay 80 gain
+xdotool key Return
+xdotool mousemove --window "$window" 780 540
+renamed() { ! same_region edits_shown renamed 446 96 446 96 60 16; }
+shot_until "$window" renamed renamed || fail "the value cell did not take the new name"
+sleep 0.5 # past the double-click time
 click "$window" 449 244
 xdotool mousemove --window "$window" 780 540
 both_hidden() { ! same_region edits_shown hidden 520 354 520 354 80 22 && ! same_region edits_shown hidden 620 354 620 354 80 22; }
