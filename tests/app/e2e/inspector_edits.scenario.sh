@@ -43,4 +43,4 @@ same_region edits_shown hidden 420 354 420 354 80 22 || fail "the box outside th
 keys "$window" ctrl+z
 both_shown() { same_region edits_shown shown_again 520 354 520 354 80 22 && same_region edits_shown shown_again 620 354 620 354 80 22; }
 shot_until "$window" shown_again both_shown || fail "Undo did not show the pair again"
-stop
+abandon # the patcher holds the new name: quitting would ask what to do with it
