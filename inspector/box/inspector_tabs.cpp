@@ -212,11 +212,7 @@ void free_icon(t_hashtab_entry *entry, void *)
 
 void free_icons(void *)
 {
-    if (!svg_icons())
-        return;
-    hashtab_funall(svg_icons(), as_method(free_icon), nullptr);
-    object_free(svg_icons());
-    svg_icons() = nullptr;
+    jinspector_freecategoryicons();
 }
 
 t_jsurface *render_icon(t_symbol *name)
@@ -414,6 +410,15 @@ t_jsurface *jinspector_categoryicon(t_symbol *category)
     if (icon)
         hashtab_store(svg_icons(), category, reinterpret_cast<t_object *>(icon));
     return icon;
+}
+
+void jinspector_freecategoryicons(void)
+{
+    if (!svg_icons())
+        return;
+    hashtab_funall(svg_icons(), as_method(free_icon), nullptr);
+    object_free(svg_icons());
+    svg_icons() = nullptr;
 }
 
 void jinspector_categorynames(t_jinspector *x, long *count, t_symbol ***names)

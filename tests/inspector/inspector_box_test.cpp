@@ -425,6 +425,8 @@ TEST_F(InspectorBox, SvgCategoriesShowTheirIconWhenTheFileIsFound)
     EXPECT_EQ(icon_of("huge"), nullptr) << "over 1,024 pixels";
     EXPECT_EQ(icon_of("bad"), nullptr) << "no picture";
     EXPECT_EQ(icon_of("drum"), drum) << "made once";
+    jdataview_clear(x->dv); // its sections show the icons
+    jinspector_freecategoryicons();
     path_setdefault(0, 0);
 }
 

@@ -126,6 +126,9 @@ void jinspector_opencategory_deferred(t_jinspector *x, long item);
 t_hashtab *jinspector_classtabs(void);
 /* The icon of a ".svg" category (kept until quitting), or null. */
 t_jsurface *jinspector_categoryicon(t_symbol *category);
+/* Frees the icons (a quit task does at quitting); they are made anew when
+   asked again. */
+void jinspector_freecategoryicons(void);
 
 /* ---- Recently changed attributes ---- */
 void jinspector_addrecent(t_object *o, t_symbol *attrname, long boxattr);
