@@ -235,6 +235,22 @@ TEST_F(AttributeTools, DefaultsComeFromTheObjectDefaultsThenThePrototype)
     }
 }
 
+TEST_F(AttributeTools, DefaultGivesStyledBoxesTheirStylesValue)
+{
+    t_object *a = box("tinspstyled"), *b = box("tinspstyled");
+    for (t_object *o : {a, b})
+        object_attr_setparse(o, gensym("bgcolor"), "1. 0. 0. 1.");
+    ASSERT_EQ(object_attr_getinherited(a, gensym("bgcolor")), 0);
+    t_jinspector *x = selected({a, b}, "bgcolor");
+    EXPECT_TRUE(jinspector_tool_default_enabled(x));
+    jinspector_tool_default(x);
+    EXPECT_EQ(object_attr_getinherited(a, gensym("bgcolor")), 1);
+    EXPECT_EQ(object_attr_getinherited(b, gensym("bgcolor")), 1);
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "attrchange");
+    EXPECT_EQ(undo_steps(), 1);
+    EXPECT_EQ(object_attr_getinherited(a, gensym("bgcolor")), 0) << "undone";
+}
+
 TEST_F(AttributeTools, CopiedColoursAndSwitchesLandOnRowsThatTakeThem)
 {
     t_object *from = box("tinsporder"), *to = box("tinsporder"), *kinds = box("tinspkinds");

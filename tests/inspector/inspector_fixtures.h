@@ -23,6 +23,7 @@
 #include "vyl/internal/objectlist.h"
 #include "vyl/internal/types.h"
 #include "vyl/jdataview.h"
+#include "vyl/jstyle.h"
 #include "vyl/memory.h"
 
 namespace inspectortest {
@@ -187,6 +188,15 @@ inline void fill_kinds_class(t_class *c)
     set_attr_attr(c, "k_font", "nofontpanel", "long", "1");
 }
 
+// "tinspstyled": a style and "bgcolor" that takes the style's value.
+inline void fill_styled_class(t_class *c)
+{
+    class_addstyleattr(c);
+    class_addattr(c, attr_offset_array_new("bgcolor", gensym("float64"), 4, 0, nullptr, nullptr, 0,
+                                           long(offsetof(OrderBox, swatch))));
+    class_attr_setstyle(c, "bgcolor");
+}
+
 // An object for object boxes: "tinspobj" with "depth".
 struct Wrapped2 {
     t_object ob;
@@ -270,6 +280,7 @@ protected:
         fixture_class("tinspshare", add_shared);
         fixture_class("tinspicon", fill_icon_class);
         fixture_class("tinspkinds", fill_kinds_class);
+        fixture_class("tinspstyled", fill_styled_class);
         object_box_class();
         named_colour("iceice", 0.36, 0.58, 0.78);
         named_colour("inspector_disabled_text", 0.55, 0.55, 0.55);
