@@ -251,6 +251,20 @@ TEST_F(AttributeTools, DefaultGivesStyledBoxesTheirStylesValue)
     EXPECT_EQ(object_attr_getinherited(a, gensym("bgcolor")), 0) << "undone";
 }
 
+TEST_F(AttributeTools, AFillCopiesAsItsEntriesAndPastesOntoAFill)
+{
+    t_object *from = box("tinspstyled"), *to = box("tinspstyled");
+    t_atom gradient;
+    atom_setsym(&gradient, gensym("gradient"));
+    ASSERT_EQ(object_style_setfillattribute(from, gensym("bgfillcolor"), gensym("type"), 1, &gradient), KERNEL_ERR_NONE);
+    jinspector_copy(selected({from}, "bgfillcolor"));
+    EXPECT_NE(clip().find("\"attributes\""), std::string::npos) << clip();
+    EXPECT_NE(clip().find("\"bgfillcolor_type\""), std::string::npos) << clip();
+    jinspector_paste(selected({to}, "bgfillcolor"));
+    EXPECT_EQ(object_attr_getsym(to, gensym("bgfillcolor_type")), gensym("gradient"));
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "pasteattr");
+}
+
 TEST_F(AttributeTools, CopiedColoursAndSwitchesLandOnRowsThatTakeThem)
 {
     t_object *from = box("tinsporder"), *to = box("tinsporder"), *kinds = box("tinspkinds");

@@ -23,6 +23,7 @@
 #include "vyl/internal/objectlist.h"
 #include "vyl/internal/types.h"
 #include "vyl/jdataview.h"
+#include "vyl/jfill.h"
 #include "vyl/jstyle.h"
 #include "vyl/memory.h"
 
@@ -188,13 +189,17 @@ inline void fill_kinds_class(t_class *c)
     set_attr_attr(c, "k_font", "nofontpanel", "long", "1");
 }
 
-// "tinspstyled": a style and "bgcolor" that takes the style's value.
+// "tinspstyled": a style, "bgcolor" that takes the style's value, and a
+// fill "bgfillcolor".
 inline void fill_styled_class(t_class *c)
 {
     class_addstyleattr(c);
     class_addattr(c, attr_offset_array_new("bgcolor", gensym("float64"), 4, 0, nullptr, nullptr, 0,
                                            long(offsetof(OrderBox, swatch))));
     class_attr_setstyle(c, "bgcolor");
+    class_addattr(c, attribute_new("bgfillcolor", gensym("atom"), 0, nullptr, nullptr));
+    class_attr_setfill(c, "bgfillcolor", 0);
+    class_attr_setstyle(c, "bgfillcolor");
 }
 
 // An object for object boxes: "tinspobj" with "depth".
