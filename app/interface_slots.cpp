@@ -14,7 +14,9 @@
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #endif
+#include "vyl/internal/filldemo.h"
 #include "vyl/internal/graphics_hooks.h"
+#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
@@ -24,8 +26,10 @@
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/jmidifile.h"
+#include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/panelboxes.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -93,16 +97,24 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The gradient editor box comes with the style class, and draws.
+    g_styles_hooks.register_box_classes = filldemo_initclass;
     // Old documents' font sizes are converted by the fonts themselves.
     jpatcher_set_font_ratio_hook(font_ratio);
     // The inspector lies above the boxes and the patchers it inspects.
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
-    interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
-    // The MIDI file object works on the toolkit's MIDI files, which the
-    // loader-only programs do without.
+    // The panel boxes are made with them: the documentation panels build
+    // their patchers from them, headless runs keep and save them.
+    interface_classes_fill("jdatatest_initclass", [] {
+        jdatatest_initclass();
+        panelboxes_initclass();
+    });
+    // The MIDI file and sound-file objects work on the toolkit's MIDI and
+    // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
+    interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

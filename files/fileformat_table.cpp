@@ -79,6 +79,8 @@ constexpr Builtin kBuiltinRows[] = {
     {".snd", "NxTS", 0, "NeXT/Sun audio file", "audiofile"},
     {".flac", "FLAC", 0, "FLAC audio file", "audiofile"},
     {".ogg", "OggS", 0, "Ogg Vorbis audio file", "audiofile"},
+    {".raw", "DATA", 0, "raw audio file", "audiofile"},
+    {".data", "DATA", 0, "raw audio file", "audiofile"},
 };
 
 bool same_suffix(t_symbol *a, const char *b)

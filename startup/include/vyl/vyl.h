@@ -85,6 +85,7 @@
 #include "vyl/charset_macroman.h"
 #include "vyl/path.h"
 #include "vyl/sysfile.h"
+#include "vyl/sndfile.h"
 #include "vyl/toolfile.h"
 #include "vyl/asyncfile.h"
 #include "vyl/fontinfo.h"
