@@ -3,7 +3,7 @@
  * made and filled, but nothing can show one, so every popup answers as
  * dismissed.
  */
-#include "vyl/jpopupmenu.h"
+#include "vyl/internal/jpopupmenu.h"
 
 struct _jpopupmenu {
     int unused;
@@ -36,5 +36,12 @@ int jpopupmenu_popup_nearbox(t_jpopupmenu *, t_object *, t_object *, int)
 {
     return 0;
 }
+
+int jpopupmenu_popup_belowrect(t_jpopupmenu *, int, t_rect)
+{
+    return 0;
+}
+
+void jpopupmenu_setstandardstyle(t_jpopupmenu *, long, long, double) {}
 
 void jpopupmenu_closeall(void) {}

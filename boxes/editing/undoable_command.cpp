@@ -8,6 +8,7 @@
  */
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "undo_internal.h"
 #include "vyl/internal/class.h"
@@ -119,15 +120,20 @@ t_undoable_command *clone_command(t_undoable_command *x)
         return nullptr;
     copy->c_serialnumber = x->c_serialnumber;
     copy->c_category = x->c_category;
-    for (t_linklist *list : {x->c_do, x->c_undo})
-        for (t_atom_long k = 0; k < linklist_getsize(list); ++k) {
-            t_invocation *entry = invocation_clone(static_cast<t_invocation *>(linklist_getindex(list, k)));
+    for (t_linklist *list : {x->c_do, x->c_undo}) {
+        // Taken out at once: finding each by its index anew would make a
+        // long edit (a colour dragged over many boxes) quadratic.
+        std::vector<void *> entries(static_cast<size_t>(linklist_getsize(list)));
+        const t_atom_long taken = entries.empty() ? 0 : linklist_makearray(list, entries.data(), t_atom_long(entries.size()));
+        for (t_atom_long k = 0; k < taken; ++k) {
+            t_invocation *entry = invocation_clone(static_cast<t_invocation *>(entries[size_t(k)]));
             if (!entry) {
                 object_free(copy);
                 return nullptr;
             }
             linklist_append(list == x->c_do ? copy->c_do : copy->c_undo, entry);
         }
+    }
     return copy;
 }
 

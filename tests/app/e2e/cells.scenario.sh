@@ -16,12 +16,7 @@ crossed() {
     count_where "$1" "$2" "$3" 14 14 "(r+g+b)/3<0.35"
 }
 
-start "$home/cells.vylpat"
-window=$(window_named cells)
-window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
-sleep 1
-focus "$window"
-xdotool mousemove --window "$window" 600 420
+open_in_front "$home/cells.vylpat" cells
 # The box lies at window 20, 44: a 40-pixel column header, then rows of 18
 # pixels ("section one" 84, rows 1 and 2, "section two" 138, rows 3 and
 # 4) and columns of 50 (one, two, three, checked? at 170, five at 220).

@@ -20,29 +20,7 @@ cat >"$home/dataview.vylpat" <<'PATCHER'
  {"patchline": {"source": ["obj-3", 0], "destination": ["obj-4", 0]}}]}}
 PATCHER
 
-# same_region A B X1 Y1 X2 Y2 W H: the W x H rectangle at X1 Y1 of one
-# screenshot looks like the one at X2 Y2 of the other (a 10 % tolerance,
-# at most 3 pixels apart).
-same_region() {
-    convert "$home/$1.png" -crop "${7}x${8}+${3}+${4}" +repage "$home/region_a.png"
-    convert "$home/$2.png" -crop "${7}x${8}+${5}+${6}" +repage "$home/region_b.png"
-    local count
-    count=$(compare -metric AE -fuzz 10% "$home/region_a.png" "$home/region_b.png" null: 2>&1 | cut -d' ' -f1)
-    case $count in '' | *[!0-9]*) return 1 ;; esac
-    [ "$count" -le 3 ]
-}
-
-# near A B: two "r,g,b" colours within 3 in every component.
-near() {
-    ! differs "$1" "$2" 3
-}
-
-start "$home/dataview.vylpat"
-window=$(window_named dataview)
-window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
-sleep 1
-focus "$window"
-xdotool mousemove --window "$window" 600 420
+open_in_front "$home/dataview.vylpat" dataview
 # The box lies at window 20, 44 (below the 24-pixel menu bar), 320 wide:
 # the column header to y 84, then rows of 18 pixels: "section one" 84,
 # rows 1 and 2, "section two" 138, rows 3 and 4, stripes from 192

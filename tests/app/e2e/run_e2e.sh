@@ -714,6 +714,29 @@ oa: bang"
     expect_lines "project 'Song.vylproj' is probably not in its project folder (which should have the same name)
 to avoid unwanted side effects, project 'Song.vylproj' will not be loaded."
     ;;
+inspector_recent)
+    # The recently changed attributes come back at the next start: the file
+    # beside the preferences is read and written back at quit, keeping only
+    # lists of names (duplicates out, ten a class at most).  Without a file
+    # none is needed, and the one written names no box attributes.
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    recent=$(find "$home" -name inspector_recent.vylpref | head -1)
+    [ -n "$recent" ] || fail "no recent file written at quit"
+    grep -qF '"jboxattr"' "$recent" && fail "a box attribute key without box attributes"
+    cat >"$recent" <<'JSON'
+{"jboxattr":["bgcolor","hidden","bgcolor","varname"],
+ "toggle":["a1","a2","a3","a4","a5","a6","a7","a8","a9","a10","a11","a12"],"bogus":5,"number":["x","y"]}
+JSON
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    written=$(tr -d ' \n\t' <"$recent")
+    for want in '"jboxattr":["bgcolor","hidden","varname"]' \
+        '"toggle":["a1","a2","a3","a4","a5","a6","a7","a8","a9","a10"]' '"number":["x","y"]'; do
+        case $written in *"$want"*) ;; *) fail "the recent file lacks $want: $written" ;; esac
+    done
+    case $written in *bogus*) fail "an entry that is no list of names was kept" ;; esac
+    ;;
 windowed_project)
     # A project file opened with windows shows its top-level patcher's
     # window (titled with the patcher's name, the file main.vylpat without

@@ -90,6 +90,35 @@ differs() {
     return 1
 }
 
+# same_region A B X1 Y1 X2 Y2 W H: the W x H rectangle at X1 Y1 of one
+# screenshot looks like the one at X2 Y2 of the other (a 10 % tolerance,
+# at most 3 pixels apart).
+same_region() {
+    convert "$home/$1.png" -crop "${7}x${8}+${3}+${4}" +repage "$home/region_a.png"
+    convert "$home/$2.png" -crop "${7}x${8}+${5}+${6}" +repage "$home/region_b.png"
+    local count
+    count=$(compare -metric AE -fuzz 10% "$home/region_a.png" "$home/region_b.png" null: 2>&1 | cut -d' ' -f1)
+    case $count in '' | *[!0-9]*) return 1 ;; esac
+    [ "$count" -le 3 ]
+}
+
+# near A B: two "r,g,b" colours within 3 in every component.
+near() {
+    ! differs "$1" "$2" 3
+}
+
+# open_in_front FILE TITLE: vyl on the file; `window` becomes its patcher's
+# window, focused once the Console (which opens after it, in front) shows,
+# with the pointer out of its way.
+open_in_front() {
+    start "$1"
+    window=$(window_named "$2")
+    window_named "Vyl Console" >/dev/null
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 600 420
+}
+
 # matches_reference NAME: the screenshot differs from refs/NAME.png in at
 # most 0.5 % of its pixels (each compared with a 10 % tolerance).
 matches_reference() {

@@ -4,6 +4,7 @@
 // GUI scenarios can patch a clickable "tui" into a patcher.
 #include <cstring>
 
+#include "test_app_inspector.h"
 #include "test_app_lists.h"
 #include "test_boxes.h"
 #include "vyl/internal/startup.h"
@@ -15,6 +16,7 @@ void register_before_scheduler_starts(const char *list, const char *step)
     if (std::strcmp(list, "main") == 0 && std::strcmp(step, "sched_start") == 0) {
         editorsupport::test_boxes_init();
         test_app_lists_init();
+        test_app_inspector_init();
     }
 }
 

@@ -83,6 +83,14 @@ carried_dictionary)
     expect_count 1 "print: bang"
     if grep -qF "bad object" "$out" "$err"; then fail "a freed object was reached"; fi
     ;;
+inspectees)
+    # An inspector box whose dictionary names an object by its address is
+    # not made (nothing is read there); the rest of the patcher loads.
+    run --headless --quit-after-load inspectees.vylpat
+    expect_status 0
+    expect_out "inspector: inspectees are only accepted from the inspector window"
+    expect_count 1 "print: bang"
+    ;;
 overflow)
     # A cord from a trigger to itself overflows the message stack: the
     # patcher is silenced and told once, and nothing of the guard is left

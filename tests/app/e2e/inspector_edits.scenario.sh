@@ -1,0 +1,46 @@
+# Editing boxes in inspector boxes of the test build: a scripting name
+# typed into the value cell of one box's "varname" row, with Return,
+# becomes the cell's text; one click on the check box of two boxes'
+# "hidden" row hides both, and Undo in their patcher shows both.  Run by
+# run_gui.sh, with its steps.
+cat >"$home/inspector_edits.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 800, 560], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "newobj", "text": "pack 1 2", "varname": "one", "numinlets": 2,
+          "numoutlets": 1, "patching_rect": [420.0, 330.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-2", "vylclass": "newobj", "text": "pack 3 4", "varname": "pair_a", "numinlets": 2,
+          "numoutlets": 1, "patching_rect": [520.0, 330.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-3", "vylclass": "newobj", "text": "pack 5 6", "varname": "pair_b", "numinlets": 2,
+          "numoutlets": 1, "patching_rect": [620.0, 330.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-4", "vylclass": "newobj", "text": "tinspectorof one 20 20 varname", "numinlets": 0,
+          "numoutlets": 0, "patching_rect": [420.0, 420.0, 200.0, 22.0]}},
+ {"box": {"id": "obj-5", "vylclass": "newobj", "text": "tinspectorof pair_ 20 160 hidden", "numinlets": 0,
+          "numoutlets": 0, "patching_rect": [420.0, 460.0, 200.0, 22.0]}}], "lines": []}}
+PATCHER
+
+# The first inspector lies at window 20, 44: its column header, the
+# section "Name", then the row of "varname" from y 92, its value cell from
+# x 440.  The second at 20, 184: its row of "hidden" from y 232, the check
+# box at 449, 244.  The boxes of the pair lie at window 520, 354 and 620, 354.
+open_in_front "$home/inspector_edits.vylpat" inspector_edits
+wait_until_inked "$window" edits_shown 22 46 200 20 || fail "no inspector shown"
+shot_until "$window" edits_shown has_ink edits_shown 446 96 60 16 || fail "no scripting name in the value cell"
+
+# A double click opens the value cell's editor; what is typed and Return
+# go to the box.
+xdotool mousemove --window "$window" 500 104 click --repeat 2 --delay 80 1
+sleep 0.5
+xdotool type --delay 80 gain
+xdotool key Return
+xdotool mousemove --window "$window" 780 540
+renamed() { ! same_region edits_shown renamed 446 96 446 96 60 16; }
+shot_until "$window" renamed renamed || fail "the value cell did not take the new name"
+sleep 0.5 # past the double-click time
+click "$window" 449 244
+xdotool mousemove --window "$window" 780 540
+both_hidden() { ! same_region edits_shown hidden 520 354 520 354 80 22 && ! same_region edits_shown hidden 620 354 620 354 80 22; }
+shot_until "$window" hidden both_hidden || fail "the pair was not hidden"
+same_region edits_shown hidden 420 354 420 354 80 22 || fail "the box outside the pair changed too"
+keys "$window" ctrl+z
+both_shown() { same_region edits_shown shown_again 520 354 520 354 80 22 && same_region edits_shown shown_again 620 354 620 354 80 22; }
+shot_until "$window" shown_again both_shown || fail "Undo did not show the pair again"
+abandon # the patcher holds the new name: quitting would ask what to do with it
