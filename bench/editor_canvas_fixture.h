@@ -19,10 +19,11 @@ namespace benchcanvas {
 
 using vyl::editor::PatcherComponent;
 
-// A patcher of n boxes in rows of 100 (with a cord from each box to the
-// next in its row when asked), shown by a canvas through the fake view.
+// A patcher of n boxes of the test kind in rows of 100 (with a cord from
+// each box to the next in its row when asked), shown by a canvas through
+// the fake view.
 struct Canvas {
-    Canvas(int n, bool cords)
+    Canvas(int n, bool cords, const char *kind = "tui")
     {
         static bool started = [] {
             jpatcher_api_init();
@@ -50,7 +51,7 @@ struct Canvas {
         canvas->setSize(800, 600);
         t_object *previous = nullptr;
         for (int k = 0; k < n; ++k) {
-            t_object *box = editorsupport::make_test_box(patcher, "tui", (k % 100) * 60, (k / 100) * 40, 40, 20);
+            t_object *box = editorsupport::make_test_box(patcher, kind, (k % 100) * 60, (k / 100) * 40, 40, 20);
             if (cords && previous && k % 100 != 0)
                 jpatcher_connectobj(patcher, previous, 0, box, 0, 0, nullptr, 0);
             previous = box;

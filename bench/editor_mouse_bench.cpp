@@ -41,9 +41,10 @@ void BM_MoveAmongCords(benchmark::State &state)
 }
 BENCHMARK(BM_MoveAmongCords)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Every box of the patcher selected, the first one pressed at its middle.
+// Every box of the patcher selected, the first one pressed at its middle
+// (boxes the editor moves: no interaction of their own).
 struct SelectedDrag {
-    explicit SelectedDrag(int n) : c(n, false)
+    explicit SelectedDrag(int n) : c(n, false, "tin")
     {
         c.canvas->selectWithin(true, false, nullptr, false);
         box = c.canvas->boxComponentFromBox(c.boxes.front());
@@ -70,6 +71,11 @@ void BM_DragSelectedBoxesStep(benchmark::State &state)
 {
     SelectedDrag d(static_cast<int>(state.range(0)));
     d.press();
+    d.step(20, 12);
+    if (!d.c.canvas->moving || d.c.canvas->boxselectcount() != state.range(0)) {
+        state.SkipWithError("the drag moves not every box");
+        return;
+    }
     bool far = false;
     for (auto _ : state) {
         far = !far;
