@@ -30,6 +30,7 @@
 #include "palette_target_component.h"
 #include "patchline_component.h"
 #include "patchline_deleter_component.h"
+#include "rubber_band_gesture.h"
 #include "selection.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
@@ -320,9 +321,9 @@ public:
     // The empty canvas's gestures.
     void handleDragScroll(const juce::MouseEvent &e);
     void handleDragAutoScroll(const juce::MouseEvent &e);
-    /* Selects what the rectangle (world pixels) touches; null: everything. */
+    /* Selects what the rectangle (world pixels) touches, toggling against
+       what was selected when the rubber band began; null: everything. */
     void selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle);
-    void repaintDragRect();
     void showObjectPalette(const juce::MouseEvent &e);
     bool canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth);
     /* The front cord under the pointer, null when none. */
@@ -512,6 +513,23 @@ public:
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
+    /* Every box component, then every cord component, in the order made. */
+    template <typename F>
+    void forEachSelectable(F &&call)
+    {
+        for (auto &c : boxComponents)
+            call(static_cast<SelectableComponent *>(c.get()));
+        for (auto &c : patchlineComponents)
+            call(static_cast<SelectableComponent *>(c.get()));
+    }
+    RubberBandGesture &getRubberBand()
+    {
+        return rubberBand;
+    }
+    const RubberBandGesture &getRubberBand() const
+    {
+        return rubberBand;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
@@ -550,9 +568,6 @@ public:
     juce::Point<int> mouseDownScreenPoint;
     bool lockedAtMouseDown = false;
     bool insideDrag = false;
-    // The rubber band, in world pixels, while one is dragged.
-    bool rubberBandActive = false;
-    juce::Rectangle<int> rubberBandRect;
     bool dragScrollMode = false;
     juce::Point<int> dragScrollAccum;
     bool transactionOpen = false;
@@ -627,8 +642,6 @@ private:
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call);
-    void beginRubberBand();
-    void dragRubberBand(const juce::MouseEvent &e);
     void dragOpenRect(const juce::MouseEvent &e);
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
@@ -698,6 +711,7 @@ private:
     std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
     TextfieldHost *currentEditBox = nullptr;
+    RubberBandGesture rubberBand{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

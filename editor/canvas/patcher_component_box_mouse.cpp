@@ -377,8 +377,7 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;
-    rubberBandActive = false;
-    rubberBandRect = {};
+    rubberBand.end();
     editOnMouseUp = duplicatedInDrag = addedByShiftClick = false;
     boundsFrozen = false;
     draggedSegment = 0;

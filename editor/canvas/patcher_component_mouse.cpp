@@ -1,8 +1,8 @@
 /*
  * The canvas's mouse state machine: the bookkeeping of one gesture from
  * its press to its release, shared by the empty canvas and the boxes; and
- * the gestures of the empty canvas: the press, hover, drag and release, the
- * rubber band and what it selects, scrolling by dragging and past the
+ * the gestures of the empty canvas: the press, hover, drag and release,
+ * what a rubber band selects, scrolling by dragging and past the
  * edges, sizing the patcher's initial-window rectangle, the pinch, and the
  * double click that places a new object box.
  */
@@ -30,8 +30,6 @@
 namespace vyl::editor {
 
 namespace {
-
-const juce::Identifier k_selected_at_drag_start("PROP_SELECTED_AT_DRAG_START");
 
 // How long a pinch keeps building on the zoom it reached, in ms.
 constexpr double magnify_continuation_ms = 1500.0;
@@ -188,7 +186,6 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     mouseDownScreenPoint = e.getScreenPosition();
     mouseHistory.clear();
     addMousePositionToHistory(e);
-    rubberBandRect = {};
     setCurrentUseBox(nullptr);
     learningFocusBox = nullptr;
     if (juce::Component *overlay = getMappingOverlayComponent())
@@ -440,7 +437,8 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
     else if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth)
         dragOpenRect(e);
     else if (mouseDownHit == HITTEST_NONE)
-        dragRubberBand(e);
+        rubberBand.stretch(mouseDownPoint, w, held(modifiers_of(e), MODIFIER_OPTION),
+                           held(modifiers_of(e), MODIFIER_SHIFT));
     lastMousePoint = w;
     addMousePositionToHistory(e);
     insideDrag = false;
@@ -474,42 +472,13 @@ void PatcherComponent::dragOpenRect(const juce::MouseEvent &e)
     notifyListeners([this](PatcherComponentListener &l) { l.sizedOpenRect(this); });
 }
 
-void PatcherComponent::beginRubberBand()
-{
-    rubberBandActive = true;
-    auto mark = [](SelectableComponent *c, bool selected) {
-        c->getProperties().remove(k_selected_at_drag_start);
-        if (selected)
-            c->getProperties().set(k_selected_at_drag_start, true);
-    };
-    for (auto &c : boxComponents)
-        mark(c.get(), selectedBoxes.isSelected(c.get()));
-    for (auto &c : patchlineComponents)
-        mark(c.get(), selectedPatchlines.isSelected(c.get()));
-}
-
-void PatcherComponent::dragRubberBand(const juce::MouseEvent &e)
-{
-    juce::Point<int> w = worldPointOf(e);
-    juce::Rectangle<int> band(std::min(mouseDownPoint.x, w.x), std::min(mouseDownPoint.y, w.y),
-                              std::abs(w.x - mouseDownPoint.x) + 1, std::abs(w.y - mouseDownPoint.y) + 1);
-    if (!rubberBandActive)
-        beginRubberBand();
-    else
-        repaintDragRect();
-    rubberBandRect = band;
-    repaintDragRect();
-    long mods = modifiers_of(e);
-    selectWithin(true, held(mods, MODIFIER_OPTION), &rubberBandRect, held(mods, MODIFIER_SHIFT));
-}
-
 void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle)
 {
     if (getLocked())
         return;
     bool presentation = getPresentation();
     auto takes = [&](SelectableComponent *c, bool hit) {
-        bool marked = c->getProperties().contains(k_selected_at_drag_start);
+        bool marked = RubberBandGesture::wasSelectedAtStart(c);
         return (hit && !(toggle && marked)) || (!hit && toggle && marked);
     };
     if (selectBoxes) {
@@ -554,14 +523,6 @@ void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const ju
         }
         selectedPatchlines.setSelectedComponents(wanted);
     }
-}
-
-void PatcherComponent::repaintDragRect()
-{
-    if (rubberBandRect.isEmpty())
-        return;
-    juce::Rectangle<int> r = rubberBandRect.expanded(1) + layerContainer.getPosition();
-    contentComponent.repaint(r.getIntersection(contentComponent.getLocalBounds()));
 }
 
 void PatcherComponent::handleDragAutoScroll(const juce::MouseEvent &e)
@@ -621,8 +582,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
         dragScrollMode = false;
         return;
     }
-    bool bandRan = rubberBandActive;
-    rubberBandActive = false;
+    bool bandRan = rubberBand.end();
     bool cordsPending = hasPendingLines();
     if (cordsPending && (!(segmentedCordMode || continuedConnecting) || held(mods, MODIFIER_COMMAND))) {
         if (held(mods, MODIFIER_COMMAND))
@@ -683,8 +643,6 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     draggedPatchline = nullptr;
     if (hadCord)
         doUpdateBounds();
-    repaintDragRect();
-    rubberBandRect = {};
     tellView("enddrag");
     endMouseDown();
     if (!skipHover) {

@@ -45,9 +45,9 @@ TEST_F(CanvasMouse, TheRubberBandSelectsWhatItTouches)
         down({10, 5}, row.flags);
         drag({100, 60}, row.flags); // touches a, then grows over b and the cord
         drag({170, 60}, row.flags);
-        EXPECT_TRUE(canvas->rubberBandActive);
+        EXPECT_TRUE(canvas->getRubberBand().isActive());
         up({170, 60}, row.flags, 1, true);
-        EXPECT_FALSE(canvas->rubberBandActive);
+        EXPECT_FALSE(canvas->getRubberBand().isActive());
         EXPECT_EQ(row.boxes, selected());
         EXPECT_EQ(row.cordSelected, line->isSelected());
     }
@@ -60,7 +60,7 @@ TEST_F(CanvasMouse, APressDuringAGestureIsIgnored)
     drag({80, 60});
     canvas->mouseDown(press_event(content(), {400, 300}, RIGHT, 1)); // a second button
     EXPECT_EQ(std::vector<t_object *>{a}, selected());
-    EXPECT_TRUE(canvas->rubberBandActive);
+    EXPECT_TRUE(canvas->getRubberBand().isActive());
     up({80, 60}, 0, 1, true);
     EXPECT_FALSE(canvas->insideMouseDown);
 }
