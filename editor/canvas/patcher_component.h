@@ -31,6 +31,7 @@
 #include "patchline_component.h"
 #include "patchline_deleter_component.h"
 #include "rubber_band_gesture.h"
+#include "scroll_gesture.h"
 #include "selection.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
@@ -319,8 +320,6 @@ public:
     t_pt canvasPointOf(const juce::MouseEvent &e) const;
 
     // The empty canvas's gestures.
-    void handleDragScroll(const juce::MouseEvent &e);
-    void handleDragAutoScroll(const juce::MouseEvent &e);
     /* Selects what the rectangle (world pixels) touches, toggling against
        what was selected when the rubber band began; null: everything. */
     void selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle);
@@ -530,6 +529,10 @@ public:
     {
         return rubberBand;
     }
+    ScrollGesture &getScroll()
+    {
+        return scroll;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
@@ -565,11 +568,8 @@ public:
     t_atom_long mouseDownIndex = 0;
     long mouseDownMods = 0;                          // the system's modifier bits
     juce::Point<int> mouseDownPoint, lastMousePoint; // world pixels
-    juce::Point<int> mouseDownScreenPoint;
     bool lockedAtMouseDown = false;
     bool insideDrag = false;
-    bool dragScrollMode = false;
-    juce::Point<int> dragScrollAccum;
     bool transactionOpen = false;
     struct {
         bool right = false, bottom = false, deviceWidth = false;
@@ -712,6 +712,7 @@ private:
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
     TextfieldHost *currentEditBox = nullptr;
     RubberBandGesture rubberBand{*this};
+    ScrollGesture scroll{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

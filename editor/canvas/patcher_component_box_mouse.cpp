@@ -161,7 +161,6 @@ bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t
     lockedAtMouseDown = getLocked();
     tellView("startdrag");
     mouseDownPoint = worldPointOf(e);
-    mouseDownScreenPoint = e.getScreenPosition();
     contextClickToggle = false;
     bool toObject = passPressToObject(e, box, hit, wantsInteraction);
     if (toObject)
@@ -284,7 +283,7 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
         return getLocked() || getAutoLockUnselected(box);
     if (unlockedInteraction())
         return true;
-    handleDragAutoScroll(e);
+    scroll.scrollPastEdges(e);
     juce::Point<int> w = worldPointOf(e);
     if (w == lastMousePoint)
         return false;

@@ -2,8 +2,7 @@
  * The canvas's mouse state machine: the bookkeeping of one gesture from
  * its press to its release, shared by the empty canvas and the boxes; and
  * the gestures of the empty canvas: the press, hover, drag and release,
- * what a rubber band selects, scrolling by dragging and past the
- * edges, sizing the patcher's initial-window rectangle, the pinch, and the
+ * what a rubber band selects, sizing the patcher's initial-window rectangle, the pinch, and the
  * double click that places a new object box.
  */
 #include <algorithm>
@@ -183,7 +182,6 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     grabKeyboardFocus();
     contextClickToggle = lineAddedByClick = false;
     mouseDownPoint = lastMousePoint = worldPointOf(e);
-    mouseDownScreenPoint = e.getScreenPosition();
     mouseHistory.clear();
     addMousePositionToHistory(e);
     setCurrentUseBox(nullptr);
@@ -193,10 +191,8 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     bool shiftCommand = held(mods, MODIFIER_SHIFT) && held(mods, MODIFIER_COMMAND);
     if (getLocked()) {
         lockedAtMouseDown = true;
-        if (shiftCommand) {
-            dragScrollMode = true;
-            dragScrollAccum = {};
-        }
+        if (shiftCommand)
+            scroll.begin(e.getScreenPosition());
         return;
     }
     lockedAtMouseDown = false;
@@ -247,10 +243,8 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
             selectedPatchlines.deselectAll();
         return;
     }
-    if (held(mods, MODIFIER_COMMAND)) {
-        dragScrollMode = true;
-        dragScrollAccum = {};
-    }
+    if (held(mods, MODIFIER_COMMAND))
+        scroll.begin(e.getScreenPosition());
 }
 
 bool PatcherComponent::canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth)
@@ -415,14 +409,14 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
 {
     if (!insideMouseDownForEvent(e) || juce::Component::getCurrentlyModalComponent())
         return;
-    if (dragScrollMode) {
-        handleDragScroll(e);
+    if (scroll.isActive()) {
+        scroll.drag(e);
         return;
     }
     if (getLocked() || view_attr_long(patcherView, "ismappingenabled"))
         return;
     insideDrag = true;
-    handleDragAutoScroll(e);
+    scroll.scrollPastEdges(e);
     juce::Point<int> w = worldPointOf(e);
     if (w == lastMousePoint) {
         insideDrag = false;
@@ -525,41 +519,6 @@ void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const ju
     }
 }
 
-void PatcherComponent::handleDragAutoScroll(const juce::MouseEvent &e)
-{
-    juce::Point<int> p = e.getEventRelativeTo(viewport.get()).getPosition();
-    int maxW = viewport->getMaximumVisibleWidth(), maxH = viewport->getMaximumVisibleHeight();
-    if (p.x >= 1 && p.y >= 1 && p.x < maxW && p.y < maxH)
-        return;
-    constexpr int repeat_ms = 50, far_overshoot = 504, far_step = 100, divisor = 5;
-    if (juce::Component *c = e.eventComponent)
-        c->beginDragAutoRepeat(repeat_ms);
-    auto step = [&](int v, int limit) {
-        int over = v < 1 ? v : (v >= limit ? v - limit : 0);
-        if (std::abs(over) > far_overshoot)
-            return over < 0 ? -far_step : far_step;
-        return over / divisor;
-    };
-    int nx = viewport->getViewPositionX() + step(p.x, maxW);
-    int ny = viewport->getViewPositionY() + step(p.y, maxH);
-    if (juce::Component *viewed = viewport->getViewedComponent()) {
-        nx = juce::jlimit(0, std::max(0, viewed->getWidth() - viewport->getViewWidth()), nx);
-        ny = juce::jlimit(0, std::max(0, viewed->getHeight() - viewport->getViewHeight()), ny);
-    }
-    viewport->setViewPosition(nx, ny);
-}
-
-void PatcherComponent::handleDragScroll(const juce::MouseEvent &e)
-{
-    // Measured on the screen: the content moves under the pointer as the
-    // view scrolls.
-    juce::Point<int> d = e.getScreenPosition() - mouseDownScreenPoint;
-    if (viewport->getViewedComponent())
-        viewport->setViewPosition(viewport->getViewPositionX() + dragScrollAccum.x - d.x,
-                                  viewport->getViewPositionY() + dragScrollAccum.y - d.y);
-    dragScrollAccum = d;
-}
-
 // ---- Release ----
 
 void PatcherComponent::mouseUp(const juce::MouseEvent &e)
@@ -567,6 +526,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     if (!insideMouseDownForEvent(e))
         return;
     long mods = modifiers_of(e);
+    bool scrolled = scroll.end();
     if (lockedAtMouseDown) {
         if (is_context_click(mods)) {
             if (contextClickToggle) {
@@ -577,9 +537,8 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             contextClickToggle = true;
         }
         endMouseDown();
-        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode && patcherView)
+        if (held(mods, MODIFIER_COMMAND) && !scrolled && patcherView)
             object_method(patcherView, gensym("updatecommand"), gensym("edit"));
-        dragScrollMode = false;
         return;
     }
     bool bandRan = rubberBand.end();
@@ -614,7 +573,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             selectedPatchlines.deselect(cord);
     bool skipHover = false, setToggle = false;
     if (!cordsPending && mouseDownHit == HITTEST_NONE) {
-        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode) {
+        if (held(mods, MODIFIER_COMMAND) && !scrolled) {
             skipHover = !selectionChangedByEditor;
         } else if (is_context_click(mods)) {
             if (contextClickToggle) {
@@ -637,7 +596,6 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     mouseDownIndex = 0;
     boundsFrozen = false;
     lineAddedByClick = false;
-    dragScrollMode = false;
     draggedSegment = 0;
     bool hadCord = draggedPatchline != nullptr;
     draggedPatchline = nullptr;

@@ -75,7 +75,7 @@ TEST_F(CanvasMouse, ShiftCommandDragMovesTheViewByThePointerOffset)
     juce::MouseEvent press = press_event(content(), {500, 500}, SHIFT | COMMAND | LEFT, 1);
     const juce::Point<int> pressed = press.getScreenPosition();
     canvas->mouseDown(press);
-    EXPECT_TRUE(canvas->dragScrollMode);
+    EXPECT_TRUE(canvas->getScroll().isActive());
     // The pointer stays where it is on the screen while the content moves
     // under it: the drags come from the viewport.
     auto drag_by = [&](int dx, int dy) {
@@ -90,7 +90,27 @@ TEST_F(CanvasMouse, ShiftCommandDragMovesTheViewByThePointerOffset)
     drag_by(0, 0);
     EXPECT_EQ(before, v->getViewPosition());
     canvas->mouseUp(press);
-    EXPECT_FALSE(canvas->dragScrollMode);
+    EXPECT_FALSE(canvas->getScroll().isActive());
+}
+
+TEST_F(CanvasMouse, ALockedContextClickPairLeavesNoDragOfTheViewBehind)
+{
+    box("tpress", 1500, 1500);
+    canvas->doUpdateBounds();
+    set_mode(true, false);
+    PatcherViewport *v = canvas->getViewport();
+    v->setViewPosition(300, 300);
+    // The second context click of a pair ends its gesture early.
+    for (int k = 0; k < 2; ++k) {
+        down({500, 500}, SHIFT | COMMAND | RIGHT);
+        up({500, 500}, SHIFT | COMMAND | RIGHT);
+    }
+    EXPECT_FALSE(canvas->getScroll().isActive());
+    down({500, 500});
+    drag({400, 450});
+    EXPECT_EQ(juce::Point<int>(300, 300), v->getViewPosition()) << "a plain drag of a locked view scrolls nothing";
+    up({400, 450}, 0, 1, true);
+    set_mode(false, false);
 }
 
 TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
@@ -110,7 +130,7 @@ TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
         juce::MouseEvent e =
             event(v, {0, 0}, LEFT, 1, true)
                 .withNewPosition(juce::Point<float>(float(edge + row.overshoot - (row.overshoot ? 0 : 1)), 100.0f));
-        canvas->handleDragAutoScroll(e);
+        canvas->getScroll().scrollPastEdges(e);
         EXPECT_EQ(in.x + row.step, v->getViewPositionX());
         up({100, 100}, 0, 1, true);
         canvas->getSelectedBoxSet().deselectAll();
