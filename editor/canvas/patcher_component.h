@@ -34,6 +34,7 @@
 #include "scroll_gesture.h"
 #include "selection.h"
 #include "tinge_component.h"
+#include "zoom_gesture.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/pvselinfo.h"
@@ -581,7 +582,6 @@ public:
     t_rect lastDuplicateRect = {0, 0, 0, 0}; // the repeat offset of the next Duplicate
     juce::Component::SafePointer<BoxComponent> currentUseBox;
     juce::Component::SafePointer<BoxComponent> learningFocusBox;
-    double lastMagnifyZoom = 1.0, lastMagnifyTime = -1.0e9;
     bool insideMouseDown = false;
     juce::Component::SafePointer<juce::Component> mouseDownComponent;
     int mouseDownSourceIndex = -1;
@@ -713,6 +713,7 @@ private:
     TextfieldHost *currentEditBox = nullptr;
     RubberBandGesture rubberBand{*this};
     ScrollGesture scroll{*this};
+    ZoomGesture pinch;
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

@@ -2,8 +2,8 @@
  * The canvas's mouse state machine: the bookkeeping of one gesture from
  * its press to its release, shared by the empty canvas and the boxes; and
  * the gestures of the empty canvas: the press, hover, drag and release,
- * what a rubber band selects, sizing the patcher's initial-window rectangle, the pinch, and the
- * double click that places a new object box.
+ * what a rubber band selects, sizing the patcher's initial-window
+ * rectangle, and the double click that places a new object box.
  */
 #include <algorithm>
 #include <cmath>
@@ -30,8 +30,6 @@ namespace vyl::editor {
 
 namespace {
 
-// How long a pinch keeps building on the zoom it reached, in ms.
-constexpr double magnify_continuation_ms = 1500.0;
 // How far from the initial-window rectangle's edges a press sizes it.
 constexpr double openrect_grab_distance = 2.0;
 
@@ -628,19 +626,8 @@ void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
 
 void PatcherComponent::mouseMagnify(const juce::MouseEvent &e, float scaleFactor)
 {
-    if (getLocked() || !patcherView)
-        return;
-    double now = juce::Time::getMillisecondCounterHiRes();
-    double base =
-        now - lastMagnifyTime > magnify_continuation_ms ? patcherview_get_zoomfactor(patcherView) : lastMagnifyZoom;
-    double target = scaleFactor * base;
-    constexpr double snap_to_one_below = 1.025;
-    if (target < snap_to_one_below)
-        target = 1.0;
-    t_pt p = canvasPointOf(e);
-    patcherview_zoom_aroundpoint(patcherView, target > 1.0, &p, target);
-    lastMagnifyZoom = target;
-    lastMagnifyTime = now;
+    if (!getLocked() && patcherView)
+        pinch.magnify(patcherView, canvasPointOf(e), scaleFactor);
 }
 
 } // namespace vyl::editor
