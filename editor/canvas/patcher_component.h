@@ -29,6 +29,7 @@
 #include "patcher_viewport.h"
 #include "palette_target_component.h"
 #include "patchline_component.h"
+#include "open_rect_sizing_gesture.h"
 #include "patchline_deleter_component.h"
 #include "rubber_band_gesture.h"
 #include "scroll_gesture.h"
@@ -325,7 +326,6 @@ public:
        what was selected when the rubber band began; null: everything. */
     void selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle);
     void showObjectPalette(const juce::MouseEvent &e);
-    bool canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth);
     /* The front cord under the pointer, null when none. */
     PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
     void finishPendingLine(const juce::MouseEvent &e);
@@ -534,10 +534,21 @@ public:
     {
         return scroll;
     }
+    OpenRectSizingGesture &getOpenRectSizing()
+    {
+        return openRectSizing;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
     const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
+    /* Tells every canvas listener, from the last added to the first. */
+    template <typename F>
+    void notifyListeners(F &&call)
+    {
+        for (auto k = listeners.size(); k-- > 0;)
+            call(*listeners[k]);
+    }
     void addListener(std::unique_ptr<PatcherComponentListener> listener)
     {
         listeners.push_back(std::move(listener));
@@ -572,10 +583,6 @@ public:
     bool lockedAtMouseDown = false;
     bool insideDrag = false;
     bool transactionOpen = false;
-    struct {
-        bool right = false, bottom = false, deviceWidth = false;
-    } openRectSizing;
-    t_rect openRectAtMouseDown = {0, 0, 0, 0};
     bool contextClickToggle = false;
     bool lineAddedByClick = false;
     bool selectionChangedByEditor = false;
@@ -639,10 +646,6 @@ public:
 
 private:
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
-    /* Tells every canvas listener, from the last added to the first. */
-    template <typename F>
-    void notifyListeners(F &&call);
-    void dragOpenRect(const juce::MouseEvent &e);
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
     bool passPressToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, bool wantsInteraction);
@@ -714,6 +717,7 @@ private:
     RubberBandGesture rubberBand{*this};
     ScrollGesture scroll{*this};
     ZoomGesture pinch;
+    OpenRectSizingGesture openRectSizing{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

@@ -2,8 +2,8 @@
  * The canvas's mouse state machine: the bookkeeping of one gesture from
  * its press to its release, shared by the empty canvas and the boxes; and
  * the gestures of the empty canvas: the press, hover, drag and release,
- * what a rubber band selects, sizing the patcher's initial-window
- * rectangle, and the double click that places a new object box.
+ * what a rubber band selects, and the double click that places a new
+ * object box.
  */
 #include <algorithm>
 #include <cmath>
@@ -30,22 +30,12 @@ namespace vyl::editor {
 
 namespace {
 
-// How far from the initial-window rectangle's edges a press sizes it.
-constexpr double openrect_grab_distance = 2.0;
-
 long view_attr_long(t_object *view, const char *name)
 {
     return view ? static_cast<long>(object_attr_getlong(view, gensym(name))) : 0;
 }
 
 } // namespace
-
-template <typename F>
-void PatcherComponent::notifyListeners(F &&call)
-{
-    for (auto k = listeners.size(); k-- > 0;)
-        call(*listeners[k]);
-}
 
 void PatcherComponent::tellView(const char *notification)
 {
@@ -221,21 +211,8 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
         selectedBoxes.deselectAll();
         groupIndividualBox = nullptr;
     }
-    bool right = false, bottom = false, deviceWidth = false;
-    if (canSizeOpenRect(e, right, bottom, deviceWidth)) {
-        openRectSizing.right = right;
-        openRectSizing.bottom = bottom;
-        openRectSizing.deviceWidth = deviceWidth;
-        object_attr_getdouble_array(patcher, gensym("openrect"), 4, &openRectAtMouseDown.x);
-        if (deviceWidth)
-            openRectAtMouseDown.width = object_attr_getfloat(patcher, gensym("devicewidth"));
-        jpatchercontroller_begintransaction_localized(
-            jpatcher_get_controller(patcher),
-            gensym(deviceWidth ? "Change Device Width" : "Change Initial Window Position"));
-        transactionOpen = true;
-        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectBegin(this); });
+    if (openRectSizing.begin(canvasPointOf(e)))
         return;
-    }
     if (!held(mods, MODIFIER_SHIFT)) {
         if (!is_context_click(mods))
             selectedPatchlines.deselectAll();
@@ -243,39 +220,6 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     }
     if (held(mods, MODIFIER_COMMAND))
         scroll.begin(e.getScreenPosition());
-}
-
-bool PatcherComponent::canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth)
-{
-    static t_symbol *const cansizeopenrect = gensym("cansizeopenrect");
-    t_atom_long canRight = 1, canBottom = 1;
-    deviceWidth = false;
-    t_object *owner = patcherView ? object_attr_getobj(patcherView, gensym("owner")) : nullptr;
-    if (owner && zgetfn(owner, cansizeopenrect))
-        object_method(owner, cansizeopenrect, &canRight, &canBottom);
-    if (!canRight)
-        right = false;
-    if (!canBottom) {
-        bottom = false;
-        deviceWidth = true;
-    }
-    double r[4] = {0, 0, 0, 0};
-    object_attr_getdouble_array(patcher, gensym("openrect"), 4, r);
-    double W = r[2], H = r[3];
-    if (deviceWidth) {
-        W = object_attr_getfloat(patcher, gensym("devicewidth"));
-        H = object_attr_getfloat(patcher, gensym("deviceheight"));
-    }
-    // The edges are measured from the canvas origin, where the window's
-    // content begins.
-    t_pt c = canvasPointOf(e);
-    if (canRight && W > 0 && std::abs(c.x - W) <= openrect_grab_distance &&
-        (H < 1.0 || c.y < H + openrect_grab_distance))
-        right = true;
-    if (canBottom && H != 0 && std::abs(c.y - H) <= openrect_grab_distance &&
-        (W < 1.0 || c.x < W + openrect_grab_distance))
-        bottom = true;
-    return right || bottom;
 }
 
 // ---- Hover ----
@@ -306,12 +250,7 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
     updateMouseNearParameters(HITTEST_NONE);
     if (locked)
         return;
-    bool right = false, bottom = false, deviceWidth = false;
-    canSizeOpenRect(e, right, bottom, deviceWidth);
-    contentComponent.setMouseCursor(right && bottom ? juce::MouseCursor::BottomRightCornerResizeCursor
-                                    : right         ? juce::MouseCursor::RightEdgeResizeCursor
-                                    : bottom        ? juce::MouseCursor::BottomEdgeResizeCursor
-                                                    : juce::MouseCursor::NormalCursor);
+    contentComponent.setMouseCursor(openRectSizing.cursorAt(canvasPointOf(e)));
 }
 
 // The cord components of the cord layer by the cells their bounds cover,
@@ -426,42 +365,14 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
         handleDragPatchline(e);
     else if (activePatchlineHandle)
         handleDragConnection(e);
-    else if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth)
-        dragOpenRect(e);
+    else if (openRectSizing.isActive())
+        openRectSizing.drag(canvasDistanceFromPress(e));
     else if (mouseDownHit == HITTEST_NONE)
         rubberBand.stretch(mouseDownPoint, w, held(modifiers_of(e), MODIFIER_OPTION),
                            held(modifiers_of(e), MODIFIER_SHIFT));
     lastMousePoint = w;
     addMousePositionToHistory(e);
     insideDrag = false;
-}
-
-void PatcherComponent::dragOpenRect(const juce::MouseEvent &e)
-{
-    constexpr double smallest = 5.0;
-    juce::Point<double> d = canvasDistanceFromPress(e);
-    double width = openRectAtMouseDown.width, height = openRectAtMouseDown.height;
-    if (openRectSizing.right || openRectSizing.deviceWidth)
-        width += d.x;
-    if (openRectSizing.bottom)
-        height += d.y;
-    width = std::max(width, smallest);
-    height = std::max(height, smallest);
-    t_object *controller = jpatcher_get_controller(patcher);
-    if (openRectSizing.deviceWidth) {
-        t_atom a;
-        atom_setfloat(&a, width);
-        jpatchercontroller_setpatcherattr(controller, gensym("devicewidth"), 1, &a);
-    } else {
-        t_atom a[4];
-        atom_setfloat(a, openRectAtMouseDown.x);
-        atom_setfloat(a + 1, openRectAtMouseDown.y);
-        atom_setfloat(a + 2, width);
-        atom_setfloat(a + 3, height);
-        jpatchercontroller_setpatcherattr(controller, gensym("openrect"), 4, a);
-    }
-    contentComponent.repaint();
-    notifyListeners([this](PatcherComponentListener &l) { l.sizedOpenRect(this); });
 }
 
 void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle)
@@ -584,11 +495,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     }
     if (bandRan && held(mods, MODIFIER_COMMAND) && patcherView)
         object_method(patcherView, gensym("handle_scale_menu"), nullptr);
-    if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth) {
-        openRectSizing.right = openRectSizing.bottom = false;
-        openRectSizing.deviceWidth = false;
-        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectEnd(this); });
-    }
+    openRectSizing.end();
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;

@@ -146,11 +146,11 @@ TEST_F(CanvasMouse, AnOwnerThatForbidsTheBottomEdgeMakesTheRightEdgeSetTheDevice
     t_object *owner = editorsupport::openrect_owner_new(false, true);
     view->owner = owner;
     down({301.5, 100});
-    EXPECT_FALSE(canvas->openRectSizing.right) << "the openrect's edge is not the device's";
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right) << "the openrect's edge is not the device's";
     up({301.5, 100});
     down({241.5, 100});
-    ASSERT_TRUE(canvas->openRectSizing.right);
-    EXPECT_FALSE(canvas->openRectSizing.bottom);
+    ASSERT_TRUE(canvas->getOpenRectSizing().getEdges().right);
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().bottom);
     drag({281.5, 150});
     EXPECT_DOUBLE_EQ(280, object_attr_getfloat(patcher, gensym("devicewidth")));
     double now[4] = {0, 0, 0, 0};
@@ -167,10 +167,10 @@ TEST_F(CanvasMouse, AnOwnerThatForbidsTheBottomEdgeMakesTheRightEdgeSetTheDevice
     owner = editorsupport::openrect_owner_new(true, false);
     view->owner = owner;
     down({301.5, 100});
-    EXPECT_FALSE(canvas->openRectSizing.right);
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right);
     up({301.5, 100});
     down({100, 201.5});
-    EXPECT_TRUE(canvas->openRectSizing.bottom);
+    EXPECT_TRUE(canvas->getOpenRectSizing().getEdges().bottom);
     up({100, 201.5});
     view->owner = nullptr;
     object_free(owner);
@@ -183,8 +183,8 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     t_object *controller = jpatcher_get_controller(patcher);
     long undos = jpatchercontroller_canundo(controller);
     down({301.5, 100});
-    EXPECT_TRUE(canvas->openRectSizing.right);
-    EXPECT_FALSE(canvas->openRectSizing.bottom);
+    EXPECT_TRUE(canvas->getOpenRectSizing().getEdges().right);
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().bottom);
     EXPECT_TRUE(transaction_open());
     drag({351.5, 150});
     double now[4] = {0, 0, 0, 0};
@@ -195,7 +195,7 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     EXPECT_DOUBLE_EQ(5, now[2]);
     up({-400, 150}, 0, 1, true);
     EXPECT_FALSE(transaction_open());
-    EXPECT_FALSE(canvas->openRectSizing.right);
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right);
     EXPECT_TRUE(jpatchercontroller_canundo(controller));
     EXPECT_STREQ("Change Initial Window Position", jpatchercontroller_topundoname(controller));
     jpatchercontroller_undo(controller);
@@ -204,7 +204,7 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     EXPECT_EQ(undos, jpatchercontroller_canundo(controller));
     // Away from the edges a press is a rubber band.
     down({150, 100});
-    EXPECT_FALSE(canvas->openRectSizing.right || canvas->openRectSizing.bottom);
+    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right || canvas->getOpenRectSizing().getEdges().bottom);
     EXPECT_FALSE(transaction_open());
     up({150, 100});
 }
