@@ -20,6 +20,7 @@
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
+#include "box_splice_gesture.h"
 #include "inspector_button_component.h"
 #include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
@@ -404,13 +405,7 @@ public:
     void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
     void scrollSelectedObjectsIntoView(bool animate);
     /* Where each moved or sized box began, kept on its component. */
-    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT,
-        PROP_START_FONTSIZE;
-    /* Shift-dragging one unconnected box over a cord offers to splice it
-       in; the release makes the two cords through it. */
-    void handleDragBoxOverLineHitTest();
-    void clearDragBoxOverLineState();
-    void handleDragBoxOverLineMouseUp();
+    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT, PROP_START_FONTSIZE;
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
     void updatePendingLinesEndpoint(t_pt p);
@@ -538,6 +533,10 @@ public:
     {
         return openRectSizing;
     }
+    BoxSpliceGesture &getBoxSplice()
+    {
+        return splice;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
@@ -640,9 +639,6 @@ public:
     SizingMode pressSizingMode = SIZING_NONE;
     juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
-    // The cord a dragged box is offered to be spliced into, with its segment.
-    PatchlineComponent *boxOverLine = nullptr;
-    t_atom_long boxOverLineSegment = 0;
 
 private:
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
@@ -718,6 +714,7 @@ private:
     ScrollGesture scroll{*this};
     ZoomGesture pinch;
     OpenRectSizingGesture openRectSizing{*this};
+    BoxSpliceGesture splice{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

@@ -8,7 +8,7 @@
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
-#include "patcher_component_splice.h"
+#include "cord_splicing.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/dictionary.h"
@@ -312,7 +312,7 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
         if (!moving)
             beginMoveSelectedBoxes(true);
         moveBoxes(d.x, d.y);
-        handleDragBoxOverLineHitTest();
+        splice.dragStep();
     } else if (mouseDownHit == HITTEST_SIZER) {
         if (!sizing) {
             if (editBox)
@@ -382,8 +382,7 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     draggedSegment = 0;
     bool hadCord = draggedPatchline != nullptr;
     draggedPatchline = nullptr;
-    if (boxOverLine)
-        handleDragBoxOverLineMouseUp();
+    splice.release();
     if (sizing)
         endSizeBoxes();
     if (moving)
