@@ -21,6 +21,7 @@
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "box_splice_gesture.h"
+#include "cord_segment_gesture.h"
 #include "inspector_button_component.h"
 #include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
@@ -411,7 +412,6 @@ public:
     void updatePendingLinesEndpoint(t_pt p);
     void insertPendingLineEndpoint(t_object *line, t_pt p);
     void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
-    void handleDragPatchline(const juce::MouseEvent &e);
     void handleDragConnection(const juce::MouseEvent &e);
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* In a locked view that lets cords be edited: the deleter under the
@@ -537,6 +537,10 @@ public:
     {
         return splice;
     }
+    CordSegmentGesture &getSegmentDrag()
+    {
+        return segmentDrag;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
@@ -614,9 +618,6 @@ public:
     // makes nothing and says why.
     t_object *refusingBox = nullptr;
     long refusingIndex = -1;
-    bool firstSegmentMove = false;
-    PatchlineComponent *draggedPatchline = nullptr;
-    t_atom_long draggedSegment = 0;
     static constexpr bool connectOnClick = true;
     // The mouse on boxes.
     BoxComponent *editBox = nullptr;
@@ -715,6 +716,7 @@ private:
     ZoomGesture pinch;
     OpenRectSizingGesture openRectSizing{*this};
     BoxSpliceGesture splice{*this};
+    CordSegmentGesture segmentDrag{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

@@ -290,8 +290,8 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
     juce::Point<double> d = canvasDistanceFromPress(e);
     if (hasPendingLines())
         updatePendingLinesEndpoint(canvasPointOf(e));
-    else if (draggedPatchline)
-        handleDragPatchline(e);
+    else if (segmentDrag.isActive())
+        segmentDrag.drag(e);
     else if (is_body(mouseDownHit)) {
         t_object *controller = jpatcher_get_controller(patcher);
         if (held(mouseDownMods, MODIFIER_OPTION) && !duplicatedInDrag) {
@@ -379,9 +379,7 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     rubberBand.end();
     editOnMouseUp = duplicatedInDrag = addedByShiftClick = false;
     boundsFrozen = false;
-    draggedSegment = 0;
-    bool hadCord = draggedPatchline != nullptr;
-    draggedPatchline = nullptr;
+    bool hadCord = segmentDrag.end();
     splice.release();
     if (sizing)
         endSizeBoxes();

@@ -3,7 +3,7 @@
  * started from an outlet or inlet with its loose end under the mouse, the
  * loose ends followed (spread by index when several are reconnected at
  * once), a click on a cord (select, add, remove a bend, begin a segment
- * drag), the segment drag itself, and the first drag of a cord-end handle,
+ * drag), and the first drag of a cord-end handle,
  * which turns the selected cords at that end into pending cords that
  * replace them or, with Option, copy them.
  */
@@ -142,34 +142,11 @@ void PatcherComponent::handleClickOnPatchline(const juce::MouseEvent &e, Patchli
             selectedPatchlines.addToSelection(cord);
         }
         if (!contextual) {
-            if (segment >= 1 && segment < jpatchline_get_nummidpoints(cord->line)) {
-                draggedPatchline = cord;
-                draggedSegment = segment;
-                firstSegmentMove = true;
-                if (!transactionOpen) {
-                    jpatchercontroller_begintransaction_localized(controller, gensym("movesegment"));
-                    transactionOpen = true;
-                }
-            }
+            segmentDrag.begin(cord, segment);
             return;
         }
     }
     contextClickToggle = !contextClickToggle;
-}
-
-void PatcherComponent::handleDragPatchline(const juce::MouseEvent &e)
-{
-    if (!draggedPatchline)
-        return;
-    boundsFrozen = true;
-    double fromX = 0, fromY = 0, toX = 0, toY = 0;
-    juce::Point<int> w = worldPointOf(e);
-    zoomController.worldToCanvas(lastMousePoint.x, lastMousePoint.y, fromX, fromY);
-    zoomController.worldToCanvas(w.x, w.y, toX, toY);
-    jpatchercontroller_movesegment(jpatcher_get_controller(patcher), draggedPatchline->line, firstSegmentMove,
-                                   static_cast<long>(draggedSegment), toX - fromX, toY - fromY);
-    firstSegmentMove = false;
-    // The caller keeps the last point and the mouse history after each drag.
 }
 
 void PatcherComponent::handleDragConnection(const juce::MouseEvent &e)

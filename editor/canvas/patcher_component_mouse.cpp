@@ -361,8 +361,8 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
     }
     if (hasPendingLines())
         updatePendingLinesEndpoint(canvasPointOf(e));
-    else if (draggedPatchline)
-        handleDragPatchline(e);
+    else if (segmentDrag.isActive())
+        segmentDrag.drag(e);
     else if (activePatchlineHandle)
         handleDragConnection(e);
     else if (openRectSizing.isActive())
@@ -501,9 +501,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     mouseDownIndex = 0;
     boundsFrozen = false;
     lineAddedByClick = false;
-    draggedSegment = 0;
-    bool hadCord = draggedPatchline != nullptr;
-    draggedPatchline = nullptr;
+    bool hadCord = segmentDrag.end();
     if (hadCord)
         doUpdateBounds();
     tellView("enddrag");

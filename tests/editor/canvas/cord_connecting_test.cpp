@@ -357,7 +357,7 @@ TEST_F(CordConnecting, ClicksOnACord)
     ASSERT_NE(nullptr, cord);
     canvas->getSelectedBoxSet().addToSelection(component(other));
     auto click_on = [&](t_atom_long segment, int flags) {
-        canvas->draggedPatchline = nullptr;
+        canvas->getSegmentDrag().end();
         canvas->handleClickOnPatchline(press_event(content(), {100, 150}, flags | LEFT, 1), cord, segment);
     };
     // Shift adds the cord and keeps the boxes.
@@ -365,22 +365,22 @@ TEST_F(CordConnecting, ClicksOnACord)
     EXPECT_TRUE(cord->isSelected());
     EXPECT_TRUE(canvas->lineAddedByClick);
     EXPECT_EQ(selected(), std::vector<t_object *>{other});
-    EXPECT_EQ(nullptr, canvas->draggedPatchline);
+    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
     // The first and the last segment select without a drag; an inner one drags.
     for (t_atom_long segment : {0, 3}) {
         click_on(segment, 0);
-        EXPECT_EQ(nullptr, canvas->draggedPatchline) << segment;
+        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << segment;
     }
     click_on(1, 0);
-    EXPECT_EQ(cord, canvas->draggedPatchline);
+    EXPECT_EQ(cord, canvas->getSegmentDrag().getCord());
     EXPECT_TRUE(transaction_open());
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {100, 150}, LEFT, 1, true));
-    canvas->handleDragPatchline(event(content(), {130, 150}, LEFT, 1, true));
+    canvas->getSegmentDrag().drag(event(content(), {130, 150}, LEFT, 1, true));
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {130, 150}, LEFT, 1, true));
-    canvas->handleDragPatchline(event(content(), {140, 150}, LEFT, 1, true));
+    canvas->getSegmentDrag().drag(event(content(), {140, 150}, LEFT, 1, true));
     jpatchercontroller_endtransaction(controller());
     canvas->transactionOpen = false;
-    canvas->draggedPatchline = nullptr;
+    canvas->getSegmentDrag().end();
     t_pt got[3];
     ASSERT_EQ(3, jpatchline_get_midpoints(line, got, 3));
     EXPECT_DOUBLE_EQ(got[0].x, 140);
@@ -392,6 +392,26 @@ TEST_F(CordConnecting, ClicksOnACord)
     // Command on a bend removes it.
     click_on(2, COMMAND);
     EXPECT_EQ(2, jpatchline_get_nummidpoints(line));
+}
+
+TEST_F(CordConnecting, ACordThatGoesMidSegmentDragEndsTheDrag)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    t_atom bends[6];
+    double at[] = {100, 150, 200, 200, 100, 250};
+    for (int k = 0; k < 6; ++k)
+        atom_setfloat(bends + k, at[k]);
+    object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    down({150, 175}); // on the segment from (100, 150) to (200, 200)
+    drag({160, 175});
+    ASSERT_NE(nullptr, canvas->getSegmentDrag().getCord());
+    object_free(line); // a script removes it mid-drag
+    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
+    drag({170, 175});
+    up({170, 175}, 0, 1, true);
+    EXPECT_FALSE(transaction_open());
+    EXPECT_FALSE(canvas->getSegmentDrag().isActive());
 }
 
 TEST_F(CordConnecting, WhichCordIsUnderTheMouse)
@@ -675,7 +695,7 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
     for (const Row &r : rows) {
         canvas->handleClickOnPatchline(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
         EXPECT_EQ(r.toggle, canvas->contextClickToggle) << r.flags;
-        EXPECT_EQ(nullptr, canvas->draggedPatchline) << "a context click drags nothing";
+        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << "a context click drags nothing";
         EXPECT_TRUE(cord->isSelected());
         EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
         EXPECT_FALSE(transaction_open());
