@@ -18,6 +18,7 @@
 
 #include "alignment_guide_component.h"
 #include "box_component.h"
+#include "box_move_gesture.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "box_splice_gesture.h"
@@ -190,7 +191,7 @@ public:
     /* Boxes follow the mouse as a move or a resize. */
     virtual bool movingOrSizingBoxes() const
     {
-        return moving || sizing;
+        return boxMove.isMoving() || boxMove.isSizing();
     }
 
     // The content component's events: the mouse on the empty canvas, its
@@ -275,6 +276,8 @@ public:
     static juce::Colour getRubberBandColour();
 
     // The gesture bookkeeping every mouse handler shares.
+    /* A notification of the patcher view ("startdrag", "enddrag", ...). */
+    void tellView(const char *notification);
     void beginMouseDown(const juce::MouseEvent &e, juce::Component *component);
     void endMouseDown();
     /* A box component going away leaves no press, use, edit or group
@@ -381,32 +384,15 @@ public:
     void setEditBoxHighlightedRegion(long start, long end);
     void setEditBoxCaretPosition(long position);
 
-    // What the moving and sizing of boxes and the connecting of cords do
-    // for the mouse; they take up their work with those gestures.
-    // Deltas are canvas distances from the start of the gesture, so that
-    // each step recomputes every box from where it began.
+    // What the moving and sizing of boxes (their own gesture) and the
+    // connecting of cords need of the canvas.
     /* The extraction a Shift-drag of one box in a chain begins with, in its
        own transaction the release ends. */
     void extractAtFirstStep(t_object *boxObject);
-    void beginMoveSelectedBoxes(bool withMouse);
-    void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
-    void moveBoxes(double dx, double dy);
-    void endMoveBoxes();
-    void beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode);
-    void beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode);
-    void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
-    void sizeBoxes(double dx, double dy);
-    void endSizeBoxes();
-    /* The boxes being moved or sized, by the kernel's array convention. */
-    long getCurrentBoxes(long *count, t_atom **atoms) const;
-    static void constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
-                                     const t_rect &start);
-    void finishMoveOrSizeObjects();
+    /* The badges of boxes moved over boxes that take them. */
     void updateDragoverFeedback(bool finishing);
     void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
     void scrollSelectedObjectsIntoView(bool animate);
-    /* Where each moved or sized box began, kept on its component. */
-    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT, PROP_START_FONTSIZE;
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
     void updatePendingLinesEndpoint(t_pt p);
@@ -541,6 +527,14 @@ public:
     {
         return segmentDrag;
     }
+    BoxMoveGesture &getBoxMove()
+    {
+        return boxMove;
+    }
+    const BoxMoveGesture &getBoxMove() const
+    {
+        return boxMove;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
@@ -626,11 +620,6 @@ public:
     bool editOnMouseUp = false;
     bool addedByShiftClick = false;
     bool duplicatedInDrag = false, duplicateDone = false;
-    bool moving = false, sizing = false;
-    std::vector<juce::Component::SafePointer<BoxComponent>> currentBoxes;
-    bool firstMoveStep = false;
-    bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
-    SizingMode sizingMode = SIZING_NONE;
     std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
     std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
@@ -651,7 +640,6 @@ private:
     void endBoxGesture(const juce::MouseEvent &e, BoxComponent *box, bool cordsWerePending);
     void setUnlockedInteraction(bool on);
     bool unlockedInteraction() const;
-    void tellView(const char *notification);
     void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
     void showLine(PatchlineComponent *c, bool visible, int duration);
     /* A new component for the box, null if it has one. */
@@ -717,6 +705,7 @@ private:
     OpenRectSizingGesture openRectSizing{*this};
     BoxSpliceGesture splice{*this};
     CordSegmentGesture segmentDrag{*this};
+    BoxMoveGesture boxMove{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

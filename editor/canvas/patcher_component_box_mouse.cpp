@@ -306,21 +306,22 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
             if (patcherView)
                 object_method(patcherView, gensym("dup"));
             jpatchercontroller_disableoffset(controller, kept);
-        } else if (!moving && !transactionOpen && box && boxselectcount() == 1 && held(mouseDownMods, MODIFIER_SHIFT)) {
+        } else if (!boxMove.isMoving() && !transactionOpen && box && boxselectcount() == 1 &&
+                   held(mouseDownMods, MODIFIER_SHIFT)) {
             extractAtFirstStep(box->box);
         }
-        if (!moving)
-            beginMoveSelectedBoxes(true);
-        moveBoxes(d.x, d.y);
+        if (!boxMove.isMoving())
+            boxMove.beginMoveSelectedBoxes(true);
+        boxMove.moveBoxes(d.x, d.y);
         splice.dragStep();
     } else if (mouseDownHit == HITTEST_SIZER) {
-        if (!sizing) {
+        if (!boxMove.isSizing()) {
             if (editBox)
-                beginSizeBoxes(editBox, true, static_cast<SizingMode>(mouseDownIndex));
+                boxMove.beginSizeBoxes(editBox, true, static_cast<SizingMode>(mouseDownIndex));
             else
-                beginSizeSelectedBoxes(true, static_cast<SizingMode>(mouseDownIndex));
+                boxMove.beginSizeSelectedBoxes(true, static_cast<SizingMode>(mouseDownIndex));
         }
-        sizeBoxes(d.x, d.y);
+        boxMove.sizeBoxes(d.x, d.y);
     }
     lastMousePoint = w;
     addMousePositionToHistory(e);
@@ -345,7 +346,8 @@ bool PatcherComponent::mouseUp(const juce::MouseEvent &e, BoxComponent *box)
         is_context_click(mods) && !held(mods, MODIFIER_OPTION) && is_body(mouseDownHit) && !cordsWerePending;
     if (!toObject && !cordsWerePending) {
         BoxComponent *pressed = dynamic_cast<BoxComponent *>(mouseDownComponent.getComponent());
-        bool still = !moving && !sizing && !duplicatedInDrag && !lockedAtMouseDown && !getLocked();
+        bool still =
+            !boxMove.isMoving() && !boxMove.isSizing() && !duplicatedInDrag && !lockedAtMouseDown && !getLocked();
         if (pressed && is_body(mouseDownHit) && still && !e.mouseWasDraggedSinceMouseDown()) {
             if (held(mods, MODIFIER_SHIFT)) {
                 if (!addedByShiftClick)
@@ -381,10 +383,10 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     boundsFrozen = false;
     bool hadCord = segmentDrag.end();
     splice.release();
-    if (sizing)
-        endSizeBoxes();
-    if (moving)
-        endMoveBoxes();
+    if (boxMove.isSizing())
+        boxMove.endSizeBoxes();
+    if (boxMove.isMoving())
+        boxMove.endMoveBoxes();
     if (transactionOpen) {
         jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
         transactionOpen = false;

@@ -132,21 +132,21 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         inspectorButton.reset();
     // A moved or sized box going away: the move ends while it still stands,
     // so that its start reaches the undo step and its transaction closes.
-    if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
-        if (moving)
-            endMoveBoxes();
-        if (sizing)
-            endSizeBoxes();
+    if (boxMove.holds(c)) {
+        if (boxMove.isMoving())
+            boxMove.endMoveBoxes();
+        if (boxMove.isSizing())
+            boxMove.endSizeBoxes();
     }
     if (!insideMouseDown || mouseDownComponent.getComponent() != c)
         return;
     // The gesture loses its box: it ends here, as its release would end it.
     if (unlockedInteraction())
         setUnlockedInteraction(false);
-    if (moving)
-        endMoveBoxes();
-    if (sizing)
-        endSizeBoxes();
+    if (boxMove.isMoving())
+        boxMove.endMoveBoxes();
+    if (boxMove.isSizing())
+        boxMove.endSizeBoxes();
     if (transactionOpen) {
         jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
         transactionOpen = false;
