@@ -631,6 +631,17 @@ public:
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
 
 private:
+    /* A press on the empty canvas while cords are pending: their loose
+       end loses its last bend (Option, segmented cords), ends on the inlet
+       or outlet under it, takes a bend, or the cords are abandoned. */
+    void pressWithPendingCords(const juce::MouseEvent &e, long mods);
+    /* The release of a press in a locked view. */
+    void releaseLocked(long mods, bool scrolled);
+    /* The release on nothing: the press's undo step ends, or a plain
+       second click places a new object box. */
+    void endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan);
+    /* What is under the pointer after a release. */
+    void hoverAfterRelease(const juce::MouseEvent &e);
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;

@@ -186,20 +186,7 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     lockedAtMouseDown = false;
     tellView("startdrag");
     if (hasPendingLines()) {
-        if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
-            long mids = jpatchline_get_nummidpoints(pendingLines.front());
-            // The cord's method takes its segment as an atom.
-            if (mids >= 2)
-                object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
-                                   nullptr);
-        } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
-                   (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
-            finishPendingLine(e);
-        } else if (!segmentedCordMode) {
-            abandonPendingLine(false);
-        } else {
-            insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
-        }
+        pressWithPendingCords(e, mods);
         return;
     }
     t_atom_long segment = 0;
@@ -220,6 +207,24 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     }
     if (held(mods, MODIFIER_COMMAND))
         scroll.begin(e.getScreenPosition());
+}
+
+void PatcherComponent::pressWithPendingCords(const juce::MouseEvent &e, long mods)
+{
+    if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
+        long mids = jpatchline_get_nummidpoints(pendingLines.front());
+        // The cord's method takes its segment as an atom.
+        if (mids >= 2)
+            object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
+                               nullptr);
+    } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
+               (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
+        finishPendingLine(e);
+    } else if (!segmentedCordMode) {
+        abandonPendingLine(false);
+    } else {
+        insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
+    }
 }
 
 // ---- Hover ----
@@ -437,17 +442,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     long mods = modifiers_of(e);
     bool scrolled = scroll.end();
     if (lockedAtMouseDown) {
-        if (is_context_click(mods)) {
-            if (contextClickToggle) {
-                contextClickToggle = false;
-                endMouseDown();
-                return;
-            }
-            contextClickToggle = true;
-        }
-        endMouseDown();
-        if (held(mods, MODIFIER_COMMAND) && !scrolled && patcherView)
-            object_method(patcherView, gensym("updatecommand"), gensym("edit"));
+        releaseLocked(mods, scrolled);
         return;
     }
     bool bandRan = rubberBand.end();
@@ -461,22 +456,8 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
         tellView("enddrag");
         return;
     }
-    if (!cordsPending) {
-        if (transactionOpen) {
-            jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
-            transactionOpen = false;
-        } else {
-            // The first click of the pair must have been a plain click on
-            // nothing too.
-            bool plain = !bandRan && !held(mods, keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
-            bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
-                               e.getNumberOfClicks() == 2 &&
-                               e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
-            previousGesturePlain = plain;
-            if (doubleClick)
-                showObjectPalette(e);
-        }
-    }
+    if (!cordsPending)
+        endTransactionOrDoubleClick(e, bandRan);
     if (held(mods, MODIFIER_SHIFT) && mouseDownHit == HITTEST_LINE && !lineAddedByClick)
         if (auto *cord = dynamic_cast<PatchlineComponent *>(mouseDownComponent.getComponent()))
             selectedPatchlines.deselect(cord);
@@ -506,18 +487,55 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
         doUpdateBounds();
     tellView("enddrag");
     endMouseDown();
-    if (!skipHover) {
-        t_atom_long segment = 0;
-        PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
-        if (cord) {
-            updateMouseNearParameters(HITTEST_LINE, cord, segment);
-            notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
-        } else {
-            updateMouseNearParameters(HITTEST_NONE);
-        }
-    }
+    if (!skipHover)
+        hoverAfterRelease(e);
     if (setToggle)
         contextClickToggle = true;
+}
+
+void PatcherComponent::releaseLocked(long mods, bool scrolled)
+{
+    if (is_context_click(mods)) {
+        // The second context click of a pair ends here.
+        if (contextClickToggle) {
+            contextClickToggle = false;
+            endMouseDown();
+            return;
+        }
+        contextClickToggle = true;
+    }
+    endMouseDown();
+    if (held(mods, MODIFIER_COMMAND) && !scrolled && patcherView)
+        object_method(patcherView, gensym("updatecommand"), gensym("edit"));
+}
+
+void PatcherComponent::endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan)
+{
+    if (transactionOpen) {
+        jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+        transactionOpen = false;
+        return;
+    }
+    // The first click of the pair must have been a plain click on nothing too.
+    bool plain = !bandRan && !held(modifiers_of(e), keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
+    bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
+                       e.getNumberOfClicks() == 2 &&
+                       e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
+    previousGesturePlain = plain;
+    if (doubleClick)
+        showObjectPalette(e);
+}
+
+void PatcherComponent::hoverAfterRelease(const juce::MouseEvent &e)
+{
+    t_atom_long segment = 0;
+    PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
+    if (cord) {
+        updateMouseNearParameters(HITTEST_LINE, cord, segment);
+        notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
+    } else {
+        updateMouseNearParameters(HITTEST_NONE);
+    }
 }
 
 void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
