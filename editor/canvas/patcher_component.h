@@ -22,6 +22,7 @@
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "box_splice_gesture.h"
+#include "cord_end_gesture.h"
 #include "cord_segment_gesture.h"
 #include "inspector_button_component.h"
 #include "vyl/internal/drag_recipient.h"
@@ -398,7 +399,6 @@ public:
     void updatePendingLinesEndpoint(t_pt p);
     void insertPendingLineEndpoint(t_object *line, t_pt p);
     void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
-    void handleDragConnection(const juce::MouseEvent &e);
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* In a locked view that lets cords be edited: the deleter under the
        pointer over a cord.  The deleter's way out: with freeLine its cord
@@ -475,15 +475,10 @@ public:
     void setCurrentEditBox(TextfieldHost *box);
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
-    /* The cord end being dragged, and the cord the mouse is near: none
-       until the canvas handles the mouse itself. */
-    PatchlineHandleComponent *getActivePatchlineHandleComponent() const
+    /* Moving a cord's end: the handle pressed, and its first drag. */
+    CordEndGesture &getCordEnd()
     {
-        return activePatchlineHandle.getComponent();
-    }
-    void setActivePatchlineHandleComponent(PatchlineHandleComponent *handle)
-    {
-        activePatchlineHandle = handle;
+        return cordEnd;
     }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
@@ -627,7 +622,6 @@ public:
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
     SizingMode pressSizingMode = SIZING_NONE;
-    juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
 
 private:
@@ -716,6 +710,7 @@ private:
     OpenRectSizingGesture openRectSizing{*this};
     BoxSpliceGesture splice{*this};
     CordSegmentGesture segmentDrag{*this};
+    CordEndGesture cordEnd{*this};
     BoxMoveGesture boxMove{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;

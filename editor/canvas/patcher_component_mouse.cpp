@@ -311,7 +311,7 @@ void PatcherComponent::makeDeleterDisappear(PatchlineDeleterComponent *deleter, 
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
 {
-    if (PatchlineHandleComponent *handle = activePatchlineHandle.getComponent())
+    if (PatchlineHandleComponent *handle = cordEnd.getHandle())
         return handle->getLineComponent();
     if (!patchlineLayer.isVisible() || getPresentation())
         return nullptr;
@@ -368,8 +368,8 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
         updatePendingLinesEndpoint(canvasPointOf(e));
     else if (segmentDrag.isActive())
         segmentDrag.drag(e);
-    else if (activePatchlineHandle)
-        handleDragConnection(e);
+    else if (cordEnd.getHandle())
+        cordEnd.firstDrag(e);
     else if (openRectSizing.isActive())
         openRectSizing.drag(canvasDistanceFromPress(e));
     else if (mouseDownHit == HITTEST_NONE)

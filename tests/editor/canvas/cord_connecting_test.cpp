@@ -293,9 +293,9 @@ TEST_F(CordConnecting, ADropOnAnInletThatRefusesMakesNothingAndLeavesAMovedCordI
     t_object *line = connect(source, 0, other, 0);
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
-    canvas->setActivePatchlineHandleComponent(cord->getHandles()[1].get());
+    canvas->getCordEnd().setHandle(cord->getHandles()[1].get());
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->handleDragConnection(press_event(content(), {102, 301}, LEFT, 1));
+    canvas->getCordEnd().firstDrag(press_event(content(), {102, 301}, LEFT, 1));
     ASSERT_EQ(1u, canvas->pendingLines.size());
     EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "taken up while its end is dragged";
     canvas->updatePendingLinesEndpoint({132, 200.5});
@@ -499,11 +499,11 @@ TEST_F(CordConnecting, ThreeCordsSharingAnInletAreReconnectedTogether)
             canvas->getSelectedPatchlineSet().addToSelection(canvas->patchlineComponentFromLine(l));
         PatchlineComponent *c1 = canvas->patchlineComponentFromLine(l1);
         PatchlineHandleComponent *handle = c1->getHandles()[1].get(); // at the shared inlet
-        canvas->setActivePatchlineHandleComponent(handle);
+        canvas->getCordEnd().setHandle(handle);
         canvas->updateMouseNearParameters(HITTEST_LINE, c1, 0);
         long before = cord_count();
         juce::MouseEvent e = press_event(content(), {410, 401}, LEFT | (row.option ? OPTION : 0), 1);
-        canvas->handleDragConnection(e);
+        canvas->getCordEnd().firstDrag(e);
         ASSERT_EQ(3u, canvas->pendingLines.size());
         EXPECT_TRUE(canvas->reconnectMode);
         EXPECT_EQ(row.option ? before : before - 3, cord_count());
@@ -540,7 +540,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     juce::Point<float> c = handle->getCentre();
     juce::MouseEvent e = press_event(handle.getComponent(), {c.x, c.y}, LEFT, 1);
     handle->mouseEnter(e);
-    EXPECT_EQ(handle.getComponent(), canvas->getActivePatchlineHandleComponent());
+    EXPECT_EQ(handle.getComponent(), canvas->getCordEnd().getHandle());
     handle->mouseDown(e);
     ASSERT_TRUE(canvas->insideMouseDown);
     canvas->getSelectedPatchlineSet().deselectAll();
@@ -549,7 +549,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     EXPECT_TRUE(canvas->insideMouseDown) << "nothing is called on the canvas from the destructor";
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(canvas->insideMouseDown);
-    EXPECT_EQ(nullptr, canvas->getActivePatchlineHandleComponent());
+    EXPECT_EQ(nullptr, canvas->getCordEnd().getHandle());
 }
 
 TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
@@ -559,9 +559,9 @@ TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
     PatchlineHandleComponent *handle = cord->getHandles()[1].get();
-    canvas->setActivePatchlineHandleComponent(handle);
+    canvas->getCordEnd().setHandle(handle);
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->handleDragConnection(press_event(content(), {102, 241}, LEFT, 1));
+    canvas->getCordEnd().firstDrag(press_event(content(), {102, 241}, LEFT, 1));
     ASSERT_EQ(1u, canvas->pendingLines.size());
     canvas->updatePendingLinesEndpoint({102, 240.5});
     ASSERT_EQ(near(), std::make_pair(b, 0L));
