@@ -228,12 +228,16 @@ void drop_addhandlers(t_class *c);
 /* The drop actions that paste files and prototypes (jpatcher_drop_pastes.cpp). */
 void drop_addpastehandlers(t_class *c);
 
-/* While it lives, the objects that pasted old text makes through "#N" are
-   kept; at its end those held by no box are freed (oldform_orphans.cpp). */
+/* While it lives, the objects that old text makes through "#N" are kept;
+   at its end those held by no box are freed, named in an error to the
+   patcher given (oldform_orphans.cpp).  Evaluations of pasted and loaded
+   text hold one (jpatcher_oldform_sweep). */
 class OrphansFreed {
 public:
     explicit OrphansFreed(t_object *patcher);
     ~OrphansFreed();
+    /* The object is not an orphan: the evaluation's caller takes it. */
+    void keep(t_object *x);
     OrphansFreed(const OrphansFreed &) = delete;
     OrphansFreed &operator=(const OrphansFreed &) = delete;
 

@@ -11,7 +11,9 @@
  * are still open, as their "pop" would, and frees the subpatchers that no
  * box took in.
  */
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -43,6 +45,9 @@ constexpr uint16_t k_no_font = 65535;
 /* The old-form patchers this thread made, oldest first, until the
    evaluation that made them ends (null for one freed meanwhile). */
 thread_local std::vector<t_jpatcher *> t_made;
+/* The open evaluations, innermost last, each with the sweep of what "#N"
+   made meanwhile that no box took, when it asked for one. */
+thread_local std::vector<std::unique_ptr<OrphansFreed>> t_sweeps;
 
 t_symbol *sym_po()
 {
@@ -251,13 +256,36 @@ long jpatcher_oldform_pending(t_object *patcher)
 
 long jpatcher_oldform_begin(void)
 {
+    t_sweeps.push_back(nullptr);
     return static_cast<long>(t_made.size());
+}
+
+void jpatcher_oldform_sweep(t_object *patcher)
+{
+    // Only the outermost sweep runs: its stand-in keeps what evaluations
+    // nested in it make (an abstraction loaded by a pasted box), and boxes
+    // made under a second stand-in would take it for the creator.
+    bool outermost = std::none_of(t_sweeps.begin(), t_sweeps.end(), [](auto &s) { return s != nullptr; });
+    if (t_sweeps.empty() || !outermost)
+        return;
+    // Making the stand-in must not change the newest object an old
+    // "newobj" line wraps.
+    void *newest = newest_object();
+    t_sweeps.back() = std::make_unique<OrphansFreed>(patcher);
+    set_newest_object(newest);
 }
 
 t_object *jpatcher_oldform_end(long mark, t_object *result)
 {
+    std::unique_ptr<OrphansFreed> sweep;
+    if (!t_sweeps.empty()) {
+        sweep = std::move(t_sweeps.back());
+        t_sweeps.pop_back();
+    }
     if (mark < 0 || static_cast<size_t>(mark) > t_made.size())
         return nullptr;
+    if (sweep)
+        sweep->keep(result); // what the evaluation answers is its caller's
     std::vector<t_jpatcher *> made(t_made.begin() + mark, t_made.end());
     t_made.resize(static_cast<size_t>(mark));
     for (auto it = made.rbegin(); it != made.rend(); ++it)
@@ -298,16 +326,13 @@ t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, t_binbuf *buffer, long f
         std::snprintf(name, sizeof name, "#%d", k);
         atom_setsym(placeholders + k, gensym(name));
     }
-    t_object *top = nullptr;
-    {
-        OrphansFreed orphans(patcher);
-        // An old "newobj" line wraps the newest object: only one the text
-        // made itself, never one its caller made before (the clipboard).
-        set_newest_object(nullptr);
-        long mark = jpatcher_oldform_begin();
-        binbuf_make(buffer, 10, placeholders, nullptr);
-        top = jpatcher_oldform_end(mark, nullptr);
-    }
+    // An old "newobj" line wraps the newest object: only one the text made
+    // itself, never one its caller made before (the clipboard).
+    set_newest_object(nullptr);
+    long mark = jpatcher_oldform_begin();
+    jpatcher_oldform_sweep(patcher);
+    binbuf_make(buffer, 10, placeholders, nullptr);
+    t_object *top = jpatcher_oldform_end(mark, nullptr);
     // The text may have freed the patcher it was pasted into.
     bool still_there = as_patcher(patcher) != nullptr;
     if (top) {

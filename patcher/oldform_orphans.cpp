@@ -1,12 +1,13 @@
 /*
- * Objects that pasted old text makes and leaves to no one.  Old text may
- * send any class name to the creator "#N", which makes the object and
- * leaves it as the newest for a following "#P newobj" line to take into a
- * box; text that has no such line would leave the object held by nobody.
- * While a paste runs, "#N" is a stand-in that hands each message on to the
- * creator and keeps what it made (forgetting what is freed meanwhile); at
- * the paste's end every kept object that no box holds, and that is no box,
- * cord or patcher itself, is freed, named in one error.
+ * Objects that old text makes and leaves to no one.  Old text may send any
+ * class name to the creator "#N", which makes the object and leaves it as
+ * the newest for a following "#P newobj" line to take into a box; text
+ * that has no such line would leave the object held by nobody.  While old
+ * text is evaluated (pasted, loaded from a file, typed into a box), "#N"
+ * is a stand-in that hands each message on to the creator and keeps what
+ * it made (forgetting what is freed meanwhile); at the end every kept
+ * object that no box holds, that is no box, cord or patcher itself, and
+ * that the evaluation does not answer, is freed, named in one error.
  */
 #include <algorithm>
 #include <string>
@@ -97,6 +98,11 @@ OrphansFreed::OrphansFreed(t_object *patcher)
     _sym_(pound_N)->s_thing = m_standin;
     t_kept = &m_kept;
     t_creator = m_creator;
+}
+
+void OrphansFreed::keep(t_object *x)
+{
+    m_kept.erase(std::remove(m_kept.begin(), m_kept.end(), x), m_kept.end());
 }
 
 OrphansFreed::~OrphansFreed()

@@ -87,6 +87,7 @@ Treatment classify(char *name, short path, long type, short *editorfallback)
 t_object *evaluate(t_binbuf *buffer, short argc, t_atom *argv)
 {
     long mark = jpatcher_oldform_begin();
+    jpatcher_oldform_sweep(nullptr);
     auto *result = static_cast<t_object *>(binbuf_loadeval(buffer, argc, argv, nullptr));
     t_object *patcher = jpatcher_oldform_end(mark, result);
     return patcher ? patcher : result;

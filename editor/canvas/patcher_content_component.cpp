@@ -198,19 +198,26 @@ juce::Rectangle<int> PatcherContentComponent::windowRegion() const
     return {origin.x, origin.y, corner.x - origin.x, corner.y - origin.y};
 }
 
+// A patcher with boxes far out makes this component millions of pixels
+// wide: what is painted is cut to the area being painted first, as the
+// toolkit's edge tables overflow on rectangles that large.
 void PatcherContentComponent::paintWindowRegion(juce::Graphics &g, juce::Colour background, bool outline)
 {
     juce::Rectangle<int> region = windowRegion();
+    juce::Rectangle<int> painted = g.getClipBounds();
     if (!outline) {
-        juce::RectangleList<int> outside(getLocalBounds());
+        juce::RectangleList<int> outside(getLocalBounds().getIntersection(painted));
         outside.subtract(region);
         g.setColour(background.contrasting(0.05f));
         g.fillRectList(outside);
         return;
     }
     g.setColour(background.contrasting(0.7f));
-    g.drawRect(region.getX() - 1, region.getY() - 1, juce::jmax(0, region.getWidth()) + 2,
-               juce::jmax(0, region.getHeight()) + 2, 1);
+    juce::Rectangle<int> frame(region.getX() - 1, region.getY() - 1, juce::jmax(0, region.getWidth()) + 2,
+                               juce::jmax(0, region.getHeight()) + 2);
+    for (auto edge : {frame.withHeight(1), frame.withTop(frame.getBottom() - 1), frame.withWidth(1),
+                      frame.withLeft(frame.getRight() - 1)})
+        g.fillRect(edge.getIntersection(painted));
 }
 
 void PatcherContentComponent::paint(juce::Graphics &g)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +22,9 @@ struct Trace {
     std::vector<std::string> events;
     std::atomic<int> running{0};
     std::atomic<int> most_running{0};
+    // How long a node waits for a second one to run beside it: a loaded
+    // machine may start the workers one after the other otherwise.
+    std::chrono::milliseconds wait_for_company{0};
 
     void note(const char *what, t_multinode *node)
     {
@@ -48,6 +52,9 @@ void run_node(t_sysparallel_worker *, t_multinode *node, void *data)
     int seen = trace->most_running.load();
     while (now > seen && !trace->most_running.compare_exchange_weak(seen, now)) {
     }
+    auto until = std::chrono::steady_clock::now() + trace->wait_for_company;
+    while (trace->most_running.load() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     --trace->running;
     trace->note("end ", node);
@@ -121,6 +128,7 @@ TEST_F(ParallelTest, IndependentNodesRunAtTheSameTime)
     static const char *names[] = {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"};
     for (const char *n : names)
         ASSERT_EQ(multigraph_connect(graph, node(n), 0, sink, 0, nullptr, 0), 0);
+    trace.wait_for_company = std::chrono::seconds(2);
     prepare(4);
     EXPECT_EQ(multigraph_parallel_iterator_execute(iterator), 0);
     for (const char *n : names)

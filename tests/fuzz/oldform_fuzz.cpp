@@ -117,6 +117,7 @@ void load(t_binbuf *b)
     for (int k = 0; k < 10; ++k)
         atom_setsym(placeholders + k, gensym(("#" + std::to_string(k)).c_str()));
     long mark = jpatcher_oldform_begin();
+    jpatcher_oldform_sweep(nullptr);
     auto *result = static_cast<t_object *>(binbuf_loadeval(b, 10, placeholders, nullptr));
     t_object *made = jpatcher_oldform_end(mark, result);
     // Only the old form binds "#P" for longer than one message.

@@ -33,8 +33,13 @@ protected:
         jmidifile_initclass();
         if (!class_findbyname(gensym("box"), gensym("seq")))
             midiseq_initclass();
-        // The test moves the time of the scheduler the objects are on.
+        // The test moves the time of the scheduler the objects are on, and
+        // that time stands still between its runs: read on this thread it
+        // would otherwise run on with the real clock, by more on a loaded
+        // machine than the millisecond the tests look at.
         s = scheduler_getglobal();
+        was_run_by_host = __atomic_load_n(&s->s_runbyhost, __ATOMIC_RELAXED);
+        scheduler_is_run_by_pluginterface(s);
         scheduler_gettime(s, &base);
         char rest[MAX_PATH_CHARS] = "";
         path_frompathname((home.path() + "/").c_str(), &folder, rest);
@@ -42,6 +47,11 @@ protected:
         x = box("seq");
         ASSERT_NE(x, nullptr);
         wire(x, {"b", "end"});
+    }
+    void TearDown() override
+    {
+        __atomic_store_n(&s->s_runbyhost, was_run_by_host, __ATOMIC_RELAXED);
+        Wired::TearDown();
     }
     /* Runs the scheduler up to the time since the test began, a
        millisecond at a time as the timer thread does. */
@@ -100,6 +110,7 @@ protected:
 
     TempHome home;
     t_scheduler *s = nullptr;
+    char was_run_by_host = 0;
     double base = 0;
     t_pathid folder = 0;
     t_object *x = nullptr;

@@ -57,6 +57,7 @@ protected:
         for (int k = 0; k < 10; ++k)
             atom_setsym(placeholders + k, gensym(("#" + std::to_string(k)).c_str()));
         long mark = jpatcher_oldform_begin();
+        jpatcher_oldform_sweep(nullptr);
         auto *result = static_cast<t_object *>(binbuf_loadeval(b, 10, placeholders, nullptr));
         t_object *made = jpatcher_oldform_end(mark, result);
         object_free(b);
@@ -223,6 +224,28 @@ TEST_F(OldForm, ObjectsPastedTextMakesOutsideAnyBoxAreFreedAndNamed)
             EXPECT_FALSE(log.holds("outside any box"));
         EXPECT_EQ(_sym_(pound_N)->s_thing, creator) << "the creator is back in its place";
     }
+}
+
+// A loaded file of old text frees what "#N" made outside any box as the
+// paste does, except what the file answers: a file whose one object is
+// the one it makes keeps it.
+TEST_F(OldForm, ObjectsALoadedFileMakesOutsideAnyBoxAreFreedButNotItsOwnObject)
+{
+    t_object *const creator_before = _sym_(pound_N)->s_thing;
+    {
+        LogCapture log;
+        t_object *p = load("#N trec; #N vpatcher 0 0 100 100; #P newex 5 5 40 196617 trec; #P pop;");
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(jpatcher_is_patcher(p));
+        EXPECT_EQ(jpatcher_get_count(p), 1);
+        EXPECT_TRUE(log.holds("old text made objects outside any box (trec): left out"));
+    }
+    LogCapture log;
+    t_object *own = load("#N trec;");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(object_classname(own), gensym("trec"));
+    EXPECT_FALSE(log.holds("outside any box"));
+    EXPECT_EQ(_sym_(pound_N)->s_thing, creator_before) << "the creator is back in its place";
 }
 
 // An old "newobj" line of pasted text wraps only what the text made: the

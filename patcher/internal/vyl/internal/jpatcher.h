@@ -415,6 +415,11 @@ long jpatcher_getlinecount(t_object *patcher);
    freed, except one, which is answered: `result` when it is one of them,
    else the first made. */
 long jpatcher_oldform_begin(void);
+/* Text pasted or loaded from a file, evaluated since the last begin: what
+   "#N" makes meanwhile that no box holds, besides what the end is given
+   as the result, is freed there, named in an error to the patcher (null
+   for none). */
+void jpatcher_oldform_sweep(t_object *patcher);
 /* 1 while an old-form patcher waits for its "pop". */
 long jpatcher_oldform_pending(t_object *patcher);
 t_object *jpatcher_oldform_end(long mark, t_object *result);
