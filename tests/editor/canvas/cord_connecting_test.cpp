@@ -92,6 +92,15 @@ protected:
         canvas->abandonPendingLine(true);
         MouseTest::TearDown();
     }
+    // Bends at (100, 150), (200, 200) and (100, 250): four segments.
+    static void three_bends(t_object *line)
+    {
+        t_atom bends[6];
+        double at[] = {100, 150, 200, 200, 100, 250};
+        for (int k = 0; k < 6; ++k)
+            atom_setfloat(bends + k, at[k]);
+        object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    }
     t_object *controller()
     {
         return jpatcher_get_controller(patcher);
@@ -348,11 +357,7 @@ TEST_F(CordConnecting, ClicksOnACord)
 {
     t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300), *other = box("tin", 300, 100);
     t_object *line = connect(a, 0, b, 0);
-    t_atom bends[6];
-    double at[] = {100, 150, 200, 200, 100, 250};
-    for (int k = 0; k < 6; ++k)
-        atom_setfloat(bends + k, at[k]);
-    object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    three_bends(line);
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     ASSERT_NE(nullptr, cord);
     canvas->getSelectedBoxSet().addToSelection(component(other));
@@ -398,11 +403,7 @@ TEST_F(CordConnecting, ACordThatGoesMidSegmentDragEndsTheDrag)
 {
     t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
     t_object *line = connect(a, 0, b, 0);
-    t_atom bends[6];
-    double at[] = {100, 150, 200, 200, 100, 250};
-    for (int k = 0; k < 6; ++k)
-        atom_setfloat(bends + k, at[k]);
-    object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    three_bends(line);
     down({150, 175}); // on the segment from (100, 150) to (200, 200)
     drag({160, 175});
     ASSERT_NE(nullptr, canvas->getSegmentDrag().getCord());
