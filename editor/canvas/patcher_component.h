@@ -502,10 +502,6 @@ public:
     {
         return rubberBand;
     }
-    const RubberBandGesture &getRubberBand() const
-    {
-        return rubberBand;
-    }
     ScrollGesture &getScroll()
     {
         return scroll;
@@ -523,10 +519,6 @@ public:
         return segmentDrag;
     }
     BoxMoveGesture &getBoxMove()
-    {
-        return boxMove;
-    }
-    const BoxMoveGesture &getBoxMove() const
     {
         return boxMove;
     }
