@@ -14,7 +14,9 @@
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #endif
+#include "vyl/internal/filldemo.h"
 #include "vyl/internal/graphics_hooks.h"
+#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
@@ -93,6 +95,8 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The gradient editor box comes with the style class, and draws.
+    g_styles_hooks.register_box_classes = filldemo_initclass;
     // Old documents' font sizes are converted by the fonts themselves.
     jpatcher_set_font_ratio_hook(font_ratio);
     // The inspector lies above the boxes and the patchers it inspects.

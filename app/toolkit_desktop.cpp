@@ -16,6 +16,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/colorpanel.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatree.h"
@@ -115,6 +116,7 @@ void fill_window_slots()
         {"sornwind_initclass", sornwind_initclass},
         {"playcircle_initclass", playcircle_initclass},
         {"colorwell_initclass", colorwell_initclass},
+        {"colorpanel_initclass", colorpanel_initclass},
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},

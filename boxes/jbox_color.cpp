@@ -1,9 +1,10 @@
 /*
- * Box colours: the palette of sixteen colours, the "color" attribute's
+ * Box colours: the box palette as boxes show it, the "color" attribute's
  * setter (a palette index, three or four components) and the old "color"
  * message, which also reads components given in 255ths.
  */
 #include "jbox_internal.h"
+#include "vyl/internal/boxcolor.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
@@ -12,12 +13,6 @@
 #include "vyl/internal/jbox.h"
 
 namespace {
-
-const unsigned char k_palette[16][3] = {
-    {255, 255, 255}, {204, 156, 97}, {255, 189, 156}, {204, 140, 140}, {255, 156, 156}, {255, 227, 23},
-    {40, 204, 140},  {74, 156, 97},  {97, 156, 156},  {156, 179, 255}, {194, 181, 207}, {153, 153, 255},
-    {102, 102, 204}, {153, 102, 153}, {255, 92, 174}, {255, 138, 215},
-};
 
 void store_color(t_jbox *b, const t_jrgba &c)
 {
@@ -37,8 +32,15 @@ void jbox_palette_color(long index, t_jrgba *color)
 {
     if (!color)
         return;
-    const unsigned char *e = k_palette[index >= 0 && index < 16 ? index : 0];
-    *color = {e[0] / 255.0, e[1] / 255.0, e[2] / 255.0, 1.0};
+    // Documents have always shown the first entry white; the others are
+    // the palette's high bytes.
+    if (index <= 0 || index >= 16) {
+        *color = {1.0, 1.0, 1.0, 1.0};
+        return;
+    }
+    RGBColor e = {0, 0, 0};
+    boxcolor_entry(index, &e);
+    *color = {(e.red >> 8) / 255.0, (e.green >> 8) / 255.0, (e.blue >> 8) / 255.0, 1.0};
 }
 
 void set_jrgba_from_boxcolor_index(long index, t_jrgba *color)

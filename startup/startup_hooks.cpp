@@ -38,6 +38,7 @@
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/snippets.h"
 #include "vyl/jcommand.h"
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
@@ -492,6 +493,7 @@ void fill_interface_slots()
         {"jdrag_initclass", jdrag_initclass},
         {"parameter_map_init", parameter_map_init},
         {"unibrowser_search_initclass", unibrowser_search_initclass},
+        {"coloreditor_initclass", coloreditor_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

@@ -20,6 +20,7 @@
 
 #include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/boxcolor.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/charset_convert.h"
@@ -57,6 +58,7 @@
 #include "vyl/internal/simpleprefs.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/startup.h"
+#include "vyl/internal/swatches.h"
 #include "vyl/internal/symobject.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/syscrypto.h"
@@ -312,6 +314,12 @@ void read_dialog_folders(bool whole)
         fileutils_init();
 }
 
+void read_box_colours(bool whole)
+{
+    if (whole)
+        boxcolor_init();
+}
+
 /* Every interface class, in their order; the parameter hub and mapping
    classes with the patcher's hooks into them; the object-name table, to
    which "#N" hands unknown names. */
@@ -473,6 +481,7 @@ const Step kMain[] = {
     {"fontinfo_init", start_font_tables},
     {"sched_init", start_scheduler},
     {"fileutils_init", read_dialog_folders},
+    {"boxcolor_init", read_box_colours},
     {"jpatcher_api_init", start_patcher_classes},
     {"preferences_startup", start_preferences},
     {"syscrypto_init", start_crypto},
@@ -503,13 +512,14 @@ void shut_object_system(bool)
 }
 
 /* Preferences and settings saved and freed: the dialog folders, the
-   recent files. */
+   recent files, the colour swatches. */
 void save_settings(bool)
 {
     preferences_shutdown();
     defaults_shutdown();
     fileutils_saveprefs();
     recent_save();
+    swatches_shutdown();
 }
 
 void close_scheduler(bool)

@@ -21,6 +21,7 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
+#include "vyl/internal/boxcolor.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
@@ -769,6 +770,7 @@ void vyl_initclass()
     fontmap_vylclass(c);
     defaults_vylclass(c);
     interface_vylclass(c); // menu enabling, the Window menu, key commands
+    boxcolor_vylclass(c);  // "boxcolor" and "getboxcolor" of the old box palette
     class_register(_sym_(nobox), c);
     s_class = c;
     gensym("name+password")->s_thing = reinterpret_cast<t_object *>(jdialog_getnameandpassword);

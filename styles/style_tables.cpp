@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "style_internal.h"
+#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -150,6 +151,8 @@ void style_initclass(void)
     tables_init();
     record_initclass();
     style_restorelibrary();
+    if (g_styles_hooks.register_box_classes)
+        g_styles_hooks.register_box_classes();
 }
 
 void style_set_box_patcher_hook(t_object *(*patcher_of)(t_object *box))

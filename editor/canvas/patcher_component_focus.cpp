@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "vyl/internal/colorpanel.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jcolor.h"
@@ -48,6 +49,7 @@ void PatcherComponent::notifySelectionChanged(t_symbol *which)
     if (which == gensym("patchline"))
         for (SelectableComponent *s : selectedPatchlines.getItemArray())
             static_cast<PatchlineComponent *>(s)->updateBadge();
+    colorpanel_notify_selection_changed(*this);
 }
 
 bool PatcherComponent::isBoxSelected(t_object *box)

@@ -5,6 +5,7 @@
  */
 #include <cstring>
 
+#include "colorfile_folders.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jmenu.h"
 
@@ -18,22 +19,6 @@ long colorfiles_only(t_fourcc, const char *name, short)
     return std::strstr(name, ".vylcolors") ? 0 : 1;
 }
 
-/* The shipped folder, looked up once; 0 when there is none. */
-short interfaces_folder()
-{
-    static const short folder = interface_applicationfolder("interfaces");
-    return folder;
-}
-
-/* The user's folder, made when missing; looked up until it exists. */
-short saved_folder()
-{
-    static short folder = 0;
-    if (!folder && preferences_path("customized-interfaces", 1, &folder) != 0)
-        folder = 0;
-    return folder;
-}
-
 void list_colorfiles(t_jmenu *menu, t_jcommand *command, short folder)
 {
     if (folder)
@@ -43,11 +28,25 @@ void list_colorfiles(t_jmenu *menu, t_jcommand *command, short folder)
 
 } // namespace
 
+short colorfiles_interfacesfolder()
+{
+    static const short folder = interface_applicationfolder("interfaces");
+    return folder;
+}
+
+short colorfiles_savefolder()
+{
+    static short folder = 0;
+    if (!folder && preferences_path("customized-interfaces", 1, &folder) != 0)
+        folder = 0;
+    return folder;
+}
+
 void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command)
 {
     // The shipped files replace what the menu listed before; the user's
     // follow them.
     jmenu_clearcommands(menu, command);
-    list_colorfiles(menu, command, interfaces_folder());
-    list_colorfiles(menu, command, saved_folder());
+    list_colorfiles(menu, command, colorfiles_interfacesfolder());
+    list_colorfiles(menu, command, colorfiles_savefolder());
 }

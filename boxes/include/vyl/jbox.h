@@ -232,8 +232,19 @@ VYL_EXPORT t_object *jbox_get_dragtarget(t_object *box, long flag);
 VYL_EXPORT void jbox_validaterects(t_jbox *b);
 
 /* ---- Colours: the box palette of 16 entries ---- */
-/* Entry index - 1 for index 1 to 16, else entry 0. */
+/* Colour 1 is white, colours 2 to 16 are entries 1 to 15; other indices
+   give white too. */
 VYL_EXPORT void set_jrgba_from_boxcolor_index(long index, t_jrgba *color);
+/* The fixed table's entry 0 to 47 (alpha 1); other indices leave color. */
+VYL_EXPORT void set_jrgba_from_palette_index(long index, t_jrgba *color);
+/* The box palette's first index holding the colour, else -1. */
+VYL_EXPORT long get_boxcolor_index_from_jrgba(const t_jrgba *color);
+/* Entry 0 to 47 of the fixed table and 0 to 15 of the box palette, in
+   16-bit channels; other indices leave color as it was. */
+VYL_EXPORT void palette_getcolor(void *unused, long index, RGBColor *color);
+VYL_EXPORT void box_getcolor(void *unused, long index, RGBColor *color);
+/* The first box palette index 0 to 15 holding the colour, else -1. */
+VYL_EXPORT long boxcolor_rgb2index(const RGBColor *color);
 
 /* ---- Inlets, outlets and sending order ---- */
 VYL_EXPORT void *jbox_getinlet(t_jbox *b, long index);

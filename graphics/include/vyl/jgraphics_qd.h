@@ -19,13 +19,6 @@ typedef struct _qd_rect {
     int16_t right;
 } Rect;
 
-/* A colour of 16-bit channels (alpha 1 when converted). */
-typedef struct _qd_rgbcolor {
-    uint16_t red;
-    uint16_t green;
-    uint16_t blue;
-} RGBColor;
-
 /* The pen state, an object of the class "qd". */
 typedef struct _qd t_qd;
 

@@ -36,6 +36,14 @@ typedef struct _jrgba {
     double alpha;
 } t_jrgba;
 
+/* A colour of 16-bit channels, without alpha: the pen drawing interface's
+   and the old box palettes'. */
+typedef struct _qd_rgbcolor {
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+} RGBColor;
+
 VYL_EXTERN_C_END
 
 #endif

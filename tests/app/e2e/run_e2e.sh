@@ -205,6 +205,23 @@ midi_setup)
     expect_status 0
     expect_out "info: infolist extra loopback 3 3 32 1 1 1"
     ;;
+boxcolor)
+    # A changed box colour is saved when asked, by its high bytes, and the
+    # next start reads it back; entry 0 stays grey and an index outside the
+    # palette answers nothing.
+    run --headless --quit-after-load boxcolor_set.txt
+    expect_status 0
+    colours=$home/.config/Tolvarn/vyl/Settings/vylboxcolors.txt
+    [ "$(grep -c boxcolor "$colours")" -eq 16 ] || fail "the palette file does not hold 16 lines"
+    grep -qxF 'vyl boxcolor 3 10 20 30 0;' "$colours" || fail "the palette file lacks entry 3 as set"
+    grep -qxF 'vyl boxcolor 0 170 170 170 0;' "$colours" || fail "entry 0 changed or is missing"
+    grep -qxF 'vyl boxcolor 8 97 156 156 0;' "$colours" || fail "entry 8 is not its default's high bytes"
+    run --headless --quit-after-load boxcolor_ask.txt
+    expect_status 0
+    expect_out "ans: 10 20 30"
+    expect_out "ans: 170 170 170"
+    [ "$(grep -c '^ans:' "$out")" -eq 2 ] || fail "an index outside the palette was answered"
+    ;;
 seq_print)
     # A sequencer made with a MIDI file beside the patcher lists its events.
     cp two.mid "$home/"

@@ -2,7 +2,8 @@
  * What the styles layer asks of the layers above it: whether the patcher
  * document being read is of the modern kind, which decides which of a
  * colour and its fill dictionary a document's box keeps; and the binding
- * of a colour attribute to a colour of the host's palette.  The start-up
+ * of a colour attribute to a colour of the host's palette; the box classes
+ * that come with the style class.  The start-up
  * (startup/startup_hooks.cpp) fills it; empty, no document is being read
  * and no colour is bound.
  */
@@ -19,6 +20,9 @@ typedef struct _styles_hooks {
     long (*reading_modernui)(void);
     /* Binds the class's attribute to palette colour `colour` (a number). */
     void (*register_palette_color)(t_class *c, t_symbol *attribute, long colour, long flags);
+    /* Registers the box classes that come with the style class (the
+       gradient editor box, which draws, above this layer). */
+    void (*register_box_classes)(void);
 } t_styles_hooks;
 
 extern t_styles_hooks g_styles_hooks;

@@ -71,6 +71,8 @@ t_kernel_err examples_menufile(long id, char *name, short *path);
 long examples_menufilebyname(t_symbol *file, char *name, short *path);
 /* The colour files: the shipped ones, then the user's saved ones. */
 void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command);
+/* Registers the interface colour editor "coloreditor" (namespace "nobox"). */
+void coloreditor_initclass(void);
 /* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
    code snippets; video code snippets. */
 long interface_clippingfilter_box(t_fourcc type, const char *name, short path);
