@@ -22,7 +22,9 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     libflac-dev libvorbis-dev libogg-dev xvfb xauth xdotool openbox x11-utils xclip imagemagick python3 patch locales
     clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev
     libutf8proc-dev libpcre3-dev unicode-data bzip2
-    nlohmann-json3-dev rapidjson-dev libsqlite3-dev sqlite3)
+    nlohmann-json3-dev rapidjson-dev libsqlite3-dev sqlite3
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-tools)
 
 install_missing() {
     local missing=()

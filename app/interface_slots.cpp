@@ -26,8 +26,10 @@
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/jmidifile.h"
+#include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/panelboxes.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -103,10 +105,16 @@ void fill_interface_slots()
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
-    interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
-    // The MIDI file object works on the toolkit's MIDI files, which the
-    // loader-only programs do without.
+    // The panel boxes are made with them: the documentation panels build
+    // their patchers from them, headless runs keep and save them.
+    interface_classes_fill("jdatatest_initclass", [] {
+        jdatatest_initclass();
+        panelboxes_initclass();
+    });
+    // The MIDI file and sound-file objects work on the toolkit's MIDI and
+    // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
+    interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_database_rows.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filedb.h"
@@ -29,64 +30,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using benchfiledb::least_of_three;
+using benchfiledb::Rows;
+using benchfiledb::rows_found;
+using benchfiledb::start_once;
 
 const char *const kSearch = "drum kind:audio";
 constexpr int kSearches = 20;
-
-void start_once()
-{
-    static const bool started = [] {
-        startup_application();
-        unibrowser_search_initclass();
-        return true;
-    }();
-    (void)started;
-}
-
-/* A home of its own whose file database holds `count` file rows. */
-struct Rows {
-    std::string root;
-    explicit Rows(int count)
-    {
-        char pattern[] = "/tmp/vyl-bench-search-XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
-        vyldb_new();
-        while (vyldb_getstate() != 0) {
-            sched_dequeue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        sqlite3 *db = nullptr;
-        sqlite3_open(filedb_filepath(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO _things (_filename, _path, _name, _kind, _type, _typedesc, _tags, _desc, "
-                           "_status, _added, _created, _modified) VALUES (?1, '~/sounds', ?1, ?2, 'WAVE', "
-                           "'WAVE audio file', 'loop, one', 'a sound', '', '2020-01-01 00:00:00', "
-                           "'2020-01-01 00:00:00', '2020-01-01 00:00:00')",
-                           -1, &insert, nullptr);
-        for (int i = 0; i < count; ++i) {
-            const bool drum = i % 20 == 0;
-            const std::string name = (drum ? "drum" : i % 2 ? "tone" : "kit") + std::to_string(i) + ".wav";
-            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, drum || i % 2 ? "audiofile" : "patcher", -1, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-    ~Rows()
-    {
-        filedb_shutdown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-};
 
 /* The SQL text the search runs. */
 std::string query_of(const char *search)
@@ -98,17 +48,6 @@ std::string query_of(const char *search)
     object_free(elements);
     object_free(tokens);
     return sql;
-}
-
-long rows_found(t_dictionary *answer)
-{
-    t_object *array = nullptr;
-    if (dictionary_getatomarray(answer, gensym("sqlresult"), &array) != 0)
-        return -1;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    return count;
 }
 
 void BM_Search(benchmark::State &state)
@@ -125,13 +64,9 @@ void BM_Search(benchmark::State &state)
         }
     state.counters["found"] = static_cast<double>(found);
 }
-/* Each case runs three times over rows of its own; the least time is the
-   one least disturbed by the other work of a shared machine. */
 void sizes_three_times(benchmark::internal::Benchmark *b)
 {
-    b->Arg(5000)->Arg(10000)->Iterations(1)->Repetitions(3);
-    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-    b->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    least_of_three(b->Arg(5000)->Arg(10000));
 }
 BENCHMARK(BM_Search)->Apply(sizes_three_times);
 

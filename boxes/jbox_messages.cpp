@@ -5,9 +5,12 @@
  * highlight while something is dragged over it, a dump of what it is, and
  * the notices the box sends itself when one of its attributes changes.
  */
+#include <cstdint>
+
 #include "jbox_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_generation.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
@@ -32,14 +35,39 @@ void tell(t_jbox *b, const char *event)
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, gensym(event));
 }
 
+/* The attributes last found with no "paint" of their own, each with the
+   attribute tables' count it was found at: a value changed again and again
+   is not looked up again while no attribute table has changed.  One cache
+   per thread, as notices come from any thread. */
+struct NoPaint {
+    t_object *attr;
+    t_class *kind;
+    uint64_t generation;
+};
+constexpr size_t kNoPaintSlots = 64;
+thread_local NoPaint t_no_paint[kNoPaintSlots];
+
+NoPaint &no_paint_slot(t_object *attr)
+{
+    return t_no_paint[(reinterpret_cast<uintptr_t>(attr) >> 4) % kNoPaintSlots];
+}
+
 /* An attribute whose change repaints the box says so with its "paint"
    attribute-attribute. */
 bool paints(t_object *attr)
 {
     static t_symbol *const paint = gensym("paint");
-    // Most attributes have none: found without reading a value.
-    if (!object_attr_get(attr, paint))
+    const uint64_t generation = attr_tables_generation();
+    NoPaint &slot = no_paint_slot(attr);
+    t_class *kind = object_class(attr);
+    if (slot.attr == attr && slot.kind == kind && slot.generation == generation)
         return false;
+    // Most attributes have none: found without reading a value.
+    if (!object_attr_get(attr, paint)) {
+        if (attr_own_attrs_follow_count(attr))
+            slot = {attr, kind, generation};
+        return false;
+    }
     long count = 0;
     t_atom *atoms = nullptr;
     bool on =

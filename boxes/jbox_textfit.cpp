@@ -128,7 +128,9 @@ void jbox_fitsavedlayout(t_jbox *b, long fixwidth, long linecount, long presenta
 {
     if (!b)
         return;
-    if (fixwidth)
+    // Only a box that fits its width to its text reads "fixwidth" so; to
+    // another (the comment) it means something of its own.
+    if (fixwidth && zgetfn(&b->b_ob, gensym("bfixwidth")))
         jbox_bfixwidth(b, nullptr, 0, nullptr);
     if (!b->b_growboth)
         jbox_reline(b, _sym_(patching_rect), linecount);

@@ -222,6 +222,21 @@ t_kernel_err query_direct(t_object **result, const char *sql)
     return KERNEL_ERR_NONE;
 }
 
+t_kernel_err query_bound(t_object **result, const char *sql, long argc, t_atom *argv)
+{
+    if (result)
+        *result = nullptr;
+    Layer &l = layer();
+    if (!l.db || db_query_bound(l.db, result, sql, argc, argv) != 0) {
+        if (result && *result)
+            object_free(*result);
+        if (result)
+            *result = nullptr;
+        return KERNEL_ERR_GENERIC;
+    }
+    return KERNEL_ERR_NONE;
+}
+
 } // namespace vyl::filedb
 
 void filedb_shutdown(void)

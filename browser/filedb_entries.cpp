@@ -23,6 +23,7 @@ t_symbol *getpath();
 long getprogress();
 int32_t getstate();
 t_kernel_err query_direct(t_object **result, const char *sql);
+t_kernel_err query_bound(t_object **result, const char *sql, long argc, t_atom *argv);
 long search(t_dictionary *result, t_dictionary *query);
 long search_or(t_dictionary *result, long count, t_dictionary **queries);
 long enumerate_path(short path, const uint32_t *types, short count, t_vyldb_condition condition, t_vyldb_listed listed,
@@ -287,6 +288,7 @@ void filedb_install(const t_filedb_hooks *hooks)
     entries.getprogress = getprogress;
     entries.getstate = getstate;
     entries.query_direct = query_direct;
+    entries.query_bound = query_bound;
     entries.search = search;
     entries.search_or = search_or;
     entries.reset = reset;

@@ -67,10 +67,11 @@ std::time_t midnight()
 t_kernel_err run_search(t_linklist *tokens, t_dictionary *into)
 {
     std::string normalised, sql;
+    std::vector<std::string> params;
     t_dictionary *elements = dictionary_new();
     t_object *result = nullptr;
-    if (!unibrowser_search_query(tokens, normalised, elements, sql) ||
-        vyldb_query_direct(&result, sql.c_str()) != KERNEL_ERR_NONE || !result) {
+    if (!unibrowser_search_query(tokens, normalised, elements, sql, &params) ||
+        unibrowser_search_run(&result, sql, params) != KERNEL_ERR_NONE || !result) {
         object_free(elements);
         return KERNEL_ERR_GENERIC;
     }
@@ -85,7 +86,8 @@ t_kernel_err run_search(t_linklist *tokens, t_dictionary *into)
 
 } // namespace
 
-bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql)
+bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql,
+                             std::vector<std::string> *params)
 {
     unibrowser_search_optimize(tokens, normalised, elements, nullptr);
     if (!normalised.empty())
@@ -97,6 +99,8 @@ bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dict
     if (unibrowser_search_parse(record, nullptr) != 0)
         return false;
     sql = record.querystring();
+    if (params)
+        *params = record.params;
     return sql.size() <= kLongestQuery;
 }
 

@@ -146,11 +146,12 @@ struct Level {
     std::string lastadded;
     bool has_lastadded = false;
 
-    void write(const std::string &text)
+    void write(const std::string &text, const std::vector<std::string> &params = {})
     {
         if (text.empty())
             return;
         r.where += text;
+        r.params.insert(r.params.end(), params.begin(), params.end());
         first = false;
     }
 
@@ -162,8 +163,7 @@ struct Level {
         if (unibrowser_search_parse_do(inner, t->key) != 0)
             return; // members that write nothing contribute nothing
         inner.passto(r);
-        r.where += " " + operand(t, operator_word(t, first), " ( " + inner.querystring() + " ) ");
-        first = false;
+        write(" " + operand(t, operator_word(t, first), " ( " + inner.querystring() + " ) "), inner.params);
     }
 
     void last_added(const t_searchterm_token *t)
@@ -214,9 +214,17 @@ struct Level {
             r.nofactoryfilter = is(t->value.text, "true");
         } else if (is(key, "lastadded")) {
             last_added(t);
+        } else if (is(key, "collection")) {
+            t_unibrowser_condition c;
+            if (unibrowser_search_collection_condition(t->value.text, r, c))
+                write(operand(t, o, c.sql), c.params);
+            r.nofactoryfilter = true;
+        } else if (is(key, "recent")) {
+            const t_unibrowser_condition c = unibrowser_search_recent_condition(is(t->value.text, "true"));
+            write(operand(t, o, c.sql), c.params);
+            r.nofactoryfilter = true;
         }
-        // "collection" and "recent" write nothing until collections and
-        // the recent lists reach the search; other keys write nothing.
+        // Other keys write nothing.
     }
 
     void conditions(const std::vector<const t_searchterm_token *> &terms,
@@ -286,14 +294,24 @@ void t_unibrowser_queryinfo::passto(t_unibrowser_queryinfo &other)
     other.nofactoryfilter = nofactoryfilter;
 }
 
-std::string t_unibrowser_queryinfo::querystring() const
+std::string t_unibrowser_queryinfo::condition() const
 {
-    std::string text = head + where;
+    return head + where;
+}
+
+std::string t_unibrowser_queryinfo::tail() const
+{
+    std::string text;
     if (!orderby.empty())
         text += " ORDER BY " + orderby + " ";
     if (limit != 0)
         text += " LIMIT " + std::to_string(limit) + " ";
     return text;
+}
+
+std::string t_unibrowser_queryinfo::querystring() const
+{
+    return condition() + tail();
 }
 
 std::string escape_forlike(const std::string &text)
@@ -304,6 +322,17 @@ std::string escape_forlike(const std::string &text)
             out += '\\';
         else if (c == '\\' || c == '\'')
             out += c;
+        out += c;
+    }
+    return out;
+}
+
+std::string escape_likepattern(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '_' || c == '%' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;

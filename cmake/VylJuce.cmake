@@ -135,17 +135,38 @@ foreach(_source IN LISTS _vyl_graphics_sources)
     endif()
 endforeach()
 
-# The audio module (MIDI files, sequences and messages), which no patch
-# touches, in an archive of its own for the audio library alone: the other
-# libraries keep their settings, so it rebuilds nothing of theirs.  Its
-# include folder holds that module alone, so the patched modules stay the
-# ones every other include finds.
+# The audio modules (MIDI files, sequences and messages; the audio-file
+# readers and writers and the sources that play them), which no patch
+# touches, in an archive of their own for the audio library alone: the other
+# libraries keep their settings, so it rebuilds nothing of theirs.  Their
+# include folder holds those modules alone, so the patched modules stay the
+# ones every other include finds.  The codecs are the system's libFLAC and
+# libvorbis, in every build.  Of the device module only the transport source
+# is compiled, with no device behind it.
 set(_vyl_audio_modules ${CMAKE_BINARY_DIR}/juce-audio-modules)
 file(MAKE_DIRECTORY ${_vyl_audio_modules})
-file(CREATE_LINK ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics ${_vyl_audio_modules}/juce_audio_basics SYMBOLIC)
-add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp)
+foreach(_module juce_audio_basics juce_audio_formats juce_audio_devices)
+    file(CREATE_LINK ${VYL_JUCE_SOURCE_DIR}/${_module} ${_vyl_audio_modules}/${_module} SYMBOLIC)
+endforeach()
+add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
+            ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
+            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp)
 target_include_directories(vyl_juce_audio SYSTEM PUBLIC ${_vyl_audio_modules})
-target_link_libraries(vyl_juce_audio PUBLIC vyl_juce)
-target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VYL_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+target_link_libraries(vyl_juce_audio PUBLIC vyl_juce PRIVATE PkgConfig::VYL_AUDIO_CODECS)
+target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1
+                           JUCE_MODULE_AVAILABLE_juce_audio_formats=1 JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1
+                           JUCE_INCLUDE_FLAC_CODE=0 JUCE_INCLUDE_OGGVORBIS_CODE=0)
+set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
+                            ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
+                            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp PROPERTIES COMPILE_OPTIONS -w)
+# The toolkit's FLAC reader scales samples by shifting them left, negative
+# ones too: undefined before C++20, and on this processor the
+# multiplication it stands for.  That code is the toolkit's, taken from the
+# system as it is, so the shift checker is off in the audio formats alone.
+if(VYL_SANITIZE MATCHES "undefined" OR VYL_BUILD_FUZZ)
+    set_property(SOURCE ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp APPEND PROPERTY
+                 COMPILE_OPTIONS -fno-sanitize=shift)
+endif()
 set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
-set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp PROPERTIES COMPILE_OPTIONS -w)

@@ -60,6 +60,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".vylpat", "JSON", 0, "Vyl 5 patcher", "patcher"},
     {".vylhelp", "JSON", 1, "Vyl 5 help file", "helpfile"},
     {".vylsnip", "mSnp", 0, "Vyl snippet", "snippet"},
+    {".vylcoll", "mQur", 0, "Vyl collection", "collection"},
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},
@@ -79,6 +80,8 @@ constexpr Builtin kBuiltinRows[] = {
     {".snd", "NxTS", 0, "NeXT/Sun audio file", "audiofile"},
     {".flac", "FLAC", 0, "FLAC audio file", "audiofile"},
     {".ogg", "OggS", 0, "Ogg Vorbis audio file", "audiofile"},
+    {".raw", "DATA", 0, "raw audio file", "audiofile"},
+    {".data", "DATA", 0, "raw audio file", "audiofile"},
 };
 
 bool same_suffix(t_symbol *a, const char *b)

@@ -175,6 +175,14 @@ t_kernel_err vyldb_query_direct(t_object **result, const char *sql)
     return f && sql ? f(result, sql) : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
+t_kernel_err vyldb_query_bound(t_object **result, const char *sql, long argc, t_atom *argv)
+{
+    if (result)
+        *result = nullptr;
+    auto f = hooks().query_bound;
+    return f && sql ? f(result, sql, argc, argv) : t_kernel_err(KERNEL_ERR_GENERIC);
+}
+
 t_kernel_err vyldb_query(t_object **result, const char *format, ...)
 {
     if (result)

@@ -1,15 +1,14 @@
 /*
  * The parameter hub of a patcher tree, kept in its hub holder's extension
- * record under "_parameter_hub".  What a document saved under
- * "parameters" is kept by the hub as its cached parameters, for the
- * parameter records that claim their saved names when their objects are
- * made.  Until such records exist nothing claims an entry, so the hub
- * writes what it holds back under "parameters" when the holder is saved:
- * reading and saving a document loses none of it.
+ * record under "_parameter_hub": made with the holder's name tables, it
+ * hears each record stored in them and each record, and the holder, go,
+ * and tells its own clients ("param_add", "param_remove", "param_modify").
  */
 #include <vector>
 
 #include "param_hub.h"
+#include "param_hub_internal.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/class.h"
@@ -23,15 +22,12 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/attr_args.h"
 #include "vyl/internal/types.h"
 
 namespace {
 
-struct t_param_hub {
-    t_object ob;
-    t_object *owner;       /* the hub holder patcher */
-    t_dictionary *cached;  /* the saved "parameters" not yet claimed, or null */
-};
+using namespace vyl::params;
 
 t_class *s_class = nullptr;
 
@@ -41,21 +37,129 @@ t_symbol *sym_hub()
     return s;
 }
 
+t_hashtab *names_of(t_object *holder)
+{
+    return holder ? name_table(param_object_patcher_to_hashtab_name(holder)) : nullptr;
+}
+
 void *hub_new(t_object *owner)
 {
     auto *x = static_cast<t_param_hub *>(object_alloc(s_class));
-    if (x)
-        x->owner = owner;
+    if (!x)
+        return nullptr;
+    x->owner = owner;
+    x->state = new HubState;
+    // A host device's interface says so with "plugcontext" 1.
+    t_object *plug = nullptr;
+    if (object_obex_lookup(owner, gensym("##pluginterface##"), &plug) == KERNEL_ERR_NONE && plug &&
+        object_attr_getlong(plug, gensym("plugcontext")) == 1)
+        object_obex_lookup(owner, gensym("##plugdevice##"), &x->plug_device);
+    object_attach_byptr_register(x, owner, _sym_(nobox));
+    if (t_hashtab *names = names_of(owner))
+        object_attach_byptr(x, names);
     return x;
 }
 
+/* The name tables go with the holder; the records they name stay, for the
+   hub to free with its set. */
+void delete_tables(t_param_hub *x)
+{
+    t_object *holder = x->owner;
+    t_symbol *name = param_object_patcher_to_hashtab_name(holder);
+    object_obex_chuck(holder, gensym("_parameter_hash"));
+    if (t_hashtab *names = name_table(name)) {
+        object_detach_byptr(x, names);
+        object_unregister(names);
+        object_free(names);
+    }
+    if (t_hashtab *records = reverse_table(name)) {
+        name->s_thing = nullptr;
+        object_free(records);
+    }
+}
+
+/* A hub that goes before its holder frees the orphans nobody claimed, and
+   the tables with them, so a later patcher at the same address starts
+   with none; after its holder it frees what its set still holds. */
 void hub_free(t_param_hub *x)
 {
     param_banks_free(&x->ob);
-    if (x->owner)
-        vyl::params::param_hub_free_tables(x->owner);
+    if (x->owner) {
+        param_hub_prune(x);
+        object_detach_byptr(x, x->owner);
+        delete_tables(x);
+    }
+    if (x->state->current)
+        param_hub_empty_set(x, x->state->current);
+    delete x->state;
     if (x->cached)
         object_free(x->cached);
+}
+
+t_param_object *record_of_key(void *table, void *key)
+{
+    t_object *found = nullptr;
+    if (hashtab_lookup(static_cast<t_hashtab *>(table), static_cast<t_symbol *>(key), &found) != KERNEL_ERR_NONE ||
+        !is_record(found))
+        return nullptr;
+    return as_record(found);
+}
+
+void tell_clients(t_param_hub *x, const char *what, void *data)
+{
+    object_notify(x, gensym(what), data);
+}
+
+void record_attribute_changed(t_param_hub *x, t_param_object *record, void *attr)
+{
+    static t_symbol *const order = gensym("parameter_order"), *const bogus = gensym("parameter_bogus"),
+                           *const sornval = gensym("parameter_sornval"), *const vylval = gensym("parameter_vylval");
+    auto *name = attr ? static_cast<t_symbol *>(object_method(attr, _sym_(getname))) : nullptr;
+    if (name == order)
+        param_hub_sort_current(x);
+    else if (name == sornval)
+        param_hub_update_values_for_param(&x->ob, record);
+    else if (name == bogus && x->state->focused == record)
+        x->state->focused = nullptr;
+    if (name == sornval || name == vylval)
+        return;
+    void *words[3] = {record, name, attr};
+    tell_clients(x, "param_modify", words);
+}
+
+void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+{
+    static t_symbol *const entry_new = gensym("hashtab_entry_new"), *const entry_free = gensym("hashtab_entry_free"),
+                           *const pupdate = gensym("pupdate");
+    auto *from = static_cast<t_object *>(sender);
+    if (msg == _sym_(attr_modified)) {
+        if (is_record(from))
+            record_attribute_changed(x, as_record(from), data);
+    } else if (msg == entry_new && from == &names_of(x->owner)->ob) {
+        if (t_param_object *record = record_of_key(from, data)) {
+            param_hub_add_parameter(x, record);
+            tell_clients(x, "param_add", record);
+        }
+    } else if (msg == entry_free && from == &names_of(x->owner)->ob) {
+        if (t_param_object *record = record_of_key(from, data)) {
+            object_detach_byptr(x, record);
+            tell_clients(x, "param_remove", record);
+        }
+    } else if (msg == pupdate && from == x->owner) {
+        param_hub_gather(x, 1);
+        if (!x->plug_device)
+            param_hub_swap(x);
+    } else if (msg == _sym_(free)) {
+        object_detach_byptr(x, from);
+        if (from == x->owner) {
+            x->state->owner_freed = jpatcher_get_hubholder(from) == from;
+            delete_tables(x);
+            x->owner = nullptr;
+        } else if (is_record(from)) {
+            param_hub_remove_parameter(x, as_record(from));
+            tell_clients(x, "param_remove", from);
+        }
+    }
 }
 
 /* A copy of what it is given; null keeps nothing. */
@@ -64,49 +168,13 @@ void hub_restorefromdictionary(t_param_hub *x, t_dictionary *parameters)
     if (x->cached)
         object_free(x->cached);
     x->cached = parameters ? dictionary_clone(parameters) : nullptr;
-}
-
-void hub_appendtodictionary(t_param_hub *x, t_dictionary *d)
-{
-    if (d && x->cached && dictionary_getentrycount(x->cached) > 0)
-        dictionary_appenddictionary(d, gensym("parameters"), reinterpret_cast<t_object *>(dictionary_clone(x->cached)));
+    param_hub_check_cached(x);
 }
 
 t_object *hub_getowner(t_param_hub *x)
 {
     return x->owner;
 }
-
-/* The values of the parameters under "parameter_values": none yet. */
-t_atom_long hub_getvaluedictionary(t_param_hub *, t_dictionary *d)
-{
-    if (!d)
-        return -1;
-    dictionary_appenddictionary(d, gensym("parameter_values"), reinterpret_cast<t_object *>(dictionary_new()));
-    return 0;
-}
-
-/* Values given back under "parameter_values"; there are no parameters to
-   take them yet. */
-t_atom_long hub_setvaluedictionary(t_param_hub *, t_dictionary *d)
-{
-    return d && dictionary_hasentry(d, gensym("parameter_values")) ? 0 : -1;
-}
-
-/* No parameter records yet: none gathered, none held. */
-t_atom_long hub_answers_no(t_param_hub *)
-{
-    return 0;
-}
-
-/* The saved names and value of a box path: none are handed out yet. */
-t_object *hub_getcachedvalsforboxpath(t_param_hub *, t_symbol *, t_dictionary **)
-{
-    return nullptr;
-}
-
-/* The data of an orphan moves to its successor: the hub keeps none yet. */
-void hub_substitute_curdata(t_param_hub *, t_object *, t_object *) {}
 
 t_object *hub_getscheduler(t_param_hub *x)
 {
@@ -121,16 +189,13 @@ void param_hub_init(void)
         return;
     t_class *c = class_new("param_hub", as_method(hub_new), as_method(hub_free), sizeof(t_param_hub), nullptr,
                            ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_answers_no), "hasparameters", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_answers_no), "has_gathered", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_getvaluedictionary), "getvaluedictionary", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_setvaluedictionary), "setvaluedictionary", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_getcachedvalsforboxpath), "getcachedvalsforboxpath", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(hub_substitute_curdata), "substitute_curdata", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getscheduler), "getscheduler", ATOMTYPE_CANT, 0);
+    param_hub_addsetmethods(c);
+    param_hub_addsavemethods(c);
+    param_hub_addrestoremethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -172,33 +237,6 @@ void param_hub_make_tables(t_object *holder)
     t_hashtab *records = hashtab_new(0);
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
-}
-
-void param_hub_free_tables(t_object *holder)
-{
-    t_symbol *name = param_object_patcher_to_hashtab_name(holder);
-    if (t_hashtab *names = name_table(name)) {
-        t_atom_long count = 0;
-        t_symbol **keys = nullptr;
-        hashtab_getkeys(names, &count, &keys);
-        std::vector<t_object *> orphans;
-        for (t_atom_long k = 0; k < count; ++k) {
-            t_object *record = nullptr;
-            if (hashtab_lookup(names, keys[k], &record) == KERNEL_ERR_NONE && is_record(record) &&
-                !as_record(record)->owner)
-                orphans.push_back(record);
-        }
-        sysmem_freeptr(keys);
-        for (t_object *orphan : orphans)
-            object_free(orphan);
-        object_unregister(names);
-        object_free(names);
-    }
-    object_obex_chuck(holder, gensym("_parameter_hash"));
-    if (t_hashtab *records = reverse_table(name)) {
-        name->s_thing = nullptr;
-        object_free(records);
-    }
 }
 
 /* Spreading a value change is the hub's bookkeeping; it keeps none yet. */

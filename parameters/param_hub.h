@@ -15,9 +15,6 @@ void param_hub_update_values_for_param(t_object *hub, t_param_object *x);
 t_object *param_hub_getscheduler(t_object *hub);
 /* The holder's name table ("_parameter_hash") and its reverse table. */
 void param_hub_make_tables(t_object *holder);
-/* When the hub goes: the orphans nobody claimed go, and the tables with
-   them, so a later patcher at the same address starts with none. */
-void param_hub_free_tables(t_object *holder);
 
 } // namespace vyl::params
 

@@ -123,6 +123,7 @@ Cached ask_cache(t_object *hub, t_symbol *boxpath)
             }
         }
     }
+    object_free(answer); // the hub's answer is the asker's
     return c;
 }
 

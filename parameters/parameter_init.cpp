@@ -6,6 +6,7 @@
  */
 #include "object_parameter.h"
 #include "param_global.h"
+#include "param_hub_internal.h"
 #include "param_object.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher.h"
@@ -34,10 +35,6 @@ void install_patcher_hooks()
     hooks.get_param_object = object_parameter_get_param_object;
     jpatcher_set_parameter_hooks(&hooks);
 }
-
-/* The script side of parameters: registered by the hub's part. */
-void parameter_jsutils_init() {}
-void parameter_api_init() {}
 
 } // namespace
 

@@ -146,6 +146,11 @@ void get_plugdevice(t_jpatcher *x, t_object **device)
     jpatcher_get_plugdevice(&x->p_ob, device);
 }
 
+t_object *get_hub(t_jpatcher *x)
+{
+    return jpatcher_gethub(&x->p_ob);
+}
+
 } // namespace
 
 void add_accessor_messages(t_class *c)
@@ -175,6 +180,7 @@ void add_accessor_messages(t_class *c)
         {as_method(get_linecount), "getlinecount"},
         {as_method(set_filename), "filename"},
         {as_method(get_plugdevice), "getplugdevice"},
+        {as_method(get_hub), "gethub"},
     };
     for (const Entry &e : entries)
         class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);

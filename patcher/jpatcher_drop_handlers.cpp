@@ -17,6 +17,7 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/sndfile.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/memory.h"
@@ -36,6 +37,21 @@ std::string plain_name(t_object *drag, long item)
 std::string quoted_name(t_object *drag, long item)
 {
     return jdrag_getitemstring(drag, item, 1, 2048);
+}
+
+/* The channel count of the sound file found on the search path by the
+   name, as text; empty when the file or its format is not found. */
+std::string channels_of(const std::string &name)
+{
+    char found[MAX_PATH_CHARS];
+    std::strncpy(found, name.c_str(), sizeof found - 1);
+    found[sizeof found - 1] = '\0';
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    t_soundfile_info info{};
+    if (locatefile_extended(found, &path, &type, nullptr, 0) != 0 || soundfile_info(found, path, 0, &info) != 0)
+        return "";
+    return std::to_string(info.channels);
 }
 
 std::string as_one_atom(const char *name)
@@ -194,9 +210,9 @@ void drag_audiofile_sfplay(t_jpatcher *, t_object *drag, long item, t_object *vi
 
 void drag_audiofile_buffer(t_jpatcher *, t_object *drag, long item, t_object *view, void *)
 {
-    // The channel count is left out while no sound file can be read here.
     std::string quoted = quoted_name(drag, item);
-    create_with_text(drag, view, "@vylclass newobj", "buffer~ " + quoted + " " + quoted + " -1 ", item);
+    create_with_text(drag, view, "@vylclass newobj",
+                     "buffer~ " + quoted + " " + quoted + " -1 " + channels_of(plain_name(drag, item)), item);
 }
 
 // Answers the box it made, so that a box dropped on can connect it.

@@ -21,6 +21,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatcher_kinds.h"
 #include "vyl/internal/quit_request.h"
 
 namespace vyl::patcher {
@@ -254,6 +255,15 @@ void jpatcher_loadbang_parameter(t_object *patcher)
     long result = 0;
     jpatcher_traverse_flags(patcher, vyl::patcher::notify_parameter, nullptr, &result,
                             JPATCHER_TRAVERSE_CHILDRENFIRST);
+    // A patcher of its own, once everything in it is loaded, sets its
+    // parameters up; a host device does that itself.
+    const auto &hooks = vyl::patcher::parameter_hooks();
+    if (!hooks.get_hub_for_patcher || jpatcher_get_toppatcher(patcher) != patcher ||
+        jpatcher_is_in_vyltilde(patcher) || jpatcher_is_in_sorn(patcher))
+        return;
+    t_object *hub = hooks.get_hub_for_patcher(patcher, 0);
+    if (hub && !object_method(hub, gensym("has_gathered")))
+        object_method(hub, gensym("quicksetup"));
 }
 
 long jpatcher_in_toplevel_load(t_object *patcher)

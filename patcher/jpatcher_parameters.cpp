@@ -151,6 +151,12 @@ void jpatcher_get_plugdevice(t_object *patcher, t_object **device)
     *device = holder ? vyl::patcher::plugdevice_of(holder) : nullptr;
 }
 
+t_object *jpatcher_gethub(t_object *patcher)
+{
+    const auto &hooks = vyl::patcher::s_hooks;
+    return hooks.get_hub_for_patcher && vyl::patcher::as_patcher(patcher) ? hooks.get_hub_for_patcher(patcher, 0) : nullptr;
+}
+
 long jpatcher_is_in_vyltilde(t_object *patcher)
 {
     t_object *device = nullptr;

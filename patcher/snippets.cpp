@@ -465,9 +465,43 @@ t_object *snippet_showbrowserforname(t_symbol *name)
     return static_cast<t_object *>(object_new_typed(_sym_(nobox), gensym("unibrowser"), 2, args));
 }
 
-t_object *snippet_showbrowserforid(t_atom_long)
+t_atom_long snippet_file_to_dbid(const char *filename, short folder)
 {
-    return nullptr; // the file database keeps no rows: no id names a file
+    char full[MAX_PATH_CHARS] = "", place[MAX_PATH_CHARS] = "";
+    if (!filename || path_topathname(folder, "", full) != 0 || vyldb_pathname_conform(full, place) != 0)
+        return 0;
+    std::string where = place;
+    while (where.size() > 1 && where.back() == '/') // as the rows' folders are written
+        where.pop_back();
+    t_atom args[2];
+    atom_setsym(args, gensym(filename));
+    atom_setsym(args + 1, gensym(where.c_str()));
+    t_object *result = nullptr;
+    t_atom_long id = 0;
+    if (vyldb_query_bound(&result,
+                          "SELECT _id FROM _things WHERE _kind IS 'snippetfile' AND _status IS '' AND _filename IS ? "
+                          "AND _path IS ?",
+                          2, args) == 0 &&
+        result && db_result_numrecords(result) > 0)
+        id = db_result_long(result, 0, 0);
+    if (result)
+        object_free(result);
+    return id;
+}
+
+t_object *snippet_showbrowserforid(t_atom_long id)
+{
+    t_atom arg;
+    atom_setlong(&arg, id);
+    t_object *result = nullptr;
+    t_object *browser = nullptr;
+    if (vyldb_query_bound(&result, "SELECT _filename FROM _things WHERE _id IS ?", 1, &arg) == 0 && result &&
+        db_result_numrecords(result) > 0)
+        if (const char *file = db_result_string(result, 0, 0))
+            browser = snippet_showbrowserforname(gensym(file));
+    if (result)
+        object_free(result);
+    return browser;
 }
 
 t_atom_long snippet_savewithname(t_object *patcher, t_object *view, t_symbol *name, long count, t_object **boxes)

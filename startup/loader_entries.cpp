@@ -296,6 +296,8 @@ long dropload_extended(char *name, short path, t_object **opened)
         t_object *mounted = loader_collective_open(name, path, type, 10, placeholders);
         if (opened)
             *opened = mounted;
+        if (mounted)
+            recent_add(name, path, type);
         return 1;
     }
     if (type == k_external) {
@@ -307,12 +309,15 @@ long dropload_extended(char *name, short path, t_object **opened)
         send_vis(x);
         if (opened)
             *opened = x;
-        if (!x)
+        if (x)
+            recent_add(name, path, type);
+        else
             opened_load(name, path, type);
         return 1;
     }
     if (type == k_lesson) {
         loader_lesson_open(name, path);
+        recent_add(name, path, type);
         opened_load(name, path, type);
         return 0;
     }

@@ -56,6 +56,7 @@
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filedb.h"
 #include "vyl/internal/unibrowser_search.h"
+#include "vyl/internal/collection.h"
 #include "vyl/internal/vyldb.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/jpatchline.h"
@@ -493,6 +494,7 @@ void fill_interface_slots()
         {"jdrag_initclass", jdrag_initclass},
         {"parameter_map_init", parameter_map_init},
         {"unibrowser_search_initclass", unibrowser_search_initclass},
+        {"collection_initclass", collection_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
     };
     for (const auto &slot : slots)

@@ -46,7 +46,7 @@ LAYERS=(
     "system"
     "kernel"
     "values"
-    "scheduler files console graphics styles text audio"
+    "scheduler files console graphics styles text audio media"
     "data"
     "patcher boxes"
     "startup browser objects parameters midi learning projects editor inspector app/shell remote"

@@ -207,14 +207,25 @@ uint64_t attr_tables_generation()
     return hashtab_detail::watched_generation();
 }
 
+namespace {
+
+bool counted(void *table)
+{
+    return !table || hashtab_detail::is_watched(static_cast<t_hashtab *>(table));
+}
+
+} // namespace
+
 bool attr_attrs_follow_count(t_class *c, t_symbol *attrname)
 {
-    auto counted = [](void *table) { return !table || hashtab_detail::is_watched(static_cast<t_hashtab *>(table)); };
     if (!c || !counted(c->c_attributes))
         return false;
     t_object *attr = class_attr_get(c, attrname);
-    if (!attr)
-        return true;
+    return !attr || attr_own_attrs_follow_count(attr);
+}
+
+bool attr_own_attrs_follow_count(t_object *attr)
+{
     t_class *kind = object_class(attr);
     // An attribute of another kind may be given an unwatched table of its own.
     if (!kind || !counted(kind->c_attributes) || !attribute::keeps_flags_in_record(attr))

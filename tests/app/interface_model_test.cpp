@@ -308,6 +308,10 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
     t_jcommand *window = jcommand_lookup(gensym("window"));
     EXPECT_STREQ(window->enummsg->s_name, "listwindows");
     EXPECT_STREQ(window->enumtarget->s_name, "vyl");
+    t_jcommand *recent = jcommand_lookup(gensym("openrecent"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_STREQ(recent->enummsg->s_name, "listrecent") << "File > Open Recent lists the recent files";
+    ASSERT_NE(jmenu_lookup(gensym("recentmenu")), nullptr);
 
     t_dictionary *d = jmenu_interface_getdictionary();
     t_dictionary *bar = nullptr;

@@ -251,20 +251,38 @@ TEST_F(Menus, ClearingACommandsItemsRenumbersTheRest)
     EXPECT_EQ(jmenuitem_fromid(static_cast<long>(item(m, 1)->id)), item(m, 1));
 }
 
-TEST_F(Menus, TheRecentMenusListNothingSinceNothingIsRecorded)
+TEST_F(Menus, TheRecentMenusListWhatWasOpenedAndTheirItemsNameTheirEntries)
 {
+    recent_forget();
+    const std::string folder = home->folder("menustest_recent");
+    home->file("menustest_recent/opened.vylpat", "{}");
+    home->file("menustest_recent/song.vylproj", "{}");
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &path, rest), 0);
+    recent_add("opened.vylpat", short(path), vyl_fourcc("JSON"));
+    recent_add("song.vylproj", short(path), vyl_fourcc("mPrj"));
     command("menustest_keep");
-    for (const char *message : {"listrecent", "listrecentprojects"}) {
-        const std::string name = std::string("menustest_") + message;
-        command(name.c_str(), "vyl", message, "vyl");
+    const struct {
+        const char *message, *listed;
+        void *(*fromcmd)(long);
+    } lists[] = {{"listrecent", "opened.vylpat", recent_fromcmd},
+                 {"listrecentprojects", "song.vylproj", recent_project_fromcmd}};
+    for (const auto &l : lists) {
+        const std::string name = std::string("menustest_") + l.message;
+        command(name.c_str(), "vyl", l.message, "vyl");
         t_jmenu *m = menu((name + "_menu").c_str(), {"menustest_keep"});
         t_jcommand *recent = jcommand_lookup(gensym(name.c_str()));
         jmenu_addenum(m, recent, "stale.vylpat");
         ASSERT_EQ(count(m), 2);
-        recent_add("opened.vylpat", 0, 0);
-        object_method(gensym("vyl")->s_thing, gensym(message), m, recent);
-        EXPECT_EQ(texts(m), std::vector<std::string>{"menustest_keep"}) << message;
+        object_method(gensym("vyl")->s_thing, gensym(l.message), m, recent);
+        EXPECT_EQ(texts(m), (std::vector<std::string>{"menustest_keep", l.listed})) << l.message;
+        // The item's command number names its entry.
+        auto *entry = static_cast<t_recent_entry *>(l.fromcmd(static_cast<long>(item(m, 1)->id)));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->re_name->s_name, l.listed);
     }
+    recent_forget();
 }
 
 TEST_F(Menus, TitlesAreCutOnACharacterBoundary)

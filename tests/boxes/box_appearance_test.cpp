@@ -144,6 +144,48 @@ TEST_F(BoxAppearance, MarksFromAWorkerThreadAreServedOnTheMainThread)
         EXPECT_EQ(rec(b)->b_redrawmark, 0);
 }
 
+// A box repaints for a changed attribute exactly while that attribute says
+// "paint" 1, also when it was changed before it said so (its earlier "no"
+// must not be kept) and for an attribute the box has on its own.
+TEST_F(BoxAppearance, AnAttributeRepaintsTheBoxOnceItSaysPaint)
+{
+    static t_class *c = [] {
+        t_class *made = box_class("levelbox");
+        class_addattr(made, attr_offset_new("level", gensym("long"), 0, nullptr, nullptr, offsetof(TestBox, received)));
+        return made;
+    }();
+    t_object *a = make_text("@vylclass levelbox @patching_rect 10 20 50 30");
+    object_addattr(a, attr_offset_new("extra", gensym("long"), 0, nullptr, nullptr, offsetof(TestBox, serial)));
+    jpatcher_set_visibleviewcount(patcher, 1);
+    watch();
+    t_atom_long next = 0;
+    auto redraws_after_change = [&](const char *attr) {
+        heard().clear();
+        set(a, attr, std::to_string(++next).c_str());
+        sched_dequeue();
+        return heard_of("redraw", a);
+    };
+    struct Step {
+        const char *attr;
+        const char *paint; // the "paint" given it before the change, or null
+        bool own;          // given to the box's own attribute
+        long redraws;
+    };
+    const Step steps[] = {
+        {"level", nullptr, false, 0}, {"level", nullptr, false, 0}, {"level", "1", false, 1},
+        {"level", "0", false, 0},     {"extra", nullptr, true, 0},  {"extra", nullptr, true, 0},
+        {"extra", "1", true, 1},      {"level", "1", false, 1},
+    };
+    for (const Step &step : steps) {
+        if (step.paint && step.own)
+            object_attr_addattr_parse(a, step.attr, "paint", gensym("long"), 0, step.paint);
+        else if (step.paint)
+            class_attr_addattr_parse(c, step.attr, "paint", gensym("long"), 0, step.paint);
+        EXPECT_EQ(redraws_after_change(step.attr), step.redraws)
+            << step.attr << " with paint " << (step.paint ? step.paint : "unset");
+    }
+}
+
 TEST_F(BoxAppearance, PresentationBackgroundAndIgnoreclickStoreAndTell)
 {
     t_object *a = box(), *front = box(), *back = box();

@@ -205,12 +205,14 @@ TEST_F(SearchLanguage, EachKeyWritesItsCondition)
               std::string::npos);
     EXPECT_EQ(translated("kind:audio drum").where, std::string(kDrum) + "AND ((_kind IS 'audiofile') ) ");
     for (const char *nothing :
-         {"before:soon", "after:2019", "nokey:x", "factory:true", "()", "collection:x", "recent:true", "(nokey:x)"}) {
+         {"before:soon", "after:2019", "nokey:x", "factory:true", "()", "collection:x", "(nokey:x)"}) {
         const Translation t = translated(nothing);
         EXPECT_EQ(t.written, -1) << nothing;
         EXPECT_EQ(t.where, "") << nothing;
     }
     EXPECT_EQ(translated("(nokey:x) drum").where, kDrum) << "a group that writes nothing contributes nothing";
+    // The recent files' names are one bound text, not query text.
+    EXPECT_EQ(translated("NOT recent:true").where, "NOT IFNULL( (_filename IN (SELECT value FROM json_each(?))) , 0) ");
 }
 
 TEST_F(SearchLanguage, TheFactoryFilterFollowsUnlessTheSearchNamesAPlace)

@@ -1,4 +1,4 @@
-// Recent items: the lists stay empty whatever is opened, and opening by
+// Recent items: files and projects in lists of their own, and opening by
 // type picks the action from the file's kind (lessons by name too).
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/recent.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/memory.h"
 
 namespace {
 
@@ -34,22 +36,31 @@ protected:
     t_files_hooks saved;
 };
 
-TEST_F(Recent, ListsStayEmpty)
+TEST_F(Recent, FilesAndProjectsAreKeptApart)
 {
-    EXPECT_EQ(recent_add("a.vylpat", 0, vyl_fourcc("JSON")), 0);
-    long count = 5;
-    t_atom *atoms = reinterpret_cast<t_atom *>(&count);
-    recent_getlist(&count, &atoms);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(atoms, nullptr);
-    EXPECT_EQ(recent_fromcmd(3), nullptr);
+    recent_forget();
+    const std::string folder = home.folder("work");
+    home.file("work/a.vylpat");
+    home.file("work/p.vylproj");
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &path, rest), 0);
+    EXPECT_EQ(recent_add("a.vylpat", short(path), vyl_fourcc("JSON")), 0);
+    EXPECT_EQ(recent_add("p.vylproj", short(path), vyl_fourcc("mPrj")), 0);
+    EXPECT_EQ(recent_add("missing.vylpat", short(path), vyl_fourcc("JSON")), 0);
+    for (auto getlist : {recent_getlist, recent_project_getlist}) {
+        long count = 5;
+        t_atom *atoms = nullptr;
+        getlist(&count, &atoms);
+        ASSERT_EQ(count, 1);
+        sysmem_freeptr(atoms);
+    }
+    auto *entry = static_cast<t_recent_entry *>(recent_fromcmd(99));
+    ASSERT_NE(entry, nullptr) << "the last entry when no command matches";
+    EXPECT_STREQ(entry->re_name->s_name, "a.vylpat");
     EXPECT_EQ(recent_initializing(), 0);
-    // The projects' list is the same list.
-    count = 5;
-    recent_project_getlist(&count, &atoms);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(atoms, nullptr);
-    EXPECT_EQ(recent_project_fromcmd(3), nullptr);
+    recent_forget();
+    EXPECT_EQ(recent_fromcmd(3), nullptr);
 }
 
 TEST_F(Recent, OpeningByType)

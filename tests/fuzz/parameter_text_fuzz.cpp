@@ -8,14 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_support.h"
+#include "parameter_fuzz_setup.h"
 #include "param_object.h"
 #include "vyl/internal/class.h"
-#include "vyl/internal/internals.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/parameter.h"
-#include "vyl/internal/sched.h"
-#include "vyl/internal/vylpcre.h"
 
 using vyl::fuzz::require;
 using namespace vyl::params;
@@ -34,14 +30,7 @@ void check_text(const char *text, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    vyl::fuzz::start_kernel();
-    scheduler_init();
-    sched_init();
-    defer_init();
-    jpatcher_api_init();
-    vylpcre_init();
-    internals_initclass();
-    parameter_init();
+    vyl::fuzz::start_parameters();
     t_class *c = class_new("fuzz_owner", nullptr, nullptr, sizeof(t_object), nullptr, 0);
     class_register(gensym("nobox"), c);
     s_owner = static_cast<t_object *>(object_alloc(c));

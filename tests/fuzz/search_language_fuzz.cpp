@@ -1,6 +1,7 @@
 // Fuzzes the search language with arbitrary text as a search: the text is
 // read into tokens, regrouped and normalised, and translated into the
-// query a search of the file browser runs.  Whatever the text, every query written
+// query a search of the file browser runs; the same text as a completion
+// request of the search field gives the file-name and tag queries.  Whatever the text, every query written
 // must prepare on an empty things table, so that an empty pair of
 // parentheses or broken quoting is found as well as a crash.
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "vyl/internal/dictionary.h"
@@ -60,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     t_dictionary *elements = dictionary_new();
     if (unibrowser_search_query(tokens, normalised, elements, sql))
         require(prepares(sql));
+    for (long mode : {0, 1}) {
+        std::vector<std::string> params;
+        std::string prefix;
+        if (unibrowser_search_autocomplete_query(mode, text.c_str(), sql, params, prefix))
+            require(prepares(sql));
+    }
     object_free(elements);
     object_free(tokens);
     return 0;

@@ -15,6 +15,9 @@
 #include "vyl/internal/textfield.h"
 #include "vyl/jbox.h"
 #include "vyl/memory.h"
+#include "vyl/sndfile.h"
+#include "vyl/sysfile.h"
+#include "temp_home.h"
 
 namespace {
 
@@ -197,6 +200,35 @@ TEST_F(PatcherDrop, AudioFilesMakeOnePlaylistOrABufferEach)
         EXPECT_EQ(made[i].x, 10 + 25.0 * i);
         EXPECT_EQ(made[i].y, 20 + 25.0 * i);
     }
+}
+
+// A buffer made from a dropped sound file found on the search path gets its
+// channel count; a file that is no sound file leaves it out.
+TEST_F(PatcherDrop, ABufferGetsTheChannelCountOfTheFileFound)
+{
+    TempHome home;
+    t_pathid folder = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(home.path().c_str(), &folder, rest), 0);
+    const t_pathid previous = path_getdefault();
+    path_setdefault(folder, 0);
+    t_filehandle f = nullptr;
+    ASSERT_EQ(path_createsysfile((home.path() + "/two.wav").c_str(), 0, 0, &f), 0);
+    ASSERT_EQ(sndfile_writeheader(f, 0x57415645 /* 'WAVE' */, 400, 2, 2, 44100, 0x4E4F4E45 /* 'NONE' */), 0);
+    t_ptr_size n = 400;
+    ASSERT_EQ(sysfile_write(f, &n, std::string(400, '\0').data()), 0);
+    sysfile_close(f);
+    home.file("words.wav", "not a sound file");
+    drag_of({{"two.wav", "audiofile"}, {"words.wav", "audiofile"}});
+    accepts();
+    s_modifiers = 8;
+    s_menu_answer = 3; // "drag_audiofile_buffer"
+    drop(10, 20);
+    std::vector<Made> made = boxes();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].text, "buffer~ two.wav two.wav -1 2");
+    EXPECT_EQ(made[1].text, "buffer~ words.wav words.wav -1");
+    path_setdefault(previous, 0);
 }
 
 // Every dropped name reads back as the one atom it is, whatever it holds.

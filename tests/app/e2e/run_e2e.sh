@@ -325,6 +325,18 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+parameter_initial)
+    # Two parameters of the test external: the one whose initial value is
+    # switched on takes it once the patcher is loaded, the other keeps the
+    # value it was saved with and sends nothing.
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    app_in_home
+    run --headless --quit-after-load "$(patcher parameter_initial)"
+    expect_status 0
+    expect_lines "first: 25.000000"
+    ;;
 startup_extensions)
     # An external in the "extensions" folder of the Wuz root loads at
     # start-up and registers its class: the bundle's name is not the class's,
@@ -474,6 +486,16 @@ dataview_fcb)
 fcb: 4 5 7.5
 fcb: 10 0 0.
 fcb: scroller call succeeded"
+    ;;
+panel_message)
+    # Message boxes without a view: a text sent out of the outlet, a text
+    # after ";" sent to the receive of that name, and "set" that replaces
+    # a text, which the next bang sends.
+    run --headless --quit-after-load "$(patcher panel_message)"
+    expect_status 0
+    expect_lines "print: 1 2 3
+rcv: hello
+set: foo"
     ;;
 dataview_jdatatest)
     run --headless --quit-after-load "$(patcher dataview_jdatatest)"
@@ -719,6 +741,65 @@ JSON
     [ "$windows" -eq 1 ] || fail "$windows windows of main.vylpat shown, not 1"
     [ "$others" -eq 0 ] || fail "the patcher that is not top-level showed a window"
     expect_lines "main: bang"
+    ;;
+recent)
+    # A file opened is remembered at quit ("recentfile" lines of
+    # recentitems.txt); the next run keeps it behind what that run opens,
+    # and a run after it was deleted drops it.
+    cp empty.vylpat "$home/a.vylpat"
+    cp empty.vylpat "$home/b.vylpat"
+    run --headless --quit-after-load "$home/a.vylpat"
+    expect_status 0
+    items=$(find "$home" -name recentitems.txt)
+    [ -n "$items" ] || fail "no recentitems.txt written at quit"
+    [ "$(grep -c 'recentfile' "$items")" -eq 1 ] || fail "not one recentfile line: $(cat "$items")"
+    grep -q "recentfile JSON .*/a.vylpat" "$items" || fail "a.vylpat not recorded: $(cat "$items")"
+    run --headless --quit-after-load "$home/b.vylpat"
+    expect_status 0
+    [ "$(grep -o '[ab]\.vylpat' "$items" | tr '\n' ' ')" = "b.vylpat a.vylpat " ] ||
+        fail "not newest first: $(cat "$items")"
+    rm "$home/a.vylpat"
+    run --headless --quit-after-load "$home/b.vylpat"
+    expect_status 0
+    [ "$(grep -c 'recentfile' "$items")" -eq 1 ] || fail "the deleted file was kept: $(cat "$items")"
+    ;;
+windowed_recent)
+    # The file a run opened is listed under File > Open Recent of the next
+    # windowed start, behind the file that start opened; choosing it opens
+    # its window.
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    cp empty.vylpat "$home/a.vylpat"
+    cp empty.vylpat "$home/b.vylpat"
+    run --headless --quit-after-load "$home/a.vylpat"
+    expect_status 0
+    "$vyl" "$home/b.vylpat" >"$out" 2>"$err" &
+    pid=$!
+    window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name '^b$' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "b.vylpat shows no window"
+    opened=""
+    for _attempt in 1 2 3; do
+        xdotool windowactivate --sync "$window" 2>/dev/null
+        # The bar's first menu; its third item is the submenu, whose second
+        # item is a.vylpat.
+        xdotool mousemove --window "$window" 20 10 click 1
+        xdotool key --delay 150 Down Down Down Right Down Return
+        for _ in $(seq 50); do
+            opened=$(xdotool search --onlyvisible --name '^a$' 2>/dev/null | head -1)
+            [ -n "$opened" ] && break 2
+            sleep 0.1
+        done
+        xdotool key Escape Escape Escape
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    [ -n "$opened" ] || fail "choosing a.vylpat under File > Open Recent opened no window"
     ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat

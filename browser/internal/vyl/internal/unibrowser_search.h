@@ -11,6 +11,7 @@
 #define VYL_INTERNAL_UNIBROWSER_SEARCH_H
 
 #include <string>
+#include <vector>
 
 #include "vyl/dictionary.h"
 #include "vyl/linklist.h"
@@ -40,6 +41,7 @@ typedef struct searchterm_token {
 struct t_unibrowser_queryinfo {
     t_linklist *tokens = nullptr; /* not owned */
     std::string head, where, orderby;
+    std::vector<std::string> params; /* bound to the "?" of where, in order */
     bool nofactoryfilter = false;
     int32_t limit = 0;
 
@@ -47,6 +49,10 @@ struct t_unibrowser_queryinfo {
     /* Hands the ordering and the limit to the other record (unless it has
        its own), and the flag. */
     void passto(t_unibrowser_queryinfo &other);
+    /* The head and the condition; then the ordering and the limit; the
+       two together. */
+    std::string condition() const;
+    std::string tail() const;
     std::string querystring() const;
 };
 
@@ -84,6 +90,8 @@ long unibrowser_search_fixdate(t_searchterm_token *term);
    and "'" doubled; and text for a single-quoted literal. */
 std::string escape_forlike(const std::string &text);
 std::string escape_singlequotes(const std::string &text);
+/* A bound LIKE pattern's text: "\" before "_", "%" and "\" (with ESCAPE '\'). */
+std::string escape_likepattern(const std::string &text);
 
 /* Regroups kind and package terms and appends the normalised text and the
    elements of the search (key null at the top). */
@@ -93,8 +101,10 @@ long unibrowser_search_optimize_find(t_searchterm_token *token, t_unibrowser_sea
 
 /* The query of a search's tokens (regrouped on the way), with its
    normalised text and its terms by key; false when it holds no condition
-   or is longer than a query may be. */
-bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql);
+   or is longer than a query may be.  The texts bound to its "?" go to
+   params when asked for. */
+bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql,
+                             std::vector<std::string> *params = nullptr);
 
 /* The rows of a result under "sqlresult", one dictionary per row. */
 void db_result_to_dictionary(t_object *result, t_dictionary *into);
@@ -102,5 +112,42 @@ void db_result_to_dictionary(t_object *result, t_dictionary *into);
 long unibrowser_search_ootd(t_dictionary *into);
 /* " OR _status IS 'project:<name>'" for each open project. */
 void unibrowser_search_addprojectstatus(std::string &text);
+
+/* A condition with the texts bound to its "?", in order. */
+struct t_unibrowser_condition {
+    std::string sql;
+    std::vector<std::string> params;
+};
+/* The file names (not folders) of the recent files and projects that
+   still resolve, newest first. */
+std::vector<std::string> unibrowser_search_recentfiles(void);
+/* The condition of "recent:true" (else its negation). */
+t_unibrowser_condition unibrowser_search_recent_condition(bool in);
+/* The condition of a collection reference (name, or name@source: "user",
+   "tolvarnix" for the built-in list, or a package); a stored search may
+   hand its ordering and limit to the record.  False when the collection
+   is not found or yields nothing. */
+bool unibrowser_search_collection_condition(const char *reference, t_unibrowser_queryinfo &record,
+                                            t_unibrowser_condition &out);
+/* " (_filename IN ...)" over a list of names, one bound text. */
+t_unibrowser_condition unibrowser_search_filename_in(const std::vector<std::string> &names, bool in);
+/* Every collection for the browser: "factory", "collections" and
+   "packages" (one container per package with collections); -1. */
+long unibrowser_search_collection_getall(t_dictionary *d);
+/* Runs SQL whose "?" take the texts: 0 with a result, or -1. */
+t_kernel_err unibrowser_search_run(t_object **result, const std::string &sql, const std::vector<std::string> &params);
+/* The completion query of modes 0 (file names) and 1 (tags), its bound
+   texts and the prefix it completes; false when the request yields none. */
+bool unibrowser_search_autocomplete_query(long mode, const char *text, std::string &sql,
+                                          std::vector<std::string> &params, std::string &prefix);
+/* Collection names matching a prefix (cut at "@"), under "sqlresult":
+   "collections", "tolvarnix" and "packages"; 1. */
+long unibrowser_search_autocomplete_collections(const char *prefix, t_dictionary *into);
+/* Text utilities: the non-empty pieces between separators (the whole
+   text for an empty one); one quote character off each end; blanks off
+   both ends. */
+std::vector<std::string> unibrowser_search_split(const std::string &text, const std::string &separator);
+std::string unibrowser_search_unquote(const std::string &text);
+std::string unibrowser_search_trim(const std::string &text);
 
 #endif

@@ -38,6 +38,12 @@ void recent_recentfile(t_object *app, t_symbol *type, t_symbol *pathname, long c
 void recent_getlist(long *count, t_atom **atoms);
 void recent_project_getlist(long *count, t_atom **atoms);
 void recent_openfile(const char *name, short path, t_fourcc type);
+/* The menu command number of the entry at that place of its list, as the
+   menu listing it gives them. */
+void recent_setcommand(long index, long command);
+void recent_project_setcommand(long index, long command);
+/* Empties both lists and forgets they were read (for a new run in tests). */
+void recent_forget(void);
 
 VYL_EXTERN_C_END
 

@@ -58,6 +58,7 @@ typedef struct vyldb_hooks {
     void (*user_singleton_purge)(void);
     long (*enumerate_path)(short path, const uint32_t *types, short count, t_vyldb_condition condition,
                            t_vyldb_listed listed, void *context);
+    t_kernel_err (*query_bound)(t_object **result, const char *sql, long argc, t_atom *argv);
 } t_vyldb_hooks;
 
 /* Installs the database's entries (NULL empties the table). */
@@ -108,6 +109,9 @@ int32_t vyldb_getstate(void);
    and no result.  vyldb_query formats first (at most 4,095 bytes). */
 t_kernel_err vyldb_query_direct(t_object **result, const char *sql);
 t_kernel_err vyldb_query(t_object **result, const char *format, ...);
+/* The same with each "?" of the text bound to the next atom (symbols and
+   string objects as text, numbers as numbers). */
+t_kernel_err vyldb_query_bound(t_object **result, const char *sql, long argc, t_atom *argv);
 /* Query dictionaries: column name -> LIKE pattern (or array of patterns
    that must all match), "%" the wildcard and "\" escaping a literal "_",
    "%" or "\"; "select" the columns answered, "distinct" 1.  The rows go

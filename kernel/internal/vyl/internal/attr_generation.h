@@ -21,4 +21,9 @@ uint64_t attr_tables_generation();
    own.  False when the answer must be asked for each time. */
 bool attr_attrs_follow_count(t_class *c, t_symbol *attrname);
 
+/* The same for what object_attr_get(attr, name) answers of one attribute
+   object, for every name: its kind's table and its own are counted, and its
+   kind answers no "attr_get" of its own. */
+bool attr_own_attrs_follow_count(t_object *attr);
+
 #endif

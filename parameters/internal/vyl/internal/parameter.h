@@ -15,9 +15,25 @@ void parameter_free(void);
 
 struct dictionary;
 
-/* 1 when the box has a parameter that mappings can use, else 0; a null
-   context gives 0. */
+/* Questions by long name, through the hub of the patcher ("gethub"): 0 or
+   1, or 0 / -1 without a hub or such a parameter.  The information is the
+   owner, long and short name, type, minimum and maximum (six 8-byte fields);
+   a value is set from a real value, a whole number when within 2^-23 of
+   one, and read as one float atom (real or normalised). */
+long parameter_api_getinfo(t_object *patcher, t_symbol *longname, void *info);
+long parameter_api_verify_paramname(t_object *patcher, t_symbol *longname);
+t_object *parameter_api_box_fromparamname(t_object *patcher, t_symbol *longname);
+long parameter_api_setvalue(t_object *patcher, t_symbol *longname, long count, t_atom *atoms);
+long parameter_api_getvalue(t_object *patcher, t_symbol *longname, long *count, t_atom **atoms);
+long parameter_api_getnormalizedvalue(t_object *patcher, t_symbol *longname, long *count, t_atom **atoms);
+/* Questions about a box; a null context gives 0.  A usable parameter is a
+   number that is not orphaned.  The enable state: 0 none, 1 always a
+   parameter, 2 can be switched on, 3 can be switched off. */
+t_object *parameter_api_getparameter(t_object *context, t_object *box);
 long parameter_api_objectisparameter(t_object *context, t_object *box);
+long parameter_api_objectismappable(t_object *context, t_object *box, char potential);
+long parameter_api_getparameterenablestate(t_object *context, t_object *box);
+t_symbol *parameter_api_getparamname(t_object *context, t_object *box);
 /* The parameter whose long name is given, among those of the object's hub;
    null when there is none. */
 t_object *object_parameter_get_param_object(t_object *object, t_symbol *longname);
@@ -36,6 +52,13 @@ void parameter_map_init(void);
    "parameters", kept as a copy) and "appendtodictionary" (writes
    "parameters" into a patcher dictionary). */
 t_object *parameter_get_hub_for_patcher(t_object *patcher, long create);
+/* The index the host knows the named parameter by: -1 for none, and for a
+   Blob or File parameter. */
+t_atom_long param_hub_get_param_index(t_object *hub, t_symbol *longname);
+/* A new block (the caller frees it) of the hub's parameters in hub order;
+   nothing is written before the hub has any. */
+void param_hub_getparamarray(t_object *hub, t_atom_long *count, t_object ***block);
+t_object *param_hub_owner_get(t_object *hub);
 /* The mapping table of a top-level patcher from a patcher dictionary's
    "parameter_map" (replacing every mapping), and into one; -1 for a
    patcher that is not top-level or a table that is missing. */

@@ -476,6 +476,8 @@ t_object *jpatcher_get_hubholder(t_object *patcher);
 /* The plug device ("##plugdevice##") of the patcher's hub holder, or null:
    the outside host device the patcher runs in. */
 void jpatcher_get_plugdevice(t_object *patcher, t_object **device);
+/* The parameter hub of the patcher's hub holder, or null (none is made). */
+t_object *jpatcher_gethub(t_object *patcher);
 /* Whether the patcher runs inside the plug-in wrapper (its plug device is
    a "vyltilde_plugdevice"). */
 long jpatcher_is_in_vyltilde(t_object *patcher);

@@ -46,6 +46,8 @@ long snippet_exists_forobjectname(t_symbol *name);
    browser object made, or null); by a database id, the row's file. */
 t_object *snippet_showbrowserforname(t_symbol *name);
 t_object *snippet_showbrowserforid(t_atom_long id);
+/* The file database's row id of a snippet file, 0 when it has none. */
+t_atom_long snippet_file_to_dbid(const char *filename, short folder);
 /* The SQL text finding snippet files of that name; the name quoted, every
    quote in it doubled. */
 void snippet_locatequery(t_symbol *name, t_atom_long id, char *query, long size);

@@ -1,0 +1,396 @@
+/*
+ * The hub's two parameter sets.  Records arrive one by one from the
+ * holder's name table into the current set; a gather fills the spare set
+ * from the whole table in hub order, and a swap makes it current and gives
+ * each automatable record its index, the slot the host knows it by.
+ * Orphans keep their place until a new object claims them or the next
+ * gather frees them.  Also the queries that read the current set.
+ */
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "object_parameter.h"
+#include "param_hub_internal.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/attr_args.h"
+
+namespace vyl::params {
+namespace {
+
+bool numeric_type(const t_param_object *x)
+{
+    return x->parameter_type == TYPE_FLOAT || x->parameter_type == TYPE_INT || x->parameter_type == TYPE_ENUM;
+}
+
+HubSet &spare(HubState *s)
+{
+    return s->current == &s->sets[0] ? s->sets[1] : s->sets[0];
+}
+
+void attach(t_param_hub *x, t_param_object *record)
+{
+    object_attach_byptr_register(&x->ob, &record->ob, _sym_(nobox));
+}
+
+void detach(t_param_hub *x, t_param_object *record)
+{
+    object_detach_byptr(&x->ob, &record->ob);
+}
+
+/* Whether the record's owner sits in the hub's own patcher. */
+bool sits_in_hub_patcher(t_param_hub *x, t_param_object *record)
+{
+    t_object *patcher = nullptr;
+    return record->owner && object_obex_lookup(record->owner, gensym("#P"), &patcher) == KERNEL_ERR_NONE &&
+           patcher == x->owner;
+}
+
+bool gathered_automatable(t_param_hub *x, t_param_object *record, long toplevel)
+{
+    return param_hub_automatable(record) &&
+           (!toplevel || record->parameter_index != -1 || !sits_in_hub_patcher(x, record));
+}
+
+void erase(std::vector<t_param_object *> &v, t_param_object *record)
+{
+    v.erase(std::remove(v.begin(), v.end(), record), v.end());
+}
+
+/* The current set's records that the script side sees: numbers, active. */
+template <class Fn>
+void each_active_number(t_param_hub *x, Fn &&fn)
+{
+    if (!x->state->current)
+        return;
+    for (t_param_object *record : x->state->current->list)
+        if (numeric_type(record) && record->parameter_bogus == BOGUS_ACTIVE && !fn(record))
+            return;
+}
+
+t_param_object *active_number_named(t_param_hub *x, t_symbol *longname)
+{
+    t_param_object *found = nullptr;
+    each_active_number(x, [&](t_param_object *record) {
+        if (record->parameter_longname != longname)
+            return true;
+        found = record;
+        return false;
+    });
+    return found;
+}
+
+t_atom_long hub_has_gathered(t_param_hub *x)
+{
+    return x->state->current && x->state->current->automatable_count >= 0 ? 1 : 0;
+}
+
+t_atom_long hub_hasparameters(t_param_hub *x)
+{
+    if (!x->state->current)
+        return 0;
+    for (t_param_object *record : x->state->current->list)
+        if (!param_hub_is_orphan(record))
+            return 1;
+    return 0;
+}
+
+void hub_gather(t_param_hub *x, long toplevel)
+{
+    param_hub_gather(x, toplevel);
+}
+
+void hub_swap(t_param_hub *x)
+{
+    param_hub_swap(x);
+}
+
+void hub_getnamedparameter(t_param_hub *x, t_symbol *longname, t_object **out)
+{
+    if (!out)
+        return;
+    *out = nullptr;
+    if (!x->state->current)
+        return;
+    for (t_param_object *record : x->state->current->automatable)
+        if (record && record->parameter_longname == longname) {
+            *out = &record->ob;
+            return;
+        }
+}
+
+t_atom_long hub_api_getparamcount(t_param_hub *x)
+{
+    t_atom_long count = 0;
+    each_active_number(x, [&](t_param_object *) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+t_object *hub_api_getparamnames(t_param_hub *x)
+{
+    if (!x->state->current)
+        return nullptr;
+    std::vector<t_atom> names;
+    each_active_number(x, [&](t_param_object *record) {
+        t_atom a;
+        atom_setsym(&a, record->parameter_longname ? record->parameter_longname : _sym_(nothing));
+        names.push_back(a);
+        return true;
+    });
+    return reinterpret_cast<t_object *>(atomarray_new(long(names.size()), names.empty() ? nullptr : names.data()));
+}
+
+t_atom_long hub_api_verify_paramname(t_param_hub *x, t_symbol *longname)
+{
+    return active_number_named(x, longname) ? 1 : 0;
+}
+
+t_object *hub_api_box_fromparamname(t_param_hub *x, t_symbol *longname)
+{
+    t_param_object *record = active_number_named(x, longname);
+    if (!record || !record->owner)
+        return nullptr;
+    t_object *box = nullptr;
+    if (object_obex_lookup(record->owner, gensym("#B"), &box) == KERNEL_ERR_NONE && box)
+        return box;
+    return record->owner;
+}
+
+t_atom_long hub_api_getinfo(t_param_hub *x, t_symbol *longname, ApiInfo *info)
+{
+    t_param_object *record = active_number_named(x, longname);
+    if (!record || !info)
+        return -1;
+    *info = {record->owner,
+             record->parameter_longname,
+             record->parameter_shortname,
+             record->parameter_type,
+             object_attr_getfloat(&record->ob, gensym("parameter_mmin")),
+             object_attr_getfloat(&record->ob, gensym("parameter_mmax"))};
+    return 0;
+}
+
+} // namespace
+
+bool param_hub_param_sort_byorder(const t_param_object *a, const t_param_object *b)
+{
+    if (a->parameter_order != b->parameter_order)
+        return a->parameter_order < b->parameter_order;
+    const char *na = a->parameter_longname ? a->parameter_longname->s_name : "";
+    const char *nb = b->parameter_longname ? b->parameter_longname->s_name : "";
+    return std::strcmp(na, nb) < 0;
+}
+
+bool param_hub_is_orphan(const t_param_object *x)
+{
+    return x->parameter_bogus == BOGUS_ORPHAN || x->parameter_bogus == BOGUS_REPLACED;
+}
+
+bool param_hub_automatable(const t_param_object *x)
+{
+    return x->owner && numeric_type(x) && x->parameter_bogus == BOGUS_ACTIVE && x->parameter_invisible == VIS_AUTOMATED;
+}
+
+void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
+{
+    HubState *s = x->state;
+    if (!s->current)
+        s->current = &s->sets[0];
+    HubSet &set = *s->current;
+    auto same = std::find_if(set.list.begin(), set.list.end(), [&](t_param_object *r) {
+        return r->parameter_longname == record->parameter_longname;
+    });
+    if (same != set.list.end() && *same == record) {
+        attach(x, record);
+        return;
+    }
+    if (same != set.list.end()) {
+        t_param_object *old = *same;
+        if (!param_hub_is_orphan(old))
+            error("attempting to replace a non-bogus object in param_hub_add_parameter!");
+        *same = record;
+        detach(x, old);
+        attach(x, record);
+        for (size_t slot = 0; slot < set.automatable.size(); ++slot)
+            if (set.automatable[slot] == old) {
+                set.automatable[slot] = record;
+                record->parameter_index = t_atom_long(slot);
+            }
+        return;
+    }
+    auto place = std::find_if(set.list.begin(), set.list.end(),
+                              [&](t_param_object *r) { return r->parameter_order >= record->parameter_order; });
+    set.list.insert(place, record);
+    attach(x, record);
+}
+
+void param_hub_remove_parameter(t_param_hub *x, t_param_object *record)
+{
+    for (HubSet &set : x->state->sets) {
+        erase(set.list, record);
+        std::replace(set.automatable.begin(), set.automatable.end(), record, static_cast<t_param_object *>(nullptr));
+    }
+    if (x->state->focused == record)
+        x->state->focused = nullptr;
+}
+
+void param_hub_sort_current(t_param_hub *x)
+{
+    if (HubSet *set = x->state->current)
+        std::stable_sort(set->list.begin(), set->list.end(), param_hub_param_sort_byorder);
+}
+
+std::vector<t_param_object *> param_hub_table_records(t_param_hub *x)
+{
+    std::vector<t_param_object *> records;
+    t_hashtab *names = x->owner ? name_table(param_object_patcher_to_hashtab_name(x->owner)) : nullptr;
+    if (!names)
+        return records;
+    t_atom_long count = 0;
+    t_symbol **keys = nullptr;
+    hashtab_getkeys(names, &count, &keys);
+    for (t_atom_long k = 0; k < count; ++k) {
+        t_object *found = nullptr;
+        if (hashtab_lookup(names, keys[k], &found) == KERNEL_ERR_NONE && is_record(found))
+            records.push_back(as_record(found));
+    }
+    sysmem_freeptr(keys);
+    return records;
+}
+
+void param_hub_prune(t_param_hub *x)
+{
+    t_hashtab *names = x->owner ? name_table(param_object_patcher_to_hashtab_name(x->owner)) : nullptr;
+    if (!names)
+        return;
+    for (t_param_object *record : param_hub_table_records(x)) {
+        if (!param_hub_is_orphan(record))
+            continue;
+        param_hub_remove_parameter(x, record);
+        // The orphan's free takes its names out of both tables.
+        detach(x, record);
+        object_free(&record->ob);
+    }
+}
+
+void param_hub_gather(t_param_hub *x, long toplevel)
+{
+    HubState *s = x->state;
+    HubSet &target = spare(s);
+    param_hub_prune(x);
+    target.list = param_hub_table_records(x);
+    std::stable_sort(target.list.begin(), target.list.end(), param_hub_param_sort_byorder);
+    t_atom_long count = 0;
+    for (size_t slot = 0; slot < target.list.size(); ++slot) {
+        t_param_object *record = target.list[slot];
+        record->hub_slot = t_atom_long(slot);
+        if (gathered_automatable(x, record, toplevel))
+            ++count;
+    }
+    target.automatable_count = count;
+}
+
+void param_hub_swap(t_param_hub *x)
+{
+    HubState *s = x->state;
+    HubSet *fresh = &spare(s);
+    fresh->automatable.assign(size_t(std::max<t_atom_long>(fresh->automatable_count, 0)), nullptr);
+    size_t next = 0;
+    for (t_param_object *record : fresh->list) {
+        if (next < fresh->automatable.size() && param_hub_automatable(record)) {
+            fresh->automatable[next] = record;
+            record->parameter_index = t_atom_long(next++);
+        } else {
+            record->parameter_index = -1;
+        }
+    }
+    HubSet *old = s->current;
+    // The hub stays attached to the records both sets hold.
+    std::unordered_set<t_param_object *> kept;
+    if (old && old->attached)
+        kept.insert(old->list.begin(), old->list.end());
+    std::unordered_set<t_param_object *> now(fresh->list.begin(), fresh->list.end());
+    for (t_param_object *record : kept)
+        if (!now.count(record))
+            detach(x, record);
+    if (old)
+        old->attached = false;
+    s->current = fresh;
+    for (t_param_object *record : fresh->list)
+        if (!kept.count(record))
+            attach(x, record);
+    fresh->attached = true;
+    if (old && old != fresh)
+        param_hub_empty_set(x, old);
+}
+
+void param_hub_empty_set(t_param_hub *x, HubSet *set)
+{
+    if (set->attached)
+        for (t_param_object *record : set->list)
+            detach(x, record);
+    std::vector<t_param_object *> held;
+    held.swap(set->list);
+    *set = HubSet{};
+    if (x->state->owner_freed)
+        for (t_param_object *record : held)
+            object_free(&record->ob);
+}
+
+void param_hub_addsetmethods(t_class *c)
+{
+    class_addmethod(c, as_method(hub_has_gathered), "has_gathered", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_hasparameters), "hasparameters", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_gather), "gather", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_swap), "swap", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_getnamedparameter), "getnamedparameter", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_api_getparamcount), "api_getparamcount", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_api_getparamnames), "api_getparamnames", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_api_verify_paramname), "api_verify_paramname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_api_box_fromparamname), "api_box_fromparamname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_api_getinfo), "api_getinfo", ATOMTYPE_CANT, 0);
+}
+
+} // namespace vyl::params
+
+t_atom_long param_hub_get_param_index(t_object *hub, t_symbol *longname)
+{
+    using namespace vyl::params;
+    if (!hub || !longname || !as_hub(hub)->state || !as_hub(hub)->state->current)
+        return -1;
+    for (t_param_object *record : as_hub(hub)->state->current->list)
+        if (record->parameter_longname == longname)
+            return numeric_type(record) && record->parameter_index >= 0 ? record->parameter_index : -1;
+    return -1;
+}
+
+void param_hub_getparamarray(t_object *hub, t_atom_long *count, t_object ***block)
+{
+    using namespace vyl::params;
+    if (!hub || !count || !block || !as_hub(hub)->state->current)
+        return;
+    const auto &list = as_hub(hub)->state->current->list;
+    *count = t_atom_long(list.size());
+    *block = reinterpret_cast<t_object **>(sysmem_newptr(long(sizeof(t_object *) * std::max<size_t>(list.size(), 1))));
+    for (size_t k = 0; *block && k < list.size(); ++k)
+        (*block)[k] = &list[k]->ob;
+}
+
+t_object *param_hub_owner_get(t_object *hub)
+{
+    return hub ? vyl::params::as_hub(hub)->owner : nullptr;
+}
