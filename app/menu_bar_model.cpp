@@ -122,7 +122,7 @@ bool VylMenuModel::perform(const InvocationInfo &info)
     // Items chosen in a menu come to menuItemSelected; only key presses
     // reach the interface model from here.
     if (info.invocationMethod == InvocationInfo::fromKeyPress)
-        menuItemSelected(info.commandID, 0);
+        interface_process(info.commandID, interface_gettopwindow());
     return true;
 }
 

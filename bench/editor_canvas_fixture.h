@@ -5,6 +5,7 @@
 #define VYL_BENCH_EDITOR_CANVAS_FIXTURE_H
 
 #include <memory>
+#include <vector>
 
 #include "patcher_component.h"
 #include "recording_view.h"
@@ -18,10 +19,11 @@ namespace benchcanvas {
 
 using vyl::editor::PatcherComponent;
 
-// A patcher of n boxes in rows of 100 (with a cord from each box to the
-// next in its row when asked), shown by a canvas through the fake view.
+// A patcher of n boxes of the test kind in rows of 100 (with a cord from
+// each box to the next in its row when asked), shown by a canvas through
+// the fake view.
 struct Canvas {
-    Canvas(int n, bool cords)
+    Canvas(int n, bool cords, const char *kind = "tui")
     {
         static bool started = [] {
             jpatcher_api_init();
@@ -49,10 +51,11 @@ struct Canvas {
         canvas->setSize(800, 600);
         t_object *previous = nullptr;
         for (int k = 0; k < n; ++k) {
-            t_object *box = editorsupport::make_test_box(patcher, "tui", (k % 100) * 60, (k / 100) * 40, 40, 20);
+            t_object *box = editorsupport::make_test_box(patcher, kind, (k % 100) * 60, (k / 100) * 40, 40, 20);
             if (cords && previous && k % 100 != 0)
                 jpatcher_connectobj(patcher, previous, 0, box, 0, 0, nullptr, 0);
             previous = box;
+            boxes.push_back(box);
         }
         canvas->doUpdateBounds();
     }
@@ -65,17 +68,33 @@ struct Canvas {
     }
     juce::MouseEvent at(double x, double y, bool down) const
     {
-        int px = 0, py = 0;
-        juce::Component *content = canvas->getContentComponent();
-        canvas->canvasToComponentPosition(content, x, y, px, py);
-        juce::Point<float> p{float(px), float(py)};
+        juce::Point<float> p = pixel(canvas->getContentComponent(), {x, y});
+        return event(canvas->getContentComponent(), p, p, down, down);
+    }
+    /* The event at a canvas point relative to component c (a box's), for
+       a press at `pressed`: a move away from it is a drag. */
+    juce::MouseEvent on(juce::Component *c, t_pt where, t_pt pressed, bool down) const
+    {
+        bool moved = where.x != pressed.x || where.y != pressed.y;
+        return event(c, pixel(c, where), pixel(c, pressed), down, down && moved);
+    }
+    juce::Point<float> pixel(juce::Component *c, t_pt p) const
+    {
+        int x = 0, y = 0;
+        canvas->canvasToComponentPosition(c, p.x, p.y, x, y);
+        return {float(x), float(y)};
+    }
+    static juce::MouseEvent event(juce::Component *c, juce::Point<float> p, juce::Point<float> press, bool down,
+                                  bool dragged)
+    {
         juce::Time now = juce::Time::getCurrentTime();
         return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p,
                                 juce::ModifierKeys(down ? juce::ModifierKeys::leftButtonModifier : 0), 1.0f, 0, 0, 0, 0,
-                                content, content, now, p, now, 1, down);
+                                c, c, now, press, now, 1, dragged);
     }
 
     t_object *patcher = nullptr;
+    std::vector<t_object *> boxes; // in the order made
     editorsupport::RecordingView *view = nullptr;
     std::unique_ptr<PatcherComponent> canvas;
 };

@@ -37,13 +37,13 @@ void BM_MoveStepOf100Boxes(benchmark::State &state)
     int k = 0;
     for (t_object *b = jpatcher_get_firstobject(c.patcher); b && k < 100; b = jbox_get_nextobject(b), ++k)
         c.canvas->getSelectedBoxSet().addToSelection(c.canvas->boxComponentFromBox(b));
-    c.canvas->beginMoveSelectedBoxes(true);
+    c.canvas->getBoxMove().beginMoveSelectedBoxes(true);
     bool there = false;
     for (auto _ : state) {
         there = !there;
-        c.canvas->moveBoxes(there ? 3 : 0, there ? 2 : 0);
+        c.canvas->getBoxMove().moveBoxes(there ? 3 : 0, there ? 2 : 0);
     }
-    c.canvas->endMoveBoxes();
+    c.canvas->getBoxMove().endMoveBoxes();
 }
 BENCHMARK(BM_MoveStepOf100Boxes)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

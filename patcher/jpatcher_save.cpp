@@ -85,19 +85,6 @@ bool full_path_of(const char *name, short path, char *full)
            std::strcmp(full + length - std::strlen(name), name) == 0;
 }
 
-int write_document(t_object *patcher, const char *name, short path)
-{
-    char full[MAX_PATH_CHARS];
-    if (!is_plain_name(name) || !full_path_of(name, path, full))
-        return ENOENT;
-    t_handle text = document_text(patcher);
-    if (!text)
-        return ENOMEM;
-    t_kernel_err err = sysfile_replace(full, *text, std::strlen(*text));
-    sysmem_freehandle(text);
-    return static_cast<int>(err);
-}
-
 void remember_in_path_cache(t_object *patcher, const char *name, short path)
 {
     if (!preferences_getchar("savesingletons") || jpatcher_filetype(patcher) == 0x6D536E70 /* 'mSnp' */)
@@ -134,6 +121,18 @@ bool is_another_file(t_jpatcher *x, const char *name, short path)
            path != x->p_path;
 }
 
+/* A saver object (a project's) may take the save over: true when it did. */
+bool saver_took_over(t_jpatcher *x, t_object *patcher)
+{
+    if (!x->p_saver)
+        return false;
+    t_handle handle = sysmem_newhandle(0);
+    long done = 0;
+    object_method(x->p_saver, gensym("goandsave"), patcher, handle, &done);
+    sysmem_freehandle(handle);
+    return done != 0;
+}
+
 } // namespace
 
 t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name, short path, long flags)
@@ -149,20 +148,21 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         }
     }
     x->p_savingview = view;
-    if (x->p_saver) {
-        t_handle handle = sysmem_newhandle(0);
-        long done = 0;
-        object_method(x->p_saver, gensym("goandsave"), patcher, handle, &done);
-        sysmem_freehandle(handle);
-        if (done) {
-            x->p_savingview = nullptr;
-            return 0;
-        }
+    if (saver_took_over(x, patcher)) {
+        x->p_savingview = nullptr;
+        return 0;
     }
     bool another = is_another_file(x, name, path);
     vyl::patcher::filewatch_before_save(x, name, path);
     x->p_savefolder = path;
-    int err = write_document(patcher, name, path);
+    // The document goes straight to the file layer's replacing of whole files.
+    char full[MAX_PATH_CHARS];
+    t_handle text = nullptr;
+    int err = ENOENT;
+    if (is_plain_name(name) && full_path_of(name, path, full))
+        err = (text = document_text(patcher)) ? static_cast<int>(sysfile_replace(full, *text, std::strlen(*text)))
+                                              : ENOMEM;
+    sysmem_freehandle(text);
     x->p_savefolder = 0;
     x->p_savingview = nullptr;
     if (err) {

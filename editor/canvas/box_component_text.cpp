@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "../frame/patcher_frame_component.h"
+#include "focus_keeper.h"
 #include "patcher_component.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
@@ -76,7 +76,7 @@ void BoxComponent::endEdit()
     juce::Component *focused = juce::Component::getCurrentlyFocusedComponent();
     bool peerHasFocus = peer && focused && peer->getComponent().isParentOf(focused);
     if (!peerHasFocus)
-        if (auto *container = findParentComponentOfClass<PatcherFrameComponentFocusContainer>())
+        if (auto *container = findParentComponentOfClass<FocusKeeper>())
             container->rememberFocus(this);
 }
 

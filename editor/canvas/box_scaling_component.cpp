@@ -60,9 +60,9 @@ double map(double v, double newStart, double newEnd, double start, double length
 
 const juce::Identifier &start_property(int k)
 {
-    static const juce::Identifier *const ids[] = {
-        &PatcherComponent::PROP_START_X, &PatcherComponent::PROP_START_Y, &PatcherComponent::PROP_START_WIDTH,
-        &PatcherComponent::PROP_START_HEIGHT, &PatcherComponent::PROP_START_FONTSIZE};
+    static const juce::Identifier *const ids[] = {&BoxMoveGesture::PROP_START_X, &BoxMoveGesture::PROP_START_Y,
+                                                  &BoxMoveGesture::PROP_START_WIDTH, &BoxMoveGesture::PROP_START_HEIGHT,
+                                                  &BoxMoveGesture::PROP_START_FONTSIZE};
     return *ids[k];
 }
 
@@ -287,7 +287,7 @@ void BoxScalingComponent::beginGesture(const char *verb)
     std::vector<t_atom> atoms(boxes.size());
     for (size_t k = 0; k < boxes.size(); ++k)
         atom_setobj(&atoms[k], boxes[k]);
-    patcherComponent->beginMoveBoxes(long(atoms.size()), atoms.data(), verb, true);
+    patcherComponent->getBoxMove().beginMoveBoxes(long(atoms.size()), atoms.data(), verb, true);
     setVisible(true); // the move hides its layer's other children
     dragging = true;
     repaint();
@@ -310,7 +310,7 @@ void BoxScalingComponent::dragMove(const juce::MouseEvent &e)
     beginGesture(scaleMode == MOVE_BELOW_AND_RIGHT ? "Move" : "Scale");
     const double zoom = zoomController->zoomFactor;
     const double dx = e.getDistanceFromDragStartX() / zoom, dy = e.getDistanceFromDragStartY() / zoom;
-    patcherComponent->moveBoxes(dx, dy);
+    patcherComponent->getBoxMove().moveBoxes(dx, dy);
     if (scaleMode != MOVE_BELOW_AND_RIGHT)
         return;
     if (currentHandle == SIZING_MOVE) {
@@ -340,7 +340,7 @@ void BoxScalingComponent::dragScale(const juce::MouseEvent &e)
     if (is_bottom_handle(currentHandle))
         B += dy;
     if (e.mods.isShiftDown())
-        PatcherComponent::constrainAspectRatio(currentHandle, L, T, R, B, startRect);
+        BoxMoveGesture::constrainAspectRatio(currentHandle, L, T, R, B, startRect);
     beginGesture("Scale");
     if (startRect.width == 0 || startRect.height == 0)
         return;
@@ -370,7 +370,7 @@ void BoxScalingComponent::scaleBox(t_object *box, const t_rect &f, bool scaling,
     if (!growy && !growboth && resize) {
         if (f0 == 0) {
             jpatchercontroller_saveattr(controller, 0, 1, &a, gensym("fontsize"));
-            c->getProperties().set(PatcherComponent::PROP_START_FONTSIZE, jbox_get_fontsize(box));
+            c->getProperties().set(BoxMoveGesture::PROP_START_FONTSIZE, jbox_get_fontsize(box));
         }
     } else if (f0 > 0) {
         jbox_set_fontsize(box, f0);
@@ -436,7 +436,7 @@ void BoxScalingComponent::scaleMidpoints(const t_rect &f)
 void BoxScalingComponent::mouseUp(const juce::MouseEvent &)
 {
     if (dragging && patcherComponent)
-        patcherComponent->endMoveBoxes();
+        patcherComponent->getBoxMove().endMoveBoxes();
     dragging = false;
     freeScaleAssistanceComponent();
     freeMidpoints();

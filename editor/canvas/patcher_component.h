@@ -18,8 +18,12 @@
 
 #include "alignment_guide_component.h"
 #include "box_component.h"
+#include "box_move_gesture.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
+#include "box_splice_gesture.h"
+#include "cord_end_gesture.h"
+#include "cord_segment_gesture.h"
 #include "inspector_button_component.h"
 #include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
@@ -29,9 +33,13 @@
 #include "patcher_viewport.h"
 #include "palette_target_component.h"
 #include "patchline_component.h"
+#include "open_rect_sizing_gesture.h"
 #include "patchline_deleter_component.h"
+#include "rubber_band_gesture.h"
+#include "scroll_gesture.h"
 #include "selection.h"
 #include "tinge_component.h"
+#include "zoom_gesture.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/pvselinfo.h"
@@ -184,7 +192,7 @@ public:
     /* Boxes follow the mouse as a move or a resize. */
     virtual bool movingOrSizingBoxes() const
     {
-        return moving || sizing;
+        return boxMove.isMoving() || boxMove.isSizing();
     }
 
     // The content component's events: the mouse on the empty canvas, its
@@ -269,6 +277,8 @@ public:
     static juce::Colour getRubberBandColour();
 
     // The gesture bookkeeping every mouse handler shares.
+    /* A notification of the patcher view ("startdrag", "enddrag", ...). */
+    void tellView(const char *notification);
     void beginMouseDown(const juce::MouseEvent &e, juce::Component *component);
     void endMouseDown();
     /* A box component going away leaves no press, use, edit or group
@@ -318,13 +328,10 @@ public:
     t_pt canvasPointOf(const juce::MouseEvent &e) const;
 
     // The empty canvas's gestures.
-    void handleDragScroll(const juce::MouseEvent &e);
-    void handleDragAutoScroll(const juce::MouseEvent &e);
-    /* Selects what the rectangle (world pixels) touches; null: everything. */
+    /* Selects what the rectangle (world pixels) touches, toggling against
+       what was selected when the rubber band began; null: everything. */
     void selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle);
-    void repaintDragRect();
     void showObjectPalette(const juce::MouseEvent &e);
-    bool canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth);
     /* The front cord under the pointer, null when none. */
     PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
     void finishPendingLine(const juce::MouseEvent &e);
@@ -378,45 +385,20 @@ public:
     void setEditBoxHighlightedRegion(long start, long end);
     void setEditBoxCaretPosition(long position);
 
-    // What the moving and sizing of boxes and the connecting of cords do
-    // for the mouse; they take up their work with those gestures.
-    // Deltas are canvas distances from the start of the gesture, so that
-    // each step recomputes every box from where it began.
+    // What the moving and sizing of boxes (their own gesture) and the
+    // connecting of cords need of the canvas.
     /* The extraction a Shift-drag of one box in a chain begins with, in its
        own transaction the release ends. */
     void extractAtFirstStep(t_object *boxObject);
-    void beginMoveSelectedBoxes(bool withMouse);
-    void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
-    void moveBoxes(double dx, double dy);
-    void endMoveBoxes();
-    void beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode);
-    void beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode);
-    void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
-    void sizeBoxes(double dx, double dy);
-    void endSizeBoxes();
-    /* The boxes being moved or sized, by the kernel's array convention. */
-    long getCurrentBoxes(long *count, t_atom **atoms) const;
-    static void constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
-                                     const t_rect &start);
-    void finishMoveOrSizeObjects();
+    /* The badges of boxes moved over boxes that take them. */
     void updateDragoverFeedback(bool finishing);
     void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
     void scrollSelectedObjectsIntoView(bool animate);
-    /* Where each moved or sized box began, kept on its component. */
-    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT,
-        PROP_START_FONTSIZE;
-    /* Shift-dragging one unconnected box over a cord offers to splice it
-       in; the release makes the two cords through it. */
-    void handleDragBoxOverLineHitTest();
-    void clearDragBoxOverLineState();
-    void handleDragBoxOverLineMouseUp();
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
     void updatePendingLinesEndpoint(t_pt p);
     void insertPendingLineEndpoint(t_object *line, t_pt p);
     void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
-    void handleDragPatchline(const juce::MouseEvent &e);
-    void handleDragConnection(const juce::MouseEvent &e);
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* In a locked view that lets cords be edited: the deleter under the
        pointer over a cord.  The deleter's way out: with freeLine its cord
@@ -493,15 +475,10 @@ public:
     void setCurrentEditBox(TextfieldHost *box);
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
-    /* The cord end being dragged, and the cord the mouse is near: none
-       until the canvas handles the mouse itself. */
-    PatchlineHandleComponent *getActivePatchlineHandleComponent() const
+    /* Moving a cord's end: the handle pressed, and its first drag. */
+    CordEndGesture &getCordEnd()
     {
-        return activePatchlineHandle.getComponent();
-    }
-    void setActivePatchlineHandleComponent(PatchlineHandleComponent *handle)
-    {
-        activePatchlineHandle = handle;
+        return cordEnd;
     }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
@@ -512,10 +489,50 @@ public:
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
+    /* Every box component, then every cord component, in the order made. */
+    template <typename F>
+    void forEachSelectable(F &&call)
+    {
+        for (auto &c : boxComponents)
+            call(static_cast<SelectableComponent *>(c.get()));
+        for (auto &c : patchlineComponents)
+            call(static_cast<SelectableComponent *>(c.get()));
+    }
+    RubberBandGesture &getRubberBand()
+    {
+        return rubberBand;
+    }
+    ScrollGesture &getScroll()
+    {
+        return scroll;
+    }
+    OpenRectSizingGesture &getOpenRectSizing()
+    {
+        return openRectSizing;
+    }
+    BoxSpliceGesture &getBoxSplice()
+    {
+        return splice;
+    }
+    CordSegmentGesture &getSegmentDrag()
+    {
+        return segmentDrag;
+    }
+    BoxMoveGesture &getBoxMove()
+    {
+        return boxMove;
+    }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
     const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
+    /* Tells every canvas listener, from the last added to the first. */
+    template <typename F>
+    void notifyListeners(F &&call)
+    {
+        for (auto k = listeners.size(); k-- > 0;)
+            call(*listeners[k]);
+    }
     void addListener(std::unique_ptr<PatcherComponentListener> listener)
     {
         listeners.push_back(std::move(listener));
@@ -547,26 +564,15 @@ public:
     t_atom_long mouseDownIndex = 0;
     long mouseDownMods = 0;                          // the system's modifier bits
     juce::Point<int> mouseDownPoint, lastMousePoint; // world pixels
-    juce::Point<int> mouseDownScreenPoint;
     bool lockedAtMouseDown = false;
     bool insideDrag = false;
-    // The rubber band, in world pixels, while one is dragged.
-    bool rubberBandActive = false;
-    juce::Rectangle<int> rubberBandRect;
-    bool dragScrollMode = false;
-    juce::Point<int> dragScrollAccum;
     bool transactionOpen = false;
-    struct {
-        bool right = false, bottom = false, deviceWidth = false;
-    } openRectSizing;
-    t_rect openRectAtMouseDown = {0, 0, 0, 0};
     bool contextClickToggle = false;
     bool lineAddedByClick = false;
     bool selectionChangedByEditor = false;
     t_rect lastDuplicateRect = {0, 0, 0, 0}; // the repeat offset of the next Duplicate
     juce::Component::SafePointer<BoxComponent> currentUseBox;
     juce::Component::SafePointer<BoxComponent> learningFocusBox;
-    double lastMagnifyZoom = 1.0, lastMagnifyTime = -1.0e9;
     bool insideMouseDown = false;
     juce::Component::SafePointer<juce::Component> mouseDownComponent;
     int mouseDownSourceIndex = -1;
@@ -593,9 +599,6 @@ public:
     // makes nothing and says why.
     t_object *refusingBox = nullptr;
     long refusingIndex = -1;
-    bool firstSegmentMove = false;
-    PatchlineComponent *draggedPatchline = nullptr;
-    t_atom_long draggedSegment = 0;
     static constexpr bool connectOnClick = true;
     // The mouse on boxes.
     BoxComponent *editBox = nullptr;
@@ -604,11 +607,6 @@ public:
     bool editOnMouseUp = false;
     bool addedByShiftClick = false;
     bool duplicatedInDrag = false, duplicateDone = false;
-    bool moving = false, sizing = false;
-    std::vector<juce::Component::SafePointer<BoxComponent>> currentBoxes;
-    bool firstMoveStep = false;
-    bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
-    SizingMode sizingMode = SIZING_NONE;
     std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
     std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
@@ -616,20 +614,21 @@ public:
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
     SizingMode pressSizingMode = SIZING_NONE;
-    juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
-    // The cord a dragged box is offered to be spliced into, with its segment.
-    PatchlineComponent *boxOverLine = nullptr;
-    t_atom_long boxOverLineSegment = 0;
 
 private:
+    /* A press on the empty canvas while cords are pending: their loose
+       end loses its last bend (Option, segmented cords), ends on the inlet
+       or outlet under it, takes a bend, or the cords are abandoned. */
+    void pressWithPendingCords(const juce::MouseEvent &e, long mods);
+    /* The release of a press in a locked view. */
+    void releaseLocked(long mods, bool scrolled);
+    /* The release on nothing: the press's undo step ends, or a plain
+       second click places a new object box. */
+    void endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan);
+    /* What is under the pointer after a release. */
+    void hoverAfterRelease(const juce::MouseEvent &e);
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
-    /* Tells every canvas listener, from the last added to the first. */
-    template <typename F>
-    void notifyListeners(F &&call);
-    void beginRubberBand();
-    void dragRubberBand(const juce::MouseEvent &e);
-    void dragOpenRect(const juce::MouseEvent &e);
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
     bool passPressToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, bool wantsInteraction);
@@ -638,7 +637,6 @@ private:
     void endBoxGesture(const juce::MouseEvent &e, BoxComponent *box, bool cordsWerePending);
     void setUnlockedInteraction(bool on);
     bool unlockedInteraction() const;
-    void tellView(const char *notification);
     void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
     void showLine(PatchlineComponent *c, bool visible, int duration);
     /* A new component for the box, null if it has one. */
@@ -698,6 +696,14 @@ private:
     std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
     TextfieldHost *currentEditBox = nullptr;
+    RubberBandGesture rubberBand{*this};
+    ScrollGesture scroll{*this};
+    ZoomGesture pinch;
+    OpenRectSizingGesture openRectSizing{*this};
+    BoxSpliceGesture splice{*this};
+    CordSegmentGesture segmentDrag{*this};
+    CordEndGesture cordEnd{*this};
+    BoxMoveGesture boxMove{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

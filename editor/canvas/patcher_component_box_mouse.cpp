@@ -8,7 +8,7 @@
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
-#include "patcher_component_splice.h"
+#include "cord_splicing.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/dictionary.h"
@@ -161,7 +161,6 @@ bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t
     lockedAtMouseDown = getLocked();
     tellView("startdrag");
     mouseDownPoint = worldPointOf(e);
-    mouseDownScreenPoint = e.getScreenPosition();
     contextClickToggle = false;
     bool toObject = passPressToObject(e, box, hit, wantsInteraction);
     if (toObject)
@@ -284,15 +283,15 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
         return getLocked() || getAutoLockUnselected(box);
     if (unlockedInteraction())
         return true;
-    handleDragAutoScroll(e);
+    scroll.scrollPastEdges(e);
     juce::Point<int> w = worldPointOf(e);
     if (w == lastMousePoint)
         return false;
     juce::Point<double> d = canvasDistanceFromPress(e);
     if (hasPendingLines())
         updatePendingLinesEndpoint(canvasPointOf(e));
-    else if (draggedPatchline)
-        handleDragPatchline(e);
+    else if (segmentDrag.isActive())
+        segmentDrag.drag(e);
     else if (is_body(mouseDownHit)) {
         t_object *controller = jpatcher_get_controller(patcher);
         if (held(mouseDownMods, MODIFIER_OPTION) && !duplicatedInDrag) {
@@ -307,21 +306,22 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
             if (patcherView)
                 object_method(patcherView, gensym("dup"));
             jpatchercontroller_disableoffset(controller, kept);
-        } else if (!moving && !transactionOpen && box && boxselectcount() == 1 && held(mouseDownMods, MODIFIER_SHIFT)) {
+        } else if (!boxMove.isMoving() && !transactionOpen && box && boxselectcount() == 1 &&
+                   held(mouseDownMods, MODIFIER_SHIFT)) {
             extractAtFirstStep(box->box);
         }
-        if (!moving)
-            beginMoveSelectedBoxes(true);
-        moveBoxes(d.x, d.y);
-        handleDragBoxOverLineHitTest();
+        if (!boxMove.isMoving())
+            boxMove.beginMoveSelectedBoxes(true);
+        boxMove.moveBoxes(d.x, d.y);
+        splice.dragStep();
     } else if (mouseDownHit == HITTEST_SIZER) {
-        if (!sizing) {
+        if (!boxMove.isSizing()) {
             if (editBox)
-                beginSizeBoxes(editBox, true, static_cast<SizingMode>(mouseDownIndex));
+                boxMove.beginSizeBoxes(editBox, true, static_cast<SizingMode>(mouseDownIndex));
             else
-                beginSizeSelectedBoxes(true, static_cast<SizingMode>(mouseDownIndex));
+                boxMove.beginSizeSelectedBoxes(true, static_cast<SizingMode>(mouseDownIndex));
         }
-        sizeBoxes(d.x, d.y);
+        boxMove.sizeBoxes(d.x, d.y);
     }
     lastMousePoint = w;
     addMousePositionToHistory(e);
@@ -346,7 +346,8 @@ bool PatcherComponent::mouseUp(const juce::MouseEvent &e, BoxComponent *box)
         is_context_click(mods) && !held(mods, MODIFIER_OPTION) && is_body(mouseDownHit) && !cordsWerePending;
     if (!toObject && !cordsWerePending) {
         BoxComponent *pressed = dynamic_cast<BoxComponent *>(mouseDownComponent.getComponent());
-        bool still = !moving && !sizing && !duplicatedInDrag && !lockedAtMouseDown && !getLocked();
+        bool still =
+            !boxMove.isMoving() && !boxMove.isSizing() && !duplicatedInDrag && !lockedAtMouseDown && !getLocked();
         if (pressed && is_body(mouseDownHit) && still && !e.mouseWasDraggedSinceMouseDown()) {
             if (held(mods, MODIFIER_SHIFT)) {
                 if (!addedByShiftClick)
@@ -377,19 +378,15 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;
-    rubberBandActive = false;
-    rubberBandRect = {};
+    rubberBand.end();
     editOnMouseUp = duplicatedInDrag = addedByShiftClick = false;
     boundsFrozen = false;
-    draggedSegment = 0;
-    bool hadCord = draggedPatchline != nullptr;
-    draggedPatchline = nullptr;
-    if (boxOverLine)
-        handleDragBoxOverLineMouseUp();
-    if (sizing)
-        endSizeBoxes();
-    if (moving)
-        endMoveBoxes();
+    bool hadCord = segmentDrag.end();
+    splice.release();
+    if (boxMove.isSizing())
+        boxMove.endSizeBoxes();
+    if (boxMove.isMoving())
+        boxMove.endMoveBoxes();
     if (transactionOpen) {
         jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
         transactionOpen = false;

@@ -3,9 +3,7 @@
  * started from an outlet or inlet with its loose end under the mouse, the
  * loose ends followed (spread by index when several are reconnected at
  * once), a click on a cord (select, add, remove a bend, begin a segment
- * drag), the segment drag itself, and the first drag of a cord-end handle,
- * which turns the selected cords at that end into pending cords that
- * replace them or, with Option, copy them.
+ * drag).
  */
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
@@ -142,124 +140,11 @@ void PatcherComponent::handleClickOnPatchline(const juce::MouseEvent &e, Patchli
             selectedPatchlines.addToSelection(cord);
         }
         if (!contextual) {
-            if (segment >= 1 && segment < jpatchline_get_nummidpoints(cord->line)) {
-                draggedPatchline = cord;
-                draggedSegment = segment;
-                firstSegmentMove = true;
-                if (!transactionOpen) {
-                    jpatchercontroller_begintransaction_localized(controller, gensym("movesegment"));
-                    transactionOpen = true;
-                }
-            }
+            segmentDrag.begin(cord, segment);
             return;
         }
     }
     contextClickToggle = !contextClickToggle;
-}
-
-void PatcherComponent::handleDragPatchline(const juce::MouseEvent &e)
-{
-    if (!draggedPatchline)
-        return;
-    boundsFrozen = true;
-    double fromX = 0, fromY = 0, toX = 0, toY = 0;
-    juce::Point<int> w = worldPointOf(e);
-    zoomController.worldToCanvas(lastMousePoint.x, lastMousePoint.y, fromX, fromY);
-    zoomController.worldToCanvas(w.x, w.y, toX, toY);
-    jpatchercontroller_movesegment(jpatcher_get_controller(patcher), draggedPatchline->line, firstSegmentMove,
-                                   static_cast<long>(draggedSegment), toX - fromX, toY - fromY);
-    firstSegmentMove = false;
-    // The caller keeps the last point and the mouse history after each drag.
-}
-
-void PatcherComponent::handleDragConnection(const juce::MouseEvent &e)
-{
-    if (reconnectMode)
-        return;
-    auto hide_handles = [this] {
-        for (juce::Component *child : hideWhenDraggingLayer->getChildren())
-            if (!child->isMouseButtonDown())
-                child->setVisible(false);
-    };
-    hide_handles();
-    PatchlineHandleComponent *handle = activePatchlineHandle;
-    if (!mouseNearComponent || !dynamic_cast<PatchlineComponent *>(mouseNearComponent.getComponent()) || !handle)
-        return;
-    const bool outletSide = handle->getIsOnOutletSide();
-    const bool option = held(modifiers_of(e), MODIFIER_OPTION);
-    reconnectMode = true;
-    replacingCords = !option;
-    pendingEndSpacing = 0;
-    segmentedCordMode = false;
-    t_object *controller = jpatcher_get_controller(patcher);
-    if (!transactionOpen) {
-        jpatchercontroller_begintransaction_localized(controller, gensym(option ? "dupconnection" : "movelines"));
-        transactionOpen = true;
-    }
-    t_object *handleBox = handle->getBox();
-    draggedHandleBox = boxComponentFromBox(handleBox);
-    draggedHandleIndex = handle->getIndex();
-    std::vector<t_atom> replaced;
-    std::vector<PatchlineComponent *> cords;
-    for (SelectableComponent *s : selectedPatchlines.getItemArray())
-        if (auto *k = dynamic_cast<PatchlineComponent *>(s))
-            cords.push_back(k);
-    t_pt at = canvasPointOf(e);
-    for (PatchlineComponent *k : cords) {
-        t_object *line = k->line;
-        if ((outletSide ? jpatchline_get_box1(line) : jpatchline_get_box2(line)) != handleBox)
-            continue;
-        t_object *other = outletSide ? jpatchline_get_box2(line) : jpatchline_get_box1(line);
-        long outlet = jpatchline_get_outletnum(line), inlet = jpatchline_get_inletnum(line);
-        t_symbol *type = jpatchline_gettype(line);
-        std::vector<t_pt> bends;
-        if (!option) {
-            bends.resize(static_cast<size_t>(std::max(0L, jpatchline_get_nummidpoints(line))));
-            if (!bends.empty())
-                bends.resize(static_cast<size_t>(
-                    std::max(0L, jpatchline_get_midpoints(line, bends.data(), static_cast<long>(bends.size())))));
-            replaced.emplace_back();
-            atom_setobj(&replaced.back(), line);
-        } else {
-            selectedPatchlines.deselectAll();
-        }
-        t_dictionary *fmt = jpatchline_getformatting(line);
-        t_object *p = startConnecting(other, outletSide ? inlet : outlet, !outletSide);
-        if (p) {
-            t_atom_long loose = outletSide ? outlet : inlet;
-            pendingLooseEndIndex[p] = loose;
-            if (PatchlineComponent *pc = patchlineComponentFromLine(p)) {
-                if (loose == draggedHandleIndex)
-                    pc->movePatchlineHandleComponentToThisLine(handle);
-                selectedPatchlines.addToSelection(pc);
-            }
-            object_attr_setsym(p, gensym("defpaintmethod"), type);
-            if (!bends.empty()) {
-                // The bends with the dragged end's point where the loose end goes.
-                std::vector<t_atom> points;
-                auto push = [&points](t_pt q) {
-                    points.emplace_back();
-                    atom_setfloat(&points.back(), q.x);
-                    points.emplace_back();
-                    atom_setfloat(&points.back(), q.y);
-                };
-                if (outletSide)
-                    push(at);
-                for (t_pt q : bends)
-                    push(q);
-                if (!outletSide)
-                    push(at);
-                object_attr_setvalueof(p, gensym("midpoints"), static_cast<long>(points.size()), points.data());
-            }
-            if (fmt)
-                jpatchline_applyformatting(p, fmt);
-        }
-        if (fmt)
-            object_free(fmt);
-    }
-    if (!replaced.empty())
-        jpatchercontroller_removelines(controller, static_cast<long>(replaced.size()), replaced.data());
-    updatePendingLinesEndpoint(at);
 }
 
 } // namespace vyl::editor

@@ -80,7 +80,7 @@ void PatcherComponent::addDragoverFeedbackBadge(BoxComponent *box, t_object *oth
 
 void PatcherComponent::updateDragoverFeedback(bool finishing)
 {
-    if (!finishing && !moving && !sizing)
+    if (!finishing && !boxMove.isMoving() && !boxMove.isSizing())
         return;
     long n = 0;
     t_atom *atoms = nullptr;
@@ -102,7 +102,7 @@ void PatcherComponent::updateDragoverFeedback(bool finishing)
     };
     std::vector<t_object *> selfFeedback, badged;
     bool skipped = false;
-    for (auto &c : currentBoxes) {
+    for (auto &c : boxMove.getBoxes()) {
         if (!c)
             continue;
         t_object *b = c->box;

@@ -10,7 +10,7 @@
 
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
-#include "patcher_component_splice.h"
+#include "cord_splicing.h"
 #include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"

@@ -280,12 +280,12 @@ juce::Point<double> PatcherComponent::arrowKeyMoveDelta(const juce::KeyPress &ke
 
 bool PatcherComponent::moveSelectionWithKey(const juce::KeyPress &key)
 {
-    if (!is_arrow(key.getKeyCode()) || selectedBoxes.getNumSelected() == 0 || moving)
+    if (!is_arrow(key.getKeyCode()) || selectedBoxes.getNumSelected() == 0 || boxMove.isMoving())
         return false;
     juce::Point<double> d = arrowKeyMoveDelta(key);
-    beginMoveSelectedBoxes(false);
-    moveBoxes(d.x, d.y);
-    endMoveBoxes();
+    boxMove.beginMoveSelectedBoxes(false);
+    boxMove.moveBoxes(d.x, d.y);
+    boxMove.endMoveBoxes();
     return true;
 }
 

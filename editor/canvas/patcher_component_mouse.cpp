@@ -1,10 +1,9 @@
 /*
  * The canvas's mouse state machine: the bookkeeping of one gesture from
  * its press to its release, shared by the empty canvas and the boxes; and
- * the gestures of the empty canvas: the press, hover, drag and release, the
- * rubber band and what it selects, scrolling by dragging and past the
- * edges, sizing the patcher's initial-window rectangle, the pinch, and the
- * double click that places a new object box.
+ * the gestures of the empty canvas: the press, hover, drag and release,
+ * what a rubber band selects, and the double click that places a new
+ * object box.
  */
 #include <algorithm>
 #include <cmath>
@@ -31,26 +30,12 @@ namespace vyl::editor {
 
 namespace {
 
-const juce::Identifier k_selected_at_drag_start("PROP_SELECTED_AT_DRAG_START");
-
-// How long a pinch keeps building on the zoom it reached, in ms.
-constexpr double magnify_continuation_ms = 1500.0;
-// How far from the initial-window rectangle's edges a press sizes it.
-constexpr double openrect_grab_distance = 2.0;
-
 long view_attr_long(t_object *view, const char *name)
 {
     return view ? static_cast<long>(object_attr_getlong(view, gensym(name))) : 0;
 }
 
 } // namespace
-
-template <typename F>
-void PatcherComponent::notifyListeners(F &&call)
-{
-    for (auto k = listeners.size(); k-- > 0;)
-        call(*listeners[k]);
-}
 
 void PatcherComponent::tellView(const char *notification)
 {
@@ -147,21 +132,21 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         inspectorButton.reset();
     // A moved or sized box going away: the move ends while it still stands,
     // so that its start reaches the undo step and its transaction closes.
-    if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
-        if (moving)
-            endMoveBoxes();
-        if (sizing)
-            endSizeBoxes();
+    if (boxMove.holds(c)) {
+        if (boxMove.isMoving())
+            boxMove.endMoveBoxes();
+        if (boxMove.isSizing())
+            boxMove.endSizeBoxes();
     }
     if (!insideMouseDown || mouseDownComponent.getComponent() != c)
         return;
     // The gesture loses its box: it ends here, as its release would end it.
     if (unlockedInteraction())
         setUnlockedInteraction(false);
-    if (moving)
-        endMoveBoxes();
-    if (sizing)
-        endSizeBoxes();
+    if (boxMove.isMoving())
+        boxMove.endMoveBoxes();
+    if (boxMove.isSizing())
+        boxMove.endSizeBoxes();
     if (transactionOpen) {
         jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
         transactionOpen = false;
@@ -185,10 +170,8 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     grabKeyboardFocus();
     contextClickToggle = lineAddedByClick = false;
     mouseDownPoint = lastMousePoint = worldPointOf(e);
-    mouseDownScreenPoint = e.getScreenPosition();
     mouseHistory.clear();
     addMousePositionToHistory(e);
-    rubberBandRect = {};
     setCurrentUseBox(nullptr);
     learningFocusBox = nullptr;
     if (juce::Component *overlay = getMappingOverlayComponent())
@@ -196,29 +179,14 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     bool shiftCommand = held(mods, MODIFIER_SHIFT) && held(mods, MODIFIER_COMMAND);
     if (getLocked()) {
         lockedAtMouseDown = true;
-        if (shiftCommand) {
-            dragScrollMode = true;
-            dragScrollAccum = {};
-        }
+        if (shiftCommand)
+            scroll.begin(e.getScreenPosition());
         return;
     }
     lockedAtMouseDown = false;
     tellView("startdrag");
     if (hasPendingLines()) {
-        if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
-            long mids = jpatchline_get_nummidpoints(pendingLines.front());
-            // The cord's method takes its segment as an atom.
-            if (mids >= 2)
-                object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
-                                   nullptr);
-        } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
-                   (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
-            finishPendingLine(e);
-        } else if (!segmentedCordMode) {
-            abandonPendingLine(false);
-        } else {
-            insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
-        }
+        pressWithPendingCords(e, mods);
         return;
     }
     t_atom_long segment = 0;
@@ -230,63 +198,33 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
         selectedBoxes.deselectAll();
         groupIndividualBox = nullptr;
     }
-    bool right = false, bottom = false, deviceWidth = false;
-    if (canSizeOpenRect(e, right, bottom, deviceWidth)) {
-        openRectSizing.right = right;
-        openRectSizing.bottom = bottom;
-        openRectSizing.deviceWidth = deviceWidth;
-        object_attr_getdouble_array(patcher, gensym("openrect"), 4, &openRectAtMouseDown.x);
-        if (deviceWidth)
-            openRectAtMouseDown.width = object_attr_getfloat(patcher, gensym("devicewidth"));
-        jpatchercontroller_begintransaction_localized(
-            jpatcher_get_controller(patcher),
-            gensym(deviceWidth ? "Change Device Width" : "Change Initial Window Position"));
-        transactionOpen = true;
-        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectBegin(this); });
+    if (openRectSizing.begin(canvasPointOf(e)))
         return;
-    }
     if (!held(mods, MODIFIER_SHIFT)) {
         if (!is_context_click(mods))
             selectedPatchlines.deselectAll();
         return;
     }
-    if (held(mods, MODIFIER_COMMAND)) {
-        dragScrollMode = true;
-        dragScrollAccum = {};
-    }
+    if (held(mods, MODIFIER_COMMAND))
+        scroll.begin(e.getScreenPosition());
 }
 
-bool PatcherComponent::canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth)
+void PatcherComponent::pressWithPendingCords(const juce::MouseEvent &e, long mods)
 {
-    static t_symbol *const cansizeopenrect = gensym("cansizeopenrect");
-    t_atom_long canRight = 1, canBottom = 1;
-    deviceWidth = false;
-    t_object *owner = patcherView ? object_attr_getobj(patcherView, gensym("owner")) : nullptr;
-    if (owner && zgetfn(owner, cansizeopenrect))
-        object_method(owner, cansizeopenrect, &canRight, &canBottom);
-    if (!canRight)
-        right = false;
-    if (!canBottom) {
-        bottom = false;
-        deviceWidth = true;
+    if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
+        long mids = jpatchline_get_nummidpoints(pendingLines.front());
+        // The cord's method takes its segment as an atom.
+        if (mids >= 2)
+            object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
+                               nullptr);
+    } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
+               (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
+        finishPendingLine(e);
+    } else if (!segmentedCordMode) {
+        abandonPendingLine(false);
+    } else {
+        insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
     }
-    double r[4] = {0, 0, 0, 0};
-    object_attr_getdouble_array(patcher, gensym("openrect"), 4, r);
-    double W = r[2], H = r[3];
-    if (deviceWidth) {
-        W = object_attr_getfloat(patcher, gensym("devicewidth"));
-        H = object_attr_getfloat(patcher, gensym("deviceheight"));
-    }
-    // The edges are measured from the canvas origin, where the window's
-    // content begins.
-    t_pt c = canvasPointOf(e);
-    if (canRight && W > 0 && std::abs(c.x - W) <= openrect_grab_distance &&
-        (H < 1.0 || c.y < H + openrect_grab_distance))
-        right = true;
-    if (canBottom && H != 0 && std::abs(c.y - H) <= openrect_grab_distance &&
-        (W < 1.0 || c.x < W + openrect_grab_distance))
-        bottom = true;
-    return right || bottom;
 }
 
 // ---- Hover ----
@@ -317,12 +255,7 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
     updateMouseNearParameters(HITTEST_NONE);
     if (locked)
         return;
-    bool right = false, bottom = false, deviceWidth = false;
-    canSizeOpenRect(e, right, bottom, deviceWidth);
-    contentComponent.setMouseCursor(right && bottom ? juce::MouseCursor::BottomRightCornerResizeCursor
-                                    : right         ? juce::MouseCursor::RightEdgeResizeCursor
-                                    : bottom        ? juce::MouseCursor::BottomEdgeResizeCursor
-                                                    : juce::MouseCursor::NormalCursor);
+    contentComponent.setMouseCursor(openRectSizing.cursorAt(canvasPointOf(e)));
 }
 
 // The cord components of the cord layer by the cells their bounds cover,
@@ -378,7 +311,7 @@ void PatcherComponent::makeDeleterDisappear(PatchlineDeleterComponent *deleter, 
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
 {
-    if (PatchlineHandleComponent *handle = activePatchlineHandle.getComponent())
+    if (PatchlineHandleComponent *handle = cordEnd.getHandle())
         return handle->getLineComponent();
     if (!patchlineLayer.isVisible() || getPresentation())
         return nullptr;
@@ -418,14 +351,14 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
 {
     if (!insideMouseDownForEvent(e) || juce::Component::getCurrentlyModalComponent())
         return;
-    if (dragScrollMode) {
-        handleDragScroll(e);
+    if (scroll.isActive()) {
+        scroll.drag(e);
         return;
     }
     if (getLocked() || view_attr_long(patcherView, "ismappingenabled"))
         return;
     insideDrag = true;
-    handleDragAutoScroll(e);
+    scroll.scrollPastEdges(e);
     juce::Point<int> w = worldPointOf(e);
     if (w == lastMousePoint) {
         insideDrag = false;
@@ -433,74 +366,18 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
     }
     if (hasPendingLines())
         updatePendingLinesEndpoint(canvasPointOf(e));
-    else if (draggedPatchline)
-        handleDragPatchline(e);
-    else if (activePatchlineHandle)
-        handleDragConnection(e);
-    else if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth)
-        dragOpenRect(e);
+    else if (segmentDrag.isActive())
+        segmentDrag.drag(e);
+    else if (cordEnd.getHandle())
+        cordEnd.firstDrag(e);
+    else if (openRectSizing.isActive())
+        openRectSizing.drag(canvasDistanceFromPress(e));
     else if (mouseDownHit == HITTEST_NONE)
-        dragRubberBand(e);
+        rubberBand.stretch(mouseDownPoint, w, held(modifiers_of(e), MODIFIER_OPTION),
+                           held(modifiers_of(e), MODIFIER_SHIFT));
     lastMousePoint = w;
     addMousePositionToHistory(e);
     insideDrag = false;
-}
-
-void PatcherComponent::dragOpenRect(const juce::MouseEvent &e)
-{
-    constexpr double smallest = 5.0;
-    juce::Point<double> d = canvasDistanceFromPress(e);
-    double width = openRectAtMouseDown.width, height = openRectAtMouseDown.height;
-    if (openRectSizing.right || openRectSizing.deviceWidth)
-        width += d.x;
-    if (openRectSizing.bottom)
-        height += d.y;
-    width = std::max(width, smallest);
-    height = std::max(height, smallest);
-    t_object *controller = jpatcher_get_controller(patcher);
-    if (openRectSizing.deviceWidth) {
-        t_atom a;
-        atom_setfloat(&a, width);
-        jpatchercontroller_setpatcherattr(controller, gensym("devicewidth"), 1, &a);
-    } else {
-        t_atom a[4];
-        atom_setfloat(a, openRectAtMouseDown.x);
-        atom_setfloat(a + 1, openRectAtMouseDown.y);
-        atom_setfloat(a + 2, width);
-        atom_setfloat(a + 3, height);
-        jpatchercontroller_setpatcherattr(controller, gensym("openrect"), 4, a);
-    }
-    contentComponent.repaint();
-    notifyListeners([this](PatcherComponentListener &l) { l.sizedOpenRect(this); });
-}
-
-void PatcherComponent::beginRubberBand()
-{
-    rubberBandActive = true;
-    auto mark = [](SelectableComponent *c, bool selected) {
-        c->getProperties().remove(k_selected_at_drag_start);
-        if (selected)
-            c->getProperties().set(k_selected_at_drag_start, true);
-    };
-    for (auto &c : boxComponents)
-        mark(c.get(), selectedBoxes.isSelected(c.get()));
-    for (auto &c : patchlineComponents)
-        mark(c.get(), selectedPatchlines.isSelected(c.get()));
-}
-
-void PatcherComponent::dragRubberBand(const juce::MouseEvent &e)
-{
-    juce::Point<int> w = worldPointOf(e);
-    juce::Rectangle<int> band(std::min(mouseDownPoint.x, w.x), std::min(mouseDownPoint.y, w.y),
-                              std::abs(w.x - mouseDownPoint.x) + 1, std::abs(w.y - mouseDownPoint.y) + 1);
-    if (!rubberBandActive)
-        beginRubberBand();
-    else
-        repaintDragRect();
-    rubberBandRect = band;
-    repaintDragRect();
-    long mods = modifiers_of(e);
-    selectWithin(true, held(mods, MODIFIER_OPTION), &rubberBandRect, held(mods, MODIFIER_SHIFT));
 }
 
 void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle)
@@ -509,7 +386,7 @@ void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const ju
         return;
     bool presentation = getPresentation();
     auto takes = [&](SelectableComponent *c, bool hit) {
-        bool marked = c->getProperties().contains(k_selected_at_drag_start);
+        bool marked = RubberBandGesture::wasSelectedAtStart(c);
         return (hit && !(toggle && marked)) || (!hit && toggle && marked);
     };
     if (selectBoxes) {
@@ -556,49 +433,6 @@ void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const ju
     }
 }
 
-void PatcherComponent::repaintDragRect()
-{
-    if (rubberBandRect.isEmpty())
-        return;
-    juce::Rectangle<int> r = rubberBandRect.expanded(1) + layerContainer.getPosition();
-    contentComponent.repaint(r.getIntersection(contentComponent.getLocalBounds()));
-}
-
-void PatcherComponent::handleDragAutoScroll(const juce::MouseEvent &e)
-{
-    juce::Point<int> p = e.getEventRelativeTo(viewport.get()).getPosition();
-    int maxW = viewport->getMaximumVisibleWidth(), maxH = viewport->getMaximumVisibleHeight();
-    if (p.x >= 1 && p.y >= 1 && p.x < maxW && p.y < maxH)
-        return;
-    constexpr int repeat_ms = 50, far_overshoot = 504, far_step = 100, divisor = 5;
-    if (juce::Component *c = e.eventComponent)
-        c->beginDragAutoRepeat(repeat_ms);
-    auto step = [&](int v, int limit) {
-        int over = v < 1 ? v : (v >= limit ? v - limit : 0);
-        if (std::abs(over) > far_overshoot)
-            return over < 0 ? -far_step : far_step;
-        return over / divisor;
-    };
-    int nx = viewport->getViewPositionX() + step(p.x, maxW);
-    int ny = viewport->getViewPositionY() + step(p.y, maxH);
-    if (juce::Component *viewed = viewport->getViewedComponent()) {
-        nx = juce::jlimit(0, std::max(0, viewed->getWidth() - viewport->getViewWidth()), nx);
-        ny = juce::jlimit(0, std::max(0, viewed->getHeight() - viewport->getViewHeight()), ny);
-    }
-    viewport->setViewPosition(nx, ny);
-}
-
-void PatcherComponent::handleDragScroll(const juce::MouseEvent &e)
-{
-    // Measured on the screen: the content moves under the pointer as the
-    // view scrolls.
-    juce::Point<int> d = e.getScreenPosition() - mouseDownScreenPoint;
-    if (viewport->getViewedComponent())
-        viewport->setViewPosition(viewport->getViewPositionX() + dragScrollAccum.x - d.x,
-                                  viewport->getViewPositionY() + dragScrollAccum.y - d.y);
-    dragScrollAccum = d;
-}
-
 // ---- Release ----
 
 void PatcherComponent::mouseUp(const juce::MouseEvent &e)
@@ -606,23 +440,12 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     if (!insideMouseDownForEvent(e))
         return;
     long mods = modifiers_of(e);
+    bool scrolled = scroll.end();
     if (lockedAtMouseDown) {
-        if (is_context_click(mods)) {
-            if (contextClickToggle) {
-                contextClickToggle = false;
-                endMouseDown();
-                return;
-            }
-            contextClickToggle = true;
-        }
-        endMouseDown();
-        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode && patcherView)
-            object_method(patcherView, gensym("updatecommand"), gensym("edit"));
-        dragScrollMode = false;
+        releaseLocked(mods, scrolled);
         return;
     }
-    bool bandRan = rubberBandActive;
-    rubberBandActive = false;
+    bool bandRan = rubberBand.end();
     bool cordsPending = hasPendingLines();
     if (cordsPending && (!(segmentedCordMode || continuedConnecting) || held(mods, MODIFIER_COMMAND))) {
         if (held(mods, MODIFIER_COMMAND))
@@ -633,28 +456,14 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
         tellView("enddrag");
         return;
     }
-    if (!cordsPending) {
-        if (transactionOpen) {
-            jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
-            transactionOpen = false;
-        } else {
-            // The first click of the pair must have been a plain click on
-            // nothing too.
-            bool plain = !bandRan && !held(mods, keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
-            bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
-                               e.getNumberOfClicks() == 2 &&
-                               e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
-            previousGesturePlain = plain;
-            if (doubleClick)
-                showObjectPalette(e);
-        }
-    }
+    if (!cordsPending)
+        endTransactionOrDoubleClick(e, bandRan);
     if (held(mods, MODIFIER_SHIFT) && mouseDownHit == HITTEST_LINE && !lineAddedByClick)
         if (auto *cord = dynamic_cast<PatchlineComponent *>(mouseDownComponent.getComponent()))
             selectedPatchlines.deselect(cord);
     bool skipHover = false, setToggle = false;
     if (!cordsPending && mouseDownHit == HITTEST_NONE) {
-        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode) {
+        if (held(mods, MODIFIER_COMMAND) && !scrolled) {
             skipHover = !selectionChangedByEditor;
         } else if (is_context_click(mods)) {
             if (contextClickToggle) {
@@ -667,38 +476,66 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     }
     if (bandRan && held(mods, MODIFIER_COMMAND) && patcherView)
         object_method(patcherView, gensym("handle_scale_menu"), nullptr);
-    if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth) {
-        openRectSizing.right = openRectSizing.bottom = false;
-        openRectSizing.deviceWidth = false;
-        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectEnd(this); });
-    }
+    openRectSizing.end();
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;
     boundsFrozen = false;
     lineAddedByClick = false;
-    dragScrollMode = false;
-    draggedSegment = 0;
-    bool hadCord = draggedPatchline != nullptr;
-    draggedPatchline = nullptr;
+    bool hadCord = segmentDrag.end();
     if (hadCord)
         doUpdateBounds();
-    repaintDragRect();
-    rubberBandRect = {};
     tellView("enddrag");
     endMouseDown();
-    if (!skipHover) {
-        t_atom_long segment = 0;
-        PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
-        if (cord) {
-            updateMouseNearParameters(HITTEST_LINE, cord, segment);
-            notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
-        } else {
-            updateMouseNearParameters(HITTEST_NONE);
-        }
-    }
+    if (!skipHover)
+        hoverAfterRelease(e);
     if (setToggle)
         contextClickToggle = true;
+}
+
+void PatcherComponent::releaseLocked(long mods, bool scrolled)
+{
+    if (is_context_click(mods)) {
+        // The second context click of a pair ends here.
+        if (contextClickToggle) {
+            contextClickToggle = false;
+            endMouseDown();
+            return;
+        }
+        contextClickToggle = true;
+    }
+    endMouseDown();
+    if (held(mods, MODIFIER_COMMAND) && !scrolled && patcherView)
+        object_method(patcherView, gensym("updatecommand"), gensym("edit"));
+}
+
+void PatcherComponent::endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan)
+{
+    if (transactionOpen) {
+        jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+        transactionOpen = false;
+        return;
+    }
+    // The first click of the pair must have been a plain click on nothing too.
+    bool plain = !bandRan && !held(modifiers_of(e), keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
+    bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
+                       e.getNumberOfClicks() == 2 &&
+                       e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
+    previousGesturePlain = plain;
+    if (doubleClick)
+        showObjectPalette(e);
+}
+
+void PatcherComponent::hoverAfterRelease(const juce::MouseEvent &e)
+{
+    t_atom_long segment = 0;
+    PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
+    if (cord) {
+        updateMouseNearParameters(HITTEST_LINE, cord, segment);
+        notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
+    } else {
+        updateMouseNearParameters(HITTEST_NONE);
+    }
 }
 
 void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
@@ -712,19 +549,8 @@ void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
 
 void PatcherComponent::mouseMagnify(const juce::MouseEvent &e, float scaleFactor)
 {
-    if (getLocked() || !patcherView)
-        return;
-    double now = juce::Time::getMillisecondCounterHiRes();
-    double base =
-        now - lastMagnifyTime > magnify_continuation_ms ? patcherview_get_zoomfactor(patcherView) : lastMagnifyZoom;
-    double target = scaleFactor * base;
-    constexpr double snap_to_one_below = 1.025;
-    if (target < snap_to_one_below)
-        target = 1.0;
-    t_pt p = canvasPointOf(e);
-    patcherview_zoom_aroundpoint(patcherView, target > 1.0, &p, target);
-    lastMagnifyZoom = target;
-    lastMagnifyTime = now;
+    if (!getLocked() && patcherView)
+        pinch.magnify(patcherView, canvasPointOf(e), scaleFactor);
 }
 
 } // namespace vyl::editor

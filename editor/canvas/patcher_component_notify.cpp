@@ -414,8 +414,8 @@ void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *
     auto found = patchlineComponentMap.find(line);
     if (found != patchlineComponentMap.end() && found->second->get() == c)
         patchlineComponentMap.erase(found);
-    if (activePatchlineHandle && activePatchlineHandle->owner == c)
-        activePatchlineHandle = nullptr;
+    if (cordEnd.getHandle() && cordEnd.getHandle()->owner == c)
+        cordEnd.setHandle(nullptr);
     if (lineDeleter && lineDeleter->getLine() == c)
         lineDeleter.reset();
 }

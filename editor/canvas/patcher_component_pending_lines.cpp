@@ -38,7 +38,7 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
     auto *target = dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent());
     bool onIo = target && (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET);
     t_object *controller = jpatcher_get_controller(patcher);
-    bool droppedBack = onIo && replacingCords && activePatchlineHandle && target == draggedHandleBox.getComponent() &&
+    bool droppedBack = onIo && replacingCords && cordEnd.getHandle() && target == draggedHandleBox.getComponent() &&
                        mouseNearIndex == draggedHandleIndex;
     if (droppedBack && transactionOpen) {
         // The cords went back where they came from: nothing to undo.

@@ -121,4 +121,18 @@ void PatcherComponent::scrollViewportToShow(const t_rect *r, bool animate)
     viewport->constrainVisibleArea();
 }
 
+void PatcherComponent::scrollSelectedObjectsIntoView(bool animate)
+{
+    std::vector<t_object *> boxes;
+    for (SelectableComponent *c : selectedBoxes.getItemArray())
+        boxes.push_back(c->getObject());
+    t_rect span = {0, 0, 0, 0};
+    if (boxes.empty() ||
+        jpatcher_boxspan(patcher, patcherView, static_cast<long>(boxes.size()), boxes.data(), &span) != KERNEL_ERR_NONE)
+        return;
+    constexpr double margin = 20;
+    t_rect grown = {span.x - margin, span.y - margin, span.width + 2 * margin, span.height + 2 * margin};
+    scrollViewportToShow(&grown, animate);
+}
+
 } // namespace vyl::editor

@@ -299,14 +299,7 @@ void PatcherContentComponent::paintGridWithTiledImage(juce::Graphics &g)
 void PatcherContentComponent::paintOverChildren(juce::Graphics &g)
 {
     static t_symbol *const getvisiblecanvasrect = gensym("getvisiblecanvasrect");
-    if (patcherComponent->rubberBandActive) {
-        juce::Graphics::ScopedSaveState kept(g);
-        g.setOrigin(patcherComponent->getLayerContainer()->getPosition());
-        g.setColour(juce::Colours::white);
-        g.drawRect(patcherComponent->rubberBandRect, 1);
-        g.setColour(PatcherComponent::getRubberBandColour());
-        g.fillRect(patcherComponent->rubberBandRect);
-    }
+    patcherComponent->getRubberBand().paint(g, patcherComponent->getLayerContainer()->getPosition());
     t_object *view = patcherComponent->getPatcherView();
     if (patcherComponent->dragAndDropActive && view) {
         t_rect seen = {0, 0, 0, 0};

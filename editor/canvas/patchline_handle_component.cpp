@@ -107,14 +107,14 @@ void PatchlineHandleComponent::mouseEnter(const juce::MouseEvent &)
 {
     mouseOver = true;
     updateMouseCursor();
-    patcherComponent->setActivePatchlineHandleComponent(this);
+    patcherComponent->getCordEnd().setHandle(this);
     repaint();
 }
 
 void PatchlineHandleComponent::mouseExit(const juce::MouseEvent &)
 {
-    if (patcherComponent->getActivePatchlineHandleComponent() == this)
-        patcherComponent->setActivePatchlineHandleComponent(nullptr);
+    if (patcherComponent->getCordEnd().getHandle() == this)
+        patcherComponent->getCordEnd().setHandle(nullptr);
     mouseOver = false;
     repaint();
 }

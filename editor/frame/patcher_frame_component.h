@@ -22,6 +22,7 @@
 #include "patcher_frame_click_screen.h"
 #include "patcher_tabbed_component.h"
 #include "patcher_toolbar_component.h"
+#include "../canvas/focus_keeper.h"
 #include "save_by_name_component.h"
 #include "vyl/internal/active_canvas.h"
 #include "vyl/internal/frame_geometry.h"
@@ -34,15 +35,16 @@ class PatcherFrameComponent;
 
 /* Holds what the frame lays out, and brings the keyboard focus back to
    what last had it inside. */
-class PatcherFrameComponentFocusContainer : public juce::Component, public juce::FocusChangeListener {
+class PatcherFrameComponentFocusContainer : public juce::Component,
+                                            public juce::FocusChangeListener,
+                                            public FocusKeeper {
 public:
     explicit PatcherFrameComponentFocusContainer(PatcherFrameComponent &frame);
     ~PatcherFrameComponentFocusContainer() override;
 
     void globalFocusChanged(juce::Component *focused) override;
     void focusGained(FocusChangeType) override;
-    /* The component that takes the focus when the window is active again. */
-    void rememberFocus(juce::Component *c)
+    void rememberFocus(juce::Component *c) override
     {
         lastFocused = c;
     }

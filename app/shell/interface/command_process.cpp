@@ -44,25 +44,13 @@ void end_typing(t_object *window)
         object_method(shown, gensym("endeditbox"));
 }
 
-/* Receivers that answer a command with a result (a view's commands) are
-   called only when there is somewhere to put it. */
-void send(t_object *receiver, t_symbol *message, long argc, t_atom *argv)
-{
-    t_atom result;
-    object_method_typed(receiver, message, argc, argv, &result);
-}
-
-void send_toggle(t_jcommand *command, t_jmenuitem *item, t_object *receiver)
+/* A toggle's new check state: the item shows it at once. */
+long toggle_state(t_jmenuitem *item)
 {
     t_jm *native = item->parent->native;
     const long state = sysmenu_getcheck(native, item->index) ? 0 : 1;
     sysmenu_checkitem(native, item->index, state);
-    t_atom a;
-    atom_setlong(&a, state);
-    send(receiver, command->name, 1, &a);
-    if (!(command->flags & JCOMMAND_FLAG_NOOPTIONSDIRTY))
-        if (t_object *app = gensym("vyl")->s_thing)
-            object_method_typed(app, gensym("optionsdirty"), 0, nullptr, nullptr);
+    return state;
 }
 
 } // namespace
@@ -73,7 +61,7 @@ short jmenu_process(long id, t_object *owner)
     if (!command)
         return -1;
     eventcontext_begin(EVENTCONTEXT_CLASS_UI, EVENTCONTEXT_VARIANT_COMMAND, 0, owner);
-    short result = jmenu_command_process(command, id, owner);
+    short result = jmenuitem_process(command, jmenuitem_fromid(id), id, owner);
     eventcontext_end();
     return result;
 }
@@ -96,23 +84,34 @@ short jmenuitem_process(t_jcommand *command, t_jmenuitem *item, long id, t_objec
         return -1;
     if (command->target != _sym_(owner))
         end_typing(owner);
-    s_targetwind = owner;
-    if (command->flags & JCOMMAND_FLAG_TOGGLE) {
-        if (in_menu)
-            send_toggle(command, item, receiver);
+    const bool toggle = command->flags & JCOMMAND_FLAG_TOGGLE;
+    if (toggle && !in_menu) { // a toggle's state lives in its menu item
+        s_targetwind = nullptr;
+        return 0;
+    }
+    t_symbol *message = command->name;
+    t_atom args[3];
+    long argc = 1;
+    if (toggle) {
+        atom_setlong(args, toggle_state(item));
     } else if (command->enummsg->s_name[0]) {
-        t_atom args[3];
         atom_setsym(args, gensym(text));
         atom_setlong(args + 1, id);
         atom_setlong(args + 2, item ? item->value : 0);
-        send(receiver, command->name, 3, args);
+        argc = 3;
     } else {
-        const bool inverted =
-            in_menu && command->invmsg->s_name[0] && std::strcmp(text, command->invlabel->s_name) == 0;
-        t_atom a;
-        atom_setlong(&a, id);
-        send(receiver, inverted ? command->invmsg : command->name, 1, &a);
+        if (in_menu && command->invmsg->s_name[0] && std::strcmp(text, command->invlabel->s_name) == 0)
+            message = command->invmsg;
+        atom_setlong(args, id);
     }
+    s_targetwind = owner;
+    // Receivers that answer with a result (a view's commands) are called
+    // only when there is somewhere to put it.
+    t_atom result;
+    object_method_typed(receiver, message, argc, args, &result);
+    if (toggle && !(command->flags & JCOMMAND_FLAG_NOOPTIONSDIRTY))
+        if (t_object *app = gensym("vyl")->s_thing)
+            object_method_typed(app, gensym("optionsdirty"), 0, nullptr, nullptr);
     s_targetwind = nullptr;
     return 0;
 }

@@ -182,12 +182,6 @@ struct TypeList {
     }
 };
 
-long send_saveto(t_object *owner, const char *name, short path, long flag)
-{
-    return reinterpret_cast<long>(
-        object_method(owner, gensym("saveto"), name, reinterpret_cast<void *>(path), reinterpret_cast<void *>(flag)));
-}
-
 bool in_examples(t_pathid folder)
 {
     const t_pathid examples = path_examplesfolder();
@@ -225,11 +219,6 @@ long closeall_method(long)
 long close_message(t_jwind *x, t_atom_long)
 {
     return jwind_close(x);
-}
-
-long save_message(t_jwind *x, t_atom_long)
-{
-    return jwind_save(x);
 }
 
 long saveas_message(t_jwind *x, t_atom_long)
@@ -287,7 +276,9 @@ static bool resolve_in_project(const char *target, char *name, t_pathid &folder)
     return path_resolvefile(name, volume, &folder) == 0;
 }
 
-long jwind_save(t_jwind *x)
+/* The message "save" (the menus send their command's id along; the window
+   needs none): the key's road goes straight to the owner's "saveto". */
+static long save_message(t_jwind *x, t_atom_long)
 {
     t_object *owner = x ? x->assoc : nullptr;
     if (!owner)
@@ -316,9 +307,16 @@ long jwind_save(t_jwind *x)
         error("%s", str_tr("Please save Examples to a new location"));
         return jwind_saveas(x);
     }
-    if (name[0] && send_saveto(owner, name, folder, flag) == 0)
+    if (name[0] &&
+        object_method(owner, gensym("saveto"), name, reinterpret_cast<void *>(t_ptr_int(static_cast<short>(folder))),
+                      reinterpret_cast<void *>(t_ptr_int(flag))) == nullptr)
         return 0;
     return jwind_saveas(x);
+}
+
+long jwind_save(t_jwind *x)
+{
+    return save_message(x, 0);
 }
 
 long jwind_saveas(t_jwind *x)
@@ -353,7 +351,8 @@ long jwind_saveas(t_jwind *x)
     if (saveasdialog_extended(name, &path, &type, list.types, static_cast<short>(list.count)) != 0)
         return -1;
     recent_add(name, path, type);
-    const long result = send_saveto(owner, name, path, 0);
+    const auto result = static_cast<long>(reinterpret_cast<t_ptr_int>(
+        object_method(owner, gensym("saveto"), name, reinterpret_cast<void *>(t_ptr_int(path)), nullptr)));
     recent_save();
     return result;
 }

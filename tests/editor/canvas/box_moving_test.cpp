@@ -77,16 +77,16 @@ TEST_F(BoxMoving, ShiftKeepsAMoveOnTheAxisThatLeads)
     select({b});
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy << (row.shift ? " with Shift" : ""));
-        canvas->beginMoveSelectedBoxes(false);
+        canvas->getBoxMove().beginMoveSelectedBoxes(false);
         shift(row.shift);
-        canvas->moveBoxes(row.dx, row.dy);
+        canvas->getBoxMove().moveBoxes(row.dx, row.dy);
         t_rect r = rect_of(b);
         EXPECT_DOUBLE_EQ(r.x, 100 + row.wantX);
         EXPECT_DOUBLE_EQ(r.y, 100 + row.wantY);
         EXPECT_DOUBLE_EQ(r.width, 40);
         shift(false);
-        canvas->moveBoxes(0, 0);
-        canvas->endMoveBoxes();
+        canvas->getBoxMove().moveBoxes(0, 0);
+        canvas->getBoxMove().endMoveBoxes();
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(BoxMoving, AShiftDragPullsABoxOutOfItsChainAtTheFirstStep)
     select({mid});
     down(mid, {110, 110}, SHIFT);
     drag(mid, {190, 112}, SHIFT);
-    EXPECT_TRUE(canvas->moving);
+    EXPECT_TRUE(canvas->getBoxMove().isMoving());
     EXPECT_NE(jpatcher_getpatchline(patcher, top, 0, bottom, 0), nullptr) << "its neighbours joined";
     EXPECT_EQ(jpatcher_getpatchline(patcher, top, 0, mid, 0), nullptr);
     EXPECT_EQ(jpatcher_getpatchline(patcher, mid, 0, bottom, 0), nullptr);
@@ -118,20 +118,20 @@ TEST_F(BoxMoving, StepsAreFromTheStartAndOneUndoRestoresEveryBox)
 {
     t_object *a = box("tui", 100, 100), *b = box("tui", 200, 150);
     select({a, b});
-    canvas->beginMoveSelectedBoxes(true);
-    EXPECT_TRUE(canvas->moving);
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    EXPECT_TRUE(canvas->getBoxMove().isMoving());
     EXPECT_TRUE(canvas->boundsFrozen);
     EXPECT_TRUE(transaction_open());
     for (int k = 1; k <= 100; ++k)
-        canvas->moveBoxes(0.37 * k, -0.21 * k);
-    canvas->endMoveBoxes();
-    EXPECT_FALSE(canvas->moving);
+        canvas->getBoxMove().moveBoxes(0.37 * k, -0.21 * k);
+    canvas->getBoxMove().endMoveBoxes();
+    EXPECT_FALSE(canvas->getBoxMove().isMoving());
     EXPECT_FALSE(canvas->boundsFrozen);
     EXPECT_FALSE(transaction_open());
     EXPECT_DOUBLE_EQ(rect_of(a).x, 100 + 0.37 * 100);
     EXPECT_DOUBLE_EQ(rect_of(a).y, 100 - 0.21 * 100);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 200 + 0.37 * 100);
-    EXPECT_FALSE(component(a)->getProperties().contains(PatcherComponent::PROP_START_X));
+    EXPECT_FALSE(component(a)->getProperties().contains(vyl::editor::BoxMoveGesture::PROP_START_X));
     EXPECT_STREQ(jpatchercontroller_topundoname(controller()), "Move boxes");
     jpatchercontroller_undo(controller());
     EXPECT_DOUBLE_EQ(rect_of(a).x, 100);
@@ -145,27 +145,27 @@ TEST_F(BoxMoving, TheCurrentBoxesAndASecondBeginThatEndsTheFirst)
 {
     t_object *a = box("tui", 100, 100), *b = box("tui", 200, 100);
     select({a, b});
-    canvas->beginMoveSelectedBoxes(false);
+    canvas->getBoxMove().beginMoveSelectedBoxes(false);
     long n = 0;
     t_atom *atoms = nullptr;
-    EXPECT_EQ(canvas->getCurrentBoxes(&n, &atoms), 0);
+    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&n, &atoms), 0);
     ASSERT_EQ(n, 2);
     std::set<t_object *> got = {static_cast<t_object *>(atom_getobj(atoms)),
                                 static_cast<t_object *>(atom_getobj(atoms + 1))};
     EXPECT_EQ(got, (std::set<t_object *>{a, b}));
     long small = 1;
-    EXPECT_EQ(canvas->getCurrentBoxes(&small, &atoms), -1);
-    EXPECT_EQ(canvas->getCurrentBoxes(nullptr, &atoms), -1);
+    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&small, &atoms), -1);
+    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(nullptr, &atoms), -1);
     sysmem_freeptr(atoms);
-    canvas->moveBoxes(10, 10);
-    canvas->beginMoveSelectedBoxes(false); // ends the move instead of starting one
-    EXPECT_FALSE(canvas->moving);
+    canvas->getBoxMove().moveBoxes(10, 10);
+    canvas->getBoxMove().beginMoveSelectedBoxes(false); // ends the move instead of starting one
+    EXPECT_FALSE(canvas->getBoxMove().isMoving());
     EXPECT_FALSE(transaction_open());
-    canvas->moveBoxes(50, 50); // no move in progress: nothing
+    canvas->getBoxMove().moveBoxes(50, 50); // no move in progress: nothing
     EXPECT_DOUBLE_EQ(rect_of(a).x, 110);
     long none = 0;
     t_atom *empty = nullptr;
-    EXPECT_EQ(canvas->getCurrentBoxes(&none, &empty), 0);
+    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&none, &empty), 0);
     EXPECT_EQ(none, 0);
 }
 
@@ -176,17 +176,17 @@ TEST_F(BoxMoving, PresentationMovesKeepThePatchingRectanglesButForCopies)
     set_rect(b, {10, 10, 40, 20}, "presentation_rect");
     set_mode(false, true);
     select({b});
-    canvas->beginMoveSelectedBoxes(true);
-    canvas->moveBoxes(25, 5);
-    canvas->endMoveBoxes();
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(25, 5);
+    canvas->getBoxMove().endMoveBoxes();
     EXPECT_DOUBLE_EQ(rect_of(b, "presentation_rect").x, 35);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 100);
     EXPECT_DOUBLE_EQ(rect_of(b).y, 100);
     // A copy made by an Option-drag moves both, both from the shown start.
     canvas->duplicatedInDrag = true;
-    canvas->beginMoveSelectedBoxes(true);
-    canvas->moveBoxes(5, 5);
-    canvas->endMoveBoxes();
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(5, 5);
+    canvas->getBoxMove().endMoveBoxes();
     canvas->duplicatedInDrag = false;
     EXPECT_DOUBLE_EQ(rect_of(b, "presentation_rect").x, 40);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 40);
@@ -204,10 +204,10 @@ TEST_F(BoxMoving, ACordWithBothEndsMovedKeepsItsBendsRelative)
     object_attr_setvalueof(inside, gensym("midpoints"), 4, bends);
     object_attr_setvalueof(outside, gensym("midpoints"), 4, bends);
     select({a, b});
-    canvas->beginMoveSelectedBoxes(true);
-    canvas->moveBoxes(10, 0);
-    canvas->moveBoxes(30, 20);
-    canvas->endMoveBoxes();
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(10, 0);
+    canvas->getBoxMove().moveBoxes(30, 20);
+    canvas->getBoxMove().endMoveBoxes();
     t_pt got[2], kept[2];
     ASSERT_EQ(jpatchline_get_midpoints(inside, got, 2), 2);
     EXPECT_DOUBLE_EQ(got[0].x, 180);
@@ -227,11 +227,11 @@ TEST_F(BoxMoving, ABoxFreedMidDragFinishesTheMoveAndItsTransaction)
     select({a, b});
     down(b, {210, 110});
     drag(b, {230, 120});
-    ASSERT_TRUE(canvas->moving);
+    ASSERT_TRUE(canvas->getBoxMove().isMoving());
     object_free(a);
-    EXPECT_FALSE(canvas->moving);
+    EXPECT_FALSE(canvas->getBoxMove().isMoving());
     EXPECT_FALSE(transaction_open());
-    EXPECT_TRUE(canvas->currentBoxes.empty());
+    EXPECT_TRUE(canvas->getBoxMove().getBoxes().empty());
     up(b, {230, 120}, 0, 1, true);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 220);
 }
@@ -241,17 +241,17 @@ TEST_F(BoxMoving, TheLeftHandleOfABoxWithAMinimumWidthKeepsItsRightEdge)
     jpatcher_set_visibleviewcount(patcher, 1); // a box checks its sizes once it is shown
     t_object *b = box("tminwide", 100, 100, 60, 20);
     select({b});
-    canvas->beginSizeSelectedBoxes(true, SIZING_LEFT);
+    canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_LEFT);
     EXPECT_TRUE(transaction_open());
-    canvas->sizeBoxes(50, 0); // would leave 10 wide
+    canvas->getBoxMove().sizeBoxes(50, 0); // would leave 10 wide
     t_rect r = rect_of(b);
     EXPECT_DOUBLE_EQ(r.width, editorsupport::min_wide_width);
     EXPECT_DOUBLE_EQ(r.x + r.width, 160);
-    canvas->sizeBoxes(-20, 0);
+    canvas->getBoxMove().sizeBoxes(-20, 0);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 80);
     EXPECT_DOUBLE_EQ(rect_of(b).width, 80);
-    canvas->endSizeBoxes();
-    EXPECT_EQ(canvas->sizingMode, SIZING_NONE);
+    canvas->getBoxMove().endSizeBoxes();
+    EXPECT_EQ(canvas->getBoxMove().getSizingMode(), SIZING_NONE);
     EXPECT_FALSE(transaction_open());
     jpatchercontroller_undo(controller());
     EXPECT_DOUBLE_EQ(rect_of(b).x, 100);
@@ -275,9 +275,9 @@ TEST_F(BoxMoving, HowEachKindOfBoxGrows)
         t_object *b = box(row.vylclass, 100, 100);
         select({b});
         shift(row.shift);
-        canvas->beginSizeSelectedBoxes(true, SIZING_BOTTOMRIGHT);
-        canvas->sizeBoxes(20, 30);
-        canvas->endSizeBoxes();
+        canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_BOTTOMRIGHT);
+        canvas->getBoxMove().sizeBoxes(20, 30);
+        canvas->getBoxMove().endSizeBoxes();
         shift(false);
         t_rect r = rect_of(b);
         EXPECT_DOUBLE_EQ(r.x, row.want.x);
@@ -294,16 +294,16 @@ TEST_F(BoxMoving, ShiftSizingAOneLineTextBoxScalesItsFontUntilShiftIsReleased)
     double font = jbox_get_fontsize(b);
     select({b});
     shift(true);
-    canvas->beginSizeSelectedBoxes(true, SIZING_RIGHT);
-    canvas->sizeBoxes(80, 0); // twice as wide: the height follows
+    canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_RIGHT);
+    canvas->getBoxMove().sizeBoxes(80, 0); // twice as wide: the height follows
     EXPECT_NEAR(jbox_get_fontsize(b), font * 2, 0.01);
     EXPECT_NEAR(rect_of(b).width, 160, 0.01);
     shift(false);
-    canvas->sizeBoxes(80, 0);
+    canvas->getBoxMove().sizeBoxes(80, 0);
     EXPECT_DOUBLE_EQ(jbox_get_fontsize(b), font);
     EXPECT_NEAR(rect_of(b).width, 160, 0.01);
-    canvas->endSizeBoxes();
-    EXPECT_FALSE(component(b)->getProperties().contains(PatcherComponent::PROP_START_FONTSIZE));
+    canvas->getBoxMove().endSizeBoxes();
+    EXPECT_FALSE(component(b)->getProperties().contains(vyl::editor::BoxMoveGesture::PROP_START_FONTSIZE));
 }
 
 TEST_F(BoxMoving, TheAspectRatioFollowsTheHandle)
@@ -333,7 +333,7 @@ TEST_F(BoxMoving, TheAspectRatioFollowsTheHandle)
         SCOPED_TRACE(testing::Message() << "mode " << row.mode << " asked " << row.l << ", " << row.t << ", " << row.r
                                         << ", " << row.b);
         double l = row.l, t = row.t, r = row.r, b = row.b;
-        PatcherComponent::constrainAspectRatio(row.mode, l, t, r, b, start);
+        vyl::editor::BoxMoveGesture::constrainAspectRatio(row.mode, l, t, r, b, start);
         EXPECT_DOUBLE_EQ(l, row.wl);
         EXPECT_DOUBLE_EQ(t, row.wt);
         EXPECT_DOUBLE_EQ(r, row.wr);
@@ -351,23 +351,23 @@ TEST_F(BoxMoving, AMovedBoxOverOneThatReactsWearsABadgeUntilTheMoveEnds)
         return canvas->getPatchingToolsLayer()->findChildWithID(id);
     };
     editorsupport::drop_answer() = 1;
-    canvas->beginMoveSelectedBoxes(true);
-    canvas->moveBoxes(10, 0);
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(10, 0);
     EXPECT_EQ(badge(), nullptr); // over nothing yet
-    canvas->moveBoxes(230, 20);
+    canvas->getBoxMove().moveBoxes(230, 20);
     juce::Component *shown = badge();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
-    canvas->moveBoxes(240, 30); // still over it: the same badge moves along
+    canvas->getBoxMove().moveBoxes(240, 30); // still over it: the same badge moves along
     EXPECT_EQ(badge(), shown);
     editorsupport::drop_answer() = 0;
-    canvas->moveBoxes(245, 30); // the zone no longer reacts
+    canvas->getBoxMove().moveBoxes(245, 30); // the zone no longer reacts
     EXPECT_EQ(badge(), nullptr);
     editorsupport::drop_answer() = 1;
-    canvas->moveBoxes(250, 30);
+    canvas->getBoxMove().moveBoxes(250, 30);
     EXPECT_NE(badge(), nullptr);
-    canvas->endMoveBoxes();
+    canvas->getBoxMove().endMoveBoxes();
     EXPECT_EQ(badge(), nullptr);
 }
 
@@ -383,13 +383,13 @@ TEST_F(BoxMoving, EachStepIsOneBulkUpdateSoACordWithBothEndsMovedChangesOnce)
         forwardToCanvas(kind, event, object);
     };
     select({a, b});
-    canvas->beginMoveSelectedBoxes(false);
+    canvas->getBoxMove().beginMoveSelectedBoxes(false);
     for (int step = 1; step <= 3; ++step) {
-        canvas->moveBoxes(10 * step, 5 * step);
+        canvas->getBoxMove().moveBoxes(10 * step, 5 * step);
         EXPECT_EQ(step, changes[both]) << "both ends moved, told once a step";
         EXPECT_EQ(step, changes[one]);
     }
-    canvas->endMoveBoxes();
+    canvas->getBoxMove().endMoveBoxes();
     *view->forward = forwardToCanvas;
 }
 

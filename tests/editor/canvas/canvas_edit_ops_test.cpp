@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "patcher_component_splice.h"
+#include "cord_splicing.h"
 #include "test_wiretap.h"
 #include "view_fixtures.h"
 #include "vyl/color_attributes.h"
@@ -473,16 +473,16 @@ TEST_F(CanvasEditOps, SplicingABoxIntoACord)
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
     // Its inlet 0 on the cord's second segment, (100, 100) to (100, 200).
     place(mover, 91, 150);
-    canvas->handleDragBoxOverLineHitTest();
-    ASSERT_NE(canvas->boxOverLine, nullptr);
-    EXPECT_EQ(canvas->boxOverLineSegment, 1);
+    canvas->getBoxSplice().dragStep();
+    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    EXPECT_EQ(canvas->getBoxSplice().getSegment(), 1);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    canvas->handleDragBoxOverLineHitTest();
-    EXPECT_EQ(canvas->boxOverLine, nullptr) << "releasing Shift withdraws it";
+    canvas->getBoxSplice().dragStep();
+    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr) << "releasing Shift withdraws it";
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
-    canvas->handleDragBoxOverLineHitTest();
-    ASSERT_NE(canvas->boxOverLine, nullptr);
-    canvas->handleDragBoxOverLineMouseUp();
+    canvas->getBoxSplice().dragStep();
+    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    canvas->getBoxSplice().release();
     EXPECT_EQ(lines(), 2);
     t_object *up = jpatcher_getpatchline(patcher, a, 0, mover, 0);
     t_object *down = jpatcher_getpatchline(patcher, mover, 0, b, 0);
@@ -503,8 +503,26 @@ TEST_F(CanvasEditOps, SplicingABoxIntoACord)
     t_object *other = box("tui", 600, 10), *other2 = box("tui", 600, 300);
     cord(other, 0, other2, 0);
     place(mover, 594, 150);
-    canvas->handleDragBoxOverLineHitTest();
-    EXPECT_EQ(canvas->boxOverLine, nullptr);
+    canvas->getBoxSplice().dragStep();
+    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+}
+
+TEST_F(CanvasEditOps, ACordThatGoesWhileOfferedTakesNoBoxAtTheRelease)
+{
+    t_object *a = box("tui", 10, 10), *b = box("tui", 10, 300);
+    t_object *line = cord(a, 0, b, 0);
+    t_object *mover = box("tui", 300, 300);
+    select({mover});
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+    place(mover, 10, 150); // its inlet on the cord, straight down from a's outlet
+    canvas->getBoxSplice().dragStep();
+    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    object_free(line); // a script removes it mid-drag
+    canvas->getBoxSplice().release();
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(CanvasKeysTest, ArrowStepIsOneOrTheGridByGridsnapAndShift)
     t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
     select({a});
     EXPECT_TRUE(press(key(KeyPress::rightKey)));
-    EXPECT_FALSE(canvas->moving);
+    EXPECT_FALSE(canvas->getBoxMove().isMoving());
     select_line(connect(a, 0, b, 0));
     EXPECT_FALSE(press(key(KeyPress::rightKey)));
 }

@@ -92,6 +92,15 @@ protected:
         canvas->abandonPendingLine(true);
         MouseTest::TearDown();
     }
+    // Bends at (100, 150), (200, 200) and (100, 250): four segments.
+    static void three_bends(t_object *line)
+    {
+        t_atom bends[6];
+        double at[] = {100, 150, 200, 200, 100, 250};
+        for (int k = 0; k < 6; ++k)
+            atom_setfloat(bends + k, at[k]);
+        object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    }
     t_object *controller()
     {
         return jpatcher_get_controller(patcher);
@@ -293,9 +302,9 @@ TEST_F(CordConnecting, ADropOnAnInletThatRefusesMakesNothingAndLeavesAMovedCordI
     t_object *line = connect(source, 0, other, 0);
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
-    canvas->setActivePatchlineHandleComponent(cord->getHandles()[1].get());
+    canvas->getCordEnd().setHandle(cord->getHandles()[1].get());
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->handleDragConnection(press_event(content(), {102, 301}, LEFT, 1));
+    canvas->getCordEnd().firstDrag(press_event(content(), {102, 301}, LEFT, 1));
     ASSERT_EQ(1u, canvas->pendingLines.size());
     EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "taken up while its end is dragged";
     canvas->updatePendingLinesEndpoint({132, 200.5});
@@ -348,16 +357,12 @@ TEST_F(CordConnecting, ClicksOnACord)
 {
     t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300), *other = box("tin", 300, 100);
     t_object *line = connect(a, 0, b, 0);
-    t_atom bends[6];
-    double at[] = {100, 150, 200, 200, 100, 250};
-    for (int k = 0; k < 6; ++k)
-        atom_setfloat(bends + k, at[k]);
-    object_attr_setvalueof(line, gensym("midpoints"), 6, bends);
+    three_bends(line);
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     ASSERT_NE(nullptr, cord);
     canvas->getSelectedBoxSet().addToSelection(component(other));
     auto click_on = [&](t_atom_long segment, int flags) {
-        canvas->draggedPatchline = nullptr;
+        canvas->getSegmentDrag().end();
         canvas->handleClickOnPatchline(press_event(content(), {100, 150}, flags | LEFT, 1), cord, segment);
     };
     // Shift adds the cord and keeps the boxes.
@@ -365,22 +370,22 @@ TEST_F(CordConnecting, ClicksOnACord)
     EXPECT_TRUE(cord->isSelected());
     EXPECT_TRUE(canvas->lineAddedByClick);
     EXPECT_EQ(selected(), std::vector<t_object *>{other});
-    EXPECT_EQ(nullptr, canvas->draggedPatchline);
+    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
     // The first and the last segment select without a drag; an inner one drags.
     for (t_atom_long segment : {0, 3}) {
         click_on(segment, 0);
-        EXPECT_EQ(nullptr, canvas->draggedPatchline) << segment;
+        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << segment;
     }
     click_on(1, 0);
-    EXPECT_EQ(cord, canvas->draggedPatchline);
+    EXPECT_EQ(cord, canvas->getSegmentDrag().getCord());
     EXPECT_TRUE(transaction_open());
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {100, 150}, LEFT, 1, true));
-    canvas->handleDragPatchline(event(content(), {130, 150}, LEFT, 1, true));
+    canvas->getSegmentDrag().drag(event(content(), {130, 150}, LEFT, 1, true));
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {130, 150}, LEFT, 1, true));
-    canvas->handleDragPatchline(event(content(), {140, 150}, LEFT, 1, true));
+    canvas->getSegmentDrag().drag(event(content(), {140, 150}, LEFT, 1, true));
     jpatchercontroller_endtransaction(controller());
     canvas->transactionOpen = false;
-    canvas->draggedPatchline = nullptr;
+    canvas->getSegmentDrag().end();
     t_pt got[3];
     ASSERT_EQ(3, jpatchline_get_midpoints(line, got, 3));
     EXPECT_DOUBLE_EQ(got[0].x, 140);
@@ -392,6 +397,22 @@ TEST_F(CordConnecting, ClicksOnACord)
     // Command on a bend removes it.
     click_on(2, COMMAND);
     EXPECT_EQ(2, jpatchline_get_nummidpoints(line));
+}
+
+TEST_F(CordConnecting, ACordThatGoesMidSegmentDragEndsTheDrag)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    three_bends(line);
+    down({150, 175}); // on the segment from (100, 150) to (200, 200)
+    drag({160, 175});
+    ASSERT_NE(nullptr, canvas->getSegmentDrag().getCord());
+    object_free(line); // a script removes it mid-drag
+    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
+    drag({170, 175});
+    up({170, 175}, 0, 1, true);
+    EXPECT_FALSE(transaction_open());
+    EXPECT_FALSE(canvas->getSegmentDrag().isActive());
 }
 
 TEST_F(CordConnecting, WhichCordIsUnderTheMouse)
@@ -479,11 +500,11 @@ TEST_F(CordConnecting, ThreeCordsSharingAnInletAreReconnectedTogether)
             canvas->getSelectedPatchlineSet().addToSelection(canvas->patchlineComponentFromLine(l));
         PatchlineComponent *c1 = canvas->patchlineComponentFromLine(l1);
         PatchlineHandleComponent *handle = c1->getHandles()[1].get(); // at the shared inlet
-        canvas->setActivePatchlineHandleComponent(handle);
+        canvas->getCordEnd().setHandle(handle);
         canvas->updateMouseNearParameters(HITTEST_LINE, c1, 0);
         long before = cord_count();
         juce::MouseEvent e = press_event(content(), {410, 401}, LEFT | (row.option ? OPTION : 0), 1);
-        canvas->handleDragConnection(e);
+        canvas->getCordEnd().firstDrag(e);
         ASSERT_EQ(3u, canvas->pendingLines.size());
         EXPECT_TRUE(canvas->reconnectMode);
         EXPECT_EQ(row.option ? before : before - 3, cord_count());
@@ -520,7 +541,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     juce::Point<float> c = handle->getCentre();
     juce::MouseEvent e = press_event(handle.getComponent(), {c.x, c.y}, LEFT, 1);
     handle->mouseEnter(e);
-    EXPECT_EQ(handle.getComponent(), canvas->getActivePatchlineHandleComponent());
+    EXPECT_EQ(handle.getComponent(), canvas->getCordEnd().getHandle());
     handle->mouseDown(e);
     ASSERT_TRUE(canvas->insideMouseDown);
     canvas->getSelectedPatchlineSet().deselectAll();
@@ -529,7 +550,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     EXPECT_TRUE(canvas->insideMouseDown) << "nothing is called on the canvas from the destructor";
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(canvas->insideMouseDown);
-    EXPECT_EQ(nullptr, canvas->getActivePatchlineHandleComponent());
+    EXPECT_EQ(nullptr, canvas->getCordEnd().getHandle());
 }
 
 TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
@@ -539,9 +560,9 @@ TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
     PatchlineHandleComponent *handle = cord->getHandles()[1].get();
-    canvas->setActivePatchlineHandleComponent(handle);
+    canvas->getCordEnd().setHandle(handle);
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->handleDragConnection(press_event(content(), {102, 241}, LEFT, 1));
+    canvas->getCordEnd().firstDrag(press_event(content(), {102, 241}, LEFT, 1));
     ASSERT_EQ(1u, canvas->pendingLines.size());
     canvas->updatePendingLinesEndpoint({102, 240.5});
     ASSERT_EQ(near(), std::make_pair(b, 0L));
@@ -675,7 +696,7 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
     for (const Row &r : rows) {
         canvas->handleClickOnPatchline(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
         EXPECT_EQ(r.toggle, canvas->contextClickToggle) << r.flags;
-        EXPECT_EQ(nullptr, canvas->draggedPatchline) << "a context click drags nothing";
+        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << "a context click drags nothing";
         EXPECT_TRUE(cord->isSelected());
         EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
         EXPECT_FALSE(transaction_open());

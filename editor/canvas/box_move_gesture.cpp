@@ -1,11 +1,14 @@
 /*
- * Moving and sizing boxes on the canvas: one begin / step / end protocol
- * for the mouse, the arrow keys and the canvas listeners.  The begin keeps
+ * Moving and sizing boxes (see box_move_gesture.h): one begin / step / end
+ * protocol for the mouse, the arrow keys and the canvas listeners.  The begin keeps
  * each box's starting rectangle on its component and opens a transaction;
  * each step recomputes every box from its start inside one bulk update, so
  * rounding never piles up and views hear once per step; the end hands each
  * start and final state to the controller as one undoable change.
  */
+#include "box_move_gesture.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "patcher_component.h"
@@ -24,11 +27,11 @@
 
 namespace vyl::editor {
 
-const juce::Identifier PatcherComponent::PROP_START_X("startX");
-const juce::Identifier PatcherComponent::PROP_START_Y("startY");
-const juce::Identifier PatcherComponent::PROP_START_WIDTH("startWidth");
-const juce::Identifier PatcherComponent::PROP_START_HEIGHT("startHeight");
-const juce::Identifier PatcherComponent::PROP_START_FONTSIZE("startFontSize");
+const juce::Identifier BoxMoveGesture::PROP_START_X("startX");
+const juce::Identifier BoxMoveGesture::PROP_START_Y("startY");
+const juce::Identifier BoxMoveGesture::PROP_START_WIDTH("startWidth");
+const juce::Identifier BoxMoveGesture::PROP_START_HEIGHT("startHeight");
+const juce::Identifier BoxMoveGesture::PROP_START_FONTSIZE("startFontSize");
 
 namespace {
 
@@ -47,18 +50,17 @@ t_symbol *presentation_rect()
 t_rect start_rect_of(juce::Component *c)
 {
     const juce::NamedValueSet &p = c->getProperties();
-    return {p.getWithDefault(PatcherComponent::PROP_START_X, 0.0),
-            p.getWithDefault(PatcherComponent::PROP_START_Y, 0.0),
-            p.getWithDefault(PatcherComponent::PROP_START_WIDTH, 0.0),
-            p.getWithDefault(PatcherComponent::PROP_START_HEIGHT, 0.0)};
+    return {p.getWithDefault(BoxMoveGesture::PROP_START_X, 0.0), p.getWithDefault(BoxMoveGesture::PROP_START_Y, 0.0),
+            p.getWithDefault(BoxMoveGesture::PROP_START_WIDTH, 0.0),
+            p.getWithDefault(BoxMoveGesture::PROP_START_HEIGHT, 0.0)};
 }
 
 void forget_start_of(juce::Component *c)
 {
     juce::NamedValueSet &p = c->getProperties();
     for (const juce::Identifier *id :
-         {&PatcherComponent::PROP_START_X, &PatcherComponent::PROP_START_Y, &PatcherComponent::PROP_START_WIDTH,
-          &PatcherComponent::PROP_START_HEIGHT, &PatcherComponent::PROP_START_FONTSIZE})
+         {&BoxMoveGesture::PROP_START_X, &BoxMoveGesture::PROP_START_Y, &BoxMoveGesture::PROP_START_WIDTH,
+          &BoxMoveGesture::PROP_START_HEIGHT, &BoxMoveGesture::PROP_START_FONTSIZE})
         p.remove(*id);
 }
 
@@ -132,7 +134,7 @@ void size_one_box(BoxComponent *c, SizingMode sizingMode, EdgeDeltas d, bool shi
         double l = start.x + d.left, t = start.y + d.top, rt = start.x + start.width + d.right,
                bm = start.y + start.height + d.bottom;
         if (keepAspect)
-            PatcherComponent::constrainAspectRatio(sizingMode, l, t, rt, bm, start);
+            BoxMoveGesture::constrainAspectRatio(sizingMode, l, t, rt, bm, start);
         r = {l, t, rt - l, bm - t};
         if (scaleFont)
             break;
@@ -157,10 +159,10 @@ void size_one_box(BoxComponent *c, SizingMode sizingMode, EdgeDeltas d, bool shi
             break;
     }
     juce::NamedValueSet &p = c->getProperties();
-    double startFont = p.getWithDefault(PatcherComponent::PROP_START_FONTSIZE, 0.0);
+    double startFont = p.getWithDefault(BoxMoveGesture::PROP_START_FONTSIZE, 0.0);
     if (scaleFont) {
         if (startFont == 0)
-            p.set(PatcherComponent::PROP_START_FONTSIZE, jbox_get_fontsize(b));
+            p.set(BoxMoveGesture::PROP_START_FONTSIZE, jbox_get_fontsize(b));
         jbox_setrect_scalefontsize(b, rectname, &r);
         return;
     }
@@ -171,7 +173,7 @@ void size_one_box(BoxComponent *c, SizingMode sizingMode, EdgeDeltas d, bool shi
 
 } // namespace
 
-long PatcherComponent::getCurrentBoxes(long *count, t_atom **atoms) const
+long BoxMoveGesture::getCurrentBoxes(long *count, t_atom **atoms) const
 {
     if (!count || !atoms)
         return -1;
@@ -192,11 +194,16 @@ long PatcherComponent::getCurrentBoxes(long *count, t_atom **atoms) const
     return 0;
 }
 
-void PatcherComponent::beginMoveSelectedBoxes(bool withMouse)
+bool BoxMoveGesture::holds(const BoxComponent *c) const
+{
+    return std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; });
+}
+
+void BoxMoveGesture::beginMoveSelectedBoxes(bool withMouse)
 {
     long n = 0;
     t_atom *boxes = nullptr;
-    if (getSelectedBoxes(&n, &boxes) == 0 && n > 0)
+    if (canvas.getSelectedBoxes(&n, &boxes) == 0 && n > 0)
         beginMoveBoxes(n, boxes, "Move", withMouse);
     sysmem_freeptr(boxes);
 }
@@ -211,50 +218,50 @@ static void record_starts(PatcherComponent *canvas, long count, t_atom *atoms, t
         if (!c || jbox_get_rect_for_sym(c->box, rectname, &r) != KERNEL_ERR_NONE)
             continue;
         juce::NamedValueSet &p = c->getProperties();
-        p.set(PatcherComponent::PROP_START_X, r.x);
-        p.set(PatcherComponent::PROP_START_Y, r.y);
-        p.set(PatcherComponent::PROP_START_WIDTH, r.width);
-        p.set(PatcherComponent::PROP_START_HEIGHT, r.height);
+        p.set(BoxMoveGesture::PROP_START_X, r.x);
+        p.set(BoxMoveGesture::PROP_START_Y, r.y);
+        p.set(BoxMoveGesture::PROP_START_WIDTH, r.width);
+        p.set(BoxMoveGesture::PROP_START_HEIGHT, r.height);
         into.emplace_back(c);
         c->repaint();
     }
 }
 
-void PatcherComponent::beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse)
+void BoxMoveGesture::beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse)
 {
     if (moving) {
         endMoveBoxes();
         return;
     }
-    if (!transactionOpen) {
+    if (!canvas.transactionOpen) {
         juce::String name = juce::String(verb ? verb : "Move") + (count < 2 ? " box" : " boxes");
-        jpatchercontroller_begintransaction(jpatcher_get_controller(patcher), name.toRawUTF8());
-        transactionOpen = moveTransactionOwned = true;
+        jpatchercontroller_begintransaction(jpatcher_get_controller(canvas.getPatcher()), name.toRawUTF8());
+        canvas.transactionOpen = moveTransactionOwned = true;
     }
-    record_starts(this, count, atoms, getPresentation() ? presentation_rect() : patching_rect(), currentBoxes);
+    record_starts(&canvas, count, atoms, canvas.getPresentation() ? presentation_rect() : patching_rect(),
+                  currentBoxes);
     moving = firstMoveStep = true;
-    if (hideWhenDraggingLayer)
-        for (juce::Component *child : hideWhenDraggingLayer->getChildren())
+    if (canvas.getHideWhenDraggingLayer())
+        for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
             child->setVisible(false);
-    for (auto k = listeners.size(); k-- > 0;)
-        listeners[k]->moveBoxBegin(this, withMouse);
-    tellView("startmoveboxes");
-    boundsFrozen = true;
+    canvas.notifyListeners([&](PatcherComponentListener &l) { l.moveBoxBegin(&canvas, withMouse); });
+    canvas.tellView("startmoveboxes");
+    canvas.boundsFrozen = true;
 }
 
-void PatcherComponent::moveBoxes(double dx, double dy)
+void BoxMoveGesture::moveBoxes(double dx, double dy)
 {
     if (!moving || currentBoxes.empty())
         return;
-    bool presentation = getPresentation();
-    bool movePatching = !presentation || duplicatedInDrag;
-    bool movePresentation = presentation || duplicatedInDrag;
+    bool presentation = canvas.getPresentation();
+    bool movePatching = !presentation || canvas.duplicatedInDrag;
+    bool movePresentation = presentation || canvas.duplicatedInDrag;
     constrain_to_axis(dx, dy);
     BoxComponent *first = currentBoxes.front().getComponent();
     t_rect firstBefore = {0, 0, 0, 0}, firstAfter = {0, 0, 0, 0};
     if (movePatching && first)
         jbox_get_rect_for_sym(first->box, patching_rect(), &firstBefore);
-    jpatcher_beginbulkupdate(patcher);
+    jpatcher_beginbulkupdate(canvas.getPatcher());
     for (auto &c : currentBoxes) {
         if (!c)
             continue;
@@ -270,89 +277,86 @@ void PatcherComponent::moveBoxes(double dx, double dy)
             jbox_set_rect_for_sym(c->box, which, &r);
         }
     }
-    jpatcher_finishbulkupdate(patcher);
-    for (auto k = listeners.size(); k-- > 0;)
-        listeners[k]->movedBox(this);
+    jpatcher_finishbulkupdate(canvas.getPatcher());
+    canvas.notifyListeners([&](PatcherComponentListener &l) { l.movedBox(&canvas); });
     if (movePatching && first && currentBoxes.front().getComponent() == first) {
         jbox_get_rect_for_sym(first->box, patching_rect(), &firstAfter);
-        move_bends_among(patcher, currentBoxes, firstMoveStep, firstAfter.x - firstBefore.x,
+        move_bends_among(canvas.getPatcher(), currentBoxes, firstMoveStep, firstAfter.x - firstBefore.x,
                          firstAfter.y - firstBefore.y);
     }
     firstMoveStep = false;
-    updateDragoverFeedback(false);
+    canvas.updateDragoverFeedback(false);
 }
 
-void PatcherComponent::endMoveBoxes()
+void BoxMoveGesture::endMoveBoxes()
 {
     if (moving) {
-        for (auto k = listeners.size(); k-- > 0;)
-            listeners[k]->moveBoxEnd(this);
+        canvas.notifyListeners([&](PatcherComponentListener &l) { l.moveBoxEnd(&canvas); });
         moving = false;
     }
-    tellView("endmoveboxes");
-    updateDragoverFeedback(true);
+    canvas.tellView("endmoveboxes");
+    canvas.updateDragoverFeedback(true);
     finishMoveOrSizeObjects();
-    if (hideWhenDraggingLayer)
-        for (juce::Component *child : hideWhenDraggingLayer->getChildren())
+    if (canvas.getHideWhenDraggingLayer())
+        for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
             child->setVisible(true);
-    for (SelectableComponent *cord : selectedPatchlines.getItemArray())
+    for (SelectableComponent *cord : canvas.getSelectedPatchlineSet().getItemArray())
         cord->repaint();
 }
 
-void PatcherComponent::beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode)
+void BoxMoveGesture::beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode)
 {
     t_atom a;
     atom_setobj(&a, box ? box->box : nullptr);
     beginSizeBoxes(box ? 1 : 0, &a, showHandles, mode);
 }
 
-void PatcherComponent::beginSizeSelectedBoxes(bool withMouse, SizingMode mode)
+void BoxMoveGesture::beginSizeSelectedBoxes(bool withMouse, SizingMode mode)
 {
     long n = 0;
     t_atom *boxes = nullptr;
-    if (getSelectedBoxes(&n, &boxes) == 0 && n > 0)
+    if (canvas.getSelectedBoxes(&n, &boxes) == 0 && n > 0)
         beginSizeBoxes(n, boxes, withMouse, mode);
     sysmem_freeptr(boxes);
 }
 
-void PatcherComponent::beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode)
+void BoxMoveGesture::beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode)
 {
     if (sizing)
         endSizeBoxes();
-    if (!transactionOpen) {
-        jpatchercontroller_begintransaction_localized(jpatcher_get_controller(patcher),
+    if (!canvas.transactionOpen) {
+        jpatchercontroller_begintransaction_localized(jpatcher_get_controller(canvas.getPatcher()),
                                                       gensym(count < 2 ? "sizebox" : "sizeboxes"));
-        transactionOpen = moveTransactionOwned = true;
+        canvas.transactionOpen = moveTransactionOwned = true;
     }
-    record_starts(this, count, atoms, getPresentation() ? presentation_rect() : patching_rect(), currentBoxes);
-    sizing = boundsFrozen = true;
+    record_starts(&canvas, count, atoms, canvas.getPresentation() ? presentation_rect() : patching_rect(),
+                  currentBoxes);
+    sizing = canvas.boundsFrozen = true;
     sizingMode = mode;
-    if (hideWhenDraggingLayer)
-        for (juce::Component *child : hideWhenDraggingLayer->getChildren())
+    if (canvas.getHideWhenDraggingLayer())
+        for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
             child->setVisible(false);
-    for (auto k = listeners.size(); k-- > 0;)
-        listeners[k]->sizeBoxBegin(this, withMouse);
+    canvas.notifyListeners([&](PatcherComponentListener &l) { l.sizeBoxBegin(&canvas, withMouse); });
 }
 
-void PatcherComponent::sizeBoxes(double dx, double dy)
+void BoxMoveGesture::sizeBoxes(double dx, double dy)
 {
     if (!sizing)
         return;
     EdgeDeltas deltas = split_deltas(sizingMode, dx, dy);
     bool shift = juce::ModifierKeys::currentModifiers.isShiftDown();
-    t_symbol *rectname = getPresentation() ? presentation_rect() : patching_rect();
-    jpatcher_beginbulkupdate(patcher);
+    t_symbol *rectname = canvas.getPresentation() ? presentation_rect() : patching_rect();
+    jpatcher_beginbulkupdate(canvas.getPatcher());
     for (auto &c : currentBoxes)
         if (c && !jbox_get_nogrow(c->box))
             size_one_box(c.getComponent(), sizingMode, deltas, shift, rectname);
-    jpatcher_finishbulkupdate(patcher);
-    for (auto k = listeners.size(); k-- > 0;)
-        listeners[k]->sizedBox(this);
-    updateDragoverFeedback(false);
+    jpatcher_finishbulkupdate(canvas.getPatcher());
+    canvas.notifyListeners([&](PatcherComponentListener &l) { l.sizedBox(&canvas); });
+    canvas.updateDragoverFeedback(false);
 }
 
-void PatcherComponent::constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
-                                            const t_rect &s)
+void BoxMoveGesture::constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
+                                          const t_rect &s)
 {
     const double x = s.x, y = s.y, w = s.width, h = s.height;
     if (w == 0 || h == 0)
@@ -400,31 +404,31 @@ void PatcherComponent::constrainAspectRatio(SizingMode mode, double &left, doubl
     }
 }
 
-void PatcherComponent::endSizeBoxes()
+void BoxMoveGesture::endSizeBoxes()
 {
     if (sizing) {
-        for (auto k = listeners.size(); k-- > 0;)
-            listeners[k]->sizeBoxEnd(this);
+        canvas.notifyListeners([&](PatcherComponentListener &l) { l.sizeBoxEnd(&canvas); });
         sizing = false;
         sizingMode = SIZING_NONE;
     }
-    if (hideWhenDraggingLayer)
-        for (juce::Component *child : hideWhenDraggingLayer->getChildren())
+    if (canvas.getHideWhenDraggingLayer())
+        for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
             child->setVisible(true);
-    updateDragoverFeedback(true);
+    canvas.updateDragoverFeedback(true);
     finishMoveOrSizeObjects();
 }
 
-void PatcherComponent::finishMoveOrSizeObjects()
+void BoxMoveGesture::finishMoveOrSizeObjects()
 {
     std::vector<t_object *> boxes;
     for (auto &c : currentBoxes)
         if (c)
             boxes.push_back(c->box);
     t_rect span = {0, 0, 0, 0};
-    jpatcher_boxspan(patcher, patcherView, static_cast<long>(boxes.size()), boxes.data(), &span);
-    t_object *controller = jpatcher_get_controller(patcher);
-    t_symbol *rectname = getPresentation() ? presentation_rect() : patching_rect();
+    jpatcher_boxspan(canvas.getPatcher(), canvas.getPatcherView(), static_cast<long>(boxes.size()), boxes.data(),
+                     &span);
+    t_object *controller = jpatcher_get_controller(canvas.getPatcher());
+    t_symbol *rectname = canvas.getPresentation() ? presentation_rect() : patching_rect();
     for (auto k = currentBoxes.size(); k-- > 0;) {
         BoxComponent *c = currentBoxes[k].getComponent();
         if (!c)
@@ -436,37 +440,23 @@ void PatcherComponent::finishMoveOrSizeObjects()
         c->repaint();
     }
     currentBoxes.clear();
-    if (moveTransactionOwned && transactionOpen) {
+    if (moveTransactionOwned && canvas.transactionOpen) {
         jpatchercontroller_endtransaction(controller);
-        transactionOpen = false;
+        canvas.transactionOpen = false;
     }
     moveTransactionOwned = false;
-    boundsFrozen = false;
+    canvas.boundsFrozen = false;
     if (boxes.empty())
         return;
     t_rect visible = {0, 0, 0, 0};
-    if (patcherView)
-        object_method(patcherView, gensym("getvisiblecanvasrect"), &visible);
+    if (canvas.getPatcherView())
+        object_method(canvas.getPatcherView(), gensym("getvisiblecanvasrect"), &visible);
     bool seen = span.x < visible.x + visible.width && visible.x < span.x + span.width &&
                 span.y < visible.y + visible.height && visible.y < span.y + span.height;
     if (seen)
-        doUpdateBounds();
+        canvas.doUpdateBounds();
     else
-        scrollViewportToShow(&span, true);
-}
-
-void PatcherComponent::scrollSelectedObjectsIntoView(bool animate)
-{
-    std::vector<t_object *> boxes;
-    for (SelectableComponent *c : selectedBoxes.getItemArray())
-        boxes.push_back(c->getObject());
-    t_rect span = {0, 0, 0, 0};
-    if (boxes.empty() ||
-        jpatcher_boxspan(patcher, patcherView, static_cast<long>(boxes.size()), boxes.data(), &span) != KERNEL_ERR_NONE)
-        return;
-    constexpr double margin = 20;
-    t_rect grown = {span.x - margin, span.y - margin, span.width + 2 * margin, span.height + 2 * margin};
-    scrollViewportToShow(&grown, animate);
+        canvas.scrollViewportToShow(&span, true);
 }
 
 } // namespace vyl::editor

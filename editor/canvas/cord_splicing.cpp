@@ -6,12 +6,11 @@
  * source straight to each destination.  The new cords are made before the
  * old ones go, so a refused connection never loses a link.
  */
-#include "patcher_component_splice.h"
+#include "cord_splicing.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "patcher_component.h"
 #include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -187,76 +186,42 @@ bool extractBox(t_object *patcher, t_object *box)
     return true;
 }
 
-void PatcherComponent::clearDragBoxOverLineState()
+t_object *cordToSpliceInto(t_object *patcher, t_object *view, t_object *box, long &segment)
 {
-    if (selectedBoxes.getNumSelected() == 1)
-        if (auto *box = dynamic_cast<BoxComponent *>(selectedBoxes.getSelectedItem(0))) {
-            box->setHilitedInletOutlet(-1, false);
-            box->setHilitedInletOutlet(-1, true);
-        }
-    if (boxOverLine) {
-        boxOverLine->hiliteConnectedInletAndOutlet(false);
-        boxOverLine->setMouseIsOver(false);
-    }
-    boxOverLine = nullptr;
-}
-
-void PatcherComponent::handleDragBoxOverLineHitTest()
-{
-    if (selectedBoxes.getNumSelected() != 1) {
-        clearDragBoxOverLineState();
-        return;
-    }
-    clearDragBoxOverLineState();
-    auto *boxComponent = dynamic_cast<BoxComponent *>(selectedBoxes.getSelectedItem(0));
-    if (!boxComponent || !juce::ModifierKeys::currentModifiers.isShiftDown() || getPresentation())
-        return;
-    t_object *box = boxComponent->getObject();
     long in = 0, out = 0;
     if (!has_inlet_and_outlet(box) || jpatcher_getboxconnectioncounts(patcher, box, &in, &out) != KERNEL_ERR_NONE ||
         in != 0 || out != 0)
-        return;
+        return nullptr;
     t_rect rect{}, inlet{};
-    jbox_get_rect_for_view(box, patcherView, &rect);
-    if (jbox_ioplacement(as_jbox(box), patcherView, 0, &inlet, nullptr, 0) != KERNEL_ERR_NONE)
-        return;
+    jbox_get_rect_for_view(box, view, &rect);
+    if (jbox_ioplacement(as_jbox(box), view, 0, &inlet, nullptr, 0) != KERNEL_ERR_NONE)
+        return nullptr;
     t_object *line = nullptr;
-    long segment = 0;
     const double px = rect.x + inlet.x + inlet.width / 2, py = rect.y + inlet.y + inlet.height / 2;
-    if (jpatcher_hittest_line(patcher, patcherView, &line, &segment, px, py) != KERNEL_ERR_NONE || !line)
-        return;
+    if (jpatcher_hittest_line(patcher, view, &line, &segment, px, py) != KERNEL_ERR_NONE || !line)
+        return nullptr;
     const Cord c = read_cord(line);
-    PatchlineComponent *component = patchlineComponentFromLine(line);
-    if (!component || !jbox_outletcanconnecttoinlet(as_jbox(box), as_jbox(c.source), c.outlet, 0) ||
+    if (!jbox_outletcanconnecttoinlet(as_jbox(box), as_jbox(c.source), c.outlet, 0) ||
         !jbox_outletcanconnecttoinlet(as_jbox(c.destination), as_jbox(box), 0, c.inlet))
-        return;
-    boxOverLine = component;
-    boxOverLineSegment = segment;
-    component->hiliteConnectedInletAndOutlet(true);
-    component->setMouseIsOver(true);
-    boxComponent->setHilitedInletOutlet(0, false);
-    boxComponent->setHilitedInletOutlet(0, true);
+        return nullptr;
+    return line;
 }
 
-void PatcherComponent::handleDragBoxOverLineMouseUp()
+bool spliceIntoCord(t_object *patcher, t_object *box, t_object *line, long segment)
 {
-    if (!boxOverLine || selectedBoxes.getNumSelected() != 1)
-        return;
-    const Cord c = read_cord(boxOverLine->getObject());
-    t_object *box = selectedBoxes.getSelectedItem(0)->getObject();
-    const auto segment = static_cast<size_t>(boxOverLineSegment < 0 ? 0 : boxOverLineSegment);
-    clearDragBoxOverLineState();
+    const Cord c = read_cord(line);
     t_object *controller = jpatcher_get_controller(patcher);
     Link up = connect(patcher, controller, c.source, c.outlet, box, 0);
     Link down = up.line ? connect(patcher, controller, box, 0, c.destination, c.inlet) : Link{};
     if (!up.line || !down.line) {
         undo_links(controller, {up, down});
-        return;
+        return false;
     }
     remove_cord(controller, c.line);
-    const size_t before = std::min(2 * segment, c.midpoints.size());
+    const size_t before = std::min(2 * static_cast<size_t>(segment < 0 ? 0 : segment), c.midpoints.size());
     format_cord(controller, up.line, c, c.midpoints.data(), before);
     format_cord(controller, down.line, c, c.midpoints.data() + before, c.midpoints.size() - before);
+    return true;
 }
 
 } // namespace vyl::editor
