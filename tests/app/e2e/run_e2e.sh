@@ -70,6 +70,17 @@ chain_patcher() {
     echo "{\"patcher\":{\"rect\":[0,0,640,480],\"boxes\":[$boxes],\"lines\":[$lines]}}" >"$file"
 }
 
+# wait_until TENTHS CONDITION: evaluates the condition (a command line in
+# single quotes, so that it is read afresh each time) every tenth of a
+# second until it holds, for at most TENTHS tenths; fails if it never did.
+wait_until() {
+    for _ in $(seq "$1"); do
+        eval "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # expect_lines TEXT: standard output is exactly the lines of TEXT, beside
 # the start-up's own post that no audio engine library is installed and the
 # ALSA driver's notice that the machine has no sequencer (the MIDI cases
@@ -132,16 +143,10 @@ abstraction_reload)
     timeout 60 "$vyl" --headless "$user" >"$out" 2>"$err" &
     pid=$!
     count() { grep -c "^$1: bang" "$out"; }
-    for _ in $(seq 300); do
-        [ "$(count old)" -ge 2 ] && break
-        sleep 0.1
-    done
+    wait_until 300 '[ "$(count old)" -ge 2 ]'
     [ "$(count old)" -eq 2 ] || { kill -TERM "$pid"; fail "the two instances did not load"; }
     sed 's/print old/print new/' "$here/watched_abs.patcher" >"$abs"
-    for _ in $(seq 60); do
-        [ "$(count new)" -ge 2 ] && break
-        sleep 0.1
-    done
+    wait_until 60 '[ "$(count new)" -ge 2 ]'
     kill -TERM "$pid"
     wait "$pid"
     [ "$(count new)" -eq 2 ] || fail "the two instances did not reload within 6 s"
@@ -152,10 +157,7 @@ signal)
     # main thread is still loading is the watchdog's case, not this one.
     timeout 60 "$vyl" --headless loadbang_print.vylpat >"$out" 2>"$err" &
     pid=$!
-    for _ in $(seq 300); do
-        grep -q "^print: bang" "$out" && break
-        sleep 0.1
-    done
+    wait_until 300 'grep -q "^print: bang" "$out"'
     kill -TERM "$pid"
     wait "$pid"
     status=$?
@@ -249,10 +251,7 @@ seq_play)
         timeout 60 "$vyl" --headless "$home/seq_play.vylpat" >"$out" 2>"$err" &
         pid=$!
         sleep 3
-        for _ in $(seq 270); do
-            grep -q "^end: bang" "$out" && break
-            sleep 0.1
-        done
+        wait_until 270 'grep -q "^end: bang" "$out"'
         kill -TERM "$pid"
         wait "$pid"
         status=$?
@@ -530,16 +529,10 @@ windowed_quit)
     # which ends the process, with status 0, within 2 s.
     "$vyl" loadbang_print.vylpat >"$out" 2>"$err" &
     pid=$!
-    for _ in $(seq 200); do
-        grep -qF "print: bang" "$out" && break
-        sleep 0.1
-    done
+    wait_until 200 'grep -qF "print: bang" "$out"'
     expect_lines "print: bang"
     kill -TERM "$pid"
-    for _ in $(seq 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_until 20 '! kill -0 "$pid" 2>/dev/null'
     kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "still running 2 s after the quit request"; }
     wait "$pid"
     status=$?
@@ -555,10 +548,7 @@ windowed_close)
     fi
     "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
     pid=$!
-    for _ in $(seq 200); do
-        grep -qF "print: bang" "$out" && break
-        sleep 0.1
-    done
+    wait_until 200 'grep -qF "print: bang" "$out"'
     for _ in $(seq 50); do
         windows=$(xdotool search --onlyvisible --name '^closebang_print' 2>/dev/null | wc -l)
         [ "$windows" -ge 1 ] && break
@@ -567,10 +557,7 @@ windowed_close)
     [ "$windows" -eq 1 ] || fail "$windows windows shown, not 1"
     window=$(xdotool search --onlyvisible --name '^closebang_print' | head -1)
     xdotool windowactivate --sync "$window" key --window "$window" alt+F4
-    for _ in $(seq 50); do
-        [ "$(grep -cF "print: bang" "$out")" -ge 2 ] && break
-        sleep 0.1
-    done
+    wait_until 50 '[ "$(grep -cF "print: bang" "$out")" -ge 2 ]'
     kill -TERM "$pid"
     wait "$pid"
     status=$?
@@ -601,10 +588,7 @@ windowed_console)
         console=""
         for _attempt in 1 2 3; do
             xdotool windowactivate --sync "$window"
-            for _ in $(seq 30); do
-                [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-                sleep 0.1
-            done
+            wait_until 30 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]'
             xdotool key --window "$window" ctrl+m
             for _ in $(seq 40); do
                 console=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | head -1)
@@ -631,10 +615,7 @@ windowed_console)
         x=$(saved_x)
         [ -n "$x" ] && [ "$x" != "730.0" ]
     }
-    for _ in $(seq 50); do
-        moved_saved && break
-        sleep 0.1
-    done
+    wait_until 50 'moved_saved'
     moved_saved || fail "the moved Console's place was not saved"
     kill -TERM "$pid"
     wait "$pid"
