@@ -33,6 +33,7 @@
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/pathlist.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "interface_slots.h"
@@ -197,6 +198,7 @@ void VylApplication::initialise(const juce::String &)
     editor_init();
     editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
     editor_set_host_palette(sorn_default_color_rgba);
+    editor_set_parameter_calls(parameter_api_objectisparameter, parameter_api_getparamname);
     vylapplication_init();
     vylserver_getremoteurl(); // "/sms PORT" listens from launch
     // The patchers of the last run come back before the ones asked for now.

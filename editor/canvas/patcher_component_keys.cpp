@@ -448,3 +448,17 @@ void editor_set_key_calls(long (*keydown)(long, long, long, long, long), long (*
     vyl::editor::PatcherComponent::s_outsideCalls.keydown = keydown;
     vyl::editor::PatcherComponent::s_outsideCalls.keyup = keyup;
 }
+
+namespace {
+t_symbol *(*s_parameter_name)(t_object *, t_object *) = nullptr;
+}
+
+void editor_set_parameter_calls(long (*isParameter)(t_object *, t_object *),
+                                t_symbol *(*parameterName)(t_object *, t_object *))
+{
+    auto &calls = vyl::editor::PatcherComponent::s_outsideCalls;
+    calls.objectIsParameter = isParameter;
+    s_parameter_name = parameterName;
+    // The canvas asks by the box's object alone, which is its own context.
+    calls.parameterName = parameterName ? +[](t_object *object) { return s_parameter_name(object, object); } : nullptr;
+}

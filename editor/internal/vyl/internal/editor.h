@@ -67,6 +67,12 @@ void vylwindowcontroller_shutdown(void);
 void editor_set_key_calls(long (*keydown)(long character, long extra, long modifiers, long keycode, long flags),
                           long (*keyup)(long character, long extra, long modifiers, long keycode));
 
+/* The parameter questions the canvas asks of a box in mapping mode: whether
+   it is a parameter, and its parameter's long name (null for none), each
+   given a context and the box or its object (the parameters' own calls). */
+void editor_set_parameter_calls(long (*isParameter)(t_object *context, t_object *box),
+                                t_symbol *(*parameterName)(t_object *context, t_object *box));
+
 /* The host's colour palette, whose colour 42 covers a canvas whose device
    is frozen (the editor links no parameters). */
 void editor_set_host_palette(t_jrgba *(*palette)(t_jrgba *colour, long index));
