@@ -256,8 +256,8 @@ using namespace vyl::params;
 long object_parameter_is_in_endrestorepreset(t_object *device)
 {
     for (t_eventcontext *c = eventcontext_get(); c; c = c->ec_previous)
-        if (c->ec_class == EVENTCONTEXT_CLASS_PARAMETER && (c->ec_variant & ~long(SETTING_NOTIFY_BIT)) == 0x905 &&
-            c->ec_object == device)
+        if (c->ec_class == EVENTCONTEXT_CLASS_PARAMETER &&
+            (c->ec_variant & ~long(SETTING_NOTIFY_BIT)) == SETTING_PRESET_END && c->ec_object == device)
             return 1;
     return 0;
 }

@@ -3,8 +3,9 @@
  * "beginrestore" and "endrestore" every value handed to the hub is kept in
  * the restore table, and the end applies them, record by record in hub
  * order.  The value dictionary holds the automatable parameters' values by
- * long name, then "blob" (what is stored rather than automated) and
- * "fileref"; the device blob is "blob" alone as JSON text.
+ * long name, then "blob" (what is stored rather than automated); the
+ * device blob is "blob" alone as JSON text.  A host device's preset ends
+ * inside a context of its own.
  */
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
@@ -200,6 +202,16 @@ void hub_endrestore(t_param_hub *x)
     }
     s->applying = false;
     s->blob_copy.clear();
+}
+
+/* A host device's preset ends as any restore does, inside a context that
+   tells the parameters the values are the device's own, so they begin no
+   gestures of their own. */
+void hub_endrestorepreset(t_param_hub *x)
+{
+    eventcontext_begin(EVENTCONTEXT_CLASS_PARAMETER, SETTING_PRESET_END | SETTING_NOTIFY_BIT, 0, x->plug_device);
+    hub_endrestore(x);
+    eventcontext_end();
 }
 
 void hub_endrestorepreset_invalid(t_param_hub *x)
@@ -443,6 +455,7 @@ void param_hub_addrestoremethods(t_class *c)
 {
     class_addmethod(c, as_method(hub_beginrestore), "beginrestore", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_endrestore), "endrestore", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_endrestorepreset), "endrestorepreset", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_endrestorepreset_invalid), "endrestorepreset_invalid", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_saveparamstodictionary), "saveparamstodictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restoreparamsfromdictionary), "restoreparamsfromdictionary", ATOMTYPE_CANT, 0);

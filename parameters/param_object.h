@@ -49,6 +49,7 @@ enum : long {
     SETTING_RECORD_OUTPUT = 3,
     SETTING_OWNER_OUTPUT = 4,
     SETTING_BASE = 0x900,
+    SETTING_PRESET_END = 0x905, /* a host device's preset being applied */
     SETTING_NOTIFY_BIT = 0x10000000
 };
 

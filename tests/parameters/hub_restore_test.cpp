@@ -60,6 +60,46 @@ TEST_F(HubRestore, AnEmptyRestoreTouchesNothingAndAPlainOneSetsTheInitialValues)
     EXPECT_EQ(initial->restore_idle, 1) << "and leaves none restoring";
 }
 
+// A host device's preset: the values it applies come inside its own
+// context, which a plain end of a restore and a dropped preset do not give.
+TEST_F(HubRestore, APresetEndAppliesTheRestoreAsTheDevicesOwnAndAnInvalidOneAppliesNothing)
+{
+    static t_class *kind = [] {
+        t_class *c = class_new("ptest_host_device", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    auto *device = static_cast<t_object *>(object_alloc(kind));
+    object_obex_storeflags(patcher, gensym("##plugdevice##"), device, OBJ_FLAG_REF);
+    as_hub(hub())->plug_device = device;
+    t_param_object *initial = loaded(owner(), "initial");
+    set(initial, "parameter_initial_enable", "1");
+    set(initial, "parameter_initial", "7.");
+    object_method(hub(), gensym("gather"), 0);
+    object_method(hub(), gensym("swap"));
+
+    const struct {
+        const char *end;
+        std::vector<double> values;
+        long preset_end;
+    } cases[] = {{"endrestorepreset", {7.0}, 1}, {"endrestore", {7.0}, 0}, {"endrestorepreset_invalid", {}, 0}};
+    for (const auto &c : cases) {
+        sets().clear();
+        object_method(hub(), gensym("beginrestore"));
+        object_method(hub(), gensym(c.end));
+        std::vector<double> values;
+        for (const Set &one : sets()) {
+            values.push_back(one.value);
+            EXPECT_EQ(one.preset_end, c.preset_end) << c.end;
+        }
+        EXPECT_EQ(values, c.values) << c.end;
+        EXPECT_EQ(object_parameter_is_in_endrestorepreset(device), 0) << "the context ends with it: " << c.end;
+    }
+    as_hub(hub())->plug_device = nullptr;
+    object_obex_storeflags(patcher, gensym("##plugdevice##"), nullptr, OBJ_FLAG_REF);
+    object_free(device);
+}
+
 TEST_F(HubRestore, ARecursiveRestoreIsLoggedOnlyAndEndWithoutBeginChangesNothing)
 {
     const size_t rows = console_texts().size();

@@ -26,6 +26,7 @@
 #include "vyl/internal/locatefile.h"
 #include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
+#include "vyl/systhread.h"
 #include "temp_home.h"
 
 namespace paramtest {
@@ -37,11 +38,13 @@ struct Owner {
     double value;
 };
 
-// Every set of an owner's "valueof": the value, setting state and notify flag.
+// Every set of an owner's "valueof": the value, setting state and notify
+// flag, and whether it came while its host device's preset was applied.
 struct Set {
     double value;
     long state;
     long notify;
+    long preset_end;
 };
 
 inline std::vector<Set> &sets()
@@ -75,8 +78,14 @@ inline t_kernel_err owner_valueof_set(Owner *x, t_object *, long count, t_atom *
     double v = atom_getfloat(atoms);
     __atomic_store(&x->value, &v, __ATOMIC_RELEASE);
     t_param_object *r = object_parameter_lookup(&x->box.b_ob, 0);
+    // Presets are applied on the main thread; the thread tests' workers
+    // leave the patcher alone.
+    t_object *device = nullptr;
+    if (systhread_ismainthread())
+        object_parameter_getplugdevice(&x->box.b_ob, &device);
+    long preset_end = device ? object_parameter_is_in_endrestorepreset(device) : 0;
     std::lock_guard<std::mutex> lock(sets_lock());
-    sets().push_back({v, r ? param_get_setting_state(r) : -1, r ? param_get_notify_state(r) : 1});
+    sets().push_back({v, r ? param_get_setting_state(r) : -1, r ? param_get_notify_state(r) : 1, preset_end});
     return KERNEL_ERR_NONE;
 }
 
