@@ -20,6 +20,10 @@
 #include "log_capture.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 
@@ -264,6 +268,26 @@ TEST_F(WebClient, TheProxyOfThePreferencesServesEveryAddress)
     client->LoadUrl("http://vyl-proxy.invalid/");
     ASSERT_TRUE(title_is(client, "Through the proxy"));
     EXPECT_EQ(proxy.first_request(), "GET http://vyl-proxy.invalid/ HTTP/1.1");
+}
+
+TEST_F(WebClient, TheURLProxyPreferenceIsTheProxyOfTheEnginesNextStart)
+{
+    vylapp_initclass();
+    const t_files_hooks saved = g_files_hooks;
+    // As the application fills them.
+    g_files_hooks.web_proxy_get = web_engine_copy_proxy_address;
+    g_files_hooks.web_proxy_set = web_engine_store_proxy_address;
+    WebLoopbackServer proxy("200 OK", "<title>Through the preference</title>");
+    const std::string address = "http://127.0.0.1:" + std::to_string(proxy.port());
+    preferences_setsym("vylurlproxyname", gensym(address.c_str()));
+    EXPECT_EQ(preferences_getsym("vylurlproxyname")->s_name, address);
+    vyl_cef_shutdown(1);
+    ASSERT_EQ(vyl_cef_startup(), 0);
+    auto client = client_for(new_recorder());
+    client->LoadUrl("http://vyl-proxy.invalid/");
+    EXPECT_TRUE(title_is(client, "Through the preference"));
+    EXPECT_EQ(proxy.first_request(), "GET http://vyl-proxy.invalid/ HTTP/1.1");
+    g_files_hooks = saved;
 }
 
 TEST_F(WebClient, AProxyThatIsNoAddressIsReported)
