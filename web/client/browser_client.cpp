@@ -405,8 +405,8 @@ void BrowserClient::paint_damage(const GdkRectangle &area)
         cairo_surface_destroy(image);
 }
 
-/* A page's <select> menu is the render target's; without one it closes at
-   once, for WebKit's own menu would open on the off-screen window. */
+/* A page's <select> menu is the render target's; without one it closes
+   unchosen, for WebKit's own menu would open on the off-screen window. */
 gboolean BrowserClient::on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
                                        gpointer self)
 {
@@ -432,8 +432,9 @@ gboolean BrowserClient::on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, 
         webkit_option_menu_close(held.get());
     };
     const PixelRect where = {at->x, at->y, at->width, at->height};
+    // Closed while it is being shown, the engine would keep it open.
     if (!client->target_ || !client->target_->show_option_menu(items, where, done))
-        webkit_option_menu_close(menu);
+        juce::MessageManager::callAsync([done] { done(-1); });
     return TRUE;
 }
 
