@@ -104,11 +104,20 @@ TEST_F(AttributeEditing, ANewScriptingNameIsUndone)
     t_object *a = box("tinsporder", "@varname one");
     t_jinspector *x = inspect({a}, "{\"boxtarget\":1}");
     ASSERT_NE(x, nullptr);
+    jinspector_selectview(x, 3);
+    dataviewtest::RecordingPeer *peer = show(x);
+    ASSERT_NE(peer, nullptr);
     edit(x, "varname", "gain");
     EXPECT_EQ(jbox_get_varname(a), gensym("gain"));
+    EXPECT_EQ(text(x, "value", "varname"), "gain");
     EXPECT_STREQ(jpatchercontroller_topundoname(controller), "attrchange");
+    sched_dequeue();
+    peer->heard.clear();
     EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(jbox_get_varname(a), gensym("one"));
+    sched_dequeue();
+    EXPECT_EQ(text(x, "value", "varname"), "one");
+    EXPECT_GE(peer->count("cellschanged"), 1) << "the view is asked to show the old name again";
 }
 
 TEST_F(AttributeEditing, APatcherInspectedEditsAsItsOwnStep)

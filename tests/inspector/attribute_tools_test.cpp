@@ -201,6 +201,34 @@ TEST_F(AttributeTools, ACopiedValuePastesOnEveryBoxAsOneStep)
         EXPECT_EQ(object_attr_getlong(o, gensym("o2")), 0);
 }
 
+// With a cell's editor open and text highlighted in it, copy is the
+// editor's (which copies the highlighted text alone); otherwise the row's
+// value is copied as attribute data.
+TEST_F(AttributeTools, CopyWithHighlightedCellTextLeavesTheValueToTheEditor)
+{
+    t_object *from = box("tinsporder");
+    object_attr_setlong(from, gensym("o1"), 12);
+    t_jinspector *x = inspect({from}, "{\"boxtarget\":1}");
+    dataviewtest::RecordingPeer *peer = show(x);
+    ASSERT_NE(peer, nullptr);
+    jdataview_selectrow(x->dv, row(x, "o1"), 1);
+    const struct {
+        bool open, highlighted, byEditor;
+    } cases[] = {{false, false, false}, {true, false, false}, {true, true, true}};
+    for (const auto &c : cases) {
+        clip() = "before";
+        peer->editorOpen = c.open;
+        peer->highlighted = c.highlighted;
+        peer->editorCopies = 0;
+        jinspector_copy(x);
+        EXPECT_EQ(peer->editorCopies, c.byEditor ? 1 : 0) << c.open << c.highlighted;
+        if (c.byEditor)
+            EXPECT_EQ(clip(), "before") << "no attribute data over the editor's text";
+        else
+            EXPECT_NE(clip().find("\"attributes\""), std::string::npos) << c.open << " " << clip();
+    }
+}
+
 TEST_F(AttributeTools, DefaultsComeFromTheObjectDefaultsThenThePrototype)
 {
     object_attr_setlong(defaults_getinstance(), gensym("tinsporder_o2"), 5);

@@ -368,15 +368,18 @@ public:
     void appendColumnInfo(struct dictionary *) override {}
     bool getScrollValues(bool, double[4]) override { return false; }
     void setScrollValues(bool, double, double) override {}
-    bool enableCellTextMenu(bool) override { return false; }
+    // A cell's text editor as the view reports it: open, with text highlighted.
+    bool enableCellTextMenu(bool whole) override { return editorOpen && (whole || highlighted); }
     void cellCut() override {}
-    void cellCopy() override {}
+    void cellCopy() override { ++editorCopies; }
     void cellPaste() override {}
 
     long count(const char *name) const { return long(std::count(heard.begin(), heard.end(), std::string(name))); }
 
     t_jdataview *dataview;
     t_object *view = nullptr;
+    bool editorOpen = false, highlighted = false;
+    int editorCopies = 0; // copies handed to the open editor
     std::vector<std::string> heard;
     std::vector<t_rowref> selection;
     t_jcolumn *sortedBy = nullptr;

@@ -1,8 +1,8 @@
 # Editing boxes in inspector boxes of the test build: a scripting name
 # typed into the value cell of one box's "varname" row, with Return,
-# becomes the cell's text; one click on the check box of two boxes'
-# "hidden" row hides both, and Undo in their patcher shows both.  Run by
-# run_gui.sh, with its steps.
+# becomes the cell's text, and Undo brings the old one back; one click on
+# the check box of two boxes' "hidden" row hides both, and Undo in their
+# patcher shows both.  Run by run_gui.sh, with its steps.
 cat >"$home/inspector_edits.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 560], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "newobj", "text": "pack 1 2", "varname": "one", "numinlets": 2,
@@ -25,15 +25,24 @@ open_in_front "$home/inspector_edits.vylpat" inspector_edits
 wait_until_inked "$window" edits_shown 22 46 200 20 || fail "no inspector shown"
 shot_until "$window" edits_shown has_ink edits_shown 446 96 60 16 || fail "no scripting name in the value cell"
 
-# A double click opens the value cell's editor; what is typed and Return
-# go to the box.
+# One click selects the row (which changes its colours); a double click
+# then opens the value cell's editor, and what is typed and Return go to
+# the box.  Each later shot of the cell is compared with the selected one.
+click "$window" 500 104
+xdotool mousemove --window "$window" 780 540
+selected() { ! same_region edits_shown selected 20 92 400 24 20 92 400 24; }
+shot_until "$window" selected selected || fail "one click did not select the row"
+sleep 0.5 # past the double-click time
 xdotool mousemove --window "$window" 500 104 click --repeat 2 --delay 80 1
 sleep 0.5
 xdotool type --delay 80 gain
 xdotool key Return
 xdotool mousemove --window "$window" 780 540
-renamed() { ! same_region edits_shown renamed 446 96 446 96 60 16; }
+renamed() { ! same_region selected renamed 446 96 446 96 60 16; }
 shot_until "$window" renamed renamed || fail "the value cell did not take the new name"
+keys "$window" ctrl+z
+name_back() { same_region selected name_back 440 92 440 92 100 24; }
+shot_until "$window" name_back name_back || fail "Undo did not show the old name in the value cell"
 sleep 0.5 # past the double-click time
 click "$window" 449 244
 xdotool mousemove --window "$window" 780 540
@@ -43,4 +52,4 @@ same_region edits_shown hidden 420 354 420 354 80 22 || fail "the box outside th
 keys "$window" ctrl+z
 both_shown() { same_region edits_shown shown_again 520 354 520 354 80 22 && same_region edits_shown shown_again 620 354 620 354 80 22; }
 shot_until "$window" shown_again both_shown || fail "Undo did not show the pair again"
-abandon # the patcher holds the new name: quitting would ask what to do with it
+abandon # the patcher holds edits: quitting would ask what to do with them
