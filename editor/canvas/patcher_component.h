@@ -628,6 +628,16 @@ private:
     void endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan);
     /* What is under the pointer after a release. */
     void hoverAfterRelease(const juce::MouseEvent &e);
+    /* The box under the pending cords' loose end, with the part hit and
+       its inlet (outlet) number. */
+    t_object *boxUnderLooseEnd(double x, double y, long &part, long &extra);
+    /* Over a box, only that box's inlet (outlet) may take the loose end;
+       a box that takes none of the cords is the refusing box. */
+    void highlightOnBoxUnderLooseEnd(t_object *under, long part, long extra, const struct LooseEndSearch &search,
+                                     double x, double y);
+    /* Over nothing: the boxes near the loose end, ahead of its motion, on
+       the far side of the fixed box, that every cord may connect to. */
+    std::vector<t_atom> boxesNearLooseEnd(const LooseEndSearch &search, double x, double y);
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
