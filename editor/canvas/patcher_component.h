@@ -638,6 +638,11 @@ private:
     /* Over nothing: the boxes near the loose end, ahead of its motion, on
        the far side of the fixed box, that every cord may connect to. */
     std::vector<t_atom> boxesNearLooseEnd(const LooseEndSearch &search, double x, double y);
+    /* Ends every pending cord on the inlet (outlet) the mouse is near;
+       whether any connection was made. */
+    bool completePendingCordsOn(BoxComponent *target, bool droppedBack, bool selectThem);
+    /* A drop on the refusing box: its reason posted, dragged cords put back. */
+    void refusePendingCords(t_pt at);
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
