@@ -392,7 +392,8 @@ public:
     void extractAtFirstStep(t_object *boxObject);
     /* The badges of boxes moved over boxes that take them. */
     void updateDragoverFeedback(bool finishing);
-    void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
+    /* The box's badge, told of the box under it; made if it has none. */
+    void wearDragoverBadge(BoxComponent *box, t_object *other);
     void scrollSelectedObjectsIntoView(bool animate);
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
@@ -643,6 +644,11 @@ private:
     bool completePendingCordsOn(BoxComponent *target, bool droppedBack, bool selectThem);
     /* A drop on the refusing box: its reason posted, dragged cords put back. */
     void refusePendingCords(t_pt at);
+    /* The drag-over step's badges on moved boxes over boxes that react to them. */
+    void badgeMovedBoxes(struct DragoverPass &pass, bool finishing);
+    /* ... and on the boxes under moved boxes that take the feedback themselves. */
+    void badgeBoxesUnderSelfFeedback(DragoverPass &pass);
+    juce::Component *dragoverBadgeOf(t_object *box) const;
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;

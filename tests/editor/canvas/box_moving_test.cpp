@@ -371,6 +371,31 @@ TEST_F(BoxMoving, AMovedBoxOverOneThatReactsWearsABadgeUntilTheMoveEnds)
     EXPECT_EQ(badge(), nullptr);
 }
 
+TEST_F(BoxMoving, AMovedBoxThatReactsItselfBadgesTheBoxUnderIt)
+{
+    t_object *under = box("tui", 300, 100), *zone = box("tdropzone", 100, 100, 60, 60);
+    select({zone});
+    auto badge = [&] {
+        char id[64];
+        snprintf(id, sizeof id, "%p_dofbadge", static_cast<void *>(under));
+        return canvas->getPatchingToolsLayer()->findChildWithID(id);
+    };
+    editorsupport::drop_answer() = 1;
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(10, 0);
+    EXPECT_EQ(badge(), nullptr);
+    canvas->getBoxMove().moveBoxes(200, 0);
+    juce::Component *shown = badge();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
+    canvas->getBoxMove().moveBoxes(400, 0); // past it
+    EXPECT_EQ(badge(), nullptr);
+    canvas->getBoxMove().moveBoxes(200, 0);
+    EXPECT_NE(badge(), nullptr);
+    canvas->getBoxMove().endMoveBoxes();
+    EXPECT_EQ(badge(), nullptr);
+}
+
 TEST_F(BoxMoving, EachStepIsOneBulkUpdateSoACordWithBothEndsMovedChangesOnce)
 {
     t_object *a = box("tout", 100, 100), *b = box("tin", 100, 200), *c = box("tin", 300, 200);
