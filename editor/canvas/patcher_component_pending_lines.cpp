@@ -103,8 +103,9 @@ bool PatcherComponent::completePendingCordsOn(BoxComponent *target, bool dropped
         pendingLines.erase(pendingLines.begin());
         // A cord put back where it was is no edit: it records nothing.
         auto inlet = static_cast<long>(index);
-        anyCompleted |= (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
-                                     : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
+        anyCompleted |=
+            (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
+                         : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
     }
     return anyCompleted;
 }

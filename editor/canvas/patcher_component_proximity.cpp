@@ -214,8 +214,14 @@ struct LooseEndSearch {
         for (t_object *cord : cords)
             fixedEnds.push_back(fixed_end_of(cord, inletSearch));
     }
-    const FixedEnd &first() const { return fixedEnds.front(); }
-    t_hittestresult wanted() const { return inletSearch ? HITTEST_INLET : HITTEST_OUTLET; }
+    const FixedEnd &first() const
+    {
+        return fixedEnds.front();
+    }
+    t_hittestresult wanted() const
+    {
+        return inletSearch ? HITTEST_INLET : HITTEST_OUTLET;
+    }
     bool isFixed(t_object *box) const
     {
         return std::any_of(fixedEnds.begin(), fixedEnds.end(), [box](const FixedEnd &f) { return f.box == box; });
@@ -286,8 +292,7 @@ void keep_far_side_of_fixed_box(Boxes &candidates, t_object *patcher, t_object *
     });
 }
 
-IoEnd nearest_io(Boxes candidates, t_object *patcher, t_object *view, const LooseEndSearch &search, double x,
-                 double y)
+IoEnd nearest_io(Boxes candidates, t_object *patcher, t_object *view, const LooseEndSearch &search, double x, double y)
 {
     IoEnd end;
     if (candidates.empty())
@@ -339,8 +344,8 @@ t_object *PatcherComponent::boxUnderLooseEnd(double x, double y, long &part, lon
     return under;
 }
 
-void PatcherComponent::highlightOnBoxUnderLooseEnd(t_object *under, long part, long extra,
-                                                   const LooseEndSearch &search, double x, double y)
+void PatcherComponent::highlightOnBoxUnderLooseEnd(t_object *under, long part, long extra, const LooseEndSearch &search,
+                                                   double x, double y)
 {
     // Over the cord's own fixed box nothing is highlighted.
     if (under == search.first().box) {
