@@ -135,6 +135,9 @@ void fill_interface_slots()
     // which lies above the preferences.
     g_files_hooks.web_port_set = [](long port) { cweb_setremotedebuggingport(static_cast<int>(port)); };
     g_files_hooks.web_port_get = [] { return static_cast<long>(cweb_getremotedebuggingport()); };
+    // The proxy preference is the engine's proxy file.
+    g_files_hooks.web_proxy_get = web_engine_copy_proxy_address;
+    g_files_hooks.web_proxy_set = web_engine_store_proxy_address;
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();

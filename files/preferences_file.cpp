@@ -220,6 +220,35 @@ t_kernel_err webport_set(t_object *, t_object *, long count, t_atom *atoms)
     return KERNEL_ERR_NONE;
 }
 
+t_symbol *urlproxy_now()
+{
+    char address[2048] = "";
+    if (g_files_hooks.web_proxy_get)
+        g_files_hooks.web_proxy_get(address, sizeof address);
+    return gensym(address);
+}
+
+t_kernel_err urlproxy_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    one_atom(count, atoms);
+    atom_setsym(*atoms, urlproxy_now());
+    return KERNEL_ERR_NONE;
+}
+
+/* The application object keeps the address; a later change also goes to
+   the proxy file, or the preference would read back the old address and
+   the next save would keep that one.  The file's own value at the start
+   leaves the proxy file as it is (it may have been changed since). */
+t_kernel_err urlproxy_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    t_symbol *address = count > 0 && atoms && atom_gettype(atoms) == ATOMTYPE_SYM ? atom_getsym(atoms) : gensym("");
+    if (t_object *a = app())
+        object_attr_setsym(a, gensym("vylurlproxy"), address);
+    if (!s_restoring && g_files_hooks.web_proxy_set && address != urlproxy_now())
+        g_files_hooks.web_proxy_set(address->s_name);
+    return KERNEL_ERR_NONE;
+}
+
 t_symbol *s_glengine = nullptr;
 
 t_kernel_err glengine_get(t_object *, t_object *, long *count, t_atom **atoms)
@@ -351,6 +380,8 @@ const ValueDefinition kValues[] = {
      as_method(projectsfolder_get<0>), as_method(projectsfolder_set<0>)},
     {"defaultv4sdevicesfolder", "symbol", "Default Folder for Vyl for Sorn Device Projects", "filefolder",
      "Files and Folders", as_method(projectsfolder_get<1>), as_method(projectsfolder_set<1>)},
+    {"vylurlproxyname", "symbol", "URL Proxy", nullptr, "Files and Folders", as_method(urlproxy_get),
+     as_method(urlproxy_set)},
     {"videoengine", "symbol", "Video Engine", "enum", "Vorlem", nullptr, nullptr},
     {"defaultcachesize", "float64", "Default Cache Size", nullptr, "Vorlem", nullptr, nullptr},
     {"glengine", "symbol", "OpenGL Engine", "enum", "Vorlem", as_method(glengine_get), as_method(glengine_set)},

@@ -194,6 +194,46 @@ TEST_F(Preferences, TheWebInspectorPortIsTheEnginesAndAChangeIsTold)
     g_files_hooks = saved;
 }
 
+TEST_F(Preferences, TheURLProxyIsTheEnginesProxyFileAndAChangeIsKeptThere)
+{
+    static std::string proxy_file;
+    static int stores = 0;
+    proxy_file = "http://file:1";
+    stores = 0;
+    const t_files_hooks saved = g_files_hooks;
+    g_files_hooks.web_proxy_get = [](char *address, long size) { snprintf(address, size, "%s", proxy_file.c_str()); };
+    g_files_hooks.web_proxy_set = [](const char *address) {
+        proxy_file = address;
+        stores++;
+    };
+    const auto attribute = [] { return std::string(preferences_getsym("vylurlproxy")->s_name); };
+    write_file("{ \"preferences\" : { \"vylurlproxyname\" : \"http://saved:2\" } }");
+    preferences_startup();
+    EXPECT_EQ(attribute(), "http://saved:2");
+    EXPECT_EQ(stores, 0) << "the start leaves the proxy file as it is";
+    EXPECT_STREQ(preferences_getsym("vylurlproxyname")->s_name, "http://file:1");
+
+    const std::pair<const char *, int> changes[] = {
+        {"http://proxy:3128", 1},
+        {"http://proxy:3128", 1}, // the file holds it already
+        {"", 2},
+    };
+    for (const auto &[address, stored] : changes) {
+        preferences_setsym("vylurlproxyname", gensym(address));
+        EXPECT_EQ(attribute(), address);
+        EXPECT_EQ(proxy_file, address);
+        EXPECT_STREQ(preferences_getsym("vylurlproxyname")->s_name, address);
+        EXPECT_EQ(stores, stored) << address;
+    }
+
+    g_files_hooks.web_proxy_get = nullptr;
+    g_files_hooks.web_proxy_set = nullptr;
+    preferences_setsym("vylurlproxyname", gensym("http://alone:4"));
+    EXPECT_EQ(attribute(), "http://alone:4") << "without the engine the application object keeps it";
+    EXPECT_STREQ(preferences_getsym("vylurlproxyname")->s_name, "");
+    g_files_hooks = saved;
+}
+
 TEST_F(Preferences, OptionsKeepTheirByteAndCallTheNotifier)
 {
     static char byte = 0;

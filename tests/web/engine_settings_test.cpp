@@ -2,9 +2,12 @@
 // the data folders, and the engine kept from every run without windows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "temp_home.h"
+#include "vyl/internal/console.h"
 #include "vyl/internal/web_engine.h"
 
 namespace {
@@ -44,6 +47,46 @@ TEST(WebEngineSettings, TheProxyAddressIsTheFirstLineTrimmed)
         web_write_proxy_file(file);
         EXPECT_EQ(web_engine_proxy_address(), address) << file;
     }
+}
+
+TEST(WebEngineSettings, AStoredProxyAddressIsOneLineAndNoneRemovesTheFile)
+{
+    TempHome home;
+    web_write_proxy_file("http://old:1\nkept by hand\n");
+    const std::pair<const char *, const char *> cases[] = {
+        {"http://127.0.0.1:3128", "http://127.0.0.1:3128\n"},
+        {"  socks5://proxy:1080 \nsecond line", "socks5://proxy:1080\n"},
+        {"", nullptr},
+        {" \t\n", nullptr},
+        {"http://again:2", "http://again:2\n"},
+    };
+    for (const auto &[address, file] : cases) {
+        web_engine_store_proxy_address(address);
+        std::ifstream in(cweb_getproxypreffile(), std::ios::binary);
+        EXPECT_EQ(static_cast<bool>(in), file != nullptr) << address;
+        if (file) {
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file) << address;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(cweb_getproxypreffile() + ".new"));
+    char small[8] = "left";
+    web_engine_copy_proxy_address(small, sizeof small);
+    EXPECT_STREQ(small, "http://") << "cut to the buffer";
+}
+
+TEST(WebEngineSettings, AProxyFileThatCannotBeWrittenIsReportedAndKept)
+{
+    TempHome home;
+    web_write_proxy_file("http://old:1\n");
+    // A folder in the place of the file beside it makes the write fail.
+    std::filesystem::create_directory(cweb_getproxypreffile() + ".new");
+    vyl::console::clear();
+    web_engine_store_proxy_address("http://new:2");
+    EXPECT_EQ(web_engine_proxy_address(), "http://old:1");
+    bool reported = false;
+    for (const auto &row : vyl::console::rows())
+        reported = reported || row.text.rfind("jweb: cannot write the proxy address to ", 0) == 0;
+    EXPECT_TRUE(reported);
 }
 
 TEST(WebEngineSettings, TheDataFolderLiesInThePreferences)

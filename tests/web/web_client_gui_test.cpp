@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <tuple>
 #include <thread>
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -18,8 +19,13 @@
 #include <gio/gio.h>
 
 #include "log_capture.h"
+#include "page_input.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 
@@ -46,8 +52,24 @@ public:
         return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0] |
                static_cast<std::uint32_t>(p[3]) << 24;
     }
+    // A page's menu: kept, then answered later with menu_answer, as a
+    // menu the user picks from would be; below 0 it shows none.
+    bool show_option_menu(const std::vector<vyl::web::OptionMenuItem> &items, PixelRect at,
+                          std::function<void(int)> done) override
+    {
+        menus++;
+        menu_items = items;
+        menu_at = at;
+        if (menu_answer < 0)
+            return false;
+        juce::MessageManager::callAsync([done, answer = menu_answer] { done(answer); });
+        return true;
+    }
     int width = 0, height = 0, stride = 0, paints = 0;
     std::vector<std::uint8_t> pixels;
+    int menu_answer = -1, menus = 0;
+    std::vector<vyl::web::OptionMenuItem> menu_items;
+    PixelRect menu_at{};
 };
 
 // A loopback server that answers every request with one page and keeps
@@ -264,6 +286,63 @@ TEST_F(WebClient, TheProxyOfThePreferencesServesEveryAddress)
     client->LoadUrl("http://vyl-proxy.invalid/");
     ASSERT_TRUE(title_is(client, "Through the proxy"));
     EXPECT_EQ(proxy.first_request(), "GET http://vyl-proxy.invalid/ HTTP/1.1");
+}
+
+TEST_F(WebClient, TheURLProxyPreferenceIsTheProxyOfTheEnginesNextStart)
+{
+    vylapp_initclass();
+    const t_files_hooks saved = g_files_hooks;
+    // As the application fills them.
+    g_files_hooks.web_proxy_get = web_engine_copy_proxy_address;
+    g_files_hooks.web_proxy_set = web_engine_store_proxy_address;
+    WebLoopbackServer proxy("200 OK", "<title>Through the preference</title>");
+    const std::string address = "http://127.0.0.1:" + std::to_string(proxy.port());
+    preferences_setsym("vylurlproxyname", gensym(address.c_str()));
+    EXPECT_EQ(preferences_getsym("vylurlproxyname")->s_name, address);
+    vyl_cef_shutdown(1);
+    ASSERT_EQ(vyl_cef_startup(), 0);
+    auto client = client_for(new_recorder());
+    client->LoadUrl("http://vyl-proxy.invalid/");
+    EXPECT_TRUE(title_is(client, "Through the preference"));
+    EXPECT_EQ(proxy.first_request(), "GET http://vyl-proxy.invalid/ HTTP/1.1");
+    g_files_hooks = saved;
+}
+
+// The menu's entries are the page's, a group's title among them, and the
+// index chosen is the page's; a target without menus closes each at once,
+// so the page can open the next.
+TEST_F(WebClient, ASelectsMenuIsTheTargetsAndItsChoiceThePages)
+{
+    auto client = client_for(new_recorder());
+    client->LoadUrl(web_page("select.html").c_str());
+    ASSERT_TRUE(title_is(client, "ready"));
+    const auto click_select = [&] {
+        vyl::web::page_mouse_click(*client, 100, 45, vyl::web::PageButton::left, false, 1, 0);
+        vyl::web::page_mouse_click(*client, 100, 45, vyl::web::PageButton::left, true, 1, vyl::web::kPageLeftButton);
+    };
+    for (int opened = 1; opened <= 2; opened++) {
+        click_select();
+        ASSERT_TRUE(web_run_until([&] { return target.menus == opened; })) << "menu " << opened;
+    }
+    const std::tuple<const char *, bool, bool, bool> entries[] = {
+        {"first", false, true, true},
+        {"more", true, false, false},
+        {"second", false, true, false},
+        {"third", false, false, false},
+    };
+    ASSERT_EQ(target.menu_items.size(), std::size(entries));
+    for (size_t i = 0; i < std::size(entries); i++) {
+        const auto &[label, group, enabled, selected] = entries[i];
+        EXPECT_EQ(target.menu_items[i].label, label);
+        EXPECT_EQ(target.menu_items[i].group_label, group) << label;
+        EXPECT_EQ(target.menu_items[i].enabled, enabled) << label;
+        EXPECT_EQ(target.menu_items[i].selected, selected) << label;
+    }
+    EXPECT_EQ(target.menu_at, (PixelRect{20, 30, 160, 30})) << "the element's place in the page";
+    EXPECT_EQ(webkit_web_view_get_title(client->GetBrowser()), std::string("ready")) << "nothing chosen";
+    target.menu_answer = 2;
+    click_select();
+    EXPECT_TRUE(title_is(client, "chose b"));
 }
 
 TEST_F(WebClient, AProxyThatIsNoAddressIsReported)

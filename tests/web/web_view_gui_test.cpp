@@ -6,6 +6,8 @@
 // toolkit's windows.
 #include "web_fixtures.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "web_component.h"
 
@@ -218,4 +220,80 @@ TEST_F(WebView, ALinkShowsTheHand)
     EXPECT_TRUE(web_run_until([this] { return holds("oncursorchange pointer"); }));
     pointer(150, 100);
     EXPECT_TRUE(web_run_until([this] { return holds("oncursorchange default"); }));
+}
+
+namespace {
+
+// The toolkit's windows on the desktop other than the test's own.
+juce::Component *web_other_desktop_window(juce::Component &own)
+{
+    auto &desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); i++) {
+        juce::Component *c = desktop.getComponent(i);
+        if (c != &own && c->isShowing())
+            return c;
+    }
+    return nullptr;
+}
+
+// The entries of a menu window, top to bottom.
+std::vector<juce::Component *> web_menu_entries(juce::Component &menu)
+{
+    std::vector<juce::Component *> entries;
+    for (juce::Component *child : menu.getChildren())
+        if (child->isVisible() && child->getHeight() > 0)
+            entries.push_back(child);
+    std::sort(entries.begin(), entries.end(), [](auto *a, auto *b) { return a->getY() < b->getY(); });
+    return entries;
+}
+
+} // namespace
+
+// The menu's entries are the page's in order, a group's title among them;
+// a choice reaches the page, and a menu dismissed without one opens again.
+TEST_F(WebView, ASelectOpensTheToolkitsMenuBelowItAndTheChoiceReachesThePage)
+{
+    ASSERT_TRUE(load("select.html", "ready"));
+    ASSERT_TRUE(pointer_reaches_page());
+    const auto open_menu = [this]() -> juce::Component * {
+        for (int attempt = 0; attempt < 5; attempt++) {
+            pointer(100, 45, "click 1");
+            if (web_run_until([this] { return web_other_desktop_window(window) != nullptr; }, 2000))
+                return web_other_desktop_window(window);
+        }
+        return nullptr;
+    };
+    juce::Component *menu = open_menu();
+    ASSERT_NE(menu, nullptr) << "no menu of the toolkit";
+    const juce::Rectangle<int> element = view->localAreaToGlobal(juce::Rectangle<int>(20, 30, 160, 30));
+    const juce::Rectangle<int> shown = menu->getScreenBounds();
+    EXPECT_GE(shown.getY(), element.getBottom() - 2) << shown.toString() << " below " << element.toString();
+    EXPECT_NEAR(shown.getX(), element.getX(), 8) << shown.toString();
+    EXPECT_GE(shown.getWidth(), element.getWidth());
+
+    std::vector<juce::Component *> entries = web_menu_entries(*menu);
+    ASSERT_EQ(entries.size(), 4u) << "first, the group's title, second, third";
+
+    // Dismissed: nothing chosen, and the page can open its menu again.
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE(web_run_until([this] { return web_other_desktop_window(window) == nullptr; }));
+    menu = open_menu();
+    ASSERT_NE(menu, nullptr) << "a dismissed menu keeps the page from opening another";
+    EXPECT_EQ(title(), "ready");
+
+    entries = web_menu_entries(*menu);
+    ASSERT_EQ(entries.size(), 4u);
+    // The menu follows the pointer on its own clock: the pointer rests on
+    // the entry before each click, until the page has the choice.
+    const juce::Point<int> second = entries[2]->getScreenBounds().getCentre();
+    const std::string move = "xdotool mousemove " + std::to_string(second.x) + " " + std::to_string(second.y);
+    bool chosen = false;
+    for (int attempt = 0; attempt < 5 && !chosen; attempt++) {
+        ASSERT_EQ(0, std::system(move.c_str()));
+        web_run_until([] { return false; }, 150);
+        ASSERT_EQ(0, std::system("xdotool click 1"));
+        chosen = title_holds("chose b", 1000);
+    }
+    EXPECT_TRUE(chosen) << title();
+    EXPECT_TRUE(web_run_until([this] { return web_other_desktop_window(window) == nullptr; }));
 }

@@ -141,6 +141,7 @@ void BrowserClient::connect_signals()
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_terminated), this);
     g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(on_target_changed), this);
     g_signal_connect(view_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+    g_signal_connect(view_, "show-option-menu", G_CALLBACK(on_option_menu), this);
 }
 
 void BrowserClient::CloseBrowser()
@@ -402,6 +403,39 @@ void BrowserClient::paint_damage(const GdkRectangle &area)
                    cairo_image_surface_get_stride(image));
     if (copied)
         cairo_surface_destroy(image);
+}
+
+/* A page's <select> menu is the render target's; without one it closes
+   unchosen, for WebKit's own menu would open on the off-screen window. */
+gboolean BrowserClient::on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
+                                       gpointer self)
+{
+    auto *client = static_cast<BrowserClient *>(self);
+    std::vector<OptionMenuItem> items;
+    for (guint i = 0, n = webkit_option_menu_get_n_items(menu); i < n; i++) {
+        WebKitOptionMenuItem *item = webkit_option_menu_get_item(menu, i);
+        const char *label = webkit_option_menu_item_get_label(item);
+        items.push_back({label ? label : "", webkit_option_menu_item_is_group_label(item) != FALSE,
+                         webkit_option_menu_item_is_enabled(item) != FALSE,
+                         webkit_option_menu_item_is_selected(item) != FALSE});
+    }
+    // The menu is answered once, and not once the view is gone.
+    std::shared_ptr<WebKitOptionMenu> held(WEBKIT_OPTION_MENU(g_object_ref(menu)), g_object_unref);
+    std::weak_ptr<BrowserClient> owner = client->shared_from_this();
+    WebKitWebView *view = client->view_;
+    auto done = [held, owner, view](int chosen) {
+        auto alive = owner.lock();
+        if (!alive || alive->view_ != view)
+            return;
+        if (chosen >= 0 && static_cast<guint>(chosen) < webkit_option_menu_get_n_items(held.get()))
+            webkit_option_menu_activate_item(held.get(), static_cast<guint>(chosen));
+        webkit_option_menu_close(held.get());
+    };
+    const PixelRect where = {at->x, at->y, at->width, at->height};
+    // Closed while it is being shown, the engine would keep it open.
+    if (!client->target_ || !client->target_->show_option_menu(items, where, done))
+        juce::MessageManager::callAsync([done] { done(-1); });
+    return TRUE;
 }
 
 } // namespace vyl::web

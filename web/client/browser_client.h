@@ -99,6 +99,8 @@ private:
     static void on_target_changed(WebKitWebView *, WebKitHitTestResult *hit, guint, gpointer self);
     static gboolean on_focus_in(GtkWidget *, GdkEvent *, gpointer self);
     static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
+    static gboolean on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
+                                   gpointer self);
 
     std::recursive_mutex lock_;
     RenderTarget *target_;

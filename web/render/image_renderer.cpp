@@ -3,6 +3,8 @@
  */
 #include "image_renderer.h"
 
+#include "option_menu.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +35,16 @@ PixelRect ImageRenderer::view_rect()
     if (!main)
         return {0, 0, 1, 1};
     return {0, 0, std::max(1, main->getWidth()), std::max(1, main->getHeight())};
+}
+
+bool ImageRenderer::show_option_menu(const std::vector<OptionMenuItem> &items, PixelRect at,
+                                     std::function<void(int chosen)> done)
+{
+    juce::Component *main = main_component();
+    if (!main || !main->isShowing())
+        return false;
+    show_option_menu_over(*main, items, at, std::move(done));
+    return true;
 }
 
 void ImageRenderer::paint(const std::vector<PixelRect> &dirty, const std::uint8_t *bgra, int width, int height,

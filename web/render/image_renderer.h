@@ -36,6 +36,9 @@ public:
     PixelRect view_rect() override;
     void paint(const std::vector<PixelRect> &dirty, const std::uint8_t *bgra, int width, int height,
                int stride) override;
+    /* Over the main component; none without one. */
+    bool show_option_menu(const std::vector<OptionMenuItem> &items, PixelRect at,
+                          std::function<void(int chosen)> done) override;
 
 private:
     juce::Image image_;

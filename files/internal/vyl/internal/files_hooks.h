@@ -68,6 +68,12 @@ typedef struct files_hooks {
        starts; empty: the preference keeps 0. */
     void (*web_port_set)(long port);
     long (*web_port_get)(void);
+    /* The web engine's proxy address, kept in its proxy file, which it
+       reads when it starts: the address now (at most size - 1 bytes,
+       always terminated), and a new one stored ("" for none); empty: the
+       preference reads "" and a change stays in the application object. */
+    void (*web_proxy_get)(char *address, long size);
+    void (*web_proxy_set)(const char *address);
     /* 1 when the application runs stand-alone (its own collective in its
        resources); empty: it does not. */
     long (*runs_standalone)(void);

@@ -46,6 +46,13 @@ void cweb_getproxyurlfromfile(char *text, long size);
    trimmed; "" when there is none. */
 std::string web_engine_proxy_address();
 
+/* The proxy preference's two ends: the address now into a buffer (at most
+   size - 1 bytes, always terminated), and a new address kept in the proxy
+   file for the engine's next start (its first line, trimmed; "" removes
+   the file).  A file that cannot be written is reported. */
+void web_engine_copy_proxy_address(char *address, long size);
+void web_engine_store_proxy_address(const char *address);
+
 /* Registers "vylcefbrowser", the browser without a window that plug-ins
    drive; making one starts the engine. */
 void vylcefbrowser_initclass();
