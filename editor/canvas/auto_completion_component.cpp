@@ -1,21 +1,19 @@
 /*
  * The auto-completion window: what it asks the box's completion object,
  * the inline completion of a class name, the list of names, arguments and
- * attributes, the keys it hears through the editor, and the ranking of
- * the names.  It goes on the desktop only under a canvas that shows; off
+ * attributes shown and placed under the editor, its look, and the ranking
+ * of the names (the keys it hears: auto_completion_keys.cpp; the list's
+ * sections and rows: auto_completion_sections.cpp).  It goes on the desktop only under a canvas that shows; off
  * screen it keeps the same state, so it can be driven without a display.
  */
 #include "auto_completion_component.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "textfield_component.h"
-#include "vyl/eventcontext.h"
 #include "vyl/hashtab.h"
 #include "vyl/internal/jcolor.h"
-#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/internal/memory.h"
 #include "vyl/jgraphics.h"
@@ -27,7 +25,6 @@
 namespace vyl::editor {
 
 juce::Rectangle<int> AutoCompletionComponent::rememberedSize;
-bool AutoCompletionComponent::sectionOpen[4] = {true, true, true, true};
 
 namespace {
 
@@ -442,125 +439,6 @@ void AutoCompletionComponent::closeList()
     setVisible(false);
 }
 
-void AutoCompletionComponent::notifyTextChanged()
-{
-    if (isOnDesktop() && editor->getHeight() != editorHeight)
-        place();
-}
-
-void AutoCompletionComponent::notifyMouseDown()
-{
-    tryToComplete(false);
-}
-
-void AutoCompletionComponent::notifyKeyPressed(const juce::KeyPress &key)
-{
-    const int code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey)
-        closeList();
-    else if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-        deleting = true;
-    else if (code == juce::KeyPress::upKey)
-        moveSelection(true);
-    else if (code == juce::KeyPress::downKey)
-        moveSelection(key.getModifiers().isShiftDown());
-    else if (code == juce::KeyPress::tabKey || code == juce::KeyPress::returnKey)
-        accept();
-    else if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
-        return;
-    else if (!key.getModifiers().isCommandDown() && key.getTextCharacter() != 0)
-        tryToComplete(false);
-}
-
-void AutoCompletionComponent::accept()
-{
-    const juce::Range<int> selection = editor->getHighlightedRegion();
-    if (autofilled && !selection.isEmpty())
-        editor->setCaretPosition(selection.getEnd());
-}
-
-bool AutoCompletionComponent::handleSpaceBar()
-{
-    if (spaceAccepts)
-        accept();
-    autofilled = false;
-    return false;
-}
-
-/* Down goes round: after the last item comes the first; Up stops at the
-   first item. */
-void AutoCompletionComponent::moveSelection(bool backwards)
-{
-    if (!list)
-        return;
-    if (!backwards) {
-        list->selectNext();
-    } else {
-        int first = 0;
-        while (first < list->getNumRows() && isHeaderRow(first))
-            ++first;
-        if (getSelectedRow() == first)
-            return;
-        list->selectPrevious();
-    }
-    chooseSelectedRow();
-}
-
-void AutoCompletionComponent::chooseSelectedRow()
-{
-    void *section = nullptr;
-    int index = 0;
-    bool isHeader = false;
-    list->rowToSectionAndRow(list->getSelectedRow(), &section, index, isHeader);
-    if (section && !isHeader)
-        chooseRow(sectionOf(section), index, true);
-}
-
-void AutoCompletionComponent::chooseRow(Section section, int index, bool setAutofilled)
-{
-    eventcontext_begin(0, 0, 0, nullptr);
-    if (tokenMode == 0) {
-        const Query &q = section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
-        t_symbol *name = q.names[size_t(index)], *kind = q.kinds[size_t(index)];
-        if (setAutofilled)
-            autofilled = true;
-        replaceName(juce::String::fromUTF8(name->s_name));
-        const char *description = nullptr;
-        object_method(provider, gensym("getdescription"), name, kind, &description);
-        setDescription(description);
-    } else if (section == ATTRIBUTES) {
-        if (const t_jnewobj_attribute *a = markedAttribute(index)) {
-            replaceAttributeWord("@" + juce::String::fromUTF8(a->name->s_name));
-            setDescription(a->description);
-        }
-    } else {
-        setDescription(arguments[index].description);
-    }
-    eventcontext_end();
-}
-
-void AutoCompletionComponent::replaceAttributeWord(const juce::String &word)
-{
-    const juce::String text = editor->getText();
-    const int at = text.lastIndexOfChar('@');
-    juce::String head = at < 0 ? text : text.substring(0, at), rest;
-    if (at >= 0) {
-        const juce::String after = text.substring(at + 1);
-        const int blank = after.indexOfChar(' ');
-        rest = blank >= 0 ? after.substring(blank) : juce::String();
-    }
-    const juce::String now = head + word + rest;
-    replacing = true;
-    setEditorText(now);
-    editor->setCaretPosition(at >= 0 ? at + word.length() : now.length());
-}
-
-void AutoCompletionComponent::deselectAll()
-{
-    if (list)
-        list->deselectAllRows();
-}
-
 void AutoCompletionComponent::setDescription(const char *text)
 {
     if (content)
@@ -577,207 +455,9 @@ juce::Rectangle<int> AutoCompletionComponent::getContentSize() const
     return content ? juce::Rectangle<int>(content->getWidth(), content->getHeight()) : juce::Rectangle<int>();
 }
 
-void AutoCompletionComponent::textEditorTextChanged(juce::TextEditor &)
-{
-    if (replacing) {
-        replacing = false;
-    } else {
-        deselectAll();
-        setDescription("");
-        const juce::Range<int> selection = editor->getHighlightedRegion();
-        if (autofilled && deleting && !selection.isEmpty()) {
-            const int caret = editor->getCaretPosition();
-            editor->setHighlightedRegion({juce::jmax(0, caret - 1), caret});
-        }
-        tryToComplete(!deleting);
-        deleting = false;
-    }
-    if (autofilled && editor->getHighlightedRegion().isEmpty())
-        autofilled = false;
-}
-
-void AutoCompletionComponent::textEditorReturnKeyPressed(juce::TextEditor &)
-{
-    closeList();
-}
-
-void AutoCompletionComponent::textEditorEscapeKeyPressed(juce::TextEditor &)
-{
-    closeList();
-}
-
 void AutoCompletionComponent::buttonClicked(juce::Button *)
 {
     closeList();
-}
-
-void *AutoCompletionComponent::sectionPointer(Section section)
-{
-    static t_symbol *const names[] = {gensym("text_completion"), gensym("descriptions_tags"), gensym("arguments"),
-                                      gensym("attributes")};
-    return names[section];
-}
-
-AutoCompletionComponent::Section AutoCompletionComponent::sectionOf(void *section)
-{
-    for (Section k : {TEXT_COMPLETION, DESCRIPTIONS_TAGS, ARGUMENTS})
-        if (section == sectionPointer(k))
-            return k;
-    return ATTRIBUTES;
-}
-
-int AutoCompletionComponent::getNumSections()
-{
-    return tokenMode == 0 && object_classname(provider) == gensym("message") ? 1 : 2;
-}
-
-void *AutoCompletionComponent::getSectionAtIndex(int index)
-{
-    if (index < 0 || index >= getNumSections())
-        return nullptr;
-    return sectionPointer(Section((tokenMode == 0 ? TEXT_COMPLETION : ARGUMENTS) + index));
-}
-
-bool AutoCompletionComponent::isSectionOpen(void *section)
-{
-    return sectionOpen[sectionOf(section)];
-}
-
-void AutoCompletionComponent::sectionSetOpen(void *section, bool open)
-{
-    sectionOpen[sectionOf(section)] = open;
-}
-
-bool AutoCompletionComponent::isSectionHeaderVisible(void *section)
-{
-    return sectionOf(section) >= ARGUMENTS;
-}
-
-bool AutoCompletionComponent::getSectionHeaderShowItemCount(void *section)
-{
-    return sectionOf(section) < ARGUMENTS;
-}
-
-int AutoCompletionComponent::getSectionDefaultShowingItemCount(void *section)
-{
-    return sectionOf(section) < ARGUMENTS ? 5 : 0;
-}
-
-int AutoCompletionComponent::getNumRowsForSection(void *section)
-{
-    switch (sectionOf(section)) {
-    case TEXT_COMPLETION: return int(textCompletion.names.size());
-    case DESCRIPTIONS_TAGS: return int(descriptionsTags.names.size());
-    case ARGUMENTS: return int(argumentCount);
-    case ATTRIBUTES: return int(markedCount);
-    }
-    return 0;
-}
-
-juce::String AutoCompletionComponent::getSectionHeaderName(void *section)
-{
-    return headerName(sectionOf(section));
-}
-
-int AutoCompletionComponent::getNumRows() const
-{
-    return list ? list->getNumRows() : 0;
-}
-
-int AutoCompletionComponent::getSelectedRow() const
-{
-    return list ? list->getSelectedRow() : -1;
-}
-
-bool AutoCompletionComponent::isHeaderRow(int row) const
-{
-    void *section = nullptr;
-    int index = 0;
-    bool isHeader = false;
-    if (list)
-        list->rowToSectionAndRow(row, &section, index, isHeader);
-    return isHeader;
-}
-
-juce::String AutoCompletionComponent::headerName(Section section) const
-{
-    if (section == TEXT_COMPLETION || section == DESCRIPTIONS_TAGS)
-        return juce::translate(section == TEXT_COMPLETION ? "Text Completion" : "Descriptions and Tags");
-    juce::String name = hasInfo && infoName ? juce::String::fromUTF8(infoName->s_name) + " " : juce::String();
-    const long count = section == ARGUMENTS ? argumentCount : attributeCount;
-    name += juce::translate(section == ARGUMENTS ? "Arguments" : "Attributes");
-    if (count != 0)
-        name += juce::String::formatted(" (%ld)", count);
-    return name;
-}
-
-juce::String AutoCompletionComponent::getRowText(int row) const
-{
-    void *section = nullptr;
-    int index = 0;
-    bool isHeader = false;
-    if (list)
-        list->rowToSectionAndRow(row, &section, index, isHeader);
-    if (!section)
-        return {};
-    return isHeader ? headerName(sectionOf(section)) : itemText(sectionOf(section), index);
-}
-
-juce::String AutoCompletionComponent::itemText(Section section, int index) const
-{
-    switch (section) {
-    case TEXT_COMPLETION: return juce::String::fromUTF8(textCompletion.names[size_t(index)]->s_name);
-    case DESCRIPTIONS_TAGS: return juce::String::fromUTF8(descriptionsTags.names[size_t(index)]->s_name);
-    case ARGUMENTS: return juce::String::fromUTF8(arguments[index].name->s_name);
-    case ATTRIBUTES: return "@" + juce::String::fromUTF8(markedAttribute(index)->name->s_name);
-    }
-    return {};
-}
-
-/* What follows a row's text: the type and default of an argument or
-   attribute, the digest of a name (whose kind's icon comes with it). */
-juce::String AutoCompletionComponent::itemDetail(Section section, int index, juce::Image *icon) const
-{
-    auto has = [](const char *s) { return s && *s; };
-    if (section == ARGUMENTS) {
-        const t_jnewobj_argument &a = arguments[index];
-        if (!has(a.type))
-            return {};
-        return a.optional ? juce::String::formatted("(%s)", a.type)
-                          : "(" + juce::String::fromUTF8(a.type) + ", " + juce::translate("required") + ")";
-    }
-    if (section == ATTRIBUTES) {
-        const t_jnewobj_attribute *a = markedAttribute(index);
-        if (!a || !has(a->type))
-            return {};
-        juce::String kind =
-            a->size >= 2 ? juce::String::formatted("%ld %ss", a->size, a->type) : juce::String::fromUTF8(a->type);
-        if (has(a->default_value))
-            kind += ": " + juce::String::fromUTF8(a->default_value);
-        juce::String digest = has(a->digest) && std::strcmp(a->digest, "TEXT_HERE") != 0
-                                  ? " - " + juce::String::fromUTF8(a->digest)
-                                  : juce::String();
-        return "(" + kind + ")" + digest;
-    }
-    const Query &q = section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
-    const char *digest = nullptr;
-    t_jsurface *surface = nullptr;
-    object_method(provider, gensym("getnametextandicon"), q.names[size_t(index)], q.kinds[size_t(index)], &digest,
-                  &surface);
-    if (surface) {
-        if (icon)
-            *icon = jgraphics_image_from_surface(surface).createCopy();
-        jgraphics_surface_destroy(surface);
-    }
-    return has(digest) ? "- " + juce::String::fromUTF8(digest) : juce::String();
-}
-
-void AutoCompletionComponent::getSectionItem(void *section, int row, juce::Image &icon, juce::Image *,
-                                             juce::String &text, juce::String &secondText)
-{
-    icon = juce::Image();
-    text = itemText(sectionOf(section), row);
-    secondText = itemDetail(sectionOf(section), row, &icon);
 }
 
 juce::Colour AutoCompletionComponent::getSectionItemTextColour(void *, int, bool)
@@ -805,20 +485,6 @@ bool AutoCompletionComponent::paintSectionHeader(void *section, juce::Graphics &
     g.setColour(named("vylwindow_posttext"));
     g.drawText(headerName(sectionOf(section)), 23, 0, width - 28, height, juce::Justification::centredLeft, true);
     return true;
-}
-
-void AutoCompletionComponent::sectionItemClicked(void *section, int row, const juce::MouseEvent &)
-{
-    chooseRow(sectionOf(section), row, false);
-}
-
-void AutoCompletionComponent::sectionItemDoubleClicked(void *section, int row, const juce::MouseEvent &)
-{
-    if (tokenMode != 0)
-        return;
-    replaceName(itemText(sectionOf(section), row));
-    closeList();
-    accept();
 }
 
 juce::BorderSize<int> AutoCompletionComponent::getBorderThickness()

@@ -392,7 +392,8 @@ public:
     void extractAtFirstStep(t_object *boxObject);
     /* The badges of boxes moved over boxes that take them. */
     void updateDragoverFeedback(bool finishing);
-    void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
+    /* The box's badge, told of the box under it; made if it has none. */
+    void wearDragoverBadge(BoxComponent *box, t_object *other);
     void scrollSelectedObjectsIntoView(bool animate);
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
@@ -628,6 +629,26 @@ private:
     void endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan);
     /* What is under the pointer after a release. */
     void hoverAfterRelease(const juce::MouseEvent &e);
+    /* The box under the pending cords' loose end, with the part hit and
+       its inlet (outlet) number. */
+    t_object *boxUnderLooseEnd(double x, double y, long &part, long &extra);
+    /* Over a box, only that box's inlet (outlet) may take the loose end;
+       a box that takes none of the cords is the refusing box. */
+    void highlightOnBoxUnderLooseEnd(t_object *under, long part, long extra, const struct LooseEndSearch &search,
+                                     double x, double y);
+    /* Over nothing: the boxes near the loose end, ahead of its motion, on
+       the far side of the fixed box, that every cord may connect to. */
+    std::vector<t_atom> boxesNearLooseEnd(const LooseEndSearch &search, double x, double y);
+    /* Ends every pending cord on the inlet (outlet) the mouse is near;
+       whether any connection was made. */
+    bool completePendingCordsOn(BoxComponent *target, bool droppedBack, bool selectThem);
+    /* A drop on the refusing box: its reason posted, dragged cords put back. */
+    void refusePendingCords(t_pt at);
+    /* The drag-over step's badges on moved boxes over boxes that react to them. */
+    void badgeMovedBoxes(struct DragoverPass &pass, bool finishing);
+    /* ... and on the boxes under moved boxes that take the feedback themselves. */
+    void badgeBoxesUnderSelfFeedback(DragoverPass &pass);
+    juce::Component *dragoverBadgeOf(t_object *box) const;
     bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* The canvas distance of the event from the press. */
     juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;

@@ -66,79 +66,113 @@ bool reacts(t_object *box, t_object *to)
     return object_method(box, test_selector(), to) != nullptr;
 }
 
+// Of the boxes under a moved box that understand the test, the first
+// that reacts to it, and whether the moved box is among them itself.
+struct Overlap {
+    t_object *reacting = nullptr;
+    bool self = false;
+};
+
+Overlap overlap_of(t_object *patcher, t_object *moved, t_symbol *rectname, const std::vector<t_object *> &understanding)
+{
+    Overlap overlap;
+    for (t_object *other : boxes_over(patcher, moved, rectname, understanding)) {
+        if (other == moved)
+            overlap.self = true;
+        else if (!overlap.reacting && reacts(other, moved))
+            overlap.reacting = other;
+    }
+    return overlap;
+}
+
 } // namespace
 
-void PatcherComponent::addDragoverFeedbackBadge(BoxComponent *box, t_object *other)
+// One step of the feedback: the boxes it looks at and what it finds.
+struct DragoverPass {
+    t_symbol *rectname;
+    std::vector<t_object *> all;           // the patcher's boxes
+    std::vector<t_object *> understanding; // those that understand the test
+    std::vector<t_object *> selfFeedback;  // moved boxes that take the feedback themselves
+    std::vector<t_object *> badged;        // the boxes wearing a badge after the step
+};
+
+void PatcherComponent::updateDragoverFeedback(bool finishing)
 {
+    if (!finishing && !boxMove.isMoving() && !boxMove.isSizing())
+        return;
+    DragoverPass pass;
+    pass.rectname = gensym(getPresentation() ? "presentation_rect" : "patching_rect");
+    long n = 0;
+    t_atom *atoms = nullptr;
+    if (jpatcher_getboxes(patcher, &n, &atoms) != KERNEL_ERR_NONE)
+        return;
+    pass.all = boxes_of(atoms, n);
+    jpatcher_understands(patcher, test_selector(), &n, atoms);
+    pass.understanding = boxes_of(atoms, n);
+    sysmem_freeptr(atoms);
+    if (pass.understanding.empty())
+        return;
+    badgeMovedBoxes(pass, finishing);
+    if (!finishing)
+        badgeBoxesUnderSelfFeedback(pass);
+    for (t_object *old : dragoverBadgeBoxes)
+        if (std::find(pass.badged.begin(), pass.badged.end(), old) == pass.badged.end())
+            delete dragoverBadgeOf(old);
+    dragoverBadgeBoxes.swap(pass.badged);
+}
+
+void PatcherComponent::badgeMovedBoxes(DragoverPass &pass, bool finishing)
+{
+    bool skipped = false;
+    for (auto &c : boxMove.getBoxes()) {
+        if (!c)
+            continue;
+        t_object *b = c->box;
+        Overlap overlap = overlap_of(patcher, b, pass.rectname, pass.understanding);
+        if (overlap.self && pass.selfFeedback.size() < most_self_feedback)
+            pass.selfFeedback.push_back(b);
+        else if (overlap.self)
+            skipped = true;
+        if (overlap.reacting && !finishing) {
+            wearDragoverBadge(c.getComponent(), overlap.reacting);
+            pass.badged.push_back(b);
+        } else {
+            delete dragoverBadgeOf(b);
+        }
+    }
+    if (skipped)
+        debug_printf("drag-over feedback: more than %zu moved boxes take it; the rest wait a step\n",
+                     most_self_feedback);
+}
+
+void PatcherComponent::badgeBoxesUnderSelfFeedback(DragoverPass &pass)
+{
+    for (t_object *m : pass.selfFeedback)
+        for (t_object *o : boxes_over(patcher, m, pass.rectname, pass.all))
+            if (o != m && reacts(m, o))
+                if (BoxComponent *oc = boxComponentFromBox(o)) {
+                    wearDragoverBadge(oc, m);
+                    pass.badged.push_back(o);
+                }
+}
+
+juce::Component *PatcherComponent::dragoverBadgeOf(t_object *box) const
+{
+    return patchingToolsLayer->findChildWithID(badge_id(box));
+}
+
+void PatcherComponent::wearDragoverBadge(BoxComponent *box, t_object *other)
+{
+    if (juce::Component *badge = dragoverBadgeOf(box->box)) {
+        static_cast<DragoverFeedbackBadgeComponent *>(badge)->updateComponentBounds();
+        return;
+    }
     auto *badge = new DragoverFeedbackBadgeComponent(box, other, 16);
     badge->setComponentID(badge_id(box->box));
     patchingToolsLayer->addChildComponent(badge);
     badge->updateComponentBounds();
     badge->setVisible(true);
     badge->repaint();
-}
-
-void PatcherComponent::updateDragoverFeedback(bool finishing)
-{
-    if (!finishing && !boxMove.isMoving() && !boxMove.isSizing())
-        return;
-    long n = 0;
-    t_atom *atoms = nullptr;
-    if (jpatcher_getboxes(patcher, &n, &atoms) != KERNEL_ERR_NONE)
-        return;
-    std::vector<t_object *> all = boxes_of(atoms, n);
-    jpatcher_understands(patcher, test_selector(), &n, atoms);
-    std::vector<t_object *> understanding = boxes_of(atoms, n);
-    sysmem_freeptr(atoms);
-    if (understanding.empty())
-        return;
-    t_symbol *rectname = gensym(getPresentation() ? "presentation_rect" : "patching_rect");
-    auto badge_of = [this](t_object *box) { return patchingToolsLayer->findChildWithID(badge_id(box)); };
-    auto wear_badge = [&](BoxComponent *c, t_object *other) {
-        if (juce::Component *badge = badge_of(c->box))
-            static_cast<DragoverFeedbackBadgeComponent *>(badge)->updateComponentBounds();
-        else
-            addDragoverFeedbackBadge(c, other);
-    };
-    std::vector<t_object *> selfFeedback, badged;
-    bool skipped = false;
-    for (auto &c : boxMove.getBoxes()) {
-        if (!c)
-            continue;
-        t_object *b = c->box;
-        t_object *reacting = nullptr;
-        for (t_object *o : boxes_over(patcher, b, rectname, understanding)) {
-            if (o == b) {
-                if (selfFeedback.size() < most_self_feedback)
-                    selfFeedback.push_back(b);
-                else
-                    skipped = true;
-            } else if (!reacting && reacts(o, b)) {
-                reacting = o;
-            }
-        }
-        if (reacting && !finishing) {
-            wear_badge(c.getComponent(), reacting);
-            badged.push_back(b);
-        } else {
-            delete badge_of(b);
-        }
-    }
-    if (skipped)
-        debug_printf("drag-over feedback: more than %zu moved boxes take it; the rest wait a step\n",
-                     most_self_feedback);
-    if (!finishing)
-        for (t_object *m : selfFeedback)
-            for (t_object *o : boxes_over(patcher, m, rectname, all))
-                if (o != m && reacts(m, o))
-                    if (BoxComponent *oc = boxComponentFromBox(o)) {
-                        wear_badge(oc, m);
-                        badged.push_back(o);
-                    }
-    for (t_object *old : dragoverBadgeBoxes)
-        if (std::find(badged.begin(), badged.end(), old) == badged.end())
-            delete badge_of(old);
-    dragoverBadgeBoxes.swap(badged);
 }
 
 } // namespace vyl::editor

@@ -5,6 +5,8 @@
  * was dropped on, which puts reconnected cords back and says why; and
  * the gesture's transaction closed either way.
  */
+#include <optional>
+
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
@@ -30,6 +32,29 @@ bool shift_held()
     return juce::ModifierKeys::currentModifiers.isShiftDown();
 }
 
+// The end a Shift-release goes on connecting from, with the look of the
+// cord it ended, for the next cord to take.
+struct ContinuedSource {
+    t_object *box;
+    long index;
+    t_dictionary *formatting = nullptr;
+
+    ContinuedSource(t_object *cord, bool fromOutlet)
+        : box(fromOutlet ? jpatchline_get_box1(cord) : jpatchline_get_box2(cord)),
+          index(fromOutlet ? jpatchline_get_outletnum(cord) : jpatchline_get_inletnum(cord))
+    {
+        if (index >= 0 && box)
+            formatting = jpatchline_getformatting(cord);
+    }
+    ~ContinuedSource()
+    {
+        if (formatting)
+            object_free(formatting);
+    }
+    ContinuedSource(const ContinuedSource &) = delete;
+    ContinuedSource &operator=(const ContinuedSource &) = delete;
+};
+
 } // namespace
 
 void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
@@ -45,56 +70,55 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
         jpatchercontroller_canceltransaction(controller, 0);
         transactionOpen = false;
     }
-    t_object *sourceBox = nullptr;
-    long sourceIndex = -1;
-    t_dictionary *formatting = nullptr;
+    std::optional<ContinuedSource> source;
     bool continuing = e.mods.isShiftDown() && !pendingLines.empty();
-    if (continuing) {
-        t_object *first = pendingLines.front();
-        sourceBox = pendingFromOutlet ? jpatchline_get_box1(first) : jpatchline_get_box2(first);
-        sourceIndex = pendingFromOutlet ? jpatchline_get_outletnum(first) : jpatchline_get_inletnum(first);
-        if (sourceIndex >= 0 && sourceBox)
-            formatting = jpatchline_getformatting(first);
-    }
-    bool anyCompleted = false;
-    if (onIo) {
-        while (!pendingLines.empty()) {
-            t_object *cord = pendingLines.front();
-            t_atom_long index = mouseNearIndex;
-            if (reconnectMode)
-                index += looseEndIndexOf(cord) - draggedHandleIndex;
-            if (!continuing)
-                if (PatchlineComponent *c = patchlineComponentFromLine(cord))
-                    selectedPatchlines.addToSelection(c);
-            pendingLines.erase(pendingLines.begin());
-            // A cord put back where it was is no edit: it records nothing.
-            auto inlet = static_cast<long>(index);
-            anyCompleted |=
-                (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
-                             : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
-        }
-    }
-    if (!onIo && refusingBox) {
-        // Dropped on a box that takes none of the cords: nothing is made,
-        // the cords whose ends were dragged go back, and the console says
-        // why.
-        explainRefusal(canvasPointOf(e));
-        if (transactionOpen && replacingCords) {
-            jpatchercontroller_canceltransaction(controller, 1);
-            transactionOpen = false;
-        }
-    }
+    if (continuing)
+        source.emplace(pendingLines.front(), pendingFromOutlet);
+    bool anyCompleted = onIo && completePendingCordsOn(target, droppedBack, !continuing);
+    if (!onIo && refusingBox)
+        refusePendingCords(canvasPointOf(e));
     if (!anyCompleted && transactionOpen)
         jpatchercontroller_renametransaction_localized(controller, gensym("removeline"));
     abandonPendingLine(false);
-    if (continuing && sourceBox && sourceIndex >= 0) {
-        startConnecting(sourceBox, sourceIndex, pendingFromOutlet);
-        if (formatting && !pendingLines.empty())
-            jpatchline_applyformatting(pendingLines.front(), formatting);
+    if (source && source->box && source->index >= 0) {
+        startConnecting(source->box, source->index, pendingFromOutlet);
+        if (source->formatting && !pendingLines.empty())
+            jpatchline_applyformatting(pendingLines.front(), source->formatting);
         continuedConnecting = true;
     }
-    if (formatting)
-        object_free(formatting);
+}
+
+bool PatcherComponent::completePendingCordsOn(BoxComponent *target, bool droppedBack, bool selectThem)
+{
+    t_object *controller = jpatcher_get_controller(patcher);
+    bool anyCompleted = false;
+    while (!pendingLines.empty()) {
+        t_object *cord = pendingLines.front();
+        t_atom_long index = mouseNearIndex;
+        if (reconnectMode)
+            index += looseEndIndexOf(cord) - draggedHandleIndex;
+        if (selectThem)
+            if (PatchlineComponent *c = patchlineComponentFromLine(cord))
+                selectedPatchlines.addToSelection(c);
+        pendingLines.erase(pendingLines.begin());
+        // A cord put back where it was is no edit: it records nothing.
+        auto inlet = static_cast<long>(index);
+        anyCompleted |=
+            (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
+                         : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
+    }
+    return anyCompleted;
+}
+
+void PatcherComponent::refusePendingCords(t_pt at)
+{
+    // Nothing is made, the cords whose ends were dragged go back, and the
+    // console says why.
+    explainRefusal(at);
+    if (transactionOpen && replacingCords) {
+        jpatchercontroller_canceltransaction(jpatcher_get_controller(patcher), 1);
+        transactionOpen = false;
+    }
 }
 
 void PatcherComponent::explainRefusal(t_pt at)

@@ -61,6 +61,13 @@ protected:
     {
         return jpatcher_get_controller(patcher);
     }
+    /* The drag-over badge the box wears, null when none. */
+    juce::Component *badge_of(t_object *b)
+    {
+        char id[64];
+        snprintf(id, sizeof id, "%p_dofbadge", static_cast<void *>(b));
+        return canvas->getPatchingToolsLayer()->findChildWithID(id);
+    }
 };
 
 TEST_F(BoxMoving, ShiftKeepsAMoveOnTheAxisThatLeads)
@@ -345,30 +352,45 @@ TEST_F(BoxMoving, AMovedBoxOverOneThatReactsWearsABadgeUntilTheMoveEnds)
 {
     t_object *zone = box("tdropzone", 300, 100, 100, 100), *moved = box("tui", 100, 100);
     select({moved});
-    auto badge = [&] {
-        char id[64];
-        snprintf(id, sizeof id, "%p_dofbadge", static_cast<void *>(moved));
-        return canvas->getPatchingToolsLayer()->findChildWithID(id);
-    };
     editorsupport::drop_answer() = 1;
     canvas->getBoxMove().beginMoveSelectedBoxes(true);
     canvas->getBoxMove().moveBoxes(10, 0);
-    EXPECT_EQ(badge(), nullptr); // over nothing yet
+    EXPECT_EQ(badge_of(moved), nullptr); // over nothing yet
     canvas->getBoxMove().moveBoxes(230, 20);
-    juce::Component *shown = badge();
+    juce::Component *shown = badge_of(moved);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
     canvas->getBoxMove().moveBoxes(240, 30); // still over it: the same badge moves along
-    EXPECT_EQ(badge(), shown);
+    EXPECT_EQ(badge_of(moved), shown);
     editorsupport::drop_answer() = 0;
     canvas->getBoxMove().moveBoxes(245, 30); // the zone no longer reacts
-    EXPECT_EQ(badge(), nullptr);
+    EXPECT_EQ(badge_of(moved), nullptr);
     editorsupport::drop_answer() = 1;
     canvas->getBoxMove().moveBoxes(250, 30);
-    EXPECT_NE(badge(), nullptr);
+    EXPECT_NE(badge_of(moved), nullptr);
     canvas->getBoxMove().endMoveBoxes();
-    EXPECT_EQ(badge(), nullptr);
+    EXPECT_EQ(badge_of(moved), nullptr);
+}
+
+TEST_F(BoxMoving, AMovedBoxThatReactsItselfBadgesTheBoxUnderIt)
+{
+    t_object *under = box("tui", 300, 100), *zone = box("tdropzone", 100, 100, 60, 60);
+    select({zone});
+    editorsupport::drop_answer() = 1;
+    canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    canvas->getBoxMove().moveBoxes(10, 0);
+    EXPECT_EQ(badge_of(under), nullptr);
+    canvas->getBoxMove().moveBoxes(200, 0);
+    juce::Component *shown = badge_of(under);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
+    canvas->getBoxMove().moveBoxes(400, 0); // past it
+    EXPECT_EQ(badge_of(under), nullptr);
+    canvas->getBoxMove().moveBoxes(200, 0);
+    EXPECT_NE(badge_of(under), nullptr);
+    canvas->getBoxMove().endMoveBoxes();
+    EXPECT_EQ(badge_of(under), nullptr);
 }
 
 TEST_F(BoxMoving, EachStepIsOneBulkUpdateSoACordWithBothEndsMovedChangesOnce)
