@@ -64,9 +64,19 @@ long unwatch(t_project *, t_dataspec *item, t_catref *, void *)
     return 0;
 }
 
+/* A name the folder does not hold yet: NAME, or "NAME 2", "NAME 3" ... */
+std::string free_name(t_pathid folder, const std::string &name)
+{
+    std::string candidate = name;
+    for (int n = 2; path_exists(folder, candidate.c_str()); ++n)
+        candidate = name + " " + std::to_string(n);
+    return candidate;
+}
+
 /* The project folder's own files and subfolders into the temporary
-   folder, each subfolder's contents into one of the same name. */
-void gather(t_project *x, t_pathid root, t_pathid temp)
+   folder (named `temp_name`), each subfolder's contents into one of the
+   same name. */
+void gather(t_project *x, t_pathid root, t_pathid temp, const std::string &temp_name)
 {
     std::vector<std::pair<t_pathid, std::string>> emptied;
     for (const t_folder_entry &e : project_folder_entries(root)) {
@@ -75,7 +85,7 @@ void gather(t_project *x, t_pathid root, t_pathid temp)
                 path_movefile(root, e.name.c_str(), temp, e.name.c_str());
             continue;
         }
-        if (e.name == k_temp || project_folder_filtered_impl(x, root, e.name.c_str(), 1))
+        if (e.name == temp_name || project_folder_filtered_impl(x, root, e.name.c_str(), 1))
             continue;
         const t_pathid from = subfolder(root, e.name);
         t_pathid into = 0;
@@ -168,15 +178,6 @@ long deconsolidate(t_project *x, t_dataspec *item, t_catref *cat, void *arg)
     return 0;
 }
 
-/* A name the folder does not hold yet: NAME, or "NAME 2", "NAME 3" ... */
-std::string free_name(t_pathid folder, const std::string &name)
-{
-    std::string candidate = name;
-    for (int n = 2; path_exists(folder, candidate.c_str()); ++n)
-        candidate = name + " " + std::to_string(n);
-    return candidate;
-}
-
 /* What no item took back goes to "_DeletedItems", never over a file. */
 void sweep(t_pathid root, t_pathid temp)
 {
@@ -231,9 +232,13 @@ long project_consolidate(t_project *x, long consolidate)
         x->autoorganize = 0;
         project_organize_setup(x, 0);
     }
+    // A folder of the temporary name already there (the user's, or left by
+    // a consolidation that never ended) is gathered like any other, so
+    // nothing is moved over the files it holds.
+    const std::string temp_name = free_name(root, k_temp);
     t_pathid temp = 0;
-    if (project_makefolder(root, k_temp, &temp) == 0) {
-        gather(x, root, temp);
+    if (project_makefolder(root, temp_name.c_str(), &temp) == 0) {
+        gather(x, root, temp, temp_name);
         Walk walk{root, temp};
         t_searchpathentry *self = self_entry(x);
         if (!consolidate && self)
@@ -245,7 +250,7 @@ long project_consolidate(t_project *x, long consolidate)
         project_pathcache_free(x);
         sweep(root, temp);
         if (holds_no_file(temp))
-            path_deletefolder(root, k_temp);
+            path_deletefolder(root, temp_name.c_str());
     }
     project_pathcache_rebuild(x);
     project_iterate_specs(x, refresh_item, nullptr);

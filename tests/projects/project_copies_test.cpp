@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "project_internal.h"
 #include "vyl/internal/class.h"
@@ -137,6 +138,24 @@ TEST_F(ProjectCopies, ConsolidatingGathersEveryItemAndDeconsolidatingGivesBack)
     EXPECT_TRUE(exists("Song/patchers/main.vylpat"));
     EXPECT_TRUE(exists("Song/media/loop.wav"));
     EXPECT_EQ(flags_of(x, "media", "loop.wav"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL);
+}
+
+// A folder already named like the one consolidation gathers into (the
+// user's, or one an interrupted run left) is gathered like any other: no
+// file of the root lands over one of its files.
+TEST_F(ProjectCopies, AFolderOfTheTemporaryNameKeepsItsFiles)
+{
+    home.file("Song/_ConsolidateTemp/a b.txt", "held before");
+    home.file("Song/a b.txt", "in the root");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    object_method(x, gensym("consolidate"));
+    std::multiset<std::string> contents;
+    for (const auto &[name, bytes] : tree(home.path() + "/Song"))
+        contents.insert(bytes);
+    EXPECT_EQ(contents.count("held before"), 1u);
+    EXPECT_EQ(contents.count("in the root"), 1u);
+    EXPECT_FALSE(exists("Song/_ConsolidateTemp 2")) << "the run's own folder goes when it is empty";
 }
 
 // An item patcher that refuses to close stops consolidation before any
