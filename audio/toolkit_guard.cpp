@@ -54,9 +54,12 @@ bool toolkit_readers_take(juce::InputStream &in)
 
 bool toolkit_reader_usable(const juce::AudioFormatReader &reader)
 {
+    // The counts are what the header claims: bounded before they multiply.
+    if (reader.numChannels < 1 || reader.numChannels > 0x7FFF || reader.bitsPerSample > 64 ||
+        reader.lengthInSamples < 0)
+        return false;
     const juce::int64 frame_bytes = juce::int64(reader.numChannels) * reader.bitsPerSample / 8;
-    return reader.numChannels >= 1 && reader.numChannels <= 0x7FFF && reader.lengthInSamples >= 0 &&
-           frame_bytes >= 1 && frame_bytes <= k_most_frame_bytes;
+    return frame_bytes >= 1 && frame_bytes <= k_most_frame_bytes;
 }
 
 } // namespace vyl::audio
