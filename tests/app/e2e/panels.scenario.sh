@@ -28,7 +28,11 @@ xdotool mousemove --window "$window" 600 420
 # The canvas starts below the 24-pixel menu bar: the comment lies at
 # window 20, 124, 120 wide, and nothing else is painted right of it up to
 # the message box's cord at x 305.
-wait_until_inked "$window" comment 20 124 120 20 || fail "no comment text"
+# The comment is laid out again once its text is measured: the checks
+# wait for the painting of that layout.
+wrapped() { has_ink comment 20 124 120 20 && [ "$(inked comment 20 150 120 60)" -gt 10 ]; }
+shot_until "$window" comment wrapped
+has_ink comment 20 124 120 20 || fail "no comment text"
 [ "$(inked comment 20 150 120 60)" -gt 10 ] || fail "the comment's text does not go on below its first line"
 [ "$(inked comment 141 124 150 120)" -eq 0 ] || fail "comment text right of the box"
 [ "$(inked comment 450 44 100 26)" -gt 5 ] || fail "no text on the button"
