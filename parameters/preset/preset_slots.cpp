@@ -212,6 +212,14 @@ void send_entries(std::vector<t_atom> &atoms)
     }
 }
 
+/* A slot message to the linked storage box; no number for one below 1. */
+void tell_linked(Preset *x, const char *selector, t_atom_long n)
+{
+    t_atom a;
+    atom_setlong(&a, n);
+    object_method_typed(x->linked, gensym(selector), n >= 1 ? 1 : 0, &a, nullptr);
+}
+
 bool in_range(t_atom_long n, t_atom_long least)
 {
     return n >= least && n <= kMostSlots;
@@ -306,7 +314,7 @@ void store(Preset *x, t_atom_long n)
         return;
     atomarray_clear(slot->contents);
     if (link_in_force(x)) {
-        object_method(x->linked, gensym("store"), n);
+        tell_linked(x, "store", n);
     } else {
         std::lock_guard<std::recursive_mutex> guard(x->slots->lock);
         if (outlet_get(include_outlet(x)))
@@ -328,7 +336,7 @@ void recall(Preset *x, t_atom_long n)
     if (!slot || !slot->contents)
         return;
     if (link_in_force(x)) {
-        object_method(x->linked, gensym("int"), n);
+        tell_linked(x, "int", n);
     } else {
         std::vector<t_atom> atoms;
         {
@@ -355,10 +363,7 @@ void clear(Preset *x, t_atom_long n)
     if (n == 0)
         n = x->current ? x->current : 1;
     if (link_in_force(x)) {
-        if (n >= 1)
-            object_method(x->linked, gensym("delete"), n);
-        else
-            object_method(x->linked, gensym("delete"));
+        tell_linked(x, "delete", n);
     } else {
         std::lock_guard<std::recursive_mutex> guard(x->slots->lock);
         for (size_t k = 0; k < x->slots->records.size(); ++k) {

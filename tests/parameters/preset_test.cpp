@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "vyl/internal/pvar.h"
 #include "vyl/qelem.h"
 #include "vyl/preset.h"
+#include "vyl/internal/objects_hooks.h"
 
 namespace {
 
@@ -307,6 +309,202 @@ TEST_F(PresetBox, EveryPointOfTheBoxIsASlotOfTheGrid)
     };
     for (const Case &c : cases)
         EXPECT_EQ(vyl::preset::slot_at_point(g, c.x, c.y), c.slot) << c.x << ", " << c.y;
+}
+
+// A view with the lock state a real one has.
+struct LockedView {
+    t_object ob;
+    char locked;
+};
+
+t_object *new_view(char locked)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("presetview", nullptr, nullptr, sizeof(LockedView), nullptr, 0);
+        class_addattr(made, attr_offset_new("locked", gensym("char"), 0, nullptr, nullptr, offsetof(LockedView, locked)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *v = static_cast<LockedView *>(object_alloc(c));
+    v->locked = locked;
+    return &v->ob;
+}
+
+TEST_F(PresetBox, ClicksRecallShiftClicksStoreAtMouseUpAndShiftOptionClicksClear)
+{
+    t_object *p = preset();
+    t_object *a = ui("obj-3", 3);
+    t_object *recalled = make_text("@vylclass testui @patching_rect 300 10 20 20");
+    t_object *stored = make_text("@vylclass testui @patching_rect 300 40 20 20");
+    outlet_add(outlet_nth(p, 1), recalled);
+    outlet_add(outlet_nth(p, 3), stored);
+    t_object *view = new_view(1);
+    const t_pt slot2{17, 5}, slot5{53, 5};
+    Preset *x = rec(p);
+
+    vyl::preset::mousedown(x, view, slot2, 2); // Shift
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 0) << "armed shows pressed, though empty";
+    EXPECT_EQ(ui_value(stored), 0) << "nothing stored before mouse-up";
+    vyl::preset::mouseup(x, view, slot5, 0); // where it ends does not matter
+    EXPECT_EQ(ui_value(stored), 2);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 2);
+    EXPECT_EQ(vyl::preset::state_of(x, 5), 3);
+
+    reinterpret_cast<TestBox *>(a)->received = 0;
+    vyl::preset::mousedown(x, view, slot2, 0);
+    EXPECT_EQ(ui_value(a), 3);
+    EXPECT_EQ(ui_value(recalled), 2);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 0) << "pressed until mouse-up";
+    vyl::preset::mouseup(x, view, slot2, 0);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 1) << "then current";
+
+    reinterpret_cast<TestBox *>(recalled)->received = 0;
+    vyl::preset::mousedown(x, view, slot5, 0);
+    vyl::preset::mouseup(x, view, slot5, 0);
+    EXPECT_EQ(ui_value(recalled), 0) << "an empty slot does nothing";
+
+    reinterpret_cast<TestBox *>(stored)->received = 0;
+    vyl::preset::mousedown(x, view, slot2, 2 | 8);
+    vyl::preset::mouseup(x, view, slot2, 0);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 3) << "Shift+Option clears";
+    EXPECT_EQ(ui_value(stored) + ui_value(recalled), 0) << "and sends nothing";
+
+    vyl::preset::mousemove(x, view, slot5, 2);
+    EXPECT_EQ(x->hovered, 5);
+    vyl::preset::mouseleave(x, view, slot5, 0);
+    EXPECT_EQ(x->hovered, 0);
+    object_free(view);
+}
+
+TEST_F(PresetBox, AnOldPatchersSlotLinesBecomeEntriesOnceItHasLoaded)
+{
+    t_object *a = ui("obj-3", 0);
+    // The index counts the boxes the patcher will hold once loaded, the
+    // preset box among them; it is made last, as the old loader makes it.
+    const long index = [&] {
+        t_object *probe = preset();
+        long found = -1;
+        for (long k = 0; jpatcher_getnthobject(patcher, k); ++k)
+            if (jpatcher_getnthobject(patcher, k) == a)
+                found = k;
+        object_free(probe);
+        return found;
+    }();
+    ASSERT_GE(index, 0);
+    t_object *collector = static_cast<t_object *>(g_objects_hooks.vpreset_new(0));
+    ASSERT_EQ(gensym("#X")->s_thing, collector);
+    // Slot 1: the box's "int 7", then a group naming no box; groups end with ";".
+    std::vector<t_atom> line(2);
+    atom_setlong(&line[0], 1);
+    atom_setlong(&line[1], 0);
+    auto group = [&](t_atom_long box, t_atom_long value) {
+        t_atom g[7];
+        atom_setlong(g, box);
+        for (int k = 1; k < 4; ++k)
+            atom_setlong(g + k, 0);
+        atom_setsym(g + 4, gensym("int"));
+        atom_setlong(g + 5, value);
+        g[6].a_type = ATOMTYPE_SEMI;
+        g[6].a_w.w_long = 0;
+        line.insert(line.end(), g, g + 7);
+    };
+    group(index, 7);
+    group(99, 8);
+    object_method_typed(collector, gensym("append"), static_cast<long>(line.size()), line.data(), nullptr);
+
+    t_object *p = preset();
+    EXPECT_EQ(gensym("#X")->s_thing, nullptr) << "the box took the collector's slots over";
+    send(p, "loadbang");
+    recall(p, "1");
+    EXPECT_EQ(ui_value(a), 7);
+    EXPECT_EQ(saved(p), R"({"preset_data":[{"number":1,"data":[5,"obj-3","testui","int",7,5,"<invalid>","<invalid>","int",8]}]})");
+}
+
+// A stand-in for the storage box a preset box can be linked to: it
+// records what it is told and reports the slots it is given.
+struct Storage {
+    TestBox box;
+};
+
+std::vector<std::string> &storage_heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+std::vector<t_atom_long> &storage_slots()
+{
+    static std::vector<t_atom_long> slots;
+    return slots;
+}
+
+void storage_anything(TestBox *, t_symbol *s, long argc, t_atom *argv)
+{
+    std::string text = s->s_name;
+    for (long i = 0; i < argc; ++i)
+        text += std::string(" ") + atom_string(argv + i);
+    storage_heard().push_back(text);
+}
+
+t_kernel_err storage_usedslotlist(TestBox *, long *count, t_atom_long **slots)
+{
+    *count = static_cast<long>(storage_slots().size());
+    *slots = reinterpret_cast<t_atom_long *>(sysmem_newptr(static_cast<long>(sizeof(t_atom_long)) * (*count + 1)));
+    std::copy(storage_slots().begin(), storage_slots().end(), *slots);
+    return KERNEL_ERR_NONE;
+}
+
+t_class *storage_class()
+{
+    static t_class *c = [] {
+        t_class *made = box_class("pattrstorage", BoxKind{0, 1, 1, true});
+        for (const char *selector : {"store", "delete", "read", "write"})
+            class_addmethod(made, as_method(storage_anything), selector, ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(+[](TestBox *x, t_atom_long n) {
+                            t_atom a;
+                            atom_setlong(&a, n);
+                            storage_anything(x, gensym("int"), 1, &a);
+                        }),
+                        "int", ATOMTYPE_LONG, 0);
+        class_addmethod(made, as_method(storage_usedslotlist), "usedslotlist", ATOMTYPE_CANT, 0);
+        return made;
+    }();
+    return c;
+}
+
+TEST_F(PresetBox, ALinkedStorageBoxKeepsTheSlotsAndIsFoundAgainByName)
+{
+    storage_class();
+    storage_heard().clear();
+    storage_slots() = {2, 5};
+    t_object *storage = make_text("@vylclass pattrstorage @patching_rect 200 10 20 20 @varname keeper");
+    t_object *p = preset("@pattrstorage keeper");
+    sched_dequeue();
+    Preset *x = rec(p);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 2);
+    EXPECT_EQ(vyl::preset::state_of(x, 5), 2);
+    EXPECT_EQ(vyl::preset::state_of(x, 3), 3);
+
+    send(p, "store", "3");
+    recall(p, "3");
+    send(p, "clear", "3");
+    send(p, "clearall");
+    send(p, "write", "1 f.json");
+    EXPECT_EQ(storage_heard(),
+              (std::vector<std::string>{"store 3", "int 3", "delete 3", "delete", "write 1 f.json"}));
+
+    storage_slots() = {5};
+    object_notify(storage, gensym("slot_modified"), nullptr);
+    EXPECT_EQ(vyl::preset::state_of(x, 2), 3) << "refreshed from the storage box";
+    EXPECT_EQ(vyl::preset::state_of(x, 5), 2);
+
+    object_free(storage);
+    EXPECT_EQ(x->linked, nullptr);
+    EXPECT_EQ(saved(p), R"({"pattrstorage":"keeper"})") << "the name stays";
+    storage_heard().clear();
+    make_text("@vylclass pattrstorage @patching_rect 200 10 20 20 @varname keeper");
+    send(p, "store", "4");
+    EXPECT_EQ(storage_heard(), std::vector<std::string>{"store 4"}) << "linked again at the next use";
 }
 
 TEST_F(PresetBox, PresetFilesWriteOneSlotAndReadIntoTheirOwn)
