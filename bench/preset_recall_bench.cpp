@@ -3,12 +3,15 @@
 // as long ("per_entry" stays near flat).
 #include <benchmark/benchmark.h>
 
+#include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/preset.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
 #include "vyl/preset.h"
+#include "vyl/vyl.h"
 
 namespace {
 

@@ -12,12 +12,15 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/preset.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/types.h"
 #include "vyl/preset.h"
+#include "vyl/vyl.h"
 
 using vyl::fuzz::require;
 
