@@ -178,6 +178,7 @@ void save_into(Preset *x, t_dictionary *d)
         }
     }
     t_atomarray *array = atomarray_new(static_cast<long>(items.size()), items.data());
+    atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
     dictionary_appendatomarray(d, gensym("preset_data"), &array->ob);
 }
 
