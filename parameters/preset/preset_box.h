@@ -49,7 +49,7 @@ struct Preset {
     char store_armed;       // a Shift-click stores at mouse-up
     char legacy_pending;    // the slots still hold an old patcher's groups
     char ids_pending;       // the slots still hold box ids for objects
-    t_atom_long current;
+    std::atomic<t_atom_long> current; // stores and recalls on any thread set it
     t_atom_long pressed;
     t_atom_long modifiers; // 1 command, 2 Shift, 4 control, 8 option
     t_atom_long hovered;

@@ -305,8 +305,8 @@ void store(Preset *x, t_atom_long n)
     if (!in_range(n, 0) || x->busy)
         return;
     if (n == 0) {
-        if (x->current == 0)
-            x->current = 1;
+        t_atom_long none = 0;
+        x->current.compare_exchange_strong(none, 1);
         n = x->current;
     }
     Slot *slot = expand_to(x, n);
@@ -361,7 +361,7 @@ void clear(Preset *x, t_atom_long n)
     if (!in_range(n, -1) || x->busy)
         return;
     if (n == 0)
-        n = x->current ? x->current : 1;
+        n = x->current ? x->current.load() : 1;
     if (link_in_force(x)) {
         tell_linked(x, "delete", n);
     } else {

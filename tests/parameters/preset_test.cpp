@@ -575,10 +575,28 @@ TEST_F(PresetBox, APvarFollowsTheNameOfItsBox)
     object_free(proxy); // after its target: nothing freed is read
 }
 
+// An interface box whose value may be set and read on two threads.
+struct Shared {
+    t_jbox box;
+    std::atomic<t_atom_long> value;
+};
+
+t_class *shared_class()
+{
+    static t_class *c = [] {
+        t_class *made = box_class("sharedui", BoxKind{0, 1, 1, true});
+        class_addmethod(made, as_method(+[](Shared *x, t_atom_long n) { x->value = n; }), "int", ATOMTYPE_LONG, 0);
+        class_addmethod(made, as_method(+[](Shared *x) { preset_int(x, x->value); }), "preset", 0);
+        return made;
+    }();
+    return c;
+}
+
 TEST_F(PresetBox, StoresAndRecallsOnTwoThreadsKeepTheirSlots)
 {
+    shared_class();
     t_object *p = preset();
-    ui("obj-3", 3);
+    make_text("@vylclass sharedui @patching_rect 10 100 20 20 @id obj-3");
     send(p, "store", "1");
     std::atomic<bool> done{false};
     std::thread recaller([&] {
