@@ -52,8 +52,11 @@ void *hub_new(t_object *owner)
     // A host device's interface says so with "plugcontext" 1.
     t_object *plug = nullptr;
     if (object_obex_lookup(owner, gensym("##pluginterface##"), &plug) == KERNEL_ERR_NONE && plug &&
-        object_attr_getlong(plug, gensym("plugcontext")) == 1)
+        object_attr_getlong(plug, gensym("plugcontext")) == 1) {
+        x->plug_interface = plug;
         object_obex_lookup(owner, gensym("##plugdevice##"), &x->plug_device);
+    }
+    param_hub_host_new(x);
     object_attach_byptr_register(x, owner, _sym_(nobox));
     if (t_hashtab *names = names_of(owner))
         object_attach_byptr(x, names);
@@ -83,6 +86,8 @@ void delete_tables(t_param_hub *x)
    with none; after its holder it frees what its set still holds. */
 void hub_free(t_param_hub *x)
 {
+    SetChange change(x->state->calls);
+    param_hub_host_free(x);
     param_banks_free(&x->ob);
     if (x->owner) {
         param_hub_prune(x);
@@ -91,9 +96,15 @@ void hub_free(t_param_hub *x)
     }
     if (x->state->current)
         param_hub_empty_set(x, x->state->current);
-    delete x->state;
     if (x->cached)
         object_free(x->cached);
+}
+
+/* The hub's state goes once no host call holds it. */
+void hub_free_state(t_param_hub *x)
+{
+    hub_free(x);
+    delete x->state;
 }
 
 t_param_object *record_of_key(void *table, void *key)
@@ -120,7 +131,7 @@ void record_attribute_changed(t_param_hub *x, t_param_object *record, void *attr
     else if (name == sornval)
         param_hub_update_values_for_param(&x->ob, record);
     else if (name == bogus && x->state->focused == record)
-        x->state->focused = nullptr;
+        param_hub_clear_focus(x);
     if (name == sornval || name == vylval)
         return;
     void *words[3] = {record, name, attr};
@@ -187,7 +198,7 @@ void param_hub_init(void)
 {
     if (s_class)
         return;
-    t_class *c = class_new("param_hub", as_method(hub_new), as_method(hub_free), sizeof(t_param_hub), nullptr,
+    t_class *c = class_new("param_hub", as_method(hub_new), as_method(hub_free_state), sizeof(t_param_hub), nullptr,
                            ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
@@ -196,6 +207,8 @@ void param_hub_init(void)
     param_hub_addsetmethods(c);
     param_hub_addsavemethods(c);
     param_hub_addrestoremethods(c);
+    param_hub_addhostmethods(c);
+    param_hub_addhostquerymethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -238,9 +251,6 @@ void param_hub_make_tables(t_object *holder)
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
 }
-
-/* Spreading a value change is the hub's bookkeeping; it keeps none yet. */
-void param_hub_update_values_for_param(t_object *, t_param_object *) {}
 
 t_object *param_hub_getscheduler(t_object *hub)
 {

@@ -1,15 +1,22 @@
 /*
  * The parameter hub's record, shared by the files that make it up: the
  * hub itself (param_hub.cpp), its parameter sets with their order and
- * indexes (param_hub_sets.cpp), and what it saves and hands back with its
- * patcher (param_hub_save.cpp).
+ * indexes (param_hub_sets.cpp), what it saves and hands back with its
+ * patcher (param_hub_save.cpp), and what the host reads and automates by
+ * index (param_hub_host.cpp, param_hub_host_queries.cpp).
  */
 #ifndef VYL_PARAMETERS_PARAM_HUB_INTERNAL_H
 #define VYL_PARAMETERS_PARAM_HUB_INTERNAL_H
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "param_hub_calls.h"
 #include "param_object.h"
 
 struct dictionary;
@@ -25,7 +32,39 @@ struct HubSet {
     bool attached = false;
 };
 
+/* A record waiting for the host's next "tick", in the slot of its place in
+   the gathered list, with the notify state it was scheduled in. */
+struct TouchedSlot {
+    t_param_object *record;
+    unsigned char notify;
+    unsigned char unused[7];
+};
+static_assert(sizeof(TouchedSlot) == 16, "a touched slot is 16 bytes");
+
+struct TouchedArray {
+    uint64_t count = 0;
+    uint64_t capacity = 0;
+    std::vector<TouchedSlot> slots;
+    explicit TouchedArray(size_t n) : capacity(n), slots(n, TouchedSlot{}) {}
+};
+
+/* One value change written to the host's automation output: 40 bytes,
+   little-endian, in this order; the index 999999 marks a gesture. */
+struct AutomationRecord {
+    int64_t time;
+    int64_t index;
+    float value;
+    uint32_t unused;
+    int64_t reserved[2];
+};
+static_assert(sizeof(AutomationRecord) == 40 && offsetof(AutomationRecord, index) == 8 &&
+                  offsetof(AutomationRecord, value) == 16 && offsetof(AutomationRecord, reserved) == 24,
+              "the host reads the automation record in this layout");
+constexpr int64_t GESTURE_INDEX = 999999;
+
 struct HubState {
+    /* The host's calls in progress against changes of the sets. */
+    HubCalls calls;
     HubSet sets[2];
     HubSet *current = nullptr;
     t_param_object *focused = nullptr;
@@ -39,6 +78,20 @@ struct HubState {
     bool restored_once = false;
     std::vector<char> blob_copy;
     std::vector<char> handed_out;
+    bool in_setblob = false;
+    /* The host side (param_hub_host*.cpp): the pending changes, swapped by
+       each tick and remade by each gather under their lock; the device
+       state; the texts and blocks its queries handed out last. */
+    std::recursive_mutex touched_lock;
+    std::unique_ptr<TouchedArray> touched[2];
+    TouchedArray *touched_current = nullptr;
+    double sample_rate = 0.0;
+    double ms_per_sample = 0.0;
+    std::atomic<uint32_t> device_state{0};
+    std::vector<const char *> enum_texts;
+    std::atomic<unsigned char> value_changed{0};
+    t_qelem *value_changed_qelem = nullptr;
+    t_qelem *blob_changed_qelem = nullptr;
 };
 
 struct t_param_hub {
@@ -46,6 +99,7 @@ struct t_param_hub {
     t_object *owner; /* the hub holder patcher; null once it is freed */
     ::dictionary *cached; /* the saved "parameters" not yet claimed, or null */
     t_object *plug_device; /* a host device's, or null */
+    t_object *plug_interface; /* its interface, when that says "plugcontext" 1 */
     HubState *state;
 };
 
@@ -84,6 +138,28 @@ void param_hub_empty_set(t_param_hub *x, HubSet *set);
 /* The records of the holder's name table, in table order. */
 std::vector<t_param_object *> param_hub_table_records(t_param_hub *x);
 void param_hub_addsetmethods(t_class *c);
+
+/* ---- The host side (param_hub_host.cpp, param_hub_host_queries.cpp) ---- */
+/* The record the host knows by index i, or null. */
+t_param_object *param_hub_record_at(t_param_hub *x, t_atom_long index);
+/* New touched arrays of the given capacity, under their lock. */
+void param_hub_make_touched(t_param_hub *x, size_t capacity);
+/* Takes the record out of the touched arrays, under their lock. */
+void param_hub_untouch(t_param_hub *x, t_param_object *record);
+/* The value changed and blob changed queue elements, made and freed with
+   the hub. */
+void param_hub_host_new(t_param_hub *x);
+void param_hub_host_free(t_param_hub *x);
+/* Whether the host program runs the device ("vfs_device"). */
+bool param_hub_in_host_program(t_param_hub *x);
+/* Whether the record is saved in the blob rather than automated. */
+bool param_hub_stored_in_blob(const t_param_object *r);
+void param_hub_clear_focus(t_param_hub *x);
+/* After a swap with a plug device: the records' automation states from the
+   device, on the low-priority queue. */
+void param_hub_read_automation_states_later(t_param_hub *x);
+void param_hub_addhostmethods(t_class *c);
+void param_hub_addhostquerymethods(t_class *c);
 
 /* ---- Restores (param_hub_restore.cpp) ---- */
 /* An empty restore: begin and end, which set the initial values. */

@@ -55,12 +55,6 @@ bool owner_in_sorn(const t_param_object *r)
     return r->owner && object_parameter_is_in_Sorn(r->owner);
 }
 
-bool stored_in_blob(const t_param_object *r)
-{
-    return (numeric(r) && r->parameter_invisible == VIS_STORED_ONLY) ||
-           (r->parameter_invisible != VIS_HIDDEN &&
-            (r->parameter_type == TYPE_BLOB || (r->parameter_type == TYPE_FILE && !owner_in_sorn(r))));
-}
 
 bool has_initial(const t_param_object *r)
 {
@@ -228,7 +222,7 @@ t_dictionary *blob_dictionary(t_param_hub *x)
 {
     t_dictionary *d = nullptr;
     for (t_param_object *r : owned_records(x)) {
-        if (!stored_in_blob(r) || r->parameter_bogus != BOGUS_ACTIVE)
+        if (!param_hub_stored_in_blob(r) || r->parameter_bogus != BOGUS_ACTIVE)
             continue;
         systhread_mutex_lock(r->stored_value_lock);
         if (!r->stored_value || r->parameter_noblobcache) {
@@ -270,7 +264,7 @@ void setblob_dictionary(t_param_hub *x, t_dictionary *blob)
     for (t_param_object *r : x->state->current->list) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (!stored_in_blob(r) || !dictionary_entryisatomarray(blob, r->parameter_longname) ||
+        if (!param_hub_stored_in_blob(r) || !dictionary_entryisatomarray(blob, r->parameter_longname) ||
             dictionary_getatoms(blob, r->parameter_longname, &count, &atoms) != KERNEL_ERR_NONE || count <= 0)
             continue;
         Atoms copy(atoms, atoms + count);
@@ -282,7 +276,7 @@ void setblob_dictionary(t_param_hub *x, t_dictionary *blob)
         return;
     for (t_param_object *r : owned_records(x)) {
         auto found = fresh.find(r->parameter_longname);
-        if (found != fresh.end() && stored_in_blob(r))
+        if (found != fresh.end() && param_hub_stored_in_blob(r))
             set_valueof(r, found->second);
     }
 }
@@ -425,8 +419,10 @@ t_atom_long hub_setblob(t_param_hub *x, const char *block, t_ptr_size size)
     if (x->state->restoring)
         x->state->blob_copy.assign(block, block + size);
     t_dictionary *blob = dictionary_new();
+    x->state->in_setblob = true;
     if (dictionary_deserializeblob(blob, long(size), text.c_str()) == KERNEL_ERR_NONE)
         setblob_dictionary(x, blob);
+    x->state->in_setblob = false;
     object_free(blob);
     return 0;
 }
@@ -444,6 +440,13 @@ void hub_blobtest(t_param_hub *x)
 }
 
 } // namespace
+
+bool param_hub_stored_in_blob(const t_param_object *r)
+{
+    return (numeric(r) && r->parameter_invisible == VIS_STORED_ONLY) ||
+           (r->parameter_invisible != VIS_HIDDEN &&
+            (r->parameter_type == TYPE_BLOB || (r->parameter_type == TYPE_FILE && !owner_in_sorn(r))));
+}
 
 void param_hub_restore_once(t_param_hub *x)
 {

@@ -208,6 +208,7 @@ bool param_hub_automatable(const t_param_object *x)
 void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
 {
     HubState *s = x->state;
+    SetChange change(s->calls);
     if (!s->current)
         s->current = &s->sets[0];
     HubSet &set = *s->current;
@@ -240,16 +241,19 @@ void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
 
 void param_hub_remove_parameter(t_param_hub *x, t_param_object *record)
 {
+    SetChange change(x->state->calls);
+    param_hub_untouch(x, record);
     for (HubSet &set : x->state->sets) {
         erase(set.list, record);
         std::replace(set.automatable.begin(), set.automatable.end(), record, static_cast<t_param_object *>(nullptr));
     }
     if (x->state->focused == record)
-        x->state->focused = nullptr;
+        param_hub_clear_focus(x);
 }
 
 void param_hub_sort_current(t_param_hub *x)
 {
+    SetChange change(x->state->calls);
     if (HubSet *set = x->state->current)
         std::stable_sort(set->list.begin(), set->list.end(), param_hub_param_sort_byorder);
 }
@@ -277,6 +281,7 @@ void param_hub_prune(t_param_hub *x)
     t_hashtab *names = x->owner ? name_table(param_object_patcher_to_hashtab_name(x->owner)) : nullptr;
     if (!names)
         return;
+    SetChange change(x->state->calls);
     for (t_param_object *record : param_hub_table_records(x)) {
         if (!param_hub_is_orphan(record))
             continue;
@@ -290,6 +295,7 @@ void param_hub_prune(t_param_hub *x)
 void param_hub_gather(t_param_hub *x, long toplevel)
 {
     HubState *s = x->state;
+    SetChange change(s->calls);
     HubSet &target = spare(s);
     param_hub_prune(x);
     target.list = param_hub_table_records(x);
@@ -302,11 +308,13 @@ void param_hub_gather(t_param_hub *x, long toplevel)
             ++count;
     }
     target.automatable_count = count;
+    param_hub_make_touched(x, target.list.size());
 }
 
 void param_hub_swap(t_param_hub *x)
 {
     HubState *s = x->state;
+    SetChange change(s->calls);
     HubSet *fresh = &spare(s);
     fresh->automatable.assign(size_t(std::max<t_atom_long>(fresh->automatable_count, 0)), nullptr);
     size_t next = 0;
@@ -336,10 +344,13 @@ void param_hub_swap(t_param_hub *x)
     fresh->attached = true;
     if (old && old != fresh)
         param_hub_empty_set(x, old);
+    if (x->plug_device)
+        param_hub_read_automation_states_later(x);
 }
 
 void param_hub_empty_set(t_param_hub *x, HubSet *set)
 {
+    SetChange change(x->state->calls);
     if (set->attached)
         for (t_param_object *record : set->list)
             detach(x, record);
