@@ -274,14 +274,16 @@ void param_hub_read_automation_states_later(t_param_hub *x)
 void param_hub_make_touched(t_param_hub *x, size_t capacity)
 {
     HubState *s = x->state;
-    auto a = std::make_unique<TouchedArray>(capacity), b = std::make_unique<TouchedArray>(capacity);
-    {
-        std::lock_guard<std::recursive_mutex> lock(s->touched_lock);
-        s->touched[0].swap(a);
-        s->touched[1].swap(b);
-        s->touched_current = s->touched[0].get();
-    }
-    // The previous arrays go after the lock is released.
+    std::lock_guard<std::recursive_mutex> lock(s->touched_lock);
+    // Arrays of the size already: emptied rather than made again.
+    for (auto &t : s->touched)
+        if (!t || t->capacity != capacity)
+            t = std::make_unique<TouchedArray>(capacity);
+        else if (t->count != 0) {
+            std::fill(t->slots.begin(), t->slots.end(), TouchedSlot{});
+            t->count = 0;
+        }
+    s->touched_current = s->touched[0].get();
 }
 
 void param_hub_untouch(t_param_hub *x, t_param_object *record)
@@ -370,6 +372,17 @@ void param_hub_update_values_for_param(t_object *hub, t_param_object *x)
         s->value_changed.store(1);
     if (s->value_changed_qelem)
         qelem_set(s->value_changed_qelem);
+}
+
+void param_hub_without_calls(t_param_object *x, void (*fn)(t_param_object *))
+{
+    t_object *hub = param_object_get_hub(x);
+    if (!hub) {
+        fn(x);
+        return;
+    }
+    SetChange change(as_hub(hub)->state->calls);
+    fn(x);
 }
 
 /* A File parameter's reference changed: nothing of the hub follows it yet. */

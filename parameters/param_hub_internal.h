@@ -62,11 +62,22 @@ static_assert(sizeof(AutomationRecord) == 40 && offsetof(AutomationRecord, index
               "the host reads the automation record in this layout");
 constexpr int64_t GESTURE_INDEX = 999999;
 
+/* A record's place in hub order, kept side by side for the sort: the
+   order, then the long name, whose first eight bytes (big-endian, zero
+   after its end) decide most comparisons as strcmp would. */
+struct OrderKey {
+    t_atom_long order;
+    uint64_t prefix;
+    const char *name;
+    t_param_object *record;
+};
+
 struct HubState {
     /* The host's calls in progress against changes of the sets. */
     HubCalls calls;
     HubSet sets[2];
     HubSet *current = nullptr;
+    std::vector<OrderKey> order_keys; /* the gather's, kept for the next */
     t_param_object *focused = nullptr;
     bool owner_freed = false;
     /* The restore (param_hub_restore.cpp): values by long name kept from

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "object_parameter.h"
+#include "param_hub.h"
 #include "param_object.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -225,7 +226,7 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
     auto *from = static_cast<t_object *>(sender);
     if (msg == _sym_(free)) {
         if (from == x->owner) {
-            param_object_bogusify(x);
+            param_hub_without_calls(x, param_object_bogusify);
         } else if (from == x->toppatcher) {
             object_detach_byptr(x, from);
             x->toppatcher = nullptr;
