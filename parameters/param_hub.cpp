@@ -81,6 +81,31 @@ void delete_tables(t_param_hub *x)
     }
 }
 
+/* The hub of a patcher of the tree that is not its own hub holder (it
+   was loaded or made on its own, and now sits inside a holder) goes, with
+   its name tables; the records stay, for their boxes. */
+long free_sub_hub(t_object *patcher, void *)
+{
+    t_object *hub = nullptr;
+    if (jpatcher_get_hubholder(patcher) == patcher ||
+        object_obex_lookup(patcher, sym_hub(), &hub) != KERNEL_ERR_NONE || !hub || object_class(hub) != s_class)
+        return 0;
+    delete_tables(as_hub(hub));
+    object_obex_chuck(patcher, sym_hub());
+    object_free(hub);
+    return 0;
+}
+
+void param_hub_highlander(t_param_hub *x)
+{
+    if (!x->owner || jpatcher_get_hubholder(x->owner) != x->owner || x->state->cleaning)
+        return;
+    x->state->cleaning = true;
+    long result = 0;
+    jpatcher_traverse(x->owner, free_sub_hub, nullptr, &result);
+    x->state->cleaning = false;
+}
+
 /* A hub that goes before its holder frees the orphans nobody claimed, and
    the tables with them, so a later patcher at the same address starts
    with none; after its holder it frees what its set still holds. */
@@ -141,7 +166,7 @@ void record_attribute_changed(t_param_hub *x, t_param_object *record, void *attr
 void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
     static t_symbol *const entry_new = gensym("hashtab_entry_new"), *const entry_free = gensym("hashtab_entry_free"),
-                           *const pupdate = gensym("pupdate");
+                           *const pupdate = gensym("pupdate"), *const loadbang_start = gensym("loadbang_start");
     auto *from = static_cast<t_object *>(sender);
     if (msg == _sym_(attr_modified)) {
         if (is_record(from))
@@ -156,6 +181,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
             object_detach_byptr(x, record);
             tell_clients(x, "param_remove", record);
         }
+    } else if (msg == loadbang_start && from == x->owner) {
+        param_hub_highlander(x);
     } else if (msg == pupdate && from == x->owner) {
         param_hub_gather(x, 1);
         if (!x->plug_device)
@@ -182,6 +209,24 @@ void hub_restorefromdictionary(t_param_hub *x, t_dictionary *parameters)
     param_hub_check_cached(x);
 }
 
+long set_learning(void *flag, t_object *target, void *, long, t_object **)
+{
+    static t_symbol *const learning = gensym("learning");
+    if (target && object_attr_get(target, learning))
+        object_attr_setlong(target, learning, flag ? 1 : 0);
+    return 0;
+}
+
+/* Mapping learn starts or stops on every object of the tree that learns. */
+void hub_enablemapping(t_param_hub *x, t_atom_long flag)
+{
+    if (!x->owner)
+        return;
+    t_object *result = nullptr;
+    jpatcher_iterate(x->owner, set_learning, reinterpret_cast<void *>(flag != 0),
+                     JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY, &result);
+}
+
 t_object *hub_getowner(t_param_hub *x)
 {
     return x->owner;
@@ -203,6 +248,7 @@ void param_hub_init(void)
     class_addmethod(c, as_method(hub_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_enablemapping), "enablemapping", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getscheduler), "getscheduler", ATOMTYPE_CANT, 0);
     param_hub_addsetmethods(c);
     param_hub_addsavemethods(c);

@@ -80,6 +80,7 @@ struct HubState {
     std::vector<OrderKey> order_keys; /* the gather's, kept for the next */
     t_param_object *focused = nullptr;
     bool owner_freed = false;
+    bool cleaning = false; /* the sub-hub cleanup is running */
     /* The restore (param_hub_restore.cpp): values by long name kept from
        "beginrestore" to "endrestore", the bytes of a blob given meanwhile,
        and the block "getblob" handed out last. */
