@@ -111,7 +111,6 @@ void param_hub_highlander(t_param_hub *x)
    with none; after its holder it frees what its set still holds. */
 void hub_free(t_param_hub *x)
 {
-    SetChange change(x->state->calls);
     param_hub_host_free(x);
     param_banks_free(&x->ob);
     if (x->owner) {
@@ -129,6 +128,9 @@ void hub_free(t_param_hub *x)
 void hub_free_state(t_param_hub *x)
 {
     hub_free(x);
+    {
+        SetChange last(x->state->calls);
+    }
     delete x->state;
 }
 
@@ -255,6 +257,7 @@ void param_hub_init(void)
     param_hub_addrestoremethods(c);
     param_hub_addhostmethods(c);
     param_hub_addhostquerymethods(c);
+    param_hub_addfilerefmethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -385,7 +385,4 @@ void param_hub_without_calls(t_param_object *x, void (*fn)(t_param_object *))
     fn(x);
 }
 
-/* A File parameter's reference changed: nothing of the hub follows it yet. */
-void param_object_fileref_changed(t_param_object *) {}
-
 } // namespace vyl::params

@@ -29,6 +29,9 @@ struct HubSet {
     std::vector<t_param_object *> list;
     std::vector<t_param_object *> automatable;
     t_atom_long automatable_count = -1;
+    /* The active File records, in hub order. */
+    std::vector<t_param_object *> filerefs;
+    t_atom_long fileref_count = -1;
     bool attached = false;
 };
 
@@ -172,6 +175,22 @@ void param_hub_clear_focus(t_param_hub *x);
 void param_hub_read_automation_states_later(t_param_hub *x);
 void param_hub_addhostmethods(t_class *c);
 void param_hub_addhostquerymethods(t_class *c);
+
+/* ---- File references (param_hub_filerefs.cpp) ---- */
+/* Whether the record's path travels under "fileref": a File record that
+   is Hidden or whose owner runs in the host program. */
+bool param_hub_in_fileref_dictionary(const t_param_object *r);
+/* Whether the record's file is being decoded (its paths are then left
+   alone). */
+bool param_hub_decoding(t_param_object *r);
+/* Sets the owner's "valueof" to the path as the host's own change. */
+void param_hub_set_path_as_host(t_param_object *r, t_symbol *path);
+void param_hub_gather_filerefs(HubSet &target);
+/* The paths by long name, or null when there are none. */
+::dictionary *param_hub_fileref_dictionary(t_param_hub *x);
+/* Stores the paths it holds in the open restore; -1 without one. */
+t_atom_long param_hub_setfileref_dictionary(t_param_hub *x, ::dictionary *refs);
+void param_hub_addfilerefmethods(t_class *c);
 
 /* ---- Restores (param_hub_restore.cpp) ---- */
 /* An empty restore: begin and end, which set the initial values. */

@@ -3,8 +3,9 @@
  * "beginrestore" and "endrestore" every value handed to the hub is kept in
  * the restore table, and the end applies them, record by record in hub
  * order.  The value dictionary holds the automatable parameters' values by
- * long name, then "blob" (what is stored rather than automated); the
- * device blob is "blob" alone as JSON text.  A host device's preset ends
+ * long name, then "blob" (what is stored rather than automated) and
+ * "fileref" (the paths of the file parameters the host keeps); the device
+ * blob is "blob" alone as JSON text.  A host device's preset ends
  * inside a context of its own.
  */
 #include <cmath>
@@ -155,14 +156,9 @@ void apply_entry(t_param_object *r, Atoms &value)
 {
     if (numeric(r) && r->parameter_index >= 0 && r->parameter_invisible == VIS_AUTOMATED) {
         apply_automation(r, atom_getfloat(&value[0]));
-    } else if (r->parameter_type == TYPE_FILE && (r->parameter_invisible == VIS_HIDDEN || owner_in_sorn(r))) {
-        t_atom_long decoding = 0;
-        object_obex_lookuplong(&r->ob, gensym("fileref_indecode"), &decoding);
-        if (!decoding) {
-            Atoms path(1);
-            atom_setsym(&path[0], atom_getsym(&value[0]));
-            set_valueof(r, path);
-        }
+    } else if (param_hub_in_fileref_dictionary(r)) {
+        if (!param_hub_decoding(r))
+            param_hub_set_path_as_host(r, atom_getsym(&value[0]));
     } else if (r->parameter_invisible != VIS_HIDDEN) {
         set_valueof(r, value);
     } else {
@@ -193,6 +189,8 @@ void hub_endrestore(t_param_hub *x)
             apply_entry(r, found->second);
         else if (host == Host::AVYD && numeric(r) && r->parameter_invisible != VIS_HIDDEN && !applying.empty())
             apply_automation(r, r->parameter_sornval);
+        else if (host == Host::SORN && r->parameter_type == TYPE_FILE && !param_hub_decoding(r))
+            param_hub_set_path_as_host(r, r->parameter_fileref_path);
     }
     s->applying = false;
     s->blob_copy.clear();
@@ -292,6 +290,8 @@ t_atom_long hub_saveparamstodictionary(t_param_hub *x, t_dictionary *d)
             dictionary_appendfloat(d, r->parameter_longname, r->owner ? r->parameter_automation_value : 0.0);
     if (t_dictionary *blob = blob_dictionary(x))
         dictionary_appenddictionary(d, gensym("blob"), reinterpret_cast<t_object *>(blob));
+    if (t_dictionary *refs = param_hub_fileref_dictionary(x))
+        dictionary_appenddictionary(d, gensym("fileref"), reinterpret_cast<t_object *>(refs));
     return 0;
 }
 
@@ -312,6 +312,10 @@ t_atom_long hub_restoreparamsfromdictionary(t_param_hub *x, t_dictionary *d)
     if (dictionary_entryisdictionary(d, gensym("blob")) &&
         dictionary_getdictionary(d, gensym("blob"), &blob) == KERNEL_ERR_NONE)
         setblob_dictionary(x, reinterpret_cast<t_dictionary *>(blob));
+    t_object *refs = nullptr;
+    if (dictionary_entryisdictionary(d, gensym("fileref")) &&
+        dictionary_getdictionary(d, gensym("fileref"), &refs) == KERNEL_ERR_NONE)
+        param_hub_setfileref_dictionary(x, reinterpret_cast<t_dictionary *>(refs));
     hub_endrestore(x);
     return 0;
 }

@@ -188,7 +188,6 @@ t_atom_long hub_api_getinfo(t_param_hub *x, t_symbol *longname, ApiInfo *info)
    both tables) and answers the others, in their order. */
 std::vector<t_param_object *> prune_orphans(t_param_hub *x, std::vector<t_param_object *> records)
 {
-    SetChange change(x->state->calls);
     size_t kept = 0;
     for (t_param_object *record : records) {
         if (!param_hub_is_orphan(record)) {
@@ -297,6 +296,7 @@ void param_hub_remove_parameter(t_param_hub *x, t_param_object *record)
     param_hub_untouch(x, record);
     for (HubSet &set : x->state->sets) {
         erase(set.list, record);
+        erase(set.filerefs, record);
         std::replace(set.automatable.begin(), set.automatable.end(), record, static_cast<t_param_object *>(nullptr));
     }
     if (x->state->focused == record)
@@ -337,10 +337,13 @@ void param_hub_prune(t_param_hub *x)
 void param_hub_gather(t_param_hub *x, long toplevel)
 {
     HubState *s = x->state;
-    SetChange change(s->calls);
     HubSet &target = spare(s);
-    target.list = prune_orphans(x, param_hub_table_records(x));
-    sort_in_hub_order(s->order_keys, target.list);
+    std::vector<t_param_object *> records = prune_orphans(x, param_hub_table_records(x));
+    sort_in_hub_order(s->order_keys, records);
+    // The host reads the records' slots.
+    SetChange change(s->calls);
+    target.list.swap(records);
+    param_hub_gather_filerefs(target);
     t_atom_long count = 0;
     for (size_t slot = 0; slot < target.list.size(); ++slot) {
         t_param_object *record = target.list[slot];
@@ -352,11 +355,14 @@ void param_hub_gather(t_param_hub *x, long toplevel)
     param_hub_make_touched(x, target.list.size());
 }
 
-void param_hub_swap(t_param_hub *x)
+namespace {
+
+/* The spare set becomes current and its automatable records get their
+   indexes, while no host call reads them. */
+HubSet *make_current(t_param_hub *x, HubSet *fresh)
 {
     HubState *s = x->state;
     SetChange change(s->calls);
-    HubSet *fresh = &spare(s);
     fresh->automatable.assign(size_t(std::max<t_atom_long>(fresh->automatable_count, 0)), nullptr);
     size_t next = 0;
     for (t_param_object *record : fresh->list) {
@@ -368,6 +374,17 @@ void param_hub_swap(t_param_hub *x)
         }
     }
     HubSet *old = s->current;
+    s->current = fresh;
+    return old;
+}
+
+} // namespace
+
+void param_hub_swap(t_param_hub *x)
+{
+    HubState *s = x->state;
+    HubSet *fresh = &spare(s);
+    HubSet *old = make_current(x, fresh);
     // The hub stays attached to the records both sets hold: the old set's
     // are marked 1, those also in the new one 2.
     enum : char { UNMARKED = 0, OLD = 1, BOTH = 2 };
@@ -386,7 +403,6 @@ void param_hub_swap(t_param_hub *x)
             }
     if (old)
         old->attached = false;
-    s->current = fresh;
     for (t_param_object *record : fresh->list) {
         if (record->hub_mark != BOTH)
             attach(x, record);
@@ -399,15 +415,21 @@ void param_hub_swap(t_param_hub *x)
         param_hub_read_automation_states_later(x);
 }
 
+/* Frees happen outside the change: a free may wait for the kernel's own
+   lock, which is held while objects go and tell the hub. */
 void param_hub_empty_set(t_param_hub *x, HubSet *set)
 {
-    SetChange change(x->state->calls);
-    if (set->attached)
-        for (t_param_object *record : set->list)
-            detach(x, record);
     std::vector<t_param_object *> held;
-    held.swap(set->list);
-    *set = HubSet{};
+    bool attached = false;
+    {
+        SetChange change(x->state->calls);
+        held.swap(set->list);
+        attached = set->attached;
+        *set = HubSet{};
+    }
+    if (attached)
+        for (t_param_object *record : held)
+            detach(x, record);
     if (x->state->owner_freed)
         for (t_param_object *record : held)
             object_free(&record->ob);

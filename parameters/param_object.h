@@ -50,6 +50,7 @@ enum : long {
     SETTING_OWNER_OUTPUT = 4,
     SETTING_BASE = 0x900,
     SETTING_PRESET_END = 0x905, /* a host device's preset being applied */
+    SETTING_FILE_PATH = 0x906,  /* a file path the host gives */
     SETTING_NOTIFY_BIT = 0x10000000
 };
 
