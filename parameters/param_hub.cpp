@@ -198,6 +198,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
         } else if (is_record(from)) {
             param_hub_remove_parameter(x, as_record(from));
             tell_clients(x, "param_remove", from);
+        } else if (param_hub_is_remote(from)) {
+            param_hub_forget_remote(x, from);
         }
     }
 }
@@ -258,6 +260,7 @@ void param_hub_init(void)
     param_hub_addhostmethods(c);
     param_hub_addhostquerymethods(c);
     param_hub_addfilerefmethods(c);
+    param_hub_addremotemethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -32,6 +32,9 @@ struct HubSet {
     /* The active File records, in hub order. */
     std::vector<t_param_object *> filerefs;
     t_atom_long fileref_count = -1;
+    /* The remote-control objects, in the order the host knows them. */
+    std::vector<t_object *> remotes;
+    t_atom_long remote_count = -1;
     bool attached = false;
 };
 
@@ -192,7 +195,19 @@ void param_hub_gather_filerefs(HubSet &target);
 t_atom_long param_hub_setfileref_dictionary(t_param_hub *x, ::dictionary *refs);
 void param_hub_addfilerefmethods(t_class *c);
 
+/* ---- Remotes (param_hub_remotes.cpp) ---- */
+bool param_hub_is_remote(t_object *x);
+void param_hub_gather_remotes(t_param_hub *x, HubSet &target, long toplevel);
+/* The hub attached to the set's remotes, each told its slot; or detached. */
+void param_hub_attach_remotes(t_param_hub *x, HubSet &set);
+void param_hub_detach_remotes(t_param_hub *x, HubSet &set);
+/* A remote that goes leaves its slot empty. */
+void param_hub_forget_remote(t_param_hub *x, t_object *remote);
+void param_hub_addremotemethods(t_class *c);
+
 /* ---- Restores (param_hub_restore.cpp) ---- */
+/* The dictionary as JSON text, which the caller frees; null on failure. */
+char *param_hub_json_text(::dictionary *d);
 /* An empty restore: begin and end, which set the initial values. */
 void param_hub_restore_once(t_param_hub *x);
 void param_hub_addrestoremethods(t_class *c);

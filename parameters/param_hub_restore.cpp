@@ -327,17 +327,9 @@ t_atom_long hub_saveparamstojson(t_param_hub *x, char **text)
         return -1;
     t_dictionary *d = dictionary_new();
     hub_saveparamstodictionary(x, d);
-    t_handle written = nullptr;
-    t_atom_long result = dictionary_serializeblob(d, &written) == KERNEL_ERR_NONE && written ? 0 : -1;
-    if (result == 0) {
-        long size = long(sysmem_handlesize(written));
-        *text = sysmem_newptr(size + 1);
-        std::memcpy(*text, *written, size_t(size));
-        (*text)[size] = 0;
-        sysmem_freehandle(written);
-    }
+    *text = param_hub_json_text(d);
     object_free(d);
-    return result;
+    return *text ? 0 : -1;
 }
 
 t_atom_long hub_restoreparamsfromjson(t_param_hub *x, const char *text)
@@ -444,6 +436,21 @@ void hub_blobtest(t_param_hub *x)
 }
 
 } // namespace
+
+char *param_hub_json_text(t_dictionary *d)
+{
+    t_handle written = nullptr;
+    if (dictionary_serializeblob(d, &written) != KERNEL_ERR_NONE || !written)
+        return nullptr;
+    long size = long(sysmem_handlesize(written));
+    char *text = sysmem_newptr(size + 1);
+    if (text) {
+        std::memcpy(text, *written, size_t(size));
+        text[size] = 0;
+    }
+    sysmem_freehandle(written);
+    return text;
+}
 
 bool param_hub_stored_in_blob(const t_param_object *r)
 {

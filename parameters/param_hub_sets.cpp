@@ -344,6 +344,7 @@ void param_hub_gather(t_param_hub *x, long toplevel)
     SetChange change(s->calls);
     target.list.swap(records);
     param_hub_gather_filerefs(target);
+    param_hub_gather_remotes(x, target, toplevel);
     t_atom_long count = 0;
     for (size_t slot = 0; slot < target.list.size(); ++slot) {
         t_param_object *record = target.list[slot];
@@ -401,8 +402,11 @@ void param_hub_swap(t_param_hub *x)
                 detach(x, record);
                 record->hub_mark = UNMARKED;
             }
+    if (was_attached)
+        param_hub_detach_remotes(x, *old);
     if (old)
         old->attached = false;
+    param_hub_attach_remotes(x, *fresh);
     for (t_param_object *record : fresh->list) {
         if (record->hub_mark != BOTH)
             attach(x, record);
@@ -419,19 +423,18 @@ void param_hub_swap(t_param_hub *x)
    lock, which is held while objects go and tell the hub. */
 void param_hub_empty_set(t_param_hub *x, HubSet *set)
 {
-    std::vector<t_param_object *> held;
-    bool attached = false;
+    HubSet held;
     {
         SetChange change(x->state->calls);
-        held.swap(set->list);
-        attached = set->attached;
-        *set = HubSet{};
+        std::swap(held, *set);
     }
-    if (attached)
-        for (t_param_object *record : held)
+    if (held.attached) {
+        for (t_param_object *record : held.list)
             detach(x, record);
+        param_hub_detach_remotes(x, held);
+    }
     if (x->state->owner_freed)
-        for (t_param_object *record : held)
+        for (t_param_object *record : held.list)
             object_free(&record->ob);
 }
 
