@@ -221,6 +221,27 @@ long set_learning(void *flag, t_object *target, void *, long, t_object **)
     return 0;
 }
 
+long make_orphan(void *, t_object *target, void *, long, t_object **)
+{
+    t_object *found = nullptr;
+    if (target && object_obex_lookup(target, psym().record, &found) == KERNEL_ERR_NONE && is_record(found)) {
+        param_hub_without_calls(as_record(found), param_object_bogusify);
+        object_obex_chuck(target, psym().record);
+    }
+    return 0;
+}
+
+/* A patcher about to be freed makes its records orphans, which stay in
+   the name table until claimed or pruned. */
+void hub_bogusify(t_param_hub *, t_object *patcher)
+{
+    t_object *result = nullptr;
+    if (patcher)
+        jpatcher_iterate(patcher, make_orphan, nullptr,
+                         JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY | JPATCHER_ITERATE_BOXNAMESPACE,
+                         &result);
+}
+
 /* Mapping learn starts or stops on every object of the tree that learns. */
 void hub_enablemapping(t_param_hub *x, t_atom_long flag)
 {
@@ -253,6 +274,7 @@ void param_hub_init(void)
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_enablemapping), "enablemapping", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_bogusify), "bogusify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getscheduler), "getscheduler", ATOMTYPE_CANT, 0);
     param_hub_addsetmethods(c);
     param_hub_addsavemethods(c);

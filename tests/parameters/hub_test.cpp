@@ -224,6 +224,25 @@ TEST_F(Hub, MappingLearnReachesEveryObjectOfTheTreeThatLearns)
     EXPECT_EQ(deep->learning, 0);
 }
 
+TEST_F(Hub, APatcherAboutToGoMakesItsRecordsOrphansThatStayInTheTable)
+{
+    t_object *sub = make_subpatcher(patcher, "inner");
+    t_object *box = owner(sub);
+    t_param_object *deep = named("deep", 0, box);
+    t_param_object *top = named("top");
+    object_method(hub(), gensym("bogusify"), sub);
+    EXPECT_EQ(deep->parameter_bogus, BOGUS_ORPHAN);
+    EXPECT_EQ(top->parameter_bogus, BOGUS_ACTIVE) << "only that patcher's records";
+    t_object *found = nullptr;
+    EXPECT_NE(object_obex_lookup(box, gensym("_parameter"), &found), KERNEL_ERR_NONE) << "its box lets go of it";
+    EXPECT_TRUE(in_table("deep"));
+    records.erase(std::find(records.begin(), records.end(), &deep->ob));
+    object_free(jpatcher_get_box(sub));
+    gather_and_swap();
+    EXPECT_FALSE(in_table("deep")) << "the next gather frees it";
+    EXPECT_EQ(order(), "top");
+}
+
 TEST_F(Hub, SavingWritesEachParameterUnderItsBoxPathInByteOrder)
 {
     EXPECT_EQ(saved_parameters(), "") << "no parameters, no \"parameters\"";
