@@ -111,12 +111,8 @@ t_atom_long hub_getfilerefcount(t_param_hub *x, t_atom_long *count)
 {
     if (!count)
         return 0;
+    param_hub_ensure_current(x, &HubSet::fileref_count);
     HubSet *set = x->state->current;
-    if (!set || set->fileref_count < 0) {
-        param_hub_gather(x, 0);
-        param_hub_swap(x);
-        set = x->state->current;
-    }
     *count = set ? std::max<t_atom_long>(set->fileref_count, 0) : 0;
     return 0;
 }

@@ -52,20 +52,11 @@ const char *display_text(t_param_object *r, double value, char *(*get)(t_param_o
     return text;
 }
 
-void gather_unless_current(t_param_hub *x)
-{
-    HubSet *set = x->state->current;
-    if (!set || set->automatable_count < 0) {
-        param_hub_gather(x, 0);
-        param_hub_swap(x);
-    }
-}
-
 t_atom_long hub_getparamcount(t_param_hub *x, t_atom_long *count)
 {
     if (!count)
         return 0;
-    gather_unless_current(x);
+    param_hub_ensure_current(x, &HubSet::automatable_count);
     HostCall call(x->state->calls);
     *count = x->state->current ? x->state->current->automatable_count : 0;
     return 0;
@@ -262,7 +253,7 @@ t_param_object *automatable_named(t_param_hub *x, t_symbol *longname)
 template <class Fn>
 t_atom_long with_named(t_param_hub *x, t_symbol *longname, Fn &&fn)
 {
-    gather_unless_current(x);
+    param_hub_ensure_current(x, &HubSet::automatable_count);
     HostCall call(x->state->calls);
     t_param_object *r = x->state->current ? automatable_named(x, longname) : nullptr;
     return r ? fn(r) : -1;

@@ -148,6 +148,9 @@ void param_hub_add_parameter(t_param_hub *x, t_param_object *record);
 void param_hub_remove_parameter(t_param_hub *x, t_param_object *record);
 void param_hub_sort_current(t_param_hub *x);
 void param_hub_gather(t_param_hub *x, long toplevel);
+/* Gathers (no top-level rule) and swaps when there is no current set or
+   the count says it was never gathered. */
+void param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count);
 void param_hub_swap(t_param_hub *x);
 void param_hub_prune(t_param_hub *x);
 /* Detaches from the set's records and forgets them; frees them as well
@@ -208,6 +211,8 @@ void param_hub_addremotemethods(t_class *c);
 /* ---- Restores (param_hub_restore.cpp) ---- */
 /* The dictionary as JSON text, which the caller frees; null on failure. */
 char *param_hub_json_text(::dictionary *d);
+/* Restores from the text when it reads as a dictionary; else -1. */
+t_atom_long param_hub_from_json(t_param_hub *x, const char *text, t_atom_long (*restore)(t_param_hub *, ::dictionary *));
 /* An empty restore: begin and end, which set the initial values. */
 void param_hub_restore_once(t_param_hub *x);
 void param_hub_addrestoremethods(t_class *c);

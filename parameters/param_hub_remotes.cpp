@@ -95,20 +95,11 @@ t_object *box_of(t_object *remote)
     return object_obex_lookup(remote, gensym("#B"), &box) == KERNEL_ERR_NONE ? box : nullptr;
 }
 
-void gather_unless_current(t_param_hub *x)
-{
-    HubSet *set = x->state->current;
-    if (!set || set->remote_count < 0) {
-        param_hub_gather(x, 0);
-        param_hub_swap(x);
-    }
-}
-
 t_atom_long hub_getremotecount(t_param_hub *x, t_atom_long *count)
 {
     if (!count)
         return 0;
-    gather_unless_current(x);
+    param_hub_ensure_current(x, &HubSet::remote_count);
     HubSet *set = x->state->current;
     *count = set ? std::max<t_atom_long>(set->remote_count, 0) : 0;
     return 0;
@@ -192,12 +183,7 @@ t_atom_long hub_restoreremotesfromdictionary(t_param_hub *x, t_dictionary *d)
 
 t_atom_long hub_restoreremotesfromjson(t_param_hub *x, const char *text)
 {
-    t_dictionary *d = text ? dictionary_fromjson(text) : nullptr;
-    if (!d)
-        return -1;
-    t_atom_long result = hub_restoreremotesfromdictionary(x, d);
-    object_free(d);
-    return result;
+    return param_hub_from_json(x, text, hub_restoreremotesfromdictionary);
 }
 
 } // namespace

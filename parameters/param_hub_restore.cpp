@@ -334,12 +334,7 @@ t_atom_long hub_saveparamstojson(t_param_hub *x, char **text)
 
 t_atom_long hub_restoreparamsfromjson(t_param_hub *x, const char *text)
 {
-    t_dictionary *d = text ? dictionary_fromjson(text) : nullptr;
-    if (!d)
-        return -1;
-    t_atom_long result = hub_restoreparamsfromdictionary(x, d);
-    object_free(d);
-    return result;
+    return param_hub_from_json(x, text, hub_restoreparamsfromdictionary);
 }
 
 t_atom_long hub_getvaluedictionary(t_param_hub *x, t_dictionary *d)
@@ -436,6 +431,16 @@ void hub_blobtest(t_param_hub *x)
 }
 
 } // namespace
+
+t_atom_long param_hub_from_json(t_param_hub *x, const char *text, t_atom_long (*restore)(t_param_hub *, t_dictionary *))
+{
+    t_dictionary *d = text ? dictionary_fromjson(text) : nullptr;
+    if (!d)
+        return -1;
+    t_atom_long result = restore(x, d);
+    object_free(d);
+    return result;
+}
 
 char *param_hub_json_text(t_dictionary *d)
 {

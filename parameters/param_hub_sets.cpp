@@ -381,6 +381,15 @@ HubSet *make_current(t_param_hub *x, HubSet *fresh)
 
 } // namespace
 
+void param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count)
+{
+    HubSet *set = x->state->current;
+    if (!set || set->*count < 0) {
+        param_hub_gather(x, 0);
+        param_hub_swap(x);
+    }
+}
+
 void param_hub_swap(t_param_hub *x)
 {
     HubState *s = x->state;

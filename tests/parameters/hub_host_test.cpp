@@ -46,14 +46,6 @@ protected:
     }
     void tick() { hub_call<t_atom_long>(hub(), "tick"); }
     uint64_t touched() { return as_hub(hub())->state->touched_current->count; }
-    std::vector<double> owner_sets()
-    {
-        std::vector<double> out;
-        for (const Set &s : sets())
-            out.push_back(s.value);
-        sets().clear();
-        return out;
-    }
     static void drain()
     {
         for (int pass = 0; pass < 20; ++pass)
