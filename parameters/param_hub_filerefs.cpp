@@ -111,9 +111,7 @@ t_atom_long hub_getfilerefcount(t_param_hub *x, t_atom_long *count)
 {
     if (!count)
         return 0;
-    param_hub_ensure_current(x, &HubSet::fileref_count);
-    HubSet *set = x->state->current;
-    *count = set ? std::max<t_atom_long>(set->fileref_count, 0) : 0;
+    *count = param_hub_ensure_current(x, &HubSet::fileref_count);
     return 0;
 }
 

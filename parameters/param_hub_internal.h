@@ -149,8 +149,8 @@ void param_hub_remove_parameter(t_param_hub *x, t_param_object *record);
 void param_hub_sort_current(t_param_hub *x);
 void param_hub_gather(t_param_hub *x, long toplevel);
 /* Gathers (no top-level rule) and swaps when there is no current set or
-   the count says it was never gathered. */
-void param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count);
+   the count says it was never gathered; answers the count (0 for none). */
+t_atom_long param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count);
 void param_hub_swap(t_param_hub *x);
 void param_hub_prune(t_param_hub *x);
 /* Detaches from the set's records and forgets them; frees them as well

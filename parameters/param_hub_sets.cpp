@@ -381,13 +381,15 @@ HubSet *make_current(t_param_hub *x, HubSet *fresh)
 
 } // namespace
 
-void param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count)
+t_atom_long param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count)
 {
     HubSet *set = x->state->current;
     if (!set || set->*count < 0) {
         param_hub_gather(x, 0);
         param_hub_swap(x);
+        set = x->state->current;
     }
+    return set ? std::max<t_atom_long>(set->*count, 0) : 0;
 }
 
 void param_hub_swap(t_param_hub *x)
