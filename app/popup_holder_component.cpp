@@ -338,17 +338,20 @@ void *JPopupHolderComponent::peer()
 
 /* ---- Mouse ---- */
 
-void JPopupHolderComponent::mouseDown(const juce::MouseEvent &)
+void JPopupHolderComponent::mouseDown(const juce::MouseEvent &e)
 {
     if (follower && follower->followed())
         follower->followed()->toFront(false);
     downPosition = getPosition();
+    downPointer = e.getScreenPosition();
 }
 
-void JPopupHolderComponent::mouseDrag(const juce::MouseEvent &e)
+/* The pointer is read from the screen: a drag event's own position is
+   relative to where the window was when it was sent, which lags behind. */
+void JPopupHolderComponent::mouseDrag(const juce::MouseEvent &)
 {
     if (settings.candragbackground)
-        setTopLeftPosition(downPosition + (e.getScreenPosition() - e.getMouseDownScreenPosition()));
+        setTopLeftPosition(downPosition + (juce::Desktop::getMousePosition() - downPointer));
 }
 
 /* ---- Painting ---- */

@@ -76,7 +76,7 @@ private:
     bool dismissing = false;
     bool hiding = false;
     bool modal = false;
-    juce::Point<int> downPosition;
+    juce::Point<int> downPosition, downPointer;
     int direction = vyl::windows::arrow_below;
     juce::Point<int> anchor; // on the screen
     vyl::windows::Box button;

@@ -356,5 +356,21 @@ TEST_F(PopupHolders, TheClickScreenBlocksTheCanvasOnlyWhileAsked)
     popup().clickScreen()->removeMouseListener(&screen);
 }
 
+TEST_F(PopupHolders, DraggedByItsBackgroundAndDeafToKeysWhenAsked)
+{
+    make_holder("candragbackground 1 ignorekeypresses 1");
+    show();
+    EXPECT_NE(popup().getPeer()->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0);
+    const juce::Point<int> from = popup().getPosition();
+    const juce::Point<int> at = popup().getScreenBounds().getCentre() + juce::Point<int>(30, 20);
+    const auto to = [](juce::Point<int> p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    xdotool("mousemove " + to(at) + " mousedown 1");
+    xdotool("mousemove " + to(at + juce::Point<int>(20, 15)));
+    xdotool("mousemove " + to(at + juce::Point<int>(40, 30)));
+    xdotool("mouseup 1");
+    EXPECT_TRUE(dispatch_until([&] { return popup().getPosition() == from + juce::Point<int>(40, 30); }))
+        << popup().getPosition().toString();
+}
+
 } // namespace
 

@@ -109,6 +109,5 @@ t_jcontrol *jcontrol_fromdictionary(t_dictionary *d)
 
 t_jcontrol *jcontrol_lookup(t_symbol *id)
 {
-    auto found = s_controls.find(id);
-    return found == s_controls.end() ? nullptr : found->second;
+    return vyl::toolbars::find_in(s_controls, id);
 }

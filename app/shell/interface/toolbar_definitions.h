@@ -6,9 +6,18 @@
 #ifndef VYL_APPSHELL_TOOLBAR_DEFINITIONS_H
 #define VYL_APPSHELL_TOOLBAR_DEFINITIONS_H
 
+#include <unordered_map>
+
 #include "vyl/internal/jtoolbar.h"
 
 namespace vyl::toolbars {
+
+/* A definition by name: null when there is none. */
+template <class T> T *find_in(const std::unordered_map<t_symbol *, T *> &table, t_symbol *name)
+{
+    auto found = table.find(name);
+    return found == table.end() ? nullptr : found->second;
+}
 
 /* Registers "jcontrol", "toolbargroup" and "jcommandgroup". */
 void definitions_initclass();

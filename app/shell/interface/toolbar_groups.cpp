@@ -94,8 +94,7 @@ t_jtoolbargroup *jtoolbargroup_fromdictionary(t_dictionary *d)
 
 t_jtoolbargroup *jtoolbargroup_lookup(t_symbol *name)
 {
-    auto found = s_toolbargroups.find(name);
-    return found == s_toolbargroups.end() ? nullptr : found->second;
+    return vyl::toolbars::find_in(s_toolbargroups, name);
 }
 
 t_jcommandgroup *jcommandgroup_new(t_symbol *name, long count, t_atom *atoms)
@@ -137,10 +136,9 @@ t_jcommandgroup *jcommandgroup_fromdictionary(t_dictionary *d)
 
 long jcommandgroup_contains(t_symbol *group, t_jcommand *command)
 {
-    auto found = s_commandgroups.find(group);
-    if (found == s_commandgroups.end() || !command)
+    const t_jcommandgroup *x = vyl::toolbars::find_in(s_commandgroups, group);
+    if (!x || !command)
         return 0;
-    const t_jcommandgroup *x = found->second;
     for (long i = 0; i < x->count; ++i)
         if (x->commands[i] == command->name)
             return 1;

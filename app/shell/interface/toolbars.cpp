@@ -122,8 +122,7 @@ long jtoolbar_appendcommand(t_jtoolbar *toolbar, t_symbol *name)
 
 t_jtoolbar *jtoolbar_lookup(t_symbol *name)
 {
-    auto found = s_toolbars.find(name);
-    return found == s_toolbars.end() ? nullptr : found->second;
+    return vyl::toolbars::find_in(s_toolbars, name);
 }
 
 void jtoolbar_funall(t_jtoolbar *toolbar, method fn, void *arg)
