@@ -3,7 +3,6 @@
  * instead of a button, kept by id; a later control of an id replaces the
  * entry.  A control's enabler command is looked up when first asked for.
  */
-#include <unordered_map>
 
 #include "toolbar_definitions.h"
 
@@ -19,7 +18,7 @@
 namespace {
 
 t_class *s_class = nullptr;
-auto &s_controls = *new std::unordered_map<t_symbol *, t_jcontrol *>;
+auto &s_controls = *new vyl::toolbars::Table<t_jcontrol>;
 
 t_symbol *sym_or(t_dictionary *d, const char *key, t_symbol *otherwise)
 {
@@ -89,7 +88,7 @@ t_jcontrol *jcontrol_new(t_symbol *id, t_symbol *label, t_symbol *classname, t_s
     x->enabler = enabler;
     x->color = color;
     x->flags = flags;
-    s_controls[id] = x;
+    s_controls.enter(id, x);
     return x;
 }
 
@@ -109,5 +108,5 @@ t_jcontrol *jcontrol_fromdictionary(t_dictionary *d)
 
 t_jcontrol *jcontrol_lookup(t_symbol *id)
 {
-    return vyl::toolbars::find_in(s_controls, id);
+    return s_controls.find(id);
 }

@@ -7,17 +7,33 @@
 #define VYL_APPSHELL_TOOLBAR_DEFINITIONS_H
 
 #include <unordered_map>
+#include <vector>
 
 #include "vyl/internal/jtoolbar.h"
 
 namespace vyl::toolbars {
 
-/* A definition by name: null when there is none. */
-template <class T> T *find_in(const std::unordered_map<t_symbol *, T *> &table, t_symbol *name)
-{
-    auto found = table.find(name);
-    return found == table.end() ? nullptr : found->second;
-}
+/* Definitions by name.  A later one of a name wins the lookup; the earlier
+   one is kept to the end, as a toolbar on screen may still show it. */
+template <class T> class Table {
+public:
+    T *find(t_symbol *name) const
+    {
+        auto found = entries.find(name);
+        return found == entries.end() ? nullptr : found->second;
+    }
+    void enter(t_symbol *name, T *definition)
+    {
+        T *&slot = entries[name];
+        if (slot)
+            replaced.push_back(slot);
+        slot = definition;
+    }
+
+private:
+    std::unordered_map<t_symbol *, T *> entries;
+    std::vector<T *> replaced;
+};
 
 /* Registers "jcontrol", "toolbargroup" and "jcommandgroup". */
 void definitions_initclass();

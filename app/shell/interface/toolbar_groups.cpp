@@ -3,7 +3,6 @@
  * command groups, named lists of command names (vyl/internal/jtoolbar.h);
  * each kept by name, a later one of a name winning the lookup.
  */
-#include <unordered_map>
 
 #include "toolbar_definitions.h"
 
@@ -22,8 +21,8 @@ namespace {
 
 t_class *s_toolbargroup_class = nullptr;
 t_class *s_commandgroup_class = nullptr;
-auto &s_toolbargroups = *new std::unordered_map<t_symbol *, t_jtoolbargroup *>;
-auto &s_commandgroups = *new std::unordered_map<t_symbol *, t_jcommandgroup *>;
+auto &s_toolbargroups = *new vyl::toolbars::Table<t_jtoolbargroup>;
+auto &s_commandgroups = *new vyl::toolbars::Table<t_jcommandgroup>;
 
 t_symbol *getsym(t_dictionary *d, const char *key)
 {
@@ -79,7 +78,7 @@ t_jtoolbargroup *jtoolbargroup_new(t_symbol *name, t_symbol *toolbar, t_symbol *
     x->toptoolbar = toptoolbar;
     x->lefttoolbar = lefttoolbar;
     x->righttoolbar = righttoolbar;
-    s_toolbargroups[name] = x;
+    s_toolbargroups.enter(name, x);
     return x;
 }
 
@@ -94,7 +93,7 @@ t_jtoolbargroup *jtoolbargroup_fromdictionary(t_dictionary *d)
 
 t_jtoolbargroup *jtoolbargroup_lookup(t_symbol *name)
 {
-    return vyl::toolbars::find_in(s_toolbargroups, name);
+    return s_toolbargroups.find(name);
 }
 
 t_jcommandgroup *jcommandgroup_new(t_symbol *name, long count, t_atom *atoms)
@@ -118,7 +117,7 @@ t_jcommandgroup *jcommandgroup_new(t_symbol *name, long count, t_atom *atoms)
             x->commands[i] = atom_gettype(&a) == ATOMTYPE_SYM ? atom_getsym(&a) : gensym("");
         }
     }
-    s_commandgroups[name] = x;
+    s_commandgroups.enter(name, x);
     return x;
 }
 
@@ -136,7 +135,7 @@ t_jcommandgroup *jcommandgroup_fromdictionary(t_dictionary *d)
 
 long jcommandgroup_contains(t_symbol *group, t_jcommand *command)
 {
-    const t_jcommandgroup *x = vyl::toolbars::find_in(s_commandgroups, group);
+    const t_jcommandgroup *x = s_commandgroups.find(group);
     if (!x || !command)
         return 0;
     for (long i = 0; i < x->count; ++i)

@@ -8,7 +8,6 @@
  */
 #include "vyl/internal/jtoolbar.h"
 
-#include <unordered_map>
 
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
@@ -32,7 +31,7 @@ namespace {
 t_class *s_toolbar_class = nullptr;
 t_class *s_item_class = nullptr;
 // Made once and never destroyed: definitions live until the process ends.
-auto &s_toolbars = *new std::unordered_map<t_symbol *, t_jtoolbar *>;
+auto &s_toolbars = *new vyl::toolbars::Table<t_jtoolbar>;
 
 t_symbol *empty()
 {
@@ -85,7 +84,7 @@ t_jtoolbar *jtoolbar_new(t_symbol *name, long count, t_atom *names)
         return nullptr;
     x->name = name ? name : empty();
     x->items = linklist_new();
-    s_toolbars[x->name] = x;
+    s_toolbars.enter(x->name, x);
     for (long i = 0; i < count; ++i)
         jtoolbar_appendcommand(x, atom_gettype(names + i) == ATOMTYPE_SYM ? atom_getsym(names + i) : empty());
     return x;
@@ -122,7 +121,7 @@ long jtoolbar_appendcommand(t_jtoolbar *toolbar, t_symbol *name)
 
 t_jtoolbar *jtoolbar_lookup(t_symbol *name)
 {
-    return vyl::toolbars::find_in(s_toolbars, name);
+    return s_toolbars.find(name);
 }
 
 void jtoolbar_funall(t_jtoolbar *toolbar, method fn, void *arg)
