@@ -5,6 +5,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "vyl/internal/jpopupholder.h"
 
@@ -67,37 +68,48 @@ Border popup_border(const PopupSettings &s, int direction)
     return b;
 }
 
+namespace {
+
+/* The same box with its axes swapped: a vertical bar is placed as a
+   horizontal one of the swapped boxes. */
+Box transposed(Box b)
+{
+    return {b.y, b.x, b.height, b.width};
+}
+
+/* Beside a horizontal bar: below the button (or above it, with away), the
+   room for an arrow counted in the centring only. */
+Placement place_beside_bar(const PopupSettings &s, Box popup, Box button, Box owner, bool away)
+{
+    const int extra = s.drawarrow ? 2 * k_popup_arrow_size : 0;
+    Placement p;
+    p.direction = away ? arrow_above : arrow_below;
+    p.anchor_x = button.x + button.width / 2;
+    p.anchor_y = away ? button.y : button.bottom();
+    const int y = away ? button.y - (popup.height + extra) - s.toolbaroffset : button.bottom() + s.toolbaroffset;
+    const int x = along_bar(popup.width + extra, button.x, button.width, owner.x, owner.width) +
+                  (s.drawarrow ? k_popup_arrow_size : 0);
+    p.bounds = {x, y, popup.width, popup.height};
+    return p;
+}
+
+} // namespace
+
 Placement place_near_button(const PopupSettings &s, Box popup, Box button, int bar, Box owner)
 {
-    Placement p;
-    const int extra = s.drawarrow ? 2 * k_popup_arrow_size : 0;
-    const int w = popup.width + extra, h = popup.height + extra;
-    int x = popup.x, y = popup.y;
     const bool inside_bar = s.positioninsidetoolbar != 0;
-    if (bar == bar_top || bar == bar_bottom) {
-        const bool below = (bar == bar_top) != inside_bar;
-        p.direction = below ? arrow_below : arrow_above;
-        y = below ? button.bottom() + s.toolbaroffset : button.y - h - s.toolbaroffset;
-        p.anchor_y = below ? button.bottom() : button.y;
-        x = along_bar(w, button.x, button.width, owner.x, owner.width);
-        p.anchor_x = button.x + button.width / 2;
-    } else if (bar == bar_left || bar == bar_right) {
-        const bool right = (bar == bar_right) != inside_bar;
-        p.direction = right ? arrow_right : arrow_left;
-        x = right ? button.right() + s.toolbaroffset : button.x - w - s.toolbaroffset;
-        p.anchor_x = right ? button.right() : button.x;
-        y = along_bar(h, button.y, button.height, owner.y, owner.height);
-        p.anchor_y = button.y + button.height / 2;
+    if (bar == bar_top || bar == bar_bottom)
+        return place_beside_bar(s, popup, button, owner, (bar == bar_bottom) != inside_bar);
+    if (bar != bar_left && bar != bar_right) {
+        Placement p;
+        p.bounds = popup;
+        return p;
     }
-    // The room for the arrow went into the centring only: the popup keeps
-    // its size and moves by the arrow across its bar.
-    if (s.drawarrow) {
-        if (p.direction == arrow_below || p.direction == arrow_above)
-            x += k_popup_arrow_size;
-        else
-            y += k_popup_arrow_size;
-    }
-    p.bounds = {x, y, popup.width, popup.height};
+    Placement p = place_beside_bar(s, transposed(popup), transposed(button), transposed(owner),
+                                   (bar == bar_left) != inside_bar);
+    p.bounds = transposed(p.bounds);
+    std::swap(p.anchor_x, p.anchor_y);
+    p.direction = p.direction == arrow_below ? arrow_right : arrow_left;
     return p;
 }
 
