@@ -222,6 +222,9 @@ TEST_F(PopupHolders, OpensBelowTheButtonAndAboveItFromInsideTheBar)
     show();
     EXPECT_TRUE(xwininfo_at(400, 64));
     EXPECT_EQ(x11_transient_for(native(popup())), native(*owner_window)) << "transient for its owner";
+    t_rect wanted = {500.5, 300, 99.2, 50};
+    object_method(holder, gensym("setrect"), &wanted);
+    EXPECT_EQ(popup().getBounds(), juce::Rectangle<int>(497, 297, 106, 56)) << "the canvas's whole pixels, framed";
     object_free(holder);
     holder = nullptr;
     EXPECT_EQ(canvas().getParentComponent(), nullptr) << "the canvas stays the view's";
