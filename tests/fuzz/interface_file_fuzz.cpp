@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jtoolbar.h"
