@@ -151,7 +151,10 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
     if (!x || !tab)
         return;
     t_object *patcher = x->ownerview ? object_attr_getobj(x->ownerview, gensym("patcher")) : nullptr;
-    t_object *assoc = patcher ? static_cast<t_object *>(object_method(patcher, gensym("getassoc"))) : nullptr;
+    // The patcher answers through the pointer it is given.
+    t_object *assoc = nullptr;
+    if (patcher)
+        object_method(patcher, gensym("getassoc"), &assoc);
     if (assoc) {
         x->activeviewname = tab;
         long handled = 0;
