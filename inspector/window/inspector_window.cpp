@@ -1,7 +1,8 @@
 /*
  * What the inspector window and the single-object inspector build alike:
  * a locked window patcher, the inspector box in it, the tab bar with the
- * line under it, and their layout to the window's size.
+ * line under it, and their layout to the window's size; and what both
+ * answer alike about their tabs and commands.
  */
 #include "vyl/internal/jinspector_window.h"
 
@@ -18,7 +19,9 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/jcommand.h"
 #include "vyl/jpatcher.h"
+#include "vyl/memory.h"
 #include "vyl/patcherview.h"
 #include "vyl/translation.h"
 
@@ -184,4 +187,34 @@ void inspector_resized(t_object *patcher, t_object *inspector, t_object *tabs, t
     set_rect(tabs, 0, 0, width, tabheight);
     set_rect(line, 0, tabheight - 1, width, 2);
     set_rect(inspector, 0, tabheight, width, height - tabheight);
+}
+
+t_symbol *inspector_tabname(t_object *tabs, long index, t_symbol *past)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!tabs || object_attr_getvalueof(tabs, sym("tabs"), &count, &atoms) != KERNEL_ERR_NONE || count == 0) {
+        sysmem_freeptr(atoms);
+        return sym("");
+    }
+    t_symbol *name = index >= 0 && index < count ? atom_getsym(atoms + index) : past;
+    sysmem_freeptr(atoms);
+    return name;
+}
+
+void inspector_tabfont(t_object *tabs)
+{
+    if (tabs)
+        object_attr_setsym(tabs, sym("fontname"), systemfontsym());
+}
+
+long inspector_answercommand(t_symbol *command, long enabled, long checked, t_atom_long *handled)
+{
+    if (enabled < 0)
+        return 0;
+    if (handled)
+        *handled = 1;
+    if (checked >= 0)
+        jmenu_command_setstate(command, checked);
+    return enabled;
 }

@@ -816,8 +816,7 @@ t_object *controller_getfontview(t_inspectorcontroller *x)
 
 void controller_updatelookandfeel(t_inspectorcontroller *x)
 {
-    if (x->tabs)
-        object_attr_setsym(x->tabs, sym("fontname"), systemfontsym());
+    inspector_tabfont(x->tabs);
 }
 
 long controller_toolbarcommandvisible(t_inspectorcontroller *x, t_symbol *command)
@@ -830,15 +829,7 @@ long controller_toolbarcommandvisible(t_inspectorcontroller *x, t_symbol *comman
 
 t_symbol *controller_viewnameforindex(t_inspectorcontroller *x, long index)
 {
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (!x->tabs || object_attr_getvalueof(x->tabs, sym("tabs"), &count, &atoms) != KERNEL_ERR_NONE || count == 0) {
-        sysmem_freeptr(atoms);
-        return sym("");
-    }
-    t_symbol *name = index >= 0 && index < count ? atom_getsym(atoms + index) : gensym_tr("Layout");
-    sysmem_freeptr(atoms);
-    return name;
+    return inspector_tabname(x->tabs, index, gensym_tr("Layout"));
 }
 
 /* A command-state question from the window view: ours are answered (and
@@ -847,13 +838,7 @@ long controller_updatecommand(t_inspectorcontroller *x, t_symbol *command, t_ato
 {
     long checked = -1;
     const long enabled = inspectorcontroller_commandenabled(x, command, &checked);
-    if (enabled < 0)
-        return 0;
-    if (handled)
-        *handled = 1;
-    if (checked >= 0)
-        jmenu_command_setstate(command, checked);
-    return enabled;
+    return inspector_answercommand(command, enabled, checked, handled);
 }
 
 void controller_free(t_inspectorcontroller *x)

@@ -438,21 +438,12 @@ t_object *single_getfontview(t_singleinspector *x)
 
 void single_updatelookandfeel(t_singleinspector *x)
 {
-    if (x->tabs)
-        object_attr_setsym(x->tabs, sym("fontname"), systemfontsym());
+    inspector_tabfont(x->tabs);
 }
 
 t_symbol *single_viewnameforindex(t_singleinspector *x, long index)
 {
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (!x->tabs || object_attr_getvalueof(x->tabs, sym("tabs"), &count, &atoms) != KERNEL_ERR_NONE) {
-        sysmem_freeptr(atoms);
-        return sym("");
-    }
-    t_symbol *name = index >= 0 && index < count ? atom_getsym(atoms + index) : single_getcommontabname(x);
-    sysmem_freeptr(atoms);
-    return name;
+    return inspector_tabname(x->tabs, index, single_getcommontabname(x));
 }
 
 // ---- Commands ----
@@ -598,13 +589,7 @@ long single_updatecommand(t_singleinspector *x, t_symbol *command, t_atom_long *
 {
     long checked = -1;
     const long enabled = single_commandenabled(x, command, &checked);
-    if (enabled < 0)
-        return 0;
-    if (handled)
-        *handled = 1;
-    if (checked >= 0)
-        jmenu_command_setstate(command, checked);
-    return enabled;
+    return inspector_answercommand(command, enabled, checked, handled);
 }
 
 void add_methods(t_class *c)

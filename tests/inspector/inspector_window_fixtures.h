@@ -190,6 +190,9 @@ protected:
     static void SetUpTestSuite()
     {
         InspectorTest::SetUpTestSuite();
+        // The tab bar and line are the editor's panel boxes; the message box
+        // stays the stand-in other suites of this program count on.
+        message_standin();
         panelboxes_initclass();
         target_class();
         for (const char *name : {"inspector_background", "refbar_stripe2", "toolbar_disabled_active",
@@ -199,6 +202,9 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
+        // Each test's shared window is made anew, at the saved rectangle.
+        if (t_object *window = inspectorcontroller_getwindowpatcher(shared()))
+            object_free(window);
         double *rect = inspectorcontroller_savedrect();
         std::fill(rect, rect + 4, 0.0);
         *inspectorcontroller_lasttab() = -1;

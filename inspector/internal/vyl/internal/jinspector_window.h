@@ -36,6 +36,15 @@ t_object *inspector_maketab(t_object *owner, t_object *patcher, t_object *inspec
    false when neither is known. */
 long inspector_windowsize(t_object *patcher, double *width, double *height);
 void inspector_resized(t_object *patcher, t_object *inspector, t_object *tabs, t_object *line, double tabheight);
+/* The tab bar's name at the index; `past` past the last; the empty symbol
+   without tab bar or tabs. */
+t_symbol *inspector_tabname(t_object *tabs, long index, t_symbol *past);
+/* The tab bar takes the system font again (a change of look). */
+void inspector_tabfont(t_object *tabs);
+/* A window view's question about a command, answered by its owner: -1
+   (not ours) leaves it to the view; else it is marked handled and its
+   check mark (-1 for none) shown. */
+long inspector_answercommand(t_symbol *command, long enabled, long checked, t_atom_long *handled);
 
 /* ---- View state ---- */
 /* Remembers (restores) the open sections of the inspector's current view. */
