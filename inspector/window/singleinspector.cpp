@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
@@ -57,6 +58,13 @@ std::map<t_object *, t_singleinspector *> &singleclients()
 {
     static std::map<t_object *, t_singleinspector *> table;
     return table;
+}
+
+/* The single inspectors whose client went, until they go too. */
+std::set<t_singleinspector *> &orphans()
+{
+    static std::set<t_singleinspector *> set;
+    return set;
 }
 
 std::map<t_object *, t_rect4> &clientrects()
@@ -314,6 +322,7 @@ void forget_parts(t_singleinspector *x)
 
 void singleinspector_free(t_singleinspector *x)
 {
+    orphans().erase(x);
     auto found = singleclients().find(x->inspectee);
     if (found != singleclients().end() && found->second == x)
         singleclients().erase(found);
@@ -343,7 +352,8 @@ void patcher_freed(t_singleinspector *x)
 }
 
 /* The rectangle is not kept: another client could be made where this one
-   lay and take it. */
+   lay and take it.  The client's notice still holds the clients it tells,
+   the window's inspector among them: the window goes once it is over. */
 void client_freed(t_singleinspector *x)
 {
     clientrects().erase(x->inspectee);
@@ -351,7 +361,12 @@ void client_freed(t_singleinspector *x)
     object_detach_byptr(x->inspectee, x);
     singleclients().erase(x->inspectee);
     x->inspectee = nullptr;
-    object_free(x);
+    orphans().insert(x);
+    defer_low(x, as_method(+[](t_singleinspector *s, t_symbol *, short, t_atom *) {
+                  if (orphans().count(s))
+                      object_free(s);
+              }),
+              nullptr, 0, nullptr);
 }
 
 /* ---- Notifications and methods ---- */

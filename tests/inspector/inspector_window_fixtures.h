@@ -14,6 +14,7 @@
 
 #include "vyl/internal/jinspector_window.h"
 #include "vyl/internal/panelboxes.h"
+#include "vyl/qelem.h"
 #include "vyl/jpatcher.h"
 #include "vyl/patcherview.h"
 
@@ -83,17 +84,22 @@ inline t_class *target_class()
 
 struct FakeView {
     t_object ob;
+    t_object *patcher; // the view goes with it
     t_object *owner;
     char visible;
     double rect[4];
     t_symbol *searchtext;
 };
 
-inline void *fakeview_new(t_symbol *, long, t_atom *)
+inline void *fakeview_new(t_symbol *, long argc, t_atom *argv)
 {
     auto *x = static_cast<FakeView *>(object_alloc(class_findbyname(gensym("nobox"), gensym("patcherview"))));
     if (!x)
         return nullptr;
+    if (argc > 0 && atom_gettype(argv) == ATOMTYPE_OBJ) {
+        x->patcher = static_cast<t_object *>(atom_getobj(argv));
+        object_attach_byptr_register(x, x->patcher, gensym("nobox"));
+    }
     x->visible = 1;
     x->rect[2] = 500;
     x->rect[3] = 400;
@@ -116,6 +122,14 @@ inline bool fake_views()
                                                long(offsetof(FakeView, rect))));
         class_addmethod(c, as_method(+[](FakeView *x, t_symbol *text) { x->searchtext = text; }), "setsearchbartext",
                         ATOMTYPE_SYM, 0);
+        class_addmethod(c, as_method(+[](FakeView *x, t_symbol *, t_symbol *msg, void *sender, void *) -> t_kernel_err {
+                            if (msg == gensym("free") && sender == x->patcher) {
+                                x->patcher = nullptr;
+                                object_free(x);
+                            }
+                            return KERNEL_ERR_NONE;
+                        }),
+                        "notify", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), c);
         return true;
     }();
@@ -221,6 +235,7 @@ protected:
         for (t_object *c : clients)
             object_free(c);
         clients.clear();
+        sched_dequeue(); // the single inspectors of the clients go
         InspectorTest::TearDown();
     }
 

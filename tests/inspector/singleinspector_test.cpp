@@ -131,10 +131,12 @@ TEST_F(SingleInspector, ItEndsOnceWithItsClientOrItsWindow)
         object_attach_byptr_register(watcher, single, gensym("nobox"));
         if (k.byclient) {
             object_free(owner);
+            sched_dequeue(); // its window goes once the client's notice is over
         } else {
             object_free(singleinspector_getwindowpatcher(single));
             EXPECT_NE(singleinspector_new(owner), nullptr) << "a new one after the window went";
             object_free(owner);
+            sched_dequeue();
         }
         EXPECT_EQ(std::count(heard(watcher).begin(), heard(watcher).end(), "free "), 1) << k.what;
     }
