@@ -387,3 +387,24 @@ TEST_F(InspectorWindow, ABoxThatCannotBeMadeIsSaid)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InspectorWindow, AWindowNeverShownKeepsTheSavedRectangleWhenItGoes)
+{
+    double *saved = inspectorcontroller_savedrect();
+    const double kept[4] = {300, 310, 520, 420};
+    std::copy(kept, kept + 4, saved);
+    TargetView *v = target({box("tinsporder")});
+    inspectorcontroller_setup(&v->ob, 0, nullptr, 0); // made, never shown
+    t_object *window = inspectorcontroller_getwindowpatcher(shared());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(jpatcher_get_firstview(window), nullptr);
+    t_rect opened = {0, 0, 0, 0};
+    jpatcher_get_rect(window, &opened);
+    EXPECT_EQ(opened, (t_rect{300, 310, 520, 420}));
+    object_free(window);
+    EXPECT_EQ(std::vector<double>(saved, saved + 4), std::vector<double>(kept, kept + 4));
+}
+
+} // namespace
