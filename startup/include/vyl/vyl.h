@@ -151,6 +151,7 @@
 #include "vyl/jgraphics_textlayout.h"
 #include "vyl/jgraphics_types.h"
 #include "vyl/jgraphics_util.h"
+#include "vyl/jgraphics_view.h"
 #include "vyl/jgraphics_image.h"
 #include "vyl/jgraphics_svg.h"
 #include "vyl/jgraphics_qd.h"
