@@ -17,6 +17,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/snapshotlist.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/path.h"
 #include "vyl/path_folder.h"
 #include "vyl/special_folders.h"
@@ -38,7 +39,9 @@ t_pathid project_folder()
 
 t_pathid user_snapshots_folder()
 {
-    const t_pathid user = path_uservylfolder();
+    t_pathid user = path_uservylfolder();
+    if (!user)
+        user = path_uservylfolder_make();
     t_pathid folder = 0;
     if (!user)
         return 0;

@@ -1,0 +1,175 @@
+// What the snapshot tests share: a fresh home with a folder for snapshot
+// files and the clock at noon on 5 January 2024; writers of a small
+// payload; and a recording client, an object whose whole state is one
+// number ("level") that tells of every payload it is given.
+#ifndef VYL_TESTS_SNAPSHOT_FIXTURES_H
+#define VYL_TESTS_SNAPSHOT_FIXTURES_H
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "parameter_fixtures.h"
+#include "temp_home.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/snapshotlist.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/snapshot.h"
+
+namespace snaptest {
+
+inline time_t fifth_of_january()
+{
+    struct tm noon{};
+    noon.tm_year = 2024 - 1900;
+    noon.tm_mon = 0;
+    noon.tm_mday = 5;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return mktime(&noon);
+}
+
+inline std::string symbol_of(t_dictionary *d, const char *key)
+{
+    t_symbol *s = nullptr;
+    return d && dictionary_getsym(d, gensym(key), &s) == KERNEL_ERR_NONE && s ? s->s_name : "";
+}
+
+inline t_atom_long long_of(t_dictionary *d, const char *key)
+{
+    t_atom_long v = -999;
+    if (d)
+        dictionary_getlong(d, gensym(key), &v);
+    return v;
+}
+
+// ---- The recording client ----
+
+struct Client {
+    t_object ob;
+    double level;
+    long can;
+    t_symbol *name;
+    bool restore_inside; // asks for another restore while applying
+    std::vector<double> *applied;
+};
+
+inline long client_cansnapshot(Client *x)
+{
+    return x->can;
+}
+
+inline t_symbol *client_snapshotname(Client *x)
+{
+    return x->name;
+}
+
+inline void client_createpayload(Client *x, t_symbol **type, t_symbol **subtype, t_symbol **origin,
+                                 t_dictionary **payload)
+{
+    *type = gensym("patcher");
+    *subtype = gensym("Undefined");
+    *origin = x->name;
+    *payload = dictionary_new();
+    dictionary_appendfloat(*payload, gensym("level"), x->level);
+}
+
+inline void client_applypayload(Client *x, t_dictionary *payload)
+{
+    double level = -1;
+    dictionary_getfloat(payload, gensym("level"), &level);
+    x->applied->push_back(level);
+    x->level = level;
+    if (x->restore_inside)
+        object_method_typed(&x->ob, gensym("restore"), 0, nullptr, nullptr);
+}
+
+inline void client_searchdata(Client *x, t_symbol **name, t_symbol **origin, t_symbol **type, t_symbol **subtype)
+{
+    *origin = x->name;
+    *type = gensym("patcher");
+}
+
+inline void client_free(Client *x)
+{
+    if (t_object *list = static_cast<t_object *>(object_method(&x->ob, gensym("snapshotlist"))))
+        object_free(list);
+    delete x->applied;
+}
+
+inline t_class *client_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("snaptest_client", nullptr, as_method(client_free), sizeof(Client), nullptr, 0);
+        class_addmethod(made, as_method(client_cansnapshot), "cansnapshot", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_snapshotname), "snapshotname", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_createpayload), "createsnapshotpayload", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_applypayload), "applysnapshotpayload", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_searchdata), "getsearchdata", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+class SnapshotTest : public paramtest::ParameterTest {
+protected:
+    void SetUp() override
+    {
+        paramtest::ParameterTest::SetUp();
+        vyl::files::special_folders_new_run();
+        folder = home.folder("snaps");
+        snapshot_set_clock(fifth_of_january);
+    }
+    void TearDown() override
+    {
+        for (auto it = clients.rbegin(); it != clients.rend(); ++it)
+            object_free(*it);
+        clients.clear();
+        snapshot_set_clock(nullptr);
+        paramtest::ParameterTest::TearDown();
+    }
+
+    static t_pathid home_path(const std::string &posix)
+    {
+        t_pathid path = 0;
+        char rest[MAX_PATH_CHARS];
+        path_frompathname(posix.c_str(), &path, rest);
+        return path;
+    }
+    t_pathid folder_path() const { return home_path(folder); }
+
+    // A writer of the payload {"level": 25}.
+    static t_object *writer(const char *name, const char *origin)
+    {
+        t_object *w = snapshotwriter_new(gensym(name), gensym(origin), "patcher", "Undefined", 1);
+        t_dictionary *payload = dictionary_new();
+        dictionary_appendlong(payload, gensym("level"), 25);
+        snapshotwriter_addpayload(w, payload);
+        object_free(payload);
+        return w;
+    }
+
+    // A client named so with a snapshot list accepting "patcher" and "list".
+    Client *client(const char *name = "synth", t_dictionary *saved = nullptr)
+    {
+        auto *x = static_cast<Client *>(object_alloc(client_class()));
+        x->level = 0;
+        x->can = 1;
+        x->name = gensym(name);
+        x->restore_inside = false;
+        x->applied = new std::vector<double>();
+        t_symbol *types[] = {gensym("patcher"), gensym("list")};
+        snapshotlist_setup(&x->ob, gensym("snapshotlist"), gensym("snaptest_client"), 2, types, saved, 0);
+        clients.push_back(&x->ob);
+        return x;
+    }
+
+    TempHome home;
+    std::string folder;
+    std::vector<t_object *> clients;
+};
+
+} // namespace snaptest
+
+#endif
