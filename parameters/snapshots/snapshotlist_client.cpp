@@ -286,13 +286,20 @@ bool bracketed_counter(const std::string &name, std::string *stem, t_atom_long *
     object_free(re);
     t_atom whole, group;
     bool matched = found == 0 && matches && atomarray_getindex(matches, 0, &whole) == KERNEL_ERR_NONE &&
-                   atomarray_getindex(matches, 1, &group) == KERNEL_ERR_NONE && is_symbol(&whole) &&
-                   is_symbol(&group);
+                   atomarray_getindex(matches, 1, &group) == KERNEL_ERR_NONE && is_symbol(&whole);
     if (matched) {
-        const char *digits = atom_getsym(&group)->s_name;
-        char *end = nullptr;
-        const long long n = std::strtoll(digits, &end, 10);
-        matched = end && *end == '\0' && end != digits;
+        // The group counts only when it is a single whole number.
+        long long n = 0;
+        if (atom_gettype(&group) == ATOMTYPE_LONG) {
+            n = atom_getlong(&group);
+        } else if (is_symbol(&group)) {
+            const char *digits = atom_getsym(&group)->s_name;
+            char *end = nullptr;
+            n = std::strtoll(digits, &end, 10);
+            matched = end && *end == '\0' && end != digits;
+        } else {
+            matched = false;
+        }
         const std::string cut = atom_getsym(&whole)->s_name;
         if (matched && cut.size() <= name.size()) {
             *stem = name.substr(0, name.size() - cut.size());

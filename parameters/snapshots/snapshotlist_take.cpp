@@ -83,7 +83,9 @@ void write_or_embed(List *x, t_object *writer)
 {
     if (snapshotwriter_writefilesnapshot(writer) == KERNEL_ERR_NONE)
         return;
-    object_error(x->client, "could not write snapshot: %s", as_writer(writer)->filename->s_name);
+    Writer *w = as_writer(writer);
+    object_error(x->client, "could not write snapshot: %s%s%s", w->folder->s_name, *w->folder->s_name ? "/" : "",
+                 w->filename->s_name);
     snapshotwriter_resetfilename(writer);
     snapshotwriter_setembed(writer, 1);
 }
@@ -110,6 +112,10 @@ void take_snapshot(List *x, t_atom_long index, t_symbol *name, bool replace, boo
     const bool tofile = filepath && *filepath->s_name;
     if (tofile)
         path_splitnames(filepath->s_name, folder, file);
+    if (tofile && !*file) { // a bare name: a file of the snapshot folder
+        snprintf(file, sizeof file, "%s", folder);
+        folder[0] = '\0';
+    }
     if (!client_can_snapshot(x))
         return;
     t_symbol *chosen = choose_name(x, name, file, index);

@@ -1,7 +1,7 @@
 // What the snapshot tests share: a fresh home with a folder for snapshot
 // files and the clock at noon on 5 January 2024; writers of a small
-// payload; and a recording client, an object whose whole state is one
-// number ("level") that tells of every payload it is given.
+// payload; and a recording client, an interface box whose whole state is
+// one number ("level") that tells of every payload it is given.
 #ifndef VYL_TESTS_SNAPSHOT_FIXTURES_H
 #define VYL_TESTS_SNAPSHOT_FIXTURES_H
 
@@ -46,7 +46,7 @@ inline t_atom_long long_of(t_dictionary *d, const char *key)
 // ---- The recording client ----
 
 struct Client {
-    t_object ob;
+    t_jbox ob;
     double level;
     long can;
     t_symbol *name;
@@ -81,7 +81,7 @@ inline void client_applypayload(Client *x, t_dictionary *payload)
     x->applied->push_back(level);
     x->level = level;
     if (x->restore_inside)
-        object_method_typed(&x->ob, gensym("restore"), 0, nullptr, nullptr);
+        object_method_typed(&x->ob.b_ob, gensym("restore"), 0, nullptr, nullptr);
 }
 
 inline void client_searchdata(Client *x, t_symbol **name, t_symbol **origin, t_symbol **type, t_symbol **subtype)
@@ -92,21 +92,25 @@ inline void client_searchdata(Client *x, t_symbol **name, t_symbol **origin, t_s
 
 inline void client_free(Client *x)
 {
-    if (t_object *list = static_cast<t_object *>(object_method(&x->ob, gensym("snapshotlist"))))
+    if (t_object *list = static_cast<t_object *>(object_method(&x->ob.b_ob, gensym("snapshotlist"))))
         object_free(list);
     delete x->applied;
+    jbox_free(&x->ob);
 }
 
 inline t_class *client_class()
 {
     static t_class *c = [] {
-        t_class *made = class_new("snaptest_client", nullptr, as_method(client_free), sizeof(Client), nullptr, 0);
+        t_class *made = class_new("snaptest_client", as_method(patchertest::testbox_new), as_method(client_free),
+                                  sizeof(Client), nullptr, ATOMTYPE_GIMME, 0);
+        jbox_initclass(made, BOXFLAG_DRAWFIRSTIN);
+        patchertest::kinds()[made] = patchertest::BoxKind{BOXFLAG_DRAWFIRSTIN, 1, 0, false};
         class_addmethod(made, as_method(client_cansnapshot), "cansnapshot", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_snapshotname), "snapshotname", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_createpayload), "createsnapshotpayload", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_applypayload), "applysnapshotpayload", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_searchdata), "getsearchdata", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
+        class_register(gensym("box"), made);
         return made;
     }();
     return c;
@@ -123,9 +127,6 @@ protected:
     }
     void TearDown() override
     {
-        for (auto it = clients.rbegin(); it != clients.rend(); ++it)
-            object_free(*it);
-        clients.clear();
         snapshot_set_clock(nullptr);
         paramtest::ParameterTest::TearDown();
     }
@@ -150,24 +151,27 @@ protected:
         return w;
     }
 
-    // A client named so with a snapshot list accepting "patcher" and "list".
+    // A client box named so, in the patcher, with a snapshot list accepting
+    // "patcher" and "list".
     Client *client(const char *name = "synth", t_dictionary *saved = nullptr)
     {
-        auto *x = static_cast<Client *>(object_alloc(client_class()));
+        client_class();
+        const std::string text = "@vylclass snaptest_client @id client" + std::to_string(++made) +
+                                 " @patching_rect 0 0 40 20";
+        auto *x = reinterpret_cast<Client *>(make_text(text.c_str()));
         x->level = 0;
         x->can = 1;
         x->name = gensym(name);
         x->restore_inside = false;
         x->applied = new std::vector<double>();
         t_symbol *types[] = {gensym("patcher"), gensym("list")};
-        snapshotlist_setup(&x->ob, gensym("snapshotlist"), gensym("snaptest_client"), 2, types, saved, 0);
-        clients.push_back(&x->ob);
+        snapshotlist_setup(&x->ob.b_ob, gensym("snapshotlist"), gensym("snaptest_client"), 2, types, saved, 0);
         return x;
     }
 
     TempHome home;
     std::string folder;
-    std::vector<t_object *> clients;
+    long made = 0;
 };
 
 } // namespace snaptest
