@@ -10,6 +10,7 @@
 #include "snapshot_fixtures.h"
 #include "snapshots/snapshotlist_record.h"
 #include "vyl/eventcontext.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/locatefile.h"
 #include "vyl/internal/obex.h"
@@ -200,6 +201,20 @@ TEST_F(SnapshotSaving, AnUntitledPatcherTakesOnlyTheFilesItWroteWithIt)
     object_free(p);
     EXPECT_FALSE(fs::exists(folder + "/Mine.vylsnap"));
     EXPECT_TRUE(fs::exists(folder + "/Theirs.vylsnap"));
+}
+
+TEST_F(SnapshotSaving, TheFilesOfFileSnapshotsAreAmongThePatchersDependencies)
+{
+    t_object *p = load();
+    set_level(p, 3);
+    send(p, "snapshot " + folder + "/Needed.vylsnap");
+    send(p, "addsnapshot");
+    t_object *dependencies = dependencylist_new(p);
+    std::vector<std::string> listed;
+    for (long k = 0; k < dependencylist_getsize(dependencies); ++k)
+        listed.push_back(dependencylist_getname(dependencies, k)->s_name);
+    object_free(dependencies);
+    EXPECT_EQ(listed, std::vector<std::string>{"Needed.vylsnap"});
 }
 
 TEST_F(SnapshotSaving, AChangedParameterValueMarksTheSnapshotNoLongerValid)
