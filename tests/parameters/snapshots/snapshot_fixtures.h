@@ -151,6 +151,18 @@ protected:
         return w;
     }
 
+    // The path of a snapshot file of another origin, written into the
+    // folder (the snapshot folder when none is given).
+    std::string foreign_file(const char *name, const char *origin, const std::string &where = "")
+    {
+        const std::string into = where.empty() ? folder : where;
+        t_object *w = writer(name, origin);
+        snapshotwriter_addfileref(w, gensym((std::string(name) + ".vylsnap").c_str()), gensym(into.c_str()), -1);
+        EXPECT_EQ(snapshotwriter_writefilesnapshot(w), 0);
+        object_free(w);
+        return into + "/" + name + ".vylsnap";
+    }
+
     // A client box named so, in the patcher, with a snapshot list accepting
     // "patcher" and "list".
     Client *client(const char *name = "synth", t_dictionary *saved = nullptr)

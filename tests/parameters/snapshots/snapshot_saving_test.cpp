@@ -166,12 +166,7 @@ TEST_F(SnapshotSaving, AFirstSaveRestampsUntitledSnapshotsAndDetachesOthersFromT
     object_attr_setsym(p, gensym("name"), gensym("Untitled1"));
     set_level(p, 12);
     send(p, "snapshot " + folder + "/Mine.vylsnap");
-    // A file of another patcher, imported.
-    t_object *w = writer("Theirs", "other");
-    snapshotwriter_addfileref(w, gensym("Theirs.vylsnap"), gensym(folder.c_str()), -1);
-    ASSERT_EQ(snapshotwriter_writefilesnapshot(w), 0);
-    object_free(w);
-    send(p, "importsnapshot " + folder + "/Theirs.vylsnap");
+    send(p, "importsnapshot " + foreign_file("Theirs", "other"));
     ASSERT_EQ(names(p), (std::vector<std::string>{"Mine", "Theirs"}));
 
     const std::string saved = home.folder("saved");
@@ -191,11 +186,7 @@ TEST_F(SnapshotSaving, AnUntitledPatcherTakesOnlyTheFilesItWroteWithIt)
     t_object *p = load();
     set_level(p, 3);
     send(p, "snapshot " + folder + "/Mine.vylsnap");
-    t_object *w = writer("Theirs", "other");
-    snapshotwriter_addfileref(w, gensym("Theirs.vylsnap"), gensym(folder.c_str()), -1);
-    ASSERT_EQ(snapshotwriter_writefilesnapshot(w), 0);
-    object_free(w);
-    send(p, "importsnapshot " + folder + "/Theirs.vylsnap");
+    send(p, "importsnapshot " + foreign_file("Theirs", "other"));
     ASSERT_TRUE(fs::exists(folder + "/Mine.vylsnap"));
     read.pop_back();
     object_free(p);

@@ -247,11 +247,7 @@ TEST_F(SnapshotList, DeletingAllRemovesOnlyTheFilesTheListWrote)
     const std::string own = folder + "/Own.vylsnap";
     run(x, {"level 4", "snapshot " + own});
     // A file written elsewhere and read in.
-    t_object *w = writer("Other", "elsewhere");
-    snapshotwriter_addfileref(w, gensym("Other.vylsnap"), gensym(home.folder("other").c_str()), -1);
-    ASSERT_EQ(snapshotwriter_writefilesnapshot(w), 0);
-    object_free(w);
-    const std::string other = home.path() + "/other/Other.vylsnap";
+    const std::string other = foreign_file("Other", "elsewhere", home.folder("other"));
     run(x, {"importsnapshot " + other});
     ASSERT_EQ(names(x), (std::vector<std::string>{"Own", "Other"}));
 
