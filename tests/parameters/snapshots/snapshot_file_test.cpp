@@ -13,7 +13,9 @@
 #include "vyl/internal/compression.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/internal/pathobject.h"
+#include "vyl/pathlist.h"
 
 namespace snaptest {
 namespace {
@@ -215,6 +217,24 @@ TEST_F(SnapshotFile, APayloadMissingFromTheDictionaryIsReadFromItsFileWhileTheFi
     EXPECT_EQ(snapshot_fileexists(d), 0);
     object_free(r);
     object_free(d);
+}
+
+TEST_F(SnapshotFile, ABareNameIsFoundWithTheSuffixAlongTheSearchPathAndTheReaderNamesItsFile)
+{
+    t_object *w = writer("Bright", "synth");
+    snapshotwriter_addfileref(w, gensym("Bright"), gensym(folder.c_str()), -1);
+    ASSERT_EQ(snapshotwriter_writefilesnapshot(w), 0);
+    object_free(w);
+    path_addpath(folder_path(), 0, 0);
+    locatefile_setcompletesearching(1);
+    t_object *found = snapshotreader_from_userpath(gensym("Bright"), 0);
+    t_object *missing = snapshotreader_from_userpath(gensym("Dim"), 0);
+    locatefile_setcompletesearching(0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(snapshotreader_getfileid(found),
+              snapshot_createfileid("Bright.vylsnap", folder_path(), gensym("synth"), -1));
+    EXPECT_EQ(missing, nullptr);
+    object_free(found);
 }
 
 TEST_F(SnapshotFile, AWriteThatCannotBeMadeIsReported)
