@@ -133,16 +133,18 @@ long snapshot_getfilenameandvol(t_dictionary *d, t_symbol **filename, short *pat
         *filename = keys().empty;
     if (!*name->s_name)
         return -1;
+    // The folder the snapshot names comes first: a file of the same name
+    // elsewhere on the search path is another snapshot's.
     char found[MAX_PATH_CHARS];
-    snprintf(found, sizeof found, "%s", name->s_name);
-    t_fourcc types[TYPELIST_MAX];
-    const short count = snapshot_types(types);
-    t_fourcc type = 0;
     t_pathid at = 0;
-    if (locatefile_extended(found, &at, &type, types, count) != 0) {
-        const std::string joined = std::string(folder->s_name) + "/" + name->s_name;
-        const short err = path_frompathname(joined.c_str(), &at, found);
-        if (err != 0)
+    const std::string joined = std::string(folder->s_name) + "/" + name->s_name;
+    short err = *folder->s_name ? path_frompathname(joined.c_str(), &at, found) : short(-1);
+    if (err != 0) {
+        snprintf(found, sizeof found, "%s", name->s_name);
+        t_fourcc types[TYPELIST_MAX];
+        const short count = snapshot_types(types);
+        t_fourcc type = 0;
+        if (locatefile_extended(found, &at, &type, types, count) != 0)
             return err;
     }
     if (filename)

@@ -237,6 +237,25 @@ TEST_F(SnapshotFile, ABareNameIsFoundWithTheSuffixAlongTheSearchPathAndTheReader
     object_free(found);
 }
 
+TEST_F(SnapshotFile, DeletingASnapshotsFileLeavesAFileOfTheSameNameOnTheSearchPath)
+{
+    const std::string shared = home.folder("shared");
+    foreign_file("Same", "other", shared);
+    path_addpath(home_path(shared), 0, 0);
+    t_object *w = writer("Same", "synth");
+    snapshotwriter_addfileref(w, gensym("Same.vylsnap"), gensym(folder.c_str()), -1);
+    ASSERT_EQ(snapshotwriter_writefilesnapshot(w), 0);
+    t_dictionary *d = nullptr;
+    snapshotwriter_buildtodictionary(w, &d);
+    object_free(w);
+    locatefile_setcompletesearching(1);
+    snapshot_deletefile(d);
+    locatefile_setcompletesearching(0);
+    EXPECT_FALSE(fs::exists(folder + "/Same.vylsnap"));
+    EXPECT_TRUE(fs::exists(shared + "/Same.vylsnap"));
+    object_free(d);
+}
+
 TEST_F(SnapshotFile, AWriteThatCannotBeMadeIsReported)
 {
     // A folder in the way of the file, and (for a user who is not root)
