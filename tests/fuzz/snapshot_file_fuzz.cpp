@@ -15,6 +15,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/pathobject.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/vyldb.h"
 #include "vyl/snapshot.h"
 

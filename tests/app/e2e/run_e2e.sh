@@ -337,11 +337,11 @@ parameter_initial)
     expect_lines "first: 25.000000"
     ;;
 snapshots)
-    # A patcher's snapshots through "thispatcher": 25 taken, 75 added,
-    # the first restored (25), the second exported to a file and read back
-    # (75); an export without a position and a file of a newer layout say
-    # why they did nothing; the list's current snapshot is restored once
-    # more at the end of the load.
+    # A patcher's snapshots through "thispatcher": 25 set (and sent) and
+    # taken, 75 set and added, the first restored (25), the second exported
+    # to a file and read back (75); an export without a position and a file
+    # of a newer layout say why they did nothing; the list's current
+    # snapshot is restored once more at the end of the load.
     mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
     cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
         "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
@@ -354,6 +354,10 @@ snapshots)
     grep -q '"name" *: *"first"\|"valuedictionary"' "$home/F.vylsnap" || fail "the file holds no parameter values"
     expect_lines "first: 25.000000
 first: 75.000000
+first: 25.000000
+first: 75.000000
+patcher: No valid snapshot position given.
+patcher: could not read snapshot: $home/v3.vylsnap
 first: 75.000000"
     expect_out "No valid snapshot position given."
     expect_out "could not read snapshot: $home/v3.vylsnap"
