@@ -12,6 +12,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/parameter.h"
+#include "vyl/internal/types.h"
 #include "vyl/snapshot.h"
 #include "vyl/vyl.h"
 
