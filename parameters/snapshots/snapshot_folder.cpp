@@ -67,7 +67,7 @@ std::string today()
     const time_t now = s_now ? s_now() : time(nullptr);
     struct tm local{};
     localtime_r(&now, &local);
-    char digits[16];
+    char digits[40];
     snprintf(digits, sizeof digits, "%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return digits;
 }

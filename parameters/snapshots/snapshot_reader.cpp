@@ -164,7 +164,7 @@ using namespace vyl::snapshots;
 t_kernel_err snapshotreader_parse(t_object *reader, t_dictionary *d)
 {
     Reader *x = as_reader(reader);
-    return x ? parse_into(x, d) : KERNEL_ERR_GENERIC;
+    return x ? parse_into(x, d) : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_object *snapshotreader_from_dictionary(t_dictionary *d)
@@ -178,7 +178,8 @@ t_object *snapshotreader_from_filename(const char *filename, short path)
     if (!filename || path_opensysfile(filename, path, &file, PATH_READ_PERM) != 0)
         return nullptr;
     t_handle text = sysmem_newhandle(0);
-    const t_kernel_err err = text ? sysfile_readtextfile(file, text, 0, TEXT_NULL_TERMINATE) : KERNEL_ERR_GENERIC;
+    const t_kernel_err err =
+        text ? sysfile_readtextfile(file, text, 0, TEXT_NULL_TERMINATE) : t_kernel_err(KERNEL_ERR_GENERIC);
     sysfile_close(file);
     t_dictionary *d = err == KERNEL_ERR_NONE && *text ? dictionary_fromjson(*text) : nullptr;
     sysmem_freehandle(text);
@@ -248,7 +249,7 @@ t_kernel_err snapshotreader_getpayload(t_object *reader, t_dictionary **out)
     if (!x || !out)
         return KERNEL_ERR_GENERIC;
     *out = x->payload ? dictionary_clone(x->payload) : nullptr;
-    return *out ? KERNEL_ERR_NONE : from_its_file(x, out, false);
+    return *out ? t_kernel_err(KERNEL_ERR_NONE) : from_its_file(x, out, false);
 }
 
 t_kernel_err snapshotreader_getlist(t_object *reader, t_dictionary **out)
@@ -257,7 +258,7 @@ t_kernel_err snapshotreader_getlist(t_object *reader, t_dictionary **out)
     if (!x || !out)
         return KERNEL_ERR_GENERIC;
     *out = x->list ? dictionary_clone(x->list) : nullptr;
-    return *out ? KERNEL_ERR_NONE : from_its_file(x, out, true);
+    return *out ? t_kernel_err(KERNEL_ERR_NONE) : from_its_file(x, out, true);
 }
 
 t_symbol *snapshotreader_getname(t_object *reader)

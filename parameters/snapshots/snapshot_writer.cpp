@@ -222,7 +222,7 @@ t_kernel_err snapshotwriter_buildtohandle(t_object *writer, t_handle *out)
     if (err == KERNEL_ERR_NONE && (err = jsonwriter_getoutput(json, out)) == KERNEL_ERR_NONE && *out)
         jsonwriter_detachoutput(json, 1);
     object_free(json);
-    return *out ? err : KERNEL_ERR_GENERIC;
+    return *out ? err : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_kernel_err snapshotwriter_saveto(t_object *writer, const char *filename, short path)

@@ -127,8 +127,9 @@ TEST_F(SnapshotSaving, ThreeSnapshotsComeBackInOrderWithNewIdsAndTheCurrentAppli
     // The list reads its keys: they are not also carried.
     t_object *carried = nullptr;
     object_obex_lookup(q, gensym("##carried##"), &carried);
-    if (carried)
+    if (carried) {
         EXPECT_FALSE(dictionary_hasentry(reinterpret_cast<t_dictionary *>(carried), gensym("snapshot")));
+    }
 }
 
 TEST_F(SnapshotSaving, AutosaveIsAlwaysWrittenAndTakesASnapshotOnlyForASavingContextThatAsks)
