@@ -174,6 +174,7 @@
 #include "vyl/nametab.h"
 #include "vyl/parameter.h"
 #include "vyl/preset.h"
+#include "vyl/snapshot.h"
 #include "vyl/path_folder.h"
 #include "vyl/path_names.h"
 #include "vyl/path_relative.h"
