@@ -95,6 +95,7 @@
 #include "vyl/internal/quickmap.h"
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
+#include "vyl/internal/refpage_hooks.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -368,7 +369,27 @@ void install_patcher_hooks()
     style_set_patcher_boxes_hooks(jpatcher_get_firstobject, jbox_get_nextobject, jbox_get_object);
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
+    help.refpage_name = object_refpage_objname2objname;
+    help.show_refpage = [](t_symbol *page) {
+        if (t_object *app = vylapp_get())
+            object_method(app, gensym("showdoc"), gensym((std::string("#vylobject/") + page->s_name).c_str()));
+    };
+    // A help patcher opens once: asked again, its window comes forward.
+    help.open_help = [](const char *filename, short path) {
+        std::string name(filename);
+        t_object *opened = fileload_unique(&name[0], path, 0, 1);
+        if (opened && zgetfn(opened, gensym("front")))
+            object_method(opened, gensym("front"));
+        return opened;
+    };
     jpatcher_set_help_hooks(&help);
+    // The reference lookups read the object-name table; an object whose
+    // parameter is enabled borrows the parameters' shared documentation.
+    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname, [](t_object *x) {
+        t_symbol *enable = gensym("parameter_enable");
+        return x && object_attr_get(x, enable) && object_attr_getlong(x, enable) ? 1L : 0L;
+    }};
+    refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;

@@ -560,6 +560,11 @@ void release_audio_engine(bool)
     ad_release();
 }
 
+void free_refpages(bool)
+{
+    object_refpage_free();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -572,7 +577,7 @@ void log_quit(bool)
 
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
-    {"object_refpage_free", absent},
+    {"object_refpage_free", free_refpages},
     {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},

@@ -1,0 +1,235 @@
+/*
+ * The hypertext view (vyl/internal/hypertext_component.h): runs appended
+ * with the blank rule, laid out at the viewport's width (narrower by the
+ * scroll bar when the text is taller than the viewport), and links found
+ * under the mouse by the character index of each glyph.
+ */
+#include "vyl/internal/hypertext_component.h"
+
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/jgraphics_font.h"
+
+namespace {
+
+juce::Colour colour_of(const t_jrgba &c)
+{
+    return juce::Colour::fromFloatRGBA(static_cast<float>(c.red), static_cast<float>(c.green),
+                                       static_cast<float>(c.blue), static_cast<float>(c.alpha));
+}
+
+} // namespace
+
+HypertextComponent::HypertextComponent(juce::Viewport *viewport) : viewport_(viewport)
+{
+    setName("hypertext");
+    text_.setWordWrap(juce::AttributedString::byWord);
+    text_.setLineSpacing(0);
+    text_.setReadingDirection(juce::AttributedString::natural);
+}
+
+HypertextComponent::~HypertextComponent() = default;
+
+void HypertextComponent::addLinkListener(Listener *listener)
+{
+    if (listener)
+        listeners_.addIfNotAlreadyThere(listener);
+}
+
+void HypertextComponent::removeLinkListener(Listener *listener)
+{
+    listeners_.removeFirstMatchingValue(listener);
+}
+
+std::pair<int, int> HypertextComponent::appendJoined(const juce::String &text, const juce::Font &font,
+                                                      juce::Colour colour)
+{
+    const vyl::learning::JoinedText joined = vyl::learning::join_text(last_, text.toStdString());
+    if (joined.blank_before) {
+        text_.append(" ", font, colour);
+        ++length_;
+    }
+    const juce::String placed = juce::String::fromUTF8(joined.text.c_str());
+    const int start = length_;
+    if (placed.isNotEmpty()) {
+        text_.append(placed, font, colour);
+        length_ += placed.length();
+        last_ = vyl::learning::last_character(joined.text);
+    }
+    return {start, placed.length()};
+}
+
+void HypertextComponent::appendText(const juce::String &text, const juce::Font &font, juce::Colour colour)
+{
+    appendJoined(text, font, colour);
+}
+
+void HypertextComponent::appendLink(const juce::String &text, const juce::String &href, const juce::String &title,
+                                    const juce::Font &font, juce::Colour colour)
+{
+    const auto placed = appendJoined(text, font, colour);
+    auto *link = new Link{text, href, title, placed.first, placed.first + placed.second};
+    links_.add(link);
+}
+
+void HypertextComponent::clear()
+{
+    text_.clear();
+    links_.clear();
+    pressed_ = nullptr;
+    last_ = 0;
+    length_ = 0;
+}
+
+void HypertextComponent::setJustification(juce::Justification justification)
+{
+    if (justification == justification_)
+        return;
+    justification_ = justification;
+    relayout();
+}
+
+void HypertextComponent::setBorder(int x, int y)
+{
+    borderX_ = x;
+    borderY_ = y;
+    relayout();
+}
+
+void HypertextComponent::relayout()
+{
+    if (layingOut_)
+        return; // the size set below calls back through resized
+    layingOut_ = true;
+    const int width = (viewport_ ? viewport_->getWidth() : getWidth()) - 2 * borderX_;
+    text_.setJustification(justification_);
+    layout_.createLayout(text_, static_cast<float>(juce::jmax(1, width)));
+    if (viewport_) {
+        const int thickness = viewport_->getScrollBarThickness();
+        const float height = layout_.getHeight() + 2.0f * static_cast<float>(borderY_);
+        if (height > static_cast<float>(viewport_->getHeight())) {
+            layout_.createLayout(text_, static_cast<float>(juce::jmax(1, width - thickness)));
+            setSize(viewport_->getWidth() - thickness,
+                    static_cast<int>(layout_.getHeight() + 2.0f * static_cast<float>(borderY_)));
+        } else {
+            setSize(viewport_->getWidth(), static_cast<int>(height));
+        }
+    }
+    layingOut_ = false;
+    repaint();
+}
+
+void HypertextComponent::paint(juce::Graphics &g)
+{
+    layout_.draw(g, juce::Rectangle<float>(static_cast<float>(borderX_), static_cast<float>(borderY_),
+                                           layout_.getWidth(), layout_.getHeight()));
+}
+
+void HypertextComponent::resized()
+{
+    relayout();
+}
+
+HypertextComponent::Link *HypertextComponent::linkAt(juce::Point<float> position)
+{
+    const float bx = static_cast<float>(borderX_), by = static_cast<float>(borderY_);
+    for (int l = 0; l < layout_.getNumLines(); l++) {
+        const juce::TextLayout::Line &line = layout_.getLine(l);
+        if (!line.getLineBounds().translated(bx, by).contains(position))
+            continue;
+        // A link wrapped over two lines has runs on both: each glyph
+        // counts by its own character index.
+        for (auto *link : links_)
+            for (auto *run : line.runs)
+                for (int i = 0; i < run->glyphs.size(); i++) {
+                    const int index = run->stringRange.getStart() + i;
+                    if (index < link->start || index >= link->end)
+                        continue;
+                    const auto &glyph = run->glyphs.getReference(i);
+                    const float x = glyph.anchor.x + line.lineOrigin.x + bx;
+                    if (position.x >= x && position.x < x + glyph.width)
+                        return link;
+                }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool HypertextComponent::isMouseOverLink(const juce::MouseEvent &e, Link *&link)
+{
+    link = linkAt(e.position);
+    return link != nullptr;
+}
+
+void HypertextComponent::mouseMove(const juce::MouseEvent &e)
+{
+    Link *link = nullptr;
+    if (isMouseOverLink(e, link)) {
+        setTooltip(link->title);
+        setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    } else {
+        setMouseCursor(juce::MouseCursor::NormalCursor);
+        setTooltip({});
+    }
+}
+
+void HypertextComponent::mouseDown(const juce::MouseEvent &e)
+{
+    Link *link = nullptr;
+    if (isMouseOverLink(e, link)) {
+        pressed_ = link;
+        setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    }
+    setTooltip({});
+}
+
+void HypertextComponent::mouseUp(const juce::MouseEvent &e)
+{
+    Link *link = nullptr;
+    if (isMouseOverLink(e, link) && link == pressed_) {
+        juce::String href = link->href;
+        juce::Component::SafePointer<HypertextComponent> alive(this);
+        for (int i = listeners_.size(); --i >= 0 && alive != nullptr;) {
+            if (i < listeners_.size())
+                listeners_.getUnchecked(i)->linkClicked(this, href);
+        }
+        if (alive == nullptr)
+            return;
+    }
+    pressed_ = nullptr;
+}
+
+juce::Font HypertextComponent::fontFor(const vyl::learning::RunFont &font)
+{
+    const char *face = font.face.empty() ? "Arial" : font.face.c_str();
+    const double size = font.size > 0 ? static_cast<double>(font.size) : 1.0;
+    t_jfont *made = jfont_create(face, font.italic ? JGRAPHICS_FONT_SLANT_ITALIC : JGRAPHICS_FONT_SLANT_NORMAL,
+                                 font.bold ? JGRAPHICS_FONT_WEIGHT_BOLD : JGRAPHICS_FONT_WEIGHT_NORMAL, size);
+    juce::Font result = made ? *jfont_juce_font(made) : juce::Font(static_cast<float>(size));
+    jfont_destroy(made);
+    result.setUnderline(font.underline);
+    return result;
+}
+
+void HypertextComponent::appendText(const std::string &text, const vyl::learning::RunFont &font,
+                                    const t_jrgba &colour)
+{
+    appendText(juce::String::fromUTF8(text.c_str()), fontFor(font), colour_of(colour));
+}
+
+void HypertextComponent::appendLink(const std::string &text, const std::string &href, const std::string &title,
+                                    const vyl::learning::RunFont &font, const t_jrgba &colour)
+{
+    appendLink(juce::String::fromUTF8(text.c_str()), juce::String::fromUTF8(href.c_str()),
+               juce::String::fromUTF8(title.c_str()), fontFor(font), colour_of(colour));
+}
+
+void HypertextComponent::setJustification(int flags)
+{
+    setJustification(juce::Justification(flags));
+}
+
+void HypertextComponent::scrollToTop()
+{
+    if (viewport_)
+        viewport_->setViewPosition(0, 0);
+}
