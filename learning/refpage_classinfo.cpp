@@ -7,8 +7,6 @@
  * retained survives the emptying, since the cache only releases its own
  * hold.
  */
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
@@ -23,14 +21,16 @@
 #include "vyl/internal/types.h"
 #include "vyl/mess.h"
 #include "vyl/internal/vyldb.h"
+#include "vyl/path.h"
 #include "vyl/path_names.h"
+#include "vyl/sysfile.h"
 #include "vyl/post.h"
 #include "vyl/refpage.h"
 #include "vyl/registration.h"
 
 namespace {
 
-constexpr std::streamoff k_page_max = 4 << 20; // a page larger than this is no page
+constexpr t_ptr_size k_page_max = 4 << 20; // a page larger than this is no page
 
 struct t_classinfo_provider {
     t_object ob;
@@ -102,16 +102,19 @@ void provider_free(t_classinfo_provider *x)
 /* The text of the page, read whole; empty when it cannot be read. */
 std::string page_text(const char *name, short path)
 {
-    char file[4096] = "";
-    if (path_toabsolutesystempath(path, name, file) != 0)
+    t_filehandle file = nullptr;
+    if (path_opensysfile(name, path, &file, PATH_READ_PERM) != 0 || !file)
         return {};
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size <= 0 || size > k_page_max)
-        return {};
-    in.seekg(0);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    t_ptr_size size = 0;
+    std::string text;
+    if (sysfile_geteof(file, &size) == KERNEL_ERR_NONE && size > 0 && size <= k_page_max) {
+        text.resize(size);
+        if (sysfile_read(file, &size, &text[0]) != KERNEL_ERR_NONE)
+            size = 0;
+        text.resize(size);
+    }
+    sysfile_close(file);
+    return text;
 }
 
 /* The class information of the class's page, or null; a page that is no

@@ -213,6 +213,7 @@ void start_core_classes(bool)
     jsonreader_initclass();
     jsonwriter_initclass();
     fileformat_init();
+    object_refpage_init(); // the class information of the reference pages
 }
 
 void set_program_version(bool)
