@@ -129,6 +129,18 @@ void HypertextComponent::resized()
     relayout();
 }
 
+/* The character index of each glyph of the run: the layout makes no glyph
+   of white space. */
+juce::Array<int> HypertextComponent::glyphIndexes(const juce::TextLayout::Run &run) const
+{
+    juce::Array<int> indexes;
+    const juce::String &whole = text_.getText();
+    for (int i = run.stringRange.getStart(); i < run.stringRange.getEnd() && i < whole.length(); i++)
+        if (!juce::CharacterFunctions::isWhitespace(whole[i]))
+            indexes.add(i);
+    return indexes;
+}
+
 HypertextComponent::Link *HypertextComponent::linkAt(juce::Point<float> position)
 {
     const float bx = static_cast<float>(borderX_), by = static_cast<float>(borderY_);
@@ -139,16 +151,17 @@ HypertextComponent::Link *HypertextComponent::linkAt(juce::Point<float> position
         // A link wrapped over two lines has runs on both: each glyph
         // counts by its own character index.
         for (auto *link : links_)
-            for (auto *run : line.runs)
-                for (int i = 0; i < run->glyphs.size(); i++) {
-                    const int index = run->stringRange.getStart() + i;
-                    if (index < link->start || index >= link->end)
+            for (auto *run : line.runs) {
+                const juce::Array<int> indexes = glyphIndexes(*run);
+                for (int i = 0; i < run->glyphs.size() && i < indexes.size(); i++) {
+                    if (indexes[i] < link->start || indexes[i] >= link->end)
                         continue;
                     const auto &glyph = run->glyphs.getReference(i);
                     const float x = glyph.anchor.x + line.lineOrigin.x + bx;
                     if (position.x >= x && position.x < x + glyph.width)
                         return link;
                 }
+            }
         return nullptr;
     }
     return nullptr;

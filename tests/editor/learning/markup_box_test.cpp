@@ -394,3 +394,19 @@ TEST_F(MarkupBox, EscapedTextAndTheTextAttribute)
     object_free(static_cast<t_object *>(atom_getobj(got)));
     sysmem_freeptr(got);
 }
+
+TEST_F(MarkupBox, AGlyphAfterTheJoiningBlankBelongsToItsLink)
+{
+    ASSERT_NE(show(), nullptr);
+    set_text("<b>x</b><a href=\"h\">link</a>");
+    HypertextComponent *view = shown->getLayout();
+    ASSERT_EQ(view->getLinks().size(), 1);
+    EXPECT_EQ(view->getLinks()[0]->start, 2) << "after the blank the join put before it";
+    const auto &line = view->getLayout().getLine(0);
+    const juce::TextLayout::Run *run = line.runs.getLast();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->stringRange.getStart(), 1) << "the blank is in the link's run, with no glyph of its own";
+    const auto &first = run->glyphs.getReference(0);
+    const juce::Point<float> on_l(first.anchor.x + line.lineOrigin.x + first.width / 2, line.getLineBounds().getCentreY());
+    EXPECT_EQ(view->linkAt(on_l), view->getLinks()[0]);
+}

@@ -76,6 +76,7 @@ private:
     /* Appends with the blank rule; the index in the whole text where the
        text itself starts, and its length in characters. */
     std::pair<int, int> appendJoined(const juce::String &text, const juce::Font &font, juce::Colour colour);
+    juce::Array<int> glyphIndexes(const juce::TextLayout::Run &run) const;
 
     juce::OwnedArray<Link> links_;
     juce::AttributedString text_;
