@@ -121,7 +121,10 @@ std::string page_text(const char *name, short path)
    page (or a section left out) costs one line in the system log. */
 t_dictionary *build(t_symbol *classname)
 {
-    t_symbol *page = object_refpage_objname2objname(classname);
+    // An alias is documented on the page of the class it names.
+    t_class *c = class_findbyname(_sym_(box), classname);
+    t_symbol *documented = c && (c->c_flags & CLASS_FLAG_ALIAS) && c->c_filename ? c->c_filename : classname;
+    t_symbol *page = object_refpage_objname2objname(documented);
     char name[1100] = "";
     std::snprintf(name, sizeof name, "%s.vylref.xml", page ? page->s_name : classname->s_name);
     t_pathid path = 0;
