@@ -45,13 +45,13 @@ std::pair<int, int> HypertextComponent::appendJoined(const juce::String &text, c
 {
     const vyl::learning::JoinedText joined = vyl::learning::join_text(last_, text.toStdString());
     if (joined.blank_before) {
-        text_.append(" ", font, colour);
+        addRun(" ", font, colour);
         ++length_;
     }
     const juce::String placed = juce::String::fromUTF8(joined.text.c_str());
     const int start = length_;
     if (placed.isNotEmpty()) {
-        text_.append(placed, font, colour);
+        addRun(placed, font, colour);
         length_ += placed.length();
         last_ = vyl::learning::last_character(joined.text);
     }
@@ -71,8 +71,100 @@ void HypertextComponent::appendLink(const juce::String &text, const juce::String
     links_.add(link);
 }
 
+void HypertextComponent::addRun(const juce::String &text, const juce::Font &font, juce::Colour colour)
+{
+    runs_.push_back({text, font, colour});
+    textStale_ = true;
+}
+
+/* The runs [from, to) as attributed text: up to 64 appended one by one,
+   more as two halves joined, so that each join merges once over its parts
+   and the whole costs about the same for each run however many there
+   are. */
+juce::AttributedString HypertextComponent::joined(const std::vector<Run> &runs, size_t from, size_t to)
+{
+    juce::AttributedString out;
+    if (to - from <= 64) {
+        for (size_t i = from; i < to; i++)
+            out.append(runs[i].text, runs[i].font, runs[i].colour);
+        return out;
+    }
+    const size_t middle = from + (to - from) / 2;
+    out = joined(runs, from, middle);
+    out.append(joined(runs, middle, to));
+    return out;
+}
+
+/* The text laid out one paragraph (up to and with each line break) at a
+   time, the lines stacked: the toolkit's layout finds each run's text
+   from the start of its whole text, which over one long text costs the
+   square of its length.  Each line's runs keep their ranges in the whole
+   text. */
+void HypertextComponent::layOutParagraphs(float width)
+{
+    layout_ = juce::TextLayout();
+    std::vector<Run> paragraph;
+    int start = 0, length = 0;
+    float top = 0;
+    auto lay_out = [&] {
+        if (paragraph.empty())
+            return;
+        juce::AttributedString text = joined(paragraph, 0, paragraph.size());
+        text.setWordWrap(juce::AttributedString::byWord);
+        text.setLineSpacing(0);
+        text.setReadingDirection(juce::AttributedString::natural);
+        text.setJustification(justification_);
+        juce::TextLayout part;
+        part.createLayout(text, width);
+        for (int l = 0; l < part.getNumLines(); l++) {
+            auto line = std::make_unique<juce::TextLayout::Line>(part.getLine(l));
+            line->lineOrigin.y += top;
+            line->stringRange += start;
+            for (auto *run : line->runs)
+                run->stringRange += start;
+            layout_.addLine(std::move(line));
+        }
+        top += part.getHeight();
+        start += length;
+        length = 0;
+        paragraph.clear();
+    };
+    for (const Run &run : runs_) {
+        int from = 0;
+        for (int at; (at = run.text.indexOfChar(from, '\r')) >= 0; from = at + 1) {
+            paragraph.push_back({run.text.substring(from, at + 1), run.font, run.colour});
+            length += at + 1 - from;
+            lay_out();
+        }
+        if (from < run.text.length()) {
+            paragraph.push_back({run.text.substring(from), run.font, run.colour});
+            length += run.text.length() - from;
+        }
+    }
+    lay_out();
+    layout_.recalculateSize();
+    // The whole width is the layout's, as one text's layout would have it.
+    paragraphWidth_ = width;
+}
+
+const juce::AttributedString &HypertextComponent::getText() const
+{
+    if (textStale_) {
+        juce::AttributedString made = joined(runs_, 0, runs_.size());
+        made.setWordWrap(juce::AttributedString::byWord);
+        made.setLineSpacing(0);
+        made.setReadingDirection(juce::AttributedString::natural);
+        made.setJustification(text_.getJustification());
+        text_ = made;
+        textStale_ = false;
+    }
+    return text_;
+}
+
 void HypertextComponent::clear()
 {
+    runs_.clear();
+    textStale_ = false;
     text_.clear();
     links_.clear();
     pressed_ = nullptr;
@@ -101,13 +193,14 @@ void HypertextComponent::relayout()
         return; // the size set below calls back through resized
     layingOut_ = true;
     const int width = (viewport_ ? viewport_->getWidth() : getWidth()) - 2 * borderX_;
+    getText();
     text_.setJustification(justification_);
-    layout_.createLayout(text_, static_cast<float>(juce::jmax(1, width)));
+    layOutParagraphs(static_cast<float>(juce::jmax(1, width)));
     if (viewport_) {
         const int thickness = viewport_->getScrollBarThickness();
         const float height = layout_.getHeight() + 2.0f * static_cast<float>(borderY_);
         if (height > static_cast<float>(viewport_->getHeight())) {
-            layout_.createLayout(text_, static_cast<float>(juce::jmax(1, width - thickness)));
+            layOutParagraphs(static_cast<float>(juce::jmax(1, width - thickness)));
             setSize(viewport_->getWidth() - thickness,
                     static_cast<int>(layout_.getHeight() + 2.0f * static_cast<float>(borderY_)));
         } else {
@@ -121,7 +214,7 @@ void HypertextComponent::relayout()
 void HypertextComponent::paint(juce::Graphics &g)
 {
     layout_.draw(g, juce::Rectangle<float>(static_cast<float>(borderX_), static_cast<float>(borderY_),
-                                           layout_.getWidth(), layout_.getHeight()));
+                                           paragraphWidth_, layout_.getHeight()));
 }
 
 void HypertextComponent::resized()
@@ -134,7 +227,7 @@ void HypertextComponent::resized()
 juce::Array<int> HypertextComponent::glyphIndexes(const juce::TextLayout::Run &run) const
 {
     juce::Array<int> indexes;
-    const juce::String &whole = text_.getText();
+    const juce::String &whole = getText().getText();
     for (int i = run.stringRange.getStart(); i < run.stringRange.getEnd() && i < whole.length(); i++)
         if (!juce::CharacterFunctions::isWhitespace(whole[i]))
             indexes.add(i);

@@ -10,6 +10,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 #include "vyl/internal/markup.h"
 #include "vyl/types.h"
 
@@ -57,7 +59,8 @@ public:
     /* The link whose text holds the point (in the view's coordinates). */
     Link *linkAt(juce::Point<float> position);
 
-    const juce::AttributedString &getText() const { return text_; }
+    /* Every run appended, with its font and colour. */
+    const juce::AttributedString &getText() const;
     const juce::TextLayout &getLayout() const { return layout_; }
     const juce::OwnedArray<Link> &getLinks() const { return links_; }
 
@@ -78,8 +81,23 @@ private:
     std::pair<int, int> appendJoined(const juce::String &text, const juce::Font &font, juce::Colour colour);
     juce::Array<int> glyphIndexes(const juce::TextLayout::Run &run) const;
 
+    /* The runs as appended: the attributed text is made from them when it
+       is read, at once (the toolkit merges neighbouring runs at each
+       append, which over many runs costs their square). */
+    struct Run {
+        juce::String text;
+        juce::Font font;
+        juce::Colour colour;
+    };
+    void addRun(const juce::String &text, const juce::Font &font, juce::Colour colour);
+    void layOutParagraphs(float width);
+    float paragraphWidth_ = 0;
+    static juce::AttributedString joined(const std::vector<Run> &runs, size_t from, size_t to);
+    std::vector<Run> runs_;
+    mutable bool textStale_ = false;
+
     juce::OwnedArray<Link> links_;
-    juce::AttributedString text_;
+    mutable juce::AttributedString text_;
     juce::TextLayout layout_;
     juce::Array<Listener *> listeners_;
     juce::Justification justification_{33};
