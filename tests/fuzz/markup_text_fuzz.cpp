@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../learning/recording_sink.h"
+#include "recording_sink.h"
 #include "fuzz_support.h"
 #include "vyl/internal/symbol.h"
 

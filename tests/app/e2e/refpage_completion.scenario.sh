@@ -5,18 +5,7 @@ printf '{"patcher": {"rect": [0, 0, 640, 480], "boxes": [], "lines": []}}' >"$ho
 start "$home/refcomplete.vylpat"
 window=$(window_named refcomplete)
 window_named "Vyl Console" >/dev/null
-focus "$window"
-click "$window" 400 400
-xdotool mousemove --window "$window" 200 114
-keys "$window" ctrl+e ctrl+1
-xdotool type --delay 50 "pri"
-list=
-for _ in $(seq 50); do
-    list=$(completion_window)
-    [ -n "$list" ] && break
-    sleep 0.2
-done
-[ -n "$list" ] || fail "no completion list after typing pri"
+list=$(typed_completion "$window" pri) || fail "no completion list after typing pri"
 shot_until "$list" refpage_completion has_ink refpage_completion 150 0 190 20 || fail "no digest beside the first name"
 matches_reference refpage_completion
 abandon

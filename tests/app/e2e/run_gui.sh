@@ -503,6 +503,24 @@ inked() {
     count_where "$1" "$2" "$3" "$4" "$5" "(r+g+b)/3<0.45"
 }
 
+# typed_completion WINDOW TEXT: unlocks the patcher, types the text into a
+# new object box at 200 114 and answers the id of the completion list it
+# shows (waiting up to 10 s); fails when none shows.
+typed_completion() {
+    local shown=
+    focus "$1"
+    click "$1" 400 400
+    xdotool mousemove --window "$1" 200 114
+    keys "$1" ctrl+e ctrl+1
+    xdotool type --delay 50 "$2"
+    for _ in $(seq 50); do
+        shown=$(completion_window)
+        [ -n "$shown" ] && break
+        sleep 0.2
+    done
+    [ -n "$shown" ] && echo "$shown"
+}
+
 # completion_window: the id of the shown completion list, the one window
 # 350 pixels wide; empty when there is none.
 completion_window() {
@@ -553,18 +571,7 @@ completion_sections)
     window=$(window_named completion)
     window_named "Vyl Console" >/dev/null
     sleep 1
-    focus "$window"
-    click "$window" 400 400
-    xdotool mousemove --window "$window" 200 114
-    keys "$window" ctrl+e ctrl+1
-    xdotool type --delay 50 "print "
-    list=
-    for _ in $(seq 30); do
-        list=$(completion_window)
-        [ -n "$list" ] && break
-        sleep 0.2
-    done
-    [ -n "$list" ] || fail "no completion list after typing print and a blank"
+    list=$(typed_completion "$window" "print ") || fail "no completion list after typing print and a blank"
     sleep 0.5
     shot "$list" sections
     # Rows of 20 pixels: Arguments (open, its one row), Attributes (closed).
