@@ -1020,6 +1020,19 @@ typing)
     xdotool mousemove --window "$untitled" 100 200
     keys "$untitled" ctrl+1
     xdotool type --delay 40 "print b"
+    # The reference page of "print" gives the typed box a completion list,
+    # which the first Escape takes away.
+    for _ in $(seq 25); do
+        [ -n "$(completion_window)" ] && break
+        sleep 0.2
+    done
+    if [ -n "$(completion_window)" ]; then
+        keys "$untitled" Escape
+        for _ in $(seq 25); do
+            [ -z "$(completion_window)" ] && break
+            sleep 0.2
+        done
+    fi
     keys "$untitled" Escape
     xdotool type --delay 40 "x" # no longer typed into the box
     xdotool mousemove --window "$untitled" 100 300
