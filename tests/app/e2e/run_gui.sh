@@ -1010,40 +1010,29 @@ typing)
     # Typing boxes: Ctrl+1 while a box is typed makes the next box (it
     # types no "1"), Escape ends the typing (a letter after it types
     # nothing into the box), and Ctrl+S while a box is typed saves it as
-    # typed.
+    # typed.  (A class whose page lists no arguments or attributes: past
+    # its name no completion list shows, whose Escape would take the list
+    # away first.)
     new_patcher_at_start
     focus "$untitled"
     click "$untitled" 300 300
     xdotool mousemove --window "$untitled" 100 100
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print a"
+    xdotool type --delay 40 "pack a"
     xdotool mousemove --window "$untitled" 100 200
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print b"
-    # The reference page of "print" gives the typed box a completion list,
-    # which the first Escape takes away.
-    for _ in $(seq 25); do
-        [ -n "$(completion_window)" ] && break
-        sleep 0.2
-    done
-    if [ -n "$(completion_window)" ]; then
-        keys "$untitled" Escape
-        for _ in $(seq 25); do
-            [ -z "$(completion_window)" ] && break
-            sleep 0.2
-        done
-    fi
+    xdotool type --delay 40 "pack b"
     keys "$untitled" Escape
     xdotool type --delay 40 "x" # no longer typed into the box
     xdotool mousemove --window "$untitled" 100 300
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print c"
+    xdotool type --delay 40 "pack c"
     keys "$untitled" ctrl+s
     save_as_in_panel typed
     has_outline "$home/typed.vylpat" <<'OUTLINE'
-print c
-print b
-print a
+pack c
+pack b
+pack a
 OUTLINE
     quit_from "$untitled"
     ;;
