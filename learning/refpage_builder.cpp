@@ -138,7 +138,7 @@ void Builder::start_item(const XML_Char **attributes)
         return;
     }
     if (section_name == "methods") {
-        t_class *c = classname ? class_findbyname(_sym_(box), classname) : nullptr;
+        t_class *c = classname ? vyl::learning::registered_box_class(classname) : nullptr;
         t_object *m = c ? reinterpret_cast<t_object *>(class_getmethod_object(c, gensym(name))) : nullptr;
         if (machinery(name) || (m && object_refpage_method_is_undocumented(nullptr, m, 0))) {
             skipping = true;

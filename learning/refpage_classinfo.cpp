@@ -122,7 +122,7 @@ std::string page_text(const char *name, short path)
 t_dictionary *build(t_symbol *classname)
 {
     // An alias is documented on the page of the class it names.
-    t_class *c = class_findbyname(_sym_(box), classname);
+    t_class *c = vyl::learning::registered_box_class(classname);
     t_symbol *documented = c && (c->c_flags & CLASS_FLAG_ALIAS) && c->c_filename ? c->c_filename : classname;
     t_symbol *page = object_refpage_objname2objname(documented);
     char name[1100] = "";

@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "vyl/attr_args.h"
+#include "vyl/class.h"
 #include "vyl/dictionary.h"
 #include "vyl/hashtab.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/refpage_hooks.h"
 #include "vyl/internal/symbol.h"
@@ -45,6 +47,18 @@ bool hidden_for(t_object *x, t_object *method)
 }
 
 } // namespace
+
+namespace vyl::learning {
+
+t_class *registered_box_class(t_symbol *name)
+{
+    t_hashtab *table = name ? class_namespace_fromsym(_sym_(box)) : nullptr;
+    t_object *found = nullptr;
+    return table && hashtab_lookup(table, name, &found) == KERNEL_ERR_NONE ? reinterpret_cast<t_class *>(found)
+                                                                          : nullptr;
+}
+
+} // namespace vyl::learning
 
 long object_refpage_method_is_groupreference(t_object *, t_object *method)
 {

@@ -38,6 +38,10 @@ namespace vyl::learning {
    builder leaves out the methods the class hides. */
 struct dictionary *refpage_build(const char *text, size_t length, t_symbol *classname, std::string *error);
 
+/* The class registered in "box" under the name, or null: never loaded
+   for the asking, as a lookup of the class's name would. */
+t_class *registered_box_class(t_symbol *name);
+
 /* Dictionaries built since start-up (the cache's misses that found a page). */
 long refpage_builds();
 
