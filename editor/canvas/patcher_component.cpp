@@ -141,8 +141,8 @@ void PatcherComponent::updateFrozenScreenColour()
 
 PatcherComponent::~PatcherComponent()
 {
-    if (currentEditBox)
-        currentEditBox->endEdit();
+    if (TextfieldHost *typed = gestures.textEdit.getHost())
+        typed->endEdit();
     freeAllBoxSizingComponents();
     selectedPatchlines.deselectAll();
     patchlineComponentMap.clear();

@@ -64,7 +64,7 @@ void PatcherComponent::getEffectiveSnapSettings(bool &snapToGrid, bool &snapToOb
     const bool option = held(mods, MODIFIER_OPTION), command = held(mods, MODIFIER_COMMAND);
     snapToGrid = G;
     snapToObjects = J;
-    if (held(mods, MODIFIER_SHIFT) && boxMove.isMoving() && boxselectcount() == 1)
+    if (held(mods, MODIFIER_SHIFT) && gestures.boxMove.isMoving() && boxselectcount() == 1)
         snapToGrid = snapToObjects = false;
     else if (!G && !J) {
         snapToGrid = option;

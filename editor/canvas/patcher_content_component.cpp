@@ -299,7 +299,7 @@ void PatcherContentComponent::paintGridWithTiledImage(juce::Graphics &g)
 void PatcherContentComponent::paintOverChildren(juce::Graphics &g)
 {
     static t_symbol *const getvisiblecanvasrect = gensym("getvisiblecanvasrect");
-    patcherComponent->getRubberBand().paint(g, patcherComponent->getLayerContainer()->getPosition());
+    patcherComponent->getGestures().rubberBand.paint(g, patcherComponent->getLayerContainer()->getPosition());
     t_object *view = patcherComponent->getPatcherView();
     if (patcherComponent->dragAndDropActive && view) {
         t_rect seen = {0, 0, 0, 0};

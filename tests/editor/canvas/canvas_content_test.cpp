@@ -188,12 +188,12 @@ TEST_F(CanvasContent, RubberBandFillsOverAWhiteOutline)
     juce::Colour fill = juce::Colours::transparentBlack;
     jcolor_getjucecolor(gensym("box_selection_background"), fill);
     juce::Point<int> world = canvas->getLayerContainer()->getLocalPoint(&content(), juce::Point<int>(100, 100));
-    canvas->getRubberBand().stretch(world, world + juce::Point<int>(49, 39), false, false);
+    canvas->getGestures().rubberBand.stretch(world, world + juce::Point<int>(49, 39), false, false);
     juce::Image image = paint();
     EXPECT_TRUE(near(juce::Colours::white.overlaidWith(fill), at(image, 100, 120)));
     EXPECT_TRUE(near(juce::Colours::black.overlaidWith(fill), at(image, 120, 120)));
     EXPECT_TRUE(near(juce::Colours::black, at(image, 99, 120)));
-    canvas->getRubberBand().end();
+    canvas->getGestures().rubberBand.end();
     EXPECT_TRUE(near(juce::Colours::black, at(paint(), 100, 120)));
 }
 
