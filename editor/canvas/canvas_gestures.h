@@ -14,6 +14,7 @@
 #include "cord_end_gesture.h"
 #include "cord_making_gesture.h"
 #include "cord_segment_gesture.h"
+#include "drop_gesture.h"
 #include "open_rect_sizing_gesture.h"
 #include "rubber_band_gesture.h"
 #include "scroll_gesture.h"
@@ -27,7 +28,7 @@ class PatcherComponent;
 struct CanvasGestures {
     explicit CanvasGestures(PatcherComponent &canvas)
         : rubberBand(canvas), scroll(canvas), openRectSizing(canvas), splice(canvas), segmentDrag(canvas),
-          cordEnd(canvas), cordMaking(canvas), boxMove(canvas), boxPress(canvas), textEdit(canvas)
+          cordEnd(canvas), cordMaking(canvas), boxMove(canvas), boxPress(canvas), textEdit(canvas), drop(canvas)
     {
     }
 
@@ -67,6 +68,7 @@ struct CanvasGestures {
     BoxMoveGesture boxMove;
     BoxPressGesture boxPress;
     TextEditGesture textEdit;
+    DropGesture drop;
 
 private:
     static CanvasGesture *firstClaiming(std::initializer_list<CanvasGesture *> order, const juce::MouseEvent &e,

@@ -157,14 +157,6 @@ PatcherComponent::~PatcherComponent()
     qelem_free(updateBoundsQelem);
 }
 
-void PatcherComponent::setDragAndDropActive(bool active)
-{
-    if (dragAndDropActive == active)
-        return;
-    dragAndDropActive = active;
-    contentComponent.repaint();
-}
-
 juce::Colour PatcherComponent::getCurrentBackgroundColour() const
 {
     return getLocked() ? contentComponent.getLockedBackgroundColour() : contentComponent.getEditingBackgroundColour();

@@ -16,7 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "alignment_guide_component.h"
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
@@ -68,8 +67,6 @@ public:
     /* The snapping in force for the view's settings and the keys held now
        (also for boxes being moved). */
     void getEffectiveSnapSettings(bool &snapToGrid, bool &snapToObjects) const;
-    /* The guides from a snapped point to the box it snapped to. */
-    std::unique_ptr<AlignmentGuideComponent> horizontalGuide, verticalGuide;
 
     void initBoundsAndVisibility();
     void updateVisibilityOfContent(bool animate);
@@ -263,8 +260,6 @@ public:
     bool isBoxMapped(t_object *box, t_symbol *kind);
     static juce::Colour getAssistanceBackgroundColor();
     static juce::Colour getAssistanceTextColor();
-    /* Repaints the content component when the flag changes. */
-    void setDragAndDropActive(bool active);
     /* The background for the view's mode, as the content paints it. */
     juce::Colour getCurrentBackgroundColour() const;
     static juce::Colour getRubberBandColour();
@@ -482,7 +477,6 @@ public:
     static long s_boxsnapmargin;
 
     bool boundsFrozen = false;
-    bool dragAndDropActive = false;
 
     // The mouse gesture: from the press that began it to its release.
     t_hittestresult mouseDownHit = HITTEST_NONE;

@@ -200,14 +200,14 @@ TEST_F(CanvasContent, RubberBandFillsOverAWhiteOutline)
 TEST_F(CanvasContent, DragOverDrawsAFrameOnTheVisibleCanvas)
 {
     view->visiblecanvasrect = {0, 0, 300, 200};
-    canvas->setDragAndDropActive(true);
+    canvas->getGestures().drop.setShowing(true);
     juce::Colour frame = juce::Colours::white.overlaidWith(juce::Colours::mediumblue.withAlpha(0.25f));
     juce::Image image = paint();
     EXPECT_TRUE(near(frame, at(image, 5, 100)));
     EXPECT_TRUE(near(frame, at(image, 294, 100)));
     EXPECT_TRUE(near(juce::Colours::white, at(image, 6, 100)));
     EXPECT_TRUE(near(juce::Colours::white, at(image, 300, 100)));
-    canvas->setDragAndDropActive(false);
+    canvas->getGestures().drop.setShowing(false);
     EXPECT_TRUE(near(juce::Colours::white, at(paint(), 5, 100)));
 }
 
