@@ -9,6 +9,7 @@
 #include "patcherview_record.h"
 #include "view_fixtures.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/patcherview.h"
 
 namespace {
@@ -50,6 +51,59 @@ TEST_F(CanvasMouse, TheRubberBandSelectsWhatItTouches)
         EXPECT_FALSE(canvas->getGestures().rubberBand.isActive());
         EXPECT_EQ(row.boxes, selected());
         EXPECT_EQ(row.cordSelected, line->isSelected());
+    }
+}
+
+// The order in which a press on the empty canvas is offered: what lies
+// under the pointer first (pending cords, then a cord), then the gestures
+// of nothing (an edge of the window rectangle, the band, a drag of the view).
+TEST_F(CanvasMouse, APressGoesToTheFirstGestureThatClaimsIt)
+{
+    using vyl::editor::CanvasGesture;
+    using vyl::editor::CanvasGestures;
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    jpatchline_getpath(line);
+    juce::Path path = vyl::editor::patchline_toolkit_path(line);
+    juce::Point<float> mid = path.getPointAlongPath(path.getLength() / 2);
+    const t_pt onCord = {mid.x, mid.y};
+    double rect[4] = {50, 60, 300, 200};
+    object_attr_setdouble_array(patcher, gensym("openrect"), 4, rect);
+    CanvasGestures &g = canvas->getGestures();
+    struct Row {
+        const char *what;
+        t_pt at;
+        long mods;
+        bool pending;
+        CanvasGesture *onSomething, *onNothing;
+    };
+    const Row rows[] = {
+        {"a cord", onCord, 0, false, &g.segmentDrag, nullptr},
+        {"pending cords over a cord", onCord, 0, true, &g.cordMaking, nullptr},
+        {"an edge of the window rectangle", {301.5, 100}, 0, false, nullptr, &g.openRectSizing},
+        {"nothing", {200, 400}, 0, false, nullptr, &g.rubberBand},
+        {"nothing, with a context click", {200, 400}, MODIFIER_CONTROL, false, nullptr, &g.rubberBand},
+        {"nothing, with Shift", {200, 400}, MODIFIER_SHIFT, false, nullptr, nullptr},
+        {"nothing, with Shift-Command", {200, 400}, MODIFIER_SHIFT | MODIFIER_COMMAND, false, nullptr, &g.scroll},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.pending)
+            g.cordMaking.start(a, 0, true);
+        juce::MouseEvent e = press_event(content(), row.at, LEFT, 1);
+        CanvasGesture *claimed = g.claimPressOnSomething(e, row.mods);
+        EXPECT_EQ(row.onSomething, claimed);
+        if (!claimed) {
+            EXPECT_EQ(row.onNothing, g.claimPressOnNothing(e, row.mods));
+        }
+        EXPECT_FALSE(g.cordMaking.isActive()) << "a press on nothing abandons a dragged cord";
+        g.segmentDrag.end();
+        g.openRectSizing.end();
+        g.scroll.end();
+        if (canvas->transactionOpen) {
+            jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+            canvas->transactionOpen = false;
+        }
     }
 }
 
