@@ -3,10 +3,11 @@
  * component, which holds the layer container with six layers of box, cord
  * and tool components; the zoom controller; the box and cord components
  * the view's notifications make; the two selection sets; the sizing grips
- * of selected boxes; the canvas listeners.  It switches boxes and cords
- * between editing, locked and presentation appearance, keeps the
- * scrollable area large enough for the content and the visible area, and
- * renders snapshots.  Main thread only.
+ * of selected boxes; the canvas listeners; its mouse gestures, one object
+ * each (canvas_gestures.h), to which it hands every press.  It switches
+ * boxes and cords between editing, locked and presentation appearance,
+ * keeps the scrollable area large enough for the content and the visible
+ * area, and renders snapshots.  Main thread only.
  */
 #ifndef VYL_EDITOR_PATCHER_COMPONENT_H
 #define VYL_EDITOR_PATCHER_COMPONENT_H
@@ -186,8 +187,8 @@ public:
     }
 
     // The content component's events: the mouse on the empty canvas, its
-    // pinch and its scrolling drags.  It uses no key and shows no tooltip
-    // yet.
+    // pinch and its scrolling drags, each press handed to the first
+    // gesture that claims it.
     void mouseDown(const juce::MouseEvent &e) override;
     void mouseMove(const juce::MouseEvent &e) override;
     void mouseDrag(const juce::MouseEvent &e) override;
@@ -352,8 +353,7 @@ public:
         groupIndividualBox = nullptr;
     }
 
-    // What the moving and sizing of boxes (their own gesture) and the
-    // connecting of cords need of the canvas.
+    // What the gestures need of the canvas.
     void scrollSelectedObjectsIntoView(bool animate);
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* In a locked view that lets cords be edited: the deleter under the
