@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "box_component_mouse.h"
+#include "hit_parts.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
@@ -53,11 +54,6 @@ t_symbol *multitouch_selector(t_symbol *selector)
         if (selector == gensym(p))
             return gensym((std::string("mt_") + p).c_str());
     return nullptr;
-}
-
-bool is_inlet_or_outlet(t_hittestresult code)
-{
-    return code == HITTEST_INLET || code == HITTEST_OUTLET;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "box_press_gesture.h"
 
 #include "cord_splicing.h"
+#include "hit_parts.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/internal/attr_args.h"
@@ -18,20 +19,6 @@
 #include "vyl/preferences.h"
 
 namespace vyl::editor {
-
-namespace {
-
-bool is_body(t_hittestresult hit)
-{
-    return hit == HITTEST_FRAME || hit == HITTEST_CONTENT;
-}
-
-bool is_inlet_or_outlet(t_hittestresult hit)
-{
-    return hit == HITTEST_INLET || hit == HITTEST_OUTLET;
-}
-
-} // namespace
 
 bool BoxPressGesture::passesToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit,
                                      bool wantsInteraction) const

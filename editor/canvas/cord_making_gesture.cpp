@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "mouse_modifiers.h"
+#include "hit_parts.h"
 #include "patcher_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/atom.h"
@@ -82,11 +83,6 @@ struct ContinuedSource {
     ContinuedSource(const ContinuedSource &) = delete;
     ContinuedSource &operator=(const ContinuedSource &) = delete;
 };
-
-bool is_inlet_or_outlet(t_hittestresult hit)
-{
-    return hit == HITTEST_INLET || hit == HITTEST_OUTLET;
-}
 
 } // namespace
 

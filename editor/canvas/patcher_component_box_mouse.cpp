@@ -6,6 +6,7 @@
  * select boxes with their groups.
  */
 #include "mouse_modifiers.h"
+#include "hit_parts.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
 #include "cord_splicing.h"
@@ -29,20 +30,6 @@
 #include "vyl/preferences.h"
 
 namespace vyl::editor {
-
-namespace {
-
-bool is_body(t_hittestresult hit)
-{
-    return hit == HITTEST_FRAME || hit == HITTEST_CONTENT;
-}
-
-bool is_inlet_or_outlet(t_hittestresult hit)
-{
-    return hit == HITTEST_INLET || hit == HITTEST_OUTLET;
-}
-
-} // namespace
 
 bool PatcherComponent::mouseEnter(const juce::MouseEvent &, BoxComponent *box)
 {
