@@ -19,14 +19,14 @@ void BM_ProximityPerMove(benchmark::State &state)
 {
     Canvas c(static_cast<int>(state.range(0)), false);
     t_object *source = jpatcher_get_firstobject(c.patcher);
-    c.canvas->startConnecting(source, 0, true);
+    c.canvas->getGestures().cordMaking.start(source, 0, true);
     c.canvas->mouseHistory = {{130, 175}, {130, 170}, {130, 165}};
     bool there = false;
     for (auto _ : state) {
         there = !there;
-        c.canvas->updatePendingLinesEndpoint({there ? 130.0 : 190.0, 175.0});
+        c.canvas->getGestures().cordMaking.follow({there ? 130.0 : 190.0, 175.0});
     }
-    c.canvas->abandonPendingLine(true);
+    c.canvas->getGestures().cordMaking.abandon(true);
 }
 BENCHMARK(BM_ProximityPerMove)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -37,13 +37,13 @@ void BM_MoveStepOf100Boxes(benchmark::State &state)
     int k = 0;
     for (t_object *b = jpatcher_get_firstobject(c.patcher); b && k < 100; b = jbox_get_nextobject(b), ++k)
         c.canvas->getSelectedBoxSet().addToSelection(c.canvas->boxComponentFromBox(b));
-    c.canvas->getBoxMove().beginMoveSelectedBoxes(true);
+    c.canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
     bool there = false;
     for (auto _ : state) {
         there = !there;
-        c.canvas->getBoxMove().moveBoxes(there ? 3 : 0, there ? 2 : 0);
+        c.canvas->getGestures().boxMove.moveBoxes(there ? 3 : 0, there ? 2 : 0);
     }
-    c.canvas->getBoxMove().endMoveBoxes();
+    c.canvas->getGestures().boxMove.endMoveBoxes();
 }
 BENCHMARK(BM_MoveStepOf100Boxes)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -72,7 +72,7 @@ void BM_DragSelectedBoxesStep(benchmark::State &state)
     SelectedDrag d(static_cast<int>(state.range(0)));
     d.press();
     d.step(20, 12);
-    if (!d.c.canvas->getBoxMove().isMoving() || d.c.canvas->boxselectcount() != state.range(0)) {
+    if (!d.c.canvas->getGestures().boxMove.isMoving() || d.c.canvas->boxselectcount() != state.range(0)) {
         state.SkipWithError("the drag moves not every box");
         return;
     }

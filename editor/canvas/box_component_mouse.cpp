@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "box_component_mouse.h"
+#include "hit_parts.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
@@ -53,11 +54,6 @@ t_symbol *multitouch_selector(t_symbol *selector)
         if (selector == gensym(p))
             return gensym((std::string("mt_") + p).c_str());
     return nullptr;
-}
-
-bool is_inlet_or_outlet(t_hittestresult code)
-{
-    return code == HITTEST_INLET || code == HITTEST_OUTLET;
 }
 
 } // namespace
@@ -213,7 +209,7 @@ bool BoxComponent::hitTest(int x, int y)
 bool BoxComponent::wantsUnlockedInteraction(const juce::MouseEvent &e, t_hittestresult hit)
 {
     static t_symbol *const probe = gensym("wantsunlockedinteraction");
-    return !canvas->getLocked() && !canvas->hasPendingLines() && !is_inlet_or_outlet(hit) &&
+    return !canvas->getLocked() && !canvas->getGestures().cordMaking.isActive() && !is_inlet_or_outlet(hit) &&
            sendMouseMessage(e, probe) != 0;
 }
 
@@ -411,7 +407,7 @@ void BoxComponent::mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWh
             sendMouseWheelMessage(e, wheel.deltaX, wheel.deltaY);
             return;
         }
-    } else if (!canvas->hasPendingLines() && sendMouseMessage(e, gensym("wantsunlockedinteraction")) != 0) {
+    } else if (!canvas->getGestures().cordMaking.isActive() && sendMouseMessage(e, gensym("wantsunlockedinteraction")) != 0) {
         if (method fn = object ? zgetfn(object, mousewheeldirect) : nullptr) {
             native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(canvas->getPatcherView()),
                                     static_cast<const void *>(&e), static_cast<const void *>(&wheel));

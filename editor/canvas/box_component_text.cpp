@@ -218,12 +218,12 @@ void BoxComponent::textfieldComponentMouseDownOnCharacter(long index, juce::juce
 
 TextfieldHost *BoxComponent::getCurrentEditBox()
 {
-    return canvas->getCurrentEditBox();
+    return canvas->getGestures().textEdit.getHost();
 }
 
 void BoxComponent::setCurrentEditBox(TextfieldHost *editing)
 {
-    canvas->setCurrentEditBox(editing);
+    canvas->getGestures().textEdit.setHost(editing);
 }
 
 void BoxComponent::keyPressedFromContentComponent(const juce::KeyPress &key)

@@ -254,8 +254,8 @@ void BoxMoveGesture::moveBoxes(double dx, double dy)
     if (!moving || currentBoxes.empty())
         return;
     bool presentation = canvas.getPresentation();
-    bool movePatching = !presentation || canvas.duplicatedInDrag;
-    bool movePresentation = presentation || canvas.duplicatedInDrag;
+    bool movePatching = !presentation || movingCopies;
+    bool movePresentation = presentation || movingCopies;
     constrain_to_axis(dx, dy);
     BoxComponent *first = currentBoxes.front().getComponent();
     t_rect firstBefore = {0, 0, 0, 0}, firstAfter = {0, 0, 0, 0};
@@ -285,7 +285,7 @@ void BoxMoveGesture::moveBoxes(double dx, double dy)
                          firstAfter.y - firstBefore.y);
     }
     firstMoveStep = false;
-    canvas.updateDragoverFeedback(false);
+    badges.update(false);
 }
 
 void BoxMoveGesture::endMoveBoxes()
@@ -295,7 +295,7 @@ void BoxMoveGesture::endMoveBoxes()
         moving = false;
     }
     canvas.tellView("endmoveboxes");
-    canvas.updateDragoverFeedback(true);
+    badges.update(true);
     finishMoveOrSizeObjects();
     if (canvas.getHideWhenDraggingLayer())
         for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
@@ -352,7 +352,7 @@ void BoxMoveGesture::sizeBoxes(double dx, double dy)
             size_one_box(c.getComponent(), sizingMode, deltas, shift, rectname);
     jpatcher_finishbulkupdate(canvas.getPatcher());
     canvas.notifyListeners([&](PatcherComponentListener &l) { l.sizedBox(&canvas); });
-    canvas.updateDragoverFeedback(false);
+    badges.update(false);
 }
 
 void BoxMoveGesture::constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
@@ -414,7 +414,7 @@ void BoxMoveGesture::endSizeBoxes()
     if (canvas.getHideWhenDraggingLayer())
         for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
             child->setVisible(true);
-    canvas.updateDragoverFeedback(true);
+    badges.update(true);
     finishMoveOrSizeObjects();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "box_component.h"
+#include "dragover_badges.h"
 #include "vyl/hittest.h"
 
 namespace vyl::editor {
@@ -44,6 +45,15 @@ public:
     {
         return sizingMode;
     }
+    /* The boxes moved are copies just made: both their rectangles move. */
+    void setMovingCopies(bool on)
+    {
+        movingCopies = on;
+    }
+    bool isMovingCopies() const
+    {
+        return movingCopies;
+    }
     /* The boxes being moved or sized, by the kernel's array convention. */
     long getCurrentBoxes(long *count, t_atom **atoms) const;
     const std::vector<juce::Component::SafePointer<BoxComponent>> &getBoxes() const
@@ -63,10 +73,12 @@ private:
 
     PatcherComponent &canvas;
     bool moving = false, sizing = false;
+    bool movingCopies = false;
     std::vector<juce::Component::SafePointer<BoxComponent>> currentBoxes;
     bool firstMoveStep = false;
     bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
     SizingMode sizingMode = SIZING_NONE;
+    DragoverBadges badges{canvas};
 };
 
 } // namespace vyl::editor

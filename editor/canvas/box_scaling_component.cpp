@@ -287,7 +287,7 @@ void BoxScalingComponent::beginGesture(const char *verb)
     std::vector<t_atom> atoms(boxes.size());
     for (size_t k = 0; k < boxes.size(); ++k)
         atom_setobj(&atoms[k], boxes[k]);
-    patcherComponent->getBoxMove().beginMoveBoxes(long(atoms.size()), atoms.data(), verb, true);
+    patcherComponent->getGestures().boxMove.beginMoveBoxes(long(atoms.size()), atoms.data(), verb, true);
     setVisible(true); // the move hides its layer's other children
     dragging = true;
     repaint();
@@ -310,7 +310,7 @@ void BoxScalingComponent::dragMove(const juce::MouseEvent &e)
     beginGesture(scaleMode == MOVE_BELOW_AND_RIGHT ? "Move" : "Scale");
     const double zoom = zoomController->zoomFactor;
     const double dx = e.getDistanceFromDragStartX() / zoom, dy = e.getDistanceFromDragStartY() / zoom;
-    patcherComponent->getBoxMove().moveBoxes(dx, dy);
+    patcherComponent->getGestures().boxMove.moveBoxes(dx, dy);
     if (scaleMode != MOVE_BELOW_AND_RIGHT)
         return;
     if (currentHandle == SIZING_MOVE) {
@@ -436,7 +436,7 @@ void BoxScalingComponent::scaleMidpoints(const t_rect &f)
 void BoxScalingComponent::mouseUp(const juce::MouseEvent &)
 {
     if (dragging && patcherComponent)
-        patcherComponent->getBoxMove().endMoveBoxes();
+        patcherComponent->getGestures().boxMove.endMoveBoxes();
     dragging = false;
     freeScaleAssistanceComponent();
     freeMidpoints();

@@ -51,7 +51,8 @@ std::vector<t_atom> bends_with_end(t_object *line, bool outletSide, t_pt at)
 
 void CordEndGesture::firstDrag(const juce::MouseEvent &e)
 {
-    if (canvas.reconnectMode)
+    CordMakingGesture &making = canvas.getGestures().cordMaking;
+    if (making.isReconnecting())
         return;
     for (juce::Component *child : canvas.getHideWhenDraggingLayer()->getChildren())
         if (!child->isMouseButtonDown())
@@ -61,10 +62,6 @@ void CordEndGesture::firstDrag(const juce::MouseEvent &e)
         return;
     const bool outletSide = pressed->getIsOnOutletSide();
     const bool option = held(modifiers_of(e), MODIFIER_OPTION);
-    canvas.reconnectMode = true;
-    canvas.replacingCords = !option;
-    canvas.pendingEndSpacing = 0;
-    canvas.segmentedCordMode = false;
     t_object *controller = jpatcher_get_controller(canvas.getPatcher());
     if (!canvas.transactionOpen) {
         jpatchercontroller_begintransaction_localized(controller, gensym(option ? "dupconnection" : "movelines"));
@@ -72,8 +69,7 @@ void CordEndGesture::firstDrag(const juce::MouseEvent &e)
     }
     // Read once: the handle moves onto the first pending cord it ends.
     t_object *handleBox = pressed->getBox();
-    canvas.draggedHandleBox = canvas.boxComponentFromBox(handleBox);
-    canvas.draggedHandleIndex = pressed->getIndex();
+    making.beginReconnect(canvas.boxComponentFromBox(handleBox), pressed->getIndex(), !option);
     std::vector<PatchlineComponent *> cords;
     for (SelectableComponent *s : canvas.getSelectedPatchlineSet().getItemArray())
         if (auto *k = dynamic_cast<PatchlineComponent *>(s))
@@ -85,7 +81,7 @@ void CordEndGesture::firstDrag(const juce::MouseEvent &e)
             takeUp(k, outletSide, option, at, replaced);
     if (!replaced.empty())
         jpatchercontroller_removelines(controller, static_cast<long>(replaced.size()), replaced.data());
-    canvas.updatePendingLinesEndpoint(at);
+    making.follow(at);
 }
 
 void CordEndGesture::takeUp(PatchlineComponent *cord, bool outletSide, bool copy, t_pt at,
@@ -104,11 +100,12 @@ void CordEndGesture::takeUp(PatchlineComponent *cord, bool outletSide, bool copy
         canvas.getSelectedPatchlineSet().deselectAll();
     }
     t_dictionary *fmt = jpatchline_getformatting(line);
-    if (t_object *p = canvas.startConnecting(other, outletSide ? inlet : outlet, !outletSide)) {
+    CordMakingGesture &making = canvas.getGestures().cordMaking;
+    if (t_object *p = making.start(other, outletSide ? inlet : outlet, !outletSide)) {
         t_atom_long loose = outletSide ? outlet : inlet;
-        canvas.pendingLooseEndIndex[p] = loose;
+        making.setLooseEndIndex(p, loose);
         if (PatchlineComponent *pc = canvas.patchlineComponentFromLine(p)) {
-            if (loose == canvas.draggedHandleIndex)
+            if (loose == making.getHandleIndex())
                 pc->movePatchlineHandleComponentToThisLine(handle.getComponent());
             canvas.getSelectedPatchlineSet().addToSelection(pc);
         }

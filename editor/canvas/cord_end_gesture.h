@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "canvas_gesture.h"
 #include "patchline_handle_component.h"
 #include "vyl/jgeometry.h"
 
@@ -18,7 +19,7 @@ namespace vyl::editor {
 
 class PatcherComponent;
 
-class CordEndGesture {
+class CordEndGesture : public CanvasGesture {
 public:
     explicit CordEndGesture(PatcherComponent &canvas) : canvas(canvas) {}
 
@@ -31,7 +32,16 @@ public:
     {
         handle = h;
     }
+    /* A handle is pressed: its press came through the handle. */
+    bool isActive() const override
+    {
+        return handle != nullptr;
+    }
     /* The first drag of the handle: its cords become pending cords. */
+    void dragStep(const juce::MouseEvent &e) override
+    {
+        firstDrag(e);
+    }
     void firstDrag(const juce::MouseEvent &e);
 
 private:

@@ -56,6 +56,16 @@ juce::MouseCursor OpenRectSizingGesture::cursorAt(t_pt at) const
                                : juce::MouseCursor::NormalCursor;
 }
 
+bool OpenRectSizingGesture::claimPress(const juce::MouseEvent &e, long)
+{
+    return begin(canvas.canvasPointOf(e));
+}
+
+void OpenRectSizingGesture::dragStep(const juce::MouseEvent &e)
+{
+    drag(canvas.canvasDistanceFromPress(e));
+}
+
 bool OpenRectSizingGesture::begin(t_pt at)
 {
     Edges edges = edgesAt(at);

@@ -7,7 +7,7 @@
 #ifndef VYL_EDITOR_OPEN_RECT_SIZING_GESTURE_H
 #define VYL_EDITOR_OPEN_RECT_SIZING_GESTURE_H
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas_gesture.h"
 
 #include "vyl/jgeometry.h"
 
@@ -15,7 +15,7 @@ namespace vyl::editor {
 
 class PatcherComponent;
 
-class OpenRectSizingGesture {
+class OpenRectSizingGesture : public CanvasGesture {
 public:
     explicit OpenRectSizingGesture(PatcherComponent &canvas) : canvas(canvas) {}
 
@@ -30,9 +30,11 @@ public:
     Edges edgesAt(t_pt at) const;
     /* The cursor that shows the edges at the point. */
     juce::MouseCursor cursorAt(t_pt at) const;
+    /* A press on an edge takes it. */
+    bool claimPress(const juce::MouseEvent &e, long mods) override;
     /* A press at the point: true when it takes an edge. */
     bool begin(t_pt at);
-    bool isActive() const
+    bool isActive() const override
     {
         return sizing.right || sizing.bottom || sizing.deviceWidth;
     }
@@ -42,6 +44,7 @@ public:
         return sizing;
     }
     /* A drag step, the canvas distance from the press. */
+    void dragStep(const juce::MouseEvent &e) override;
     void drag(juce::Point<double> moved);
     /* The release (its undo step is the canvas's gesture transaction). */
     void end();

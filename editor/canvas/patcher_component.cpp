@@ -141,8 +141,8 @@ void PatcherComponent::updateFrozenScreenColour()
 
 PatcherComponent::~PatcherComponent()
 {
-    if (currentEditBox)
-        currentEditBox->endEdit();
+    if (TextfieldHost *typed = gestures.textEdit.getHost())
+        typed->endEdit();
     freeAllBoxSizingComponents();
     selectedPatchlines.deselectAll();
     patchlineComponentMap.clear();
@@ -155,14 +155,6 @@ PatcherComponent::~PatcherComponent()
     patchingToolsLayer.reset();
     viewport.reset();
     qelem_free(updateBoundsQelem);
-}
-
-void PatcherComponent::setDragAndDropActive(bool active)
-{
-    if (dragAndDropActive == active)
-        return;
-    dragAndDropActive = active;
-    contentComponent.repaint();
 }
 
 juce::Colour PatcherComponent::getCurrentBackgroundColour() const

@@ -3,10 +3,11 @@
  * component, which holds the layer container with six layers of box, cord
  * and tool components; the zoom controller; the box and cord components
  * the view's notifications make; the two selection sets; the sizing grips
- * of selected boxes; the canvas listeners.  It switches boxes and cords
- * between editing, locked and presentation appearance, keeps the
- * scrollable area large enough for the content and the visible area, and
- * renders snapshots.  Main thread only.
+ * of selected boxes; the canvas listeners; its mouse gestures, one object
+ * each (canvas_gestures.h), to which it hands every press.  It switches
+ * boxes and cords between editing, locked and presentation appearance,
+ * keeps the scrollable area large enough for the content and the visible
+ * area, and renders snapshots.  Main thread only.
  */
 #ifndef VYL_EDITOR_PATCHER_COMPONENT_H
 #define VYL_EDITOR_PATCHER_COMPONENT_H
@@ -16,14 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "alignment_guide_component.h"
 #include "box_component.h"
-#include "box_move_gesture.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
-#include "box_splice_gesture.h"
-#include "cord_end_gesture.h"
-#include "cord_segment_gesture.h"
+#include "canvas_gestures.h"
 #include "inspector_button_component.h"
 #include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
@@ -33,13 +30,9 @@
 #include "patcher_viewport.h"
 #include "palette_target_component.h"
 #include "patchline_component.h"
-#include "open_rect_sizing_gesture.h"
 #include "patchline_deleter_component.h"
-#include "rubber_band_gesture.h"
-#include "scroll_gesture.h"
 #include "selection.h"
 #include "tinge_component.h"
-#include "zoom_gesture.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/pvselinfo.h"
@@ -75,8 +68,6 @@ public:
     /* The snapping in force for the view's settings and the keys held now
        (also for boxes being moved). */
     void getEffectiveSnapSettings(bool &snapToGrid, bool &snapToObjects) const;
-    /* The guides from a snapped point to the box it snapped to. */
-    std::unique_ptr<AlignmentGuideComponent> horizontalGuide, verticalGuide;
 
     void initBoundsAndVisibility();
     void updateVisibilityOfContent(bool animate);
@@ -192,12 +183,12 @@ public:
     /* Boxes follow the mouse as a move or a resize. */
     virtual bool movingOrSizingBoxes() const
     {
-        return boxMove.isMoving() || boxMove.isSizing();
+        return gestures.boxMove.isMoving() || gestures.boxMove.isSizing();
     }
 
     // The content component's events: the mouse on the empty canvas, its
-    // pinch and its scrolling drags.  It uses no key and shows no tooltip
-    // yet.
+    // pinch and its scrolling drags, each press handed to the first
+    // gesture that claims it.
     void mouseDown(const juce::MouseEvent &e) override;
     void mouseMove(const juce::MouseEvent &e) override;
     void mouseDrag(const juce::MouseEvent &e) override;
@@ -270,8 +261,6 @@ public:
     bool isBoxMapped(t_object *box, t_symbol *kind);
     static juce::Colour getAssistanceBackgroundColor();
     static juce::Colour getAssistanceTextColor();
-    /* Repaints the content component when the flag changes. */
-    void setDragAndDropActive(bool active);
     /* The background for the view's mode, as the content paints it. */
     juce::Colour getCurrentBackgroundColour() const;
     static juce::Colour getRubberBandColour();
@@ -292,12 +281,6 @@ public:
     void updateMouseNearParameters(t_hittestresult hit, juce::Component *near = nullptr, t_atom_long index = 0);
     /* The recent direction of the mouse: from the newest point 200 units on. */
     bool getMouseDragLine(juce::Line<float> &line) const;
-    /* The inlet (or outlet) the pending cords' loose end would take at the
-       canvas point, as the mouse-near state. */
-    void updateHighlightedInletOrOutlet(double x, double y);
-    /* Whether every pending cord may end on inlet (outlet) `index` of the
-       box, each spread by its loose-end index when reconnecting. */
-    bool pendingCordsCanEndOn(t_object *box, t_atom_long index) const;
     /* The boxes whose patching rectangle meets the square of that side
        around the canvas point, in the patcher's box order. */
     std::vector<t_atom> nearBoxes(double x, double y, double side);
@@ -326,6 +309,8 @@ public:
     /* The event's position in the layer container and on the canvas. */
     juce::Point<int> worldPointOf(const juce::MouseEvent &e) const;
     t_pt canvasPointOf(const juce::MouseEvent &e) const;
+    /* The canvas distance of the event from the press. */
+    juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
 
     // The empty canvas's gestures.
     /* Selects what the rectangle (world pixels) touches, toggling against
@@ -334,14 +319,6 @@ public:
     void showObjectPalette(const juce::MouseEvent &e);
     /* The front cord under the pointer, null when none. */
     PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
-    void finishPendingLine(const juce::MouseEvent &e);
-    /* Posts why the refusing box takes none of the pending cords. */
-    void explainRefusal(t_pt at);
-    void abandonPendingLine(bool immediately);
-    bool hasPendingLines() const
-    {
-        return !pendingLines.empty();
-    }
 
     // The mouse on boxes, their grips and their inlets: true hands the
     // event to the box's object, false keeps it for the editor.
@@ -375,31 +352,9 @@ public:
     {
         groupIndividualBox = nullptr;
     }
-    void beginEditBox(t_object *box, const char *text);
-    /* Ends the edit; the box's component after it (the edit may replace it). */
-    BoxComponent *endEditBox();
-    BoxComponent *getEditBox() const
-    {
-        return editBox;
-    }
-    void setEditBoxHighlightedRegion(long start, long end);
-    void setEditBoxCaretPosition(long position);
 
-    // What the moving and sizing of boxes (their own gesture) and the
-    // connecting of cords need of the canvas.
-    /* The extraction a Shift-drag of one box in a chain begins with, in its
-       own transaction the release ends. */
-    void extractAtFirstStep(t_object *boxObject);
-    /* The badges of boxes moved over boxes that take them. */
-    void updateDragoverFeedback(bool finishing);
-    /* The box's badge, told of the box under it; made if it has none. */
-    void wearDragoverBadge(BoxComponent *box, t_object *other);
+    // What the gestures need of the canvas.
     void scrollSelectedObjectsIntoView(bool animate);
-    t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
-    /* The points are canvas points. */
-    void updatePendingLinesEndpoint(t_pt p);
-    void insertPendingLineEndpoint(t_object *line, t_pt p);
-    void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* In a locked view that lets cords be edited: the deleter under the
        pointer over a cord.  The deleter's way out: with freeLine its cord
@@ -420,8 +375,6 @@ public:
     {
         return lineDeleter.get();
     }
-    /* The index a reconnected cord's loose end had on the cord it replaces. */
-    t_atom_long looseEndIndexOf(t_object *line) const;
 
     // The Edit menu on this canvas, and the selection facts its enablers read.
     void menu_cut();
@@ -466,21 +419,8 @@ public:
     PatcherLayerComponent *getPatchingToolsLayer() { return patchingToolsLayer.get(); }
     bool getLocked() const;
     bool getPresentation() const;
-    /* The box whose text is being typed, or null. */
-    TextfieldHost *getCurrentEditBox() const
-    {
-        return currentEditBox;
-    }
-    /* The box whose text is typed from now on (null: none); one per
-       window, so another canvas of the window lets go of its own. */
-    void setCurrentEditBox(TextfieldHost *box);
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
-    /* Moving a cord's end: the handle pressed, and its first drag. */
-    CordEndGesture &getCordEnd()
-    {
-        return cordEnd;
-    }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
     {
@@ -489,6 +429,11 @@ public:
     }
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
+    /* The mouse gestures, one object each. */
+    CanvasGestures &getGestures()
+    {
+        return gestures;
+    }
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
     /* Every box component, then every cord component, in the order made. */
     template <typename F>
@@ -498,30 +443,6 @@ public:
             call(static_cast<SelectableComponent *>(c.get()));
         for (auto &c : patchlineComponents)
             call(static_cast<SelectableComponent *>(c.get()));
-    }
-    RubberBandGesture &getRubberBand()
-    {
-        return rubberBand;
-    }
-    ScrollGesture &getScroll()
-    {
-        return scroll;
-    }
-    OpenRectSizingGesture &getOpenRectSizing()
-    {
-        return openRectSizing;
-    }
-    BoxSpliceGesture &getBoxSplice()
-    {
-        return splice;
-    }
-    CordSegmentGesture &getSegmentDrag()
-    {
-        return segmentDrag;
-    }
-    BoxMoveGesture &getBoxMove()
-    {
-        return boxMove;
     }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
@@ -556,7 +477,6 @@ public:
     static long s_boxsnapmargin;
 
     bool boundsFrozen = false;
-    bool dragAndDropActive = false;
 
     // The mouse gesture: from the press that began it to its release.
     t_hittestresult mouseDownHit = HITTEST_NONE;
@@ -584,44 +504,13 @@ public:
     // Between the pointer coming onto the canvas and leaving it: its moves
     // between the content and the boxes on it neither enter nor leave.
     bool mouseOverCanvas = false;
-    // The cords being connected and how they end.
-    std::vector<t_object *> pendingLines;
-    bool pendingFromOutlet = false;
-    bool segmentedCordMode = false;
-    bool reconnectMode = false;
-    bool replacingCords = false;
-    bool continuedConnecting = false;
-    juce::Component::SafePointer<BoxComponent> draggedHandleBox;
-    t_atom_long draggedHandleIndex = 0;
-    double pendingEndSpacing = 0;
-    std::unordered_map<t_object *, t_atom_long> pendingLooseEndIndex;
-    // The box under the loose end that refuses the pending cords, and the
-    // inlet (outlet) under the pointer (-1 on its body): a drop there
-    // makes nothing and says why.
-    t_object *refusingBox = nullptr;
-    long refusingIndex = -1;
-    static constexpr bool connectOnClick = true;
     // The mouse on boxes.
-    BoxComponent *editBox = nullptr;
-    juce::Component::SafePointer<PatcherComponent> editCanvas;
     BoxComponent *groupIndividualBox = nullptr;
-    bool editOnMouseUp = false;
-    bool addedByShiftClick = false;
-    bool duplicatedInDrag = false, duplicateDone = false;
-    std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
     std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
-    // The press that a box, a grip or an inlet handed over.
-    BoxComponent *pressComponent = nullptr;
-    t_hittestresult pressHit = HITTEST_NONE;
-    SizingMode pressSizingMode = SIZING_NONE;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
 
 private:
-    /* A press on the empty canvas while cords are pending: their loose
-       end loses its last bend (Option, segmented cords), ends on the inlet
-       or outlet under it, takes a bend, or the cords are abandoned. */
-    void pressWithPendingCords(const juce::MouseEvent &e, long mods);
     /* The release of a press in a locked view. */
     void releaseLocked(long mods, bool scrolled);
     /* The release on nothing: the press's undo step ends, or a plain
@@ -629,33 +518,7 @@ private:
     void endTransactionOrDoubleClick(const juce::MouseEvent &e, bool bandRan);
     /* What is under the pointer after a release. */
     void hoverAfterRelease(const juce::MouseEvent &e);
-    /* The box under the pending cords' loose end, with the part hit and
-       its inlet (outlet) number. */
-    t_object *boxUnderLooseEnd(double x, double y, long &part, long &extra);
-    /* Over a box, only that box's inlet (outlet) may take the loose end;
-       a box that takes none of the cords is the refusing box. */
-    void highlightOnBoxUnderLooseEnd(t_object *under, long part, long extra, const struct LooseEndSearch &search,
-                                     double x, double y);
-    /* Over nothing: the boxes near the loose end, ahead of its motion, on
-       the far side of the fixed box, that every cord may connect to. */
-    std::vector<t_atom> boxesNearLooseEnd(const LooseEndSearch &search, double x, double y);
-    /* Ends every pending cord on the inlet (outlet) the mouse is near;
-       whether any connection was made. */
-    bool completePendingCordsOn(BoxComponent *target, bool droppedBack, bool selectThem);
-    /* A drop on the refusing box: its reason posted, dragged cords put back. */
-    void refusePendingCords(t_pt at);
-    /* The drag-over step's badges on moved boxes over boxes that react to them. */
-    void badgeMovedBoxes(struct DragoverPass &pass, bool finishing);
-    /* ... and on the boxes under moved boxes that take the feedback themselves. */
-    void badgeBoxesUnderSelfFeedback(DragoverPass &pass);
-    juce::Component *dragoverBadgeOf(t_object *box) const;
-    bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
-    /* The canvas distance of the event from the press. */
-    juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
-    bool passPressToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, bool wantsInteraction);
-    void selectOnPress(const juce::MouseEvent &e, BoxComponent *box, bool allowEditOnClick);
-    void endPendingLinesOnBox(const juce::MouseEvent &e, BoxComponent *box);
-    void endBoxGesture(const juce::MouseEvent &e, BoxComponent *box, bool cordsWerePending);
+    bool routeEditCommand(const char *boxMessage, void (BoxComponent::*typedEdit)());
     void setUnlockedInteraction(bool on);
     bool unlockedInteraction() const;
     void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
@@ -716,15 +579,7 @@ private:
     t_qelem *updateBoundsQelem = nullptr;
     std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
-    TextfieldHost *currentEditBox = nullptr;
-    RubberBandGesture rubberBand{*this};
-    ScrollGesture scroll{*this};
-    ZoomGesture pinch;
-    OpenRectSizingGesture openRectSizing{*this};
-    BoxSpliceGesture splice{*this};
-    CordSegmentGesture segmentDrag{*this};
-    CordEndGesture cordEnd{*this};
-    BoxMoveGesture boxMove{*this};
+    CanvasGestures gestures{*this};
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;

@@ -121,11 +121,11 @@ BoxComponent *PatcherComponent::getFocusedChildBoxComponent()
 
 /* Steps 1 and 2 of the routing: true when the edited box's text or a
    focused box took the command. */
-bool PatcherComponent::routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)())
+bool PatcherComponent::routeEditCommand(const char *boxMessage, void (BoxComponent::*typedEdit)())
 {
-    if (auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox())) {
+    if (auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost())) {
         if (edited->isEditing()) {
-            (edited->*textEdit)();
+            (edited->*typedEdit)();
             return true;
         }
     }
@@ -186,7 +186,7 @@ void PatcherComponent::menu_clear()
 
 void PatcherComponent::menu_selectall()
 {
-    if (auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox()); edited && edited->isEditing()) {
+    if (auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost()); edited && edited->isEditing()) {
         edited->menu_selectall();
         return;
     }
@@ -234,7 +234,7 @@ void PatcherComponent::menu_dup()
 {
     if (getLocked() || mapping_on(patcherView))
         return;
-    if (BoxComponent *edited = endEditBox())
+    if (BoxComponent *edited = gestures.textEdit.end())
         selectedBoxes.addToSelection(edited);
     if (selectedBoxes.getNumSelected() == 0)
         return;
@@ -267,7 +267,7 @@ void PatcherComponent::menu_reference()
                 object_method(object, sym("reference"));
         return;
     }
-    if (auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox())) {
+    if (auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost())) {
         t_object *field = jbox_get_textfield(edited->getObject());
         if (auto *name = field ? static_cast<t_symbol *>(object_method(field, sym("getptr"))) : nullptr)
             classname_openrefpage(name->s_name);
@@ -336,7 +336,7 @@ void PatcherComponent::menu_selectioninfo(t_pvselinfo *info)
             oneclass = false;
     }
     info->sameclass = (info->boxcount > 0 && oneclass) || (info->boxcount == 0 && info->linecount > 0) ? 1 : 0;
-    auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox());
+    auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost());
     info->editing = edited && edited->isEditing() ? 1 : 0;
 }
 

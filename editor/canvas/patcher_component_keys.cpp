@@ -130,10 +130,10 @@ bool PatcherComponent::keyPressedFromContentComponent(const juce::KeyPress &key)
     const bool zoomOrHand = c == 'H' || c == 'Z' || c == 'h' || c == 'z';
     const bool escape = key.getKeyCode() == juce::KeyPress::escapeKey;
     bool used = false;
-    if (hasPendingLines() && escape) {
-        abandonPendingLine(true);
+    if (gestures.cordMaking.isActive() && escape) {
+        gestures.cordMaking.abandon(true);
         used = true;
-    } else if (hasPendingLines() && !zoomOrHand) {
+    } else if (gestures.cordMaking.isActive() && !zoomOrHand) {
         used = true;
     } else if (!getLocked() && (!insideMouseDown || zoomOrHand)) {
         used = keyPressedForEditing(key, zoomOrHand);
@@ -280,12 +280,12 @@ juce::Point<double> PatcherComponent::arrowKeyMoveDelta(const juce::KeyPress &ke
 
 bool PatcherComponent::moveSelectionWithKey(const juce::KeyPress &key)
 {
-    if (!is_arrow(key.getKeyCode()) || selectedBoxes.getNumSelected() == 0 || boxMove.isMoving())
+    if (!is_arrow(key.getKeyCode()) || selectedBoxes.getNumSelected() == 0 || gestures.boxMove.isMoving())
         return false;
     juce::Point<double> d = arrowKeyMoveDelta(key);
-    boxMove.beginMoveSelectedBoxes(false);
-    boxMove.moveBoxes(d.x, d.y);
-    boxMove.endMoveBoxes();
+    gestures.boxMove.beginMoveSelectedBoxes(false);
+    gestures.boxMove.moveBoxes(d.x, d.y);
+    gestures.boxMove.endMoveBoxes();
     return true;
 }
 

@@ -124,34 +124,33 @@ bool PatcherComponent::unlockedInteraction() const
 
 void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
 {
-    if (editBox == c)
-        editBox = nullptr;
+    gestures.textEdit.forget(c);
     if (groupIndividualBox == c)
         groupIndividualBox = nullptr;
     if (inspectorButton && inspectorButton->getBoxComponent() == c)
         inspectorButton.reset();
     // A moved or sized box going away: the move ends while it still stands,
     // so that its start reaches the undo step and its transaction closes.
-    if (boxMove.holds(c)) {
-        if (boxMove.isMoving())
-            boxMove.endMoveBoxes();
-        if (boxMove.isSizing())
-            boxMove.endSizeBoxes();
+    if (gestures.boxMove.holds(c)) {
+        if (gestures.boxMove.isMoving())
+            gestures.boxMove.endMoveBoxes();
+        if (gestures.boxMove.isSizing())
+            gestures.boxMove.endSizeBoxes();
     }
     if (!insideMouseDown || mouseDownComponent.getComponent() != c)
         return;
     // The gesture loses its box: it ends here, as its release would end it.
     if (unlockedInteraction())
         setUnlockedInteraction(false);
-    if (boxMove.isMoving())
-        boxMove.endMoveBoxes();
-    if (boxMove.isSizing())
-        boxMove.endSizeBoxes();
+    if (gestures.boxMove.isMoving())
+        gestures.boxMove.endMoveBoxes();
+    if (gestures.boxMove.isSizing())
+        gestures.boxMove.endSizeBoxes();
     if (transactionOpen) {
         jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
         transactionOpen = false;
     }
-    editOnMouseUp = addedByShiftClick = duplicatedInDrag = false;
+    gestures.boxPress.forget();
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;
     tellView("enddrag");
@@ -176,55 +175,20 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     learningFocusBox = nullptr;
     if (juce::Component *overlay = getMappingOverlayComponent())
         overlay->repaint();
-    bool shiftCommand = held(mods, MODIFIER_SHIFT) && held(mods, MODIFIER_COMMAND);
-    if (getLocked()) {
-        lockedAtMouseDown = true;
-        if (shiftCommand)
-            scroll.begin(e.getScreenPosition());
+    lockedAtMouseDown = getLocked();
+    if (lockedAtMouseDown) {
+        gestures.scroll.claimPress(e, mods); // a locked view only scrolls
         return;
     }
-    lockedAtMouseDown = false;
     tellView("startdrag");
-    if (hasPendingLines()) {
-        pressWithPendingCords(e, mods);
+    if (gestures.claimPressOnSomething(e, mods))
         return;
-    }
-    t_atom_long segment = 0;
-    if (PatchlineComponent *cord = getPatchLineForMouseEvent(e, &segment)) {
-        handleClickOnPatchline(e, cord, segment);
-        return;
-    }
+    // Nothing under the pointer: the boxes are let go of first.
     if (!held(mods, MODIFIER_SHIFT) && !is_context_click(mods)) {
         selectedBoxes.deselectAll();
         groupIndividualBox = nullptr;
     }
-    if (openRectSizing.begin(canvasPointOf(e)))
-        return;
-    if (!held(mods, MODIFIER_SHIFT)) {
-        if (!is_context_click(mods))
-            selectedPatchlines.deselectAll();
-        return;
-    }
-    if (held(mods, MODIFIER_COMMAND))
-        scroll.begin(e.getScreenPosition());
-}
-
-void PatcherComponent::pressWithPendingCords(const juce::MouseEvent &e, long mods)
-{
-    if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
-        long mids = jpatchline_get_nummidpoints(pendingLines.front());
-        // The cord's method takes its segment as an atom.
-        if (mids >= 2)
-            object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
-                               nullptr);
-    } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
-               (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
-        finishPendingLine(e);
-    } else if (!segmentedCordMode) {
-        abandonPendingLine(false);
-    } else {
-        insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
-    }
+    gestures.claimPressOnNothing(e, mods);
 }
 
 // ---- Hover ----
@@ -236,8 +200,8 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
     lastMousePoint = worldPointOf(e);
     addMousePositionToHistory(e);
     freeInspectorButtonIfSafe();
-    if (hasPendingLines()) {
-        updatePendingLinesEndpoint(canvasPointOf(e));
+    if (gestures.cordMaking.isActive()) {
+        gestures.cordMaking.follow(canvasPointOf(e));
         return;
     }
     t_atom_long segment = 0;
@@ -255,7 +219,7 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
     updateMouseNearParameters(HITTEST_NONE);
     if (locked)
         return;
-    contentComponent.setMouseCursor(openRectSizing.cursorAt(canvasPointOf(e)));
+    contentComponent.setMouseCursor(gestures.openRectSizing.cursorAt(canvasPointOf(e)));
 }
 
 // The cord components of the cord layer by the cells their bounds cover,
@@ -311,7 +275,7 @@ void PatcherComponent::makeDeleterDisappear(PatchlineDeleterComponent *deleter, 
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
 {
-    if (PatchlineHandleComponent *handle = cordEnd.getHandle())
+    if (PatchlineHandleComponent *handle = gestures.cordEnd.getHandle())
         return handle->getLineComponent();
     if (!patchlineLayer.isVisible() || getPresentation())
         return nullptr;
@@ -351,30 +315,21 @@ void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
 {
     if (!insideMouseDownForEvent(e) || juce::Component::getCurrentlyModalComponent())
         return;
-    if (scroll.isActive()) {
-        scroll.drag(e);
+    if (gestures.scroll.isActive()) {
+        gestures.scroll.dragStep(e);
         return;
     }
     if (getLocked() || view_attr_long(patcherView, "ismappingenabled"))
         return;
     insideDrag = true;
-    scroll.scrollPastEdges(e);
+    gestures.scroll.scrollPastEdges(e);
     juce::Point<int> w = worldPointOf(e);
     if (w == lastMousePoint) {
         insideDrag = false;
         return;
     }
-    if (hasPendingLines())
-        updatePendingLinesEndpoint(canvasPointOf(e));
-    else if (segmentDrag.isActive())
-        segmentDrag.drag(e);
-    else if (cordEnd.getHandle())
-        cordEnd.firstDrag(e);
-    else if (openRectSizing.isActive())
-        openRectSizing.drag(canvasDistanceFromPress(e));
-    else if (mouseDownHit == HITTEST_NONE)
-        rubberBand.stretch(mouseDownPoint, w, held(modifiers_of(e), MODIFIER_OPTION),
-                           held(modifiers_of(e), MODIFIER_SHIFT));
+    if (CanvasGesture *gesture = gestures.underWay(mouseDownHit == HITTEST_NONE))
+        gesture->dragStep(e);
     lastMousePoint = w;
     addMousePositionToHistory(e);
     insideDrag = false;
@@ -440,18 +395,18 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     if (!insideMouseDownForEvent(e))
         return;
     long mods = modifiers_of(e);
-    bool scrolled = scroll.end();
+    bool scrolled = gestures.scroll.end();
     if (lockedAtMouseDown) {
         releaseLocked(mods, scrolled);
         return;
     }
-    bool bandRan = rubberBand.end();
-    bool cordsPending = hasPendingLines();
-    if (cordsPending && (!(segmentedCordMode || continuedConnecting) || held(mods, MODIFIER_COMMAND))) {
+    bool bandRan = gestures.rubberBand.end();
+    bool cordsPending = gestures.cordMaking.isActive();
+    if (cordsPending && gestures.cordMaking.releaseEnds(mods)) {
         if (held(mods, MODIFIER_COMMAND))
-            abandonPendingLine(false);
+            gestures.cordMaking.abandon(false);
         else
-            finishPendingLine(e);
+            gestures.cordMaking.finish(e);
         endMouseDown();
         tellView("enddrag");
         return;
@@ -476,13 +431,13 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     }
     if (bandRan && held(mods, MODIFIER_COMMAND) && patcherView)
         object_method(patcherView, gensym("handle_scale_menu"), nullptr);
-    openRectSizing.end();
+    gestures.openRectSizing.end();
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
     mouseDownIndex = 0;
     boundsFrozen = false;
     lineAddedByClick = false;
-    bool hadCord = segmentDrag.end();
+    bool hadCord = gestures.segmentDrag.end();
     if (hadCord)
         doUpdateBounds();
     tellView("enddrag");
@@ -529,7 +484,7 @@ void PatcherComponent::endTransactionOrDoubleClick(const juce::MouseEvent &e, bo
 void PatcherComponent::hoverAfterRelease(const juce::MouseEvent &e)
 {
     t_atom_long segment = 0;
-    PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
+    PatchlineComponent *cord = gestures.cordMaking.isActive() ? nullptr : getPatchLineForMouseEvent(e, &segment);
     if (cord) {
         updateMouseNearParameters(HITTEST_LINE, cord, segment);
         notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
@@ -550,7 +505,7 @@ void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
 void PatcherComponent::mouseMagnify(const juce::MouseEvent &e, float scaleFactor)
 {
     if (!getLocked() && patcherView)
-        pinch.magnify(patcherView, canvasPointOf(e), scaleFactor);
+        gestures.pinch.magnify(patcherView, canvasPointOf(e), scaleFactor);
 }
 
 } // namespace vyl::editor

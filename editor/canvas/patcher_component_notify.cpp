@@ -339,8 +339,8 @@ void PatcherComponent::patcherviewnotify_mappingenabled(bool enabled, t_symbol *
    mouse no longer works in: they go at once. */
 void PatcherComponent::patcherviewnotify_activate(bool active)
 {
-    if (!active && hasPendingLines())
-        abandonPendingLine(true);
+    if (!active && gestures.cordMaking.isActive())
+        gestures.cordMaking.abandon(true);
     repaint();
 }
 
@@ -414,8 +414,8 @@ void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *
     auto found = patchlineComponentMap.find(line);
     if (found != patchlineComponentMap.end() && found->second->get() == c)
         patchlineComponentMap.erase(found);
-    if (cordEnd.getHandle() && cordEnd.getHandle()->owner == c)
-        cordEnd.setHandle(nullptr);
+    if (gestures.cordEnd.getHandle() && gestures.cordEnd.getHandle()->owner == c)
+        gestures.cordEnd.setHandle(nullptr);
     if (lineDeleter && lineDeleter->getLine() == c)
         lineDeleter.reset();
 }

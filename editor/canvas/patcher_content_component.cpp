@@ -299,9 +299,9 @@ void PatcherContentComponent::paintGridWithTiledImage(juce::Graphics &g)
 void PatcherContentComponent::paintOverChildren(juce::Graphics &g)
 {
     static t_symbol *const getvisiblecanvasrect = gensym("getvisiblecanvasrect");
-    patcherComponent->getRubberBand().paint(g, patcherComponent->getLayerContainer()->getPosition());
+    patcherComponent->getGestures().rubberBand.paint(g, patcherComponent->getLayerContainer()->getPosition());
     t_object *view = patcherComponent->getPatcherView();
-    if (patcherComponent->dragAndDropActive && view) {
+    if (patcherComponent->getGestures().drop.isShowing() && view) {
         t_rect seen = {0, 0, 0, 0};
         object_method(view, getvisiblecanvasrect, &seen);
         juce::Point<int> tl, br;

@@ -238,7 +238,7 @@ void PatchlineComponent::selectionStatusChanged(bool selected)
         handles.push_back(std::make_unique<PatchlineHandleComponent>(patcherComponent, this, 1));
         return;
     }
-    PatchlineHandleComponent *active = patcherComponent->getCordEnd().getHandle();
+    PatchlineHandleComponent *active = patcherComponent->getGestures().cordEnd.getHandle();
     std::unique_ptr<PatchlineHandleComponent> kept;
     for (auto &h : handles)
         if (h.get() == active)

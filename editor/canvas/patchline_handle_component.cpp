@@ -45,7 +45,7 @@ PatchlineHandleComponent::PatchlineHandleComponent(PatcherComponent *canvas, Pat
     setMouseClickGrabsKeyboardFocus(false);
     setVisible(false);
     canvas->getHideWhenDraggingLayer()->addChildComponent(this);
-    setVisible(!canvas->reconnectMode);
+    setVisible(!canvas->getGestures().cordMaking.isReconnecting());
     updateComponentBounds();
 }
 
@@ -107,14 +107,14 @@ void PatchlineHandleComponent::mouseEnter(const juce::MouseEvent &)
 {
     mouseOver = true;
     updateMouseCursor();
-    patcherComponent->getCordEnd().setHandle(this);
+    patcherComponent->getGestures().cordEnd.setHandle(this);
     repaint();
 }
 
 void PatchlineHandleComponent::mouseExit(const juce::MouseEvent &)
 {
-    if (patcherComponent->getCordEnd().getHandle() == this)
-        patcherComponent->getCordEnd().setHandle(nullptr);
+    if (patcherComponent->getGestures().cordEnd.getHandle() == this)
+        patcherComponent->getGestures().cordEnd.setHandle(nullptr);
     mouseOver = false;
     repaint();
 }

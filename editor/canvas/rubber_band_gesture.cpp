@@ -4,6 +4,7 @@
  */
 #include "rubber_band_gesture.h"
 
+#include "mouse_modifiers.h"
 #include "patcher_component.h"
 
 namespace vyl::editor {
@@ -13,6 +14,21 @@ namespace {
 const juce::Identifier k_selected_at_drag_start("PROP_SELECTED_AT_DRAG_START");
 
 } // namespace
+
+bool RubberBandGesture::claimPress(const juce::MouseEvent &, long mods)
+{
+    if (held(mods, MODIFIER_SHIFT))
+        return false;
+    if (!is_context_click(mods))
+        canvas.getSelectedPatchlineSet().deselectAll();
+    return true;
+}
+
+void RubberBandGesture::dragStep(const juce::MouseEvent &e)
+{
+    long mods = modifiers_of(e);
+    stretch(canvas.mouseDownPoint, canvas.worldPointOf(e), held(mods, MODIFIER_OPTION), held(mods, MODIFIER_SHIFT));
+}
 
 void RubberBandGesture::stretch(juce::Point<int> from, juce::Point<int> to, bool withCords, bool toggle)
 {

@@ -8,23 +8,30 @@
 #ifndef VYL_EDITOR_RUBBER_BAND_GESTURE_H
 #define VYL_EDITOR_RUBBER_BAND_GESTURE_H
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas_gesture.h"
 
 namespace vyl::editor {
 
 class PatcherComponent;
 class SelectableComponent;
 
-class RubberBandGesture {
+class RubberBandGesture : public CanvasGesture {
 public:
     explicit RubberBandGesture(PatcherComponent &canvas) : canvas(canvas) {}
+
+    /* A press on nothing without Shift lets go of the selected cords (a
+       context click keeps them); the band itself begins at the first step. */
+    bool claimPress(const juce::MouseEvent &e, long mods) override;
+    /* The band from the press to the pointer; Option takes cords too,
+       Shift toggles. */
+    void dragStep(const juce::MouseEvent &e) override;
 
     /* The band from the press to the pointer (world pixels), and what it
        selects; the first step marks what was selected before it. */
     void stretch(juce::Point<int> from, juce::Point<int> to, bool withCords, bool toggle);
     /* The release (or a gesture taken over): the band goes; whether one ran. */
     bool end();
-    bool isActive() const
+    bool isActive() const override
     {
         return active;
     }

@@ -3,18 +3,22 @@
  */
 #include "scroll_gesture.h"
 
+#include "mouse_modifiers.h"
 #include "patcher_component.h"
 
 namespace vyl::editor {
 
-void ScrollGesture::begin(juce::Point<int> pressScreenPoint)
+bool ScrollGesture::claimPress(const juce::MouseEvent &e, long mods)
 {
+    if (!held(mods, MODIFIER_SHIFT) || !held(mods, MODIFIER_COMMAND))
+        return false;
     active = true;
-    pressed = pressScreenPoint;
+    pressed = e.getScreenPosition();
     moved = {};
+    return true;
 }
 
-void ScrollGesture::drag(const juce::MouseEvent &e)
+void ScrollGesture::dragStep(const juce::MouseEvent &e)
 {
     // Measured on the screen: the content moves under the pointer as the
     // view scrolls.

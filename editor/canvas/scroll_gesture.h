@@ -7,24 +7,24 @@
 #ifndef VYL_EDITOR_SCROLL_GESTURE_H
 #define VYL_EDITOR_SCROLL_GESTURE_H
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas_gesture.h"
 
 namespace vyl::editor {
 
 class PatcherComponent;
 
-class ScrollGesture {
+class ScrollGesture : public CanvasGesture {
 public:
     explicit ScrollGesture(PatcherComponent &canvas) : canvas(canvas) {}
 
-    /* The press that begins a drag of the view, at this screen point. */
-    void begin(juce::Point<int> pressScreenPoint);
-    bool isActive() const
+    /* A Shift-Command press begins a drag of the view. */
+    bool claimPress(const juce::MouseEvent &e, long mods) override;
+    bool isActive() const override
     {
         return active;
     }
     /* One step of the drag of the view. */
-    void drag(const juce::MouseEvent &e);
+    void dragStep(const juce::MouseEvent &e) override;
     /* The release; whether the view was being dragged. */
     bool end();
     /* One step of any drag: past an edge the view scrolls toward it. */

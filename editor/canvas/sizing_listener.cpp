@@ -36,7 +36,7 @@ void SizingPatcherComponentListener::movedBox(PatcherComponent *canvas)
         return;
     long count = 0;
     t_atom *atoms = nullptr;
-    canvas->getBoxMove().getCurrentBoxes(&count, &atoms);
+    canvas->getGestures().boxMove.getCurrentBoxes(&count, &atoms);
     std::vector<t_object *> boxes;
     for (long k = 0; k < count; ++k)
         if (auto *box = static_cast<t_object *>(atom_getobj(atoms + k)))

@@ -136,7 +136,7 @@ t_kernel_err selectedlines_set(t_patcherview *x, t_object *, long count, t_atom 
 /* The box whose text the canvas edits, or null. */
 t_object *edited_box(t_patcherview *x)
 {
-    BoxComponent *c = x->patchercomponent ? x->patchercomponent->getEditBox() : nullptr;
+    BoxComponent *c = x->patchercomponent ? x->patchercomponent->getGestures().textEdit.getBox() : nullptr;
     return c ? c->getObject() : nullptr;
 }
 

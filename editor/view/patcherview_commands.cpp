@@ -532,33 +532,33 @@ t_object *named_box(t_patcherview *x, long argc, t_atom *argv)
 void begineditbox(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
 {
     if (t_object *box = named_box(x, argc, argv); box && x->patchercomponent)
-        x->patchercomponent->beginEditBox(box, nullptr);
+        x->patchercomponent->getGestures().textEdit.begin(box, nullptr);
 }
 
 /* Answers the box that was being edited, as it stands after the edit. */
 t_object *endeditbox(t_patcherview *x, t_symbol *, long, t_atom *)
 {
-    BoxComponent *after = x->patchercomponent ? x->patchercomponent->endEditBox() : nullptr;
+    BoxComponent *after = x->patchercomponent ? x->patchercomponent->getGestures().textEdit.end() : nullptr;
     return after ? after->getObject() : nullptr;
 }
 
 void seteditboxhighlightedregion(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
 {
     if (x->patchercomponent && argc >= 2 && argv)
-        x->patchercomponent->setEditBoxHighlightedRegion(static_cast<long>(atom_getlong(argv)),
+        x->patchercomponent->getGestures().textEdit.setHighlightedRegion(static_cast<long>(atom_getlong(argv)),
                                                          static_cast<long>(atom_getlong(argv + 1)));
 }
 
 void seteditboxcaretposition(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
 {
     if (x->patchercomponent && argc >= 1 && argv)
-        x->patchercomponent->setEditBoxCaretPosition(static_cast<long>(atom_getlong(argv)));
+        x->patchercomponent->getGestures().textEdit.setCaretPosition(static_cast<long>(atom_getlong(argv)));
 }
 
 void insertboxtext(t_patcherview *x, t_object *box, t_symbol *text)
 {
     if (x->patchercomponent && box)
-        x->patchercomponent->beginEditBox(box, text ? text->s_name : nullptr);
+        x->patchercomponent->getGestures().textEdit.begin(box, text ? text->s_name : nullptr);
 }
 
 /* The name a parents menu shows: the patcher's name, else its title,

@@ -260,7 +260,7 @@ void view_refreshscrollbarmode(t_patcherview *x)
 void view_dragactive(t_patcherview *x, t_atom_long active)
 {
     if (x->patchercomponent)
-        x->patchercomponent->setDragAndDropActive(active != 0);
+        x->patchercomponent->getGestures().drop.setShowing(active != 0);
 }
 
 /* The canvas's two covers: the disabled interface and the frozen device

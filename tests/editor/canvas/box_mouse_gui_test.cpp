@@ -107,8 +107,8 @@ TEST_F(BoxMouseGui, FocusInALockedViewEditsAPlainTextFieldAndAnUnusedEscapeRetur
         component(b)->grabKeyboardFocus();
         run_for(100);
         ASSERT_TRUE(component(b)->hasKeyboardFocus(true));
-        EXPECT_EQ(row.edits ? component(b) : nullptr, canvas->getEditBox());
-        if (BoxComponent *edited = canvas->getEditBox())
+        EXPECT_EQ(row.edits ? component(b) : nullptr, canvas->getGestures().textEdit.getBox());
+        if (BoxComponent *edited = canvas->getGestures().textEdit.getBox())
             edited->endEdit();
         EXPECT_FALSE(component(b)->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
         EXPECT_TRUE(canvas->getContentComponent()->hasKeyboardFocus(false));

@@ -76,7 +76,7 @@ TEST_F(BoxMouse, WhichPressesReachTheObject)
         if (row.selected)
             canvas->getSelectedBoxSet().addToSelection(component(b));
         if (row.pending)
-            canvas->pendingLines.push_back(cord);
+            canvas->getGestures().cordMaking.adopt(cord);
         press_heard().clear();
         down(b, centre_of(b), row.flags);
         EXPECT_EQ(row.reaches ? 1 : 0, heard_of(b, "mousedown"));
@@ -85,7 +85,7 @@ TEST_F(BoxMouse, WhichPressesReachTheObject)
         EXPECT_EQ(0, view->unlockedinteraction);
         EXPECT_EQ(row.reaches ? 1 : 0, heard_of(b, "mouseup"));
         EXPECT_FALSE(canvas->insideMouseDown);
-        EXPECT_FALSE(canvas->hasPendingLines());
+        EXPECT_FALSE(canvas->getGestures().cordMaking.isActive());
         EXPECT_FALSE(transaction_open());
         set_autolock(false);
         object_free(b);
@@ -113,14 +113,14 @@ TEST_F(BoxMouse, ASecondPlainClickOnASelectedBoxEditsAtTheRelease)
         t_pt at = centre_of(b);
         click(b, at);
         ASSERT_EQ(std::vector<t_object *>{b}, selected());
-        EXPECT_EQ(nullptr, canvas->getEditBox()); // the first click only selects
+        EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox()); // the first click only selects
         down(b, at, row.flags);
         if (row.moves)
             drag(b, {at.x + 10, at.y}, row.flags);
-        EXPECT_EQ(nullptr, canvas->getEditBox());
+        EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox());
         up(b, row.moves ? t_pt{at.x + 10, at.y} : at, row.flags, 1, row.moves);
-        EXPECT_EQ(row.edits ? component(b) : nullptr, canvas->getEditBox());
-        if (BoxComponent *edited = canvas->getEditBox())
+        EXPECT_EQ(row.edits ? component(b) : nullptr, canvas->getGestures().textEdit.getBox());
+        if (BoxComponent *edited = canvas->getGestures().textEdit.getBox())
             edited->endEdit();
         EXPECT_FALSE(canvas->movingOrSizingBoxes());
         object_free(b);
@@ -183,10 +183,10 @@ TEST_F(BoxMouse, InletsAndOutletsWhenCordsAreHiddenAndWhileEditing)
     t_object *edited = text_box(300, 100);
     click(edited, centre_of(edited));
     click(edited, centre_of(edited));
-    ASSERT_EQ(component(edited), canvas->getEditBox());
+    ASSERT_EQ(component(edited), canvas->getGestures().textEdit.getBox());
     juce::MouseEvent e = press_event(component(a), centre_of(a), LEFT, 1);
     canvas->mouseDown(e, component(a), HITTEST_OUTLET, 0, true, false);
-    EXPECT_EQ(nullptr, canvas->getEditBox()); // ended before the cord starts
+    EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox()); // ended before the cord starts
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(HITTEST_OUTLET, canvas->mouseDownHit);
     canvas->mouseUp(e, component(a));
@@ -197,7 +197,7 @@ TEST_F(BoxMouse, EditMenuCommandsGoToTheTextOfTheBoxBeingEdited)
     t_object *edited = text_box(300, 100);
     click(edited, centre_of(edited));
     click(edited, centre_of(edited));
-    ASSERT_EQ(component(edited), canvas->getEditBox());
+    ASSERT_EQ(component(edited), canvas->getGestures().textEdit.getBox());
     juce::TextEditor *editor = component(edited)->getTextfieldComponent()->getEditor();
     ASSERT_NE(editor, nullptr);
     const long boxes = jpatcher_get_count(patcher);
@@ -216,7 +216,7 @@ TEST_F(BoxMouse, EditMenuCommandsGoToTheTextOfTheBoxBeingEdited)
         c.command(canvas.get());
         EXPECT_EQ(editor->getText().toStdString(), c.left) << c.what;
         EXPECT_EQ(jpatcher_get_count(patcher), boxes) << c.what << ": the box itself stays";
-        EXPECT_EQ(component(edited), canvas->getEditBox()) << c.what;
+        EXPECT_EQ(component(edited), canvas->getGestures().textEdit.getBox()) << c.what;
     }
 }
 
@@ -348,12 +348,12 @@ TEST_F(BoxMouse, AnObjectFreeingItsBoxLeavesNoGestureBehind)
     t_pt at = centre_of(b);
     click(b, at);
     down(b, at);
-    ASSERT_TRUE(canvas->editOnMouseUp);
+    ASSERT_TRUE(canvas->getGestures().textEdit.editsAtRelease());
     object_free(b);
     up(at);
     EXPECT_FALSE(canvas->insideMouseDown);
-    EXPECT_FALSE(canvas->editOnMouseUp);
-    EXPECT_EQ(nullptr, canvas->getEditBox());
+    EXPECT_FALSE(canvas->getGestures().textEdit.editsAtRelease());
+    EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox());
     EXPECT_FALSE(transaction_open());
     EXPECT_EQ(boxes - 1, jpatcher_get_count(patcher));
 }

@@ -84,16 +84,16 @@ TEST_F(BoxMoving, ShiftKeepsAMoveOnTheAxisThatLeads)
     select({b});
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy << (row.shift ? " with Shift" : ""));
-        canvas->getBoxMove().beginMoveSelectedBoxes(false);
+        canvas->getGestures().boxMove.beginMoveSelectedBoxes(false);
         shift(row.shift);
-        canvas->getBoxMove().moveBoxes(row.dx, row.dy);
+        canvas->getGestures().boxMove.moveBoxes(row.dx, row.dy);
         t_rect r = rect_of(b);
         EXPECT_DOUBLE_EQ(r.x, 100 + row.wantX);
         EXPECT_DOUBLE_EQ(r.y, 100 + row.wantY);
         EXPECT_DOUBLE_EQ(r.width, 40);
         shift(false);
-        canvas->getBoxMove().moveBoxes(0, 0);
-        canvas->getBoxMove().endMoveBoxes();
+        canvas->getGestures().boxMove.moveBoxes(0, 0);
+        canvas->getGestures().boxMove.endMoveBoxes();
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(BoxMoving, AShiftDragPullsABoxOutOfItsChainAtTheFirstStep)
     select({mid});
     down(mid, {110, 110}, SHIFT);
     drag(mid, {190, 112}, SHIFT);
-    EXPECT_TRUE(canvas->getBoxMove().isMoving());
+    EXPECT_TRUE(canvas->getGestures().boxMove.isMoving());
     EXPECT_NE(jpatcher_getpatchline(patcher, top, 0, bottom, 0), nullptr) << "its neighbours joined";
     EXPECT_EQ(jpatcher_getpatchline(patcher, top, 0, mid, 0), nullptr);
     EXPECT_EQ(jpatcher_getpatchline(patcher, mid, 0, bottom, 0), nullptr);
@@ -125,14 +125,14 @@ TEST_F(BoxMoving, StepsAreFromTheStartAndOneUndoRestoresEveryBox)
 {
     t_object *a = box("tui", 100, 100), *b = box("tui", 200, 150);
     select({a, b});
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    EXPECT_TRUE(canvas->getBoxMove().isMoving());
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    EXPECT_TRUE(canvas->getGestures().boxMove.isMoving());
     EXPECT_TRUE(canvas->boundsFrozen);
     EXPECT_TRUE(transaction_open());
     for (int k = 1; k <= 100; ++k)
-        canvas->getBoxMove().moveBoxes(0.37 * k, -0.21 * k);
-    canvas->getBoxMove().endMoveBoxes();
-    EXPECT_FALSE(canvas->getBoxMove().isMoving());
+        canvas->getGestures().boxMove.moveBoxes(0.37 * k, -0.21 * k);
+    canvas->getGestures().boxMove.endMoveBoxes();
+    EXPECT_FALSE(canvas->getGestures().boxMove.isMoving());
     EXPECT_FALSE(canvas->boundsFrozen);
     EXPECT_FALSE(transaction_open());
     EXPECT_DOUBLE_EQ(rect_of(a).x, 100 + 0.37 * 100);
@@ -152,27 +152,27 @@ TEST_F(BoxMoving, TheCurrentBoxesAndASecondBeginThatEndsTheFirst)
 {
     t_object *a = box("tui", 100, 100), *b = box("tui", 200, 100);
     select({a, b});
-    canvas->getBoxMove().beginMoveSelectedBoxes(false);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(false);
     long n = 0;
     t_atom *atoms = nullptr;
-    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&n, &atoms), 0);
+    EXPECT_EQ(canvas->getGestures().boxMove.getCurrentBoxes(&n, &atoms), 0);
     ASSERT_EQ(n, 2);
     std::set<t_object *> got = {static_cast<t_object *>(atom_getobj(atoms)),
                                 static_cast<t_object *>(atom_getobj(atoms + 1))};
     EXPECT_EQ(got, (std::set<t_object *>{a, b}));
     long small = 1;
-    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&small, &atoms), -1);
-    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(nullptr, &atoms), -1);
+    EXPECT_EQ(canvas->getGestures().boxMove.getCurrentBoxes(&small, &atoms), -1);
+    EXPECT_EQ(canvas->getGestures().boxMove.getCurrentBoxes(nullptr, &atoms), -1);
     sysmem_freeptr(atoms);
-    canvas->getBoxMove().moveBoxes(10, 10);
-    canvas->getBoxMove().beginMoveSelectedBoxes(false); // ends the move instead of starting one
-    EXPECT_FALSE(canvas->getBoxMove().isMoving());
+    canvas->getGestures().boxMove.moveBoxes(10, 10);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(false); // ends the move instead of starting one
+    EXPECT_FALSE(canvas->getGestures().boxMove.isMoving());
     EXPECT_FALSE(transaction_open());
-    canvas->getBoxMove().moveBoxes(50, 50); // no move in progress: nothing
+    canvas->getGestures().boxMove.moveBoxes(50, 50); // no move in progress: nothing
     EXPECT_DOUBLE_EQ(rect_of(a).x, 110);
     long none = 0;
     t_atom *empty = nullptr;
-    EXPECT_EQ(canvas->getBoxMove().getCurrentBoxes(&none, &empty), 0);
+    EXPECT_EQ(canvas->getGestures().boxMove.getCurrentBoxes(&none, &empty), 0);
     EXPECT_EQ(none, 0);
 }
 
@@ -183,18 +183,18 @@ TEST_F(BoxMoving, PresentationMovesKeepThePatchingRectanglesButForCopies)
     set_rect(b, {10, 10, 40, 20}, "presentation_rect");
     set_mode(false, true);
     select({b});
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    canvas->getBoxMove().moveBoxes(25, 5);
-    canvas->getBoxMove().endMoveBoxes();
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    canvas->getGestures().boxMove.moveBoxes(25, 5);
+    canvas->getGestures().boxMove.endMoveBoxes();
     EXPECT_DOUBLE_EQ(rect_of(b, "presentation_rect").x, 35);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 100);
     EXPECT_DOUBLE_EQ(rect_of(b).y, 100);
     // A copy made by an Option-drag moves both, both from the shown start.
-    canvas->duplicatedInDrag = true;
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    canvas->getBoxMove().moveBoxes(5, 5);
-    canvas->getBoxMove().endMoveBoxes();
-    canvas->duplicatedInDrag = false;
+    canvas->getGestures().boxMove.setMovingCopies(true);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    canvas->getGestures().boxMove.moveBoxes(5, 5);
+    canvas->getGestures().boxMove.endMoveBoxes();
+    canvas->getGestures().boxMove.setMovingCopies(false);
     EXPECT_DOUBLE_EQ(rect_of(b, "presentation_rect").x, 40);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 40);
     EXPECT_DOUBLE_EQ(rect_of(b).y, 20);
@@ -211,10 +211,10 @@ TEST_F(BoxMoving, ACordWithBothEndsMovedKeepsItsBendsRelative)
     object_attr_setvalueof(inside, gensym("midpoints"), 4, bends);
     object_attr_setvalueof(outside, gensym("midpoints"), 4, bends);
     select({a, b});
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    canvas->getBoxMove().moveBoxes(10, 0);
-    canvas->getBoxMove().moveBoxes(30, 20);
-    canvas->getBoxMove().endMoveBoxes();
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    canvas->getGestures().boxMove.moveBoxes(10, 0);
+    canvas->getGestures().boxMove.moveBoxes(30, 20);
+    canvas->getGestures().boxMove.endMoveBoxes();
     t_pt got[2], kept[2];
     ASSERT_EQ(jpatchline_get_midpoints(inside, got, 2), 2);
     EXPECT_DOUBLE_EQ(got[0].x, 180);
@@ -234,11 +234,11 @@ TEST_F(BoxMoving, ABoxFreedMidDragFinishesTheMoveAndItsTransaction)
     select({a, b});
     down(b, {210, 110});
     drag(b, {230, 120});
-    ASSERT_TRUE(canvas->getBoxMove().isMoving());
+    ASSERT_TRUE(canvas->getGestures().boxMove.isMoving());
     object_free(a);
-    EXPECT_FALSE(canvas->getBoxMove().isMoving());
+    EXPECT_FALSE(canvas->getGestures().boxMove.isMoving());
     EXPECT_FALSE(transaction_open());
-    EXPECT_TRUE(canvas->getBoxMove().getBoxes().empty());
+    EXPECT_TRUE(canvas->getGestures().boxMove.getBoxes().empty());
     up(b, {230, 120}, 0, 1, true);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 220);
 }
@@ -248,17 +248,17 @@ TEST_F(BoxMoving, TheLeftHandleOfABoxWithAMinimumWidthKeepsItsRightEdge)
     jpatcher_set_visibleviewcount(patcher, 1); // a box checks its sizes once it is shown
     t_object *b = box("tminwide", 100, 100, 60, 20);
     select({b});
-    canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_LEFT);
+    canvas->getGestures().boxMove.beginSizeSelectedBoxes(true, SIZING_LEFT);
     EXPECT_TRUE(transaction_open());
-    canvas->getBoxMove().sizeBoxes(50, 0); // would leave 10 wide
+    canvas->getGestures().boxMove.sizeBoxes(50, 0); // would leave 10 wide
     t_rect r = rect_of(b);
     EXPECT_DOUBLE_EQ(r.width, editorsupport::min_wide_width);
     EXPECT_DOUBLE_EQ(r.x + r.width, 160);
-    canvas->getBoxMove().sizeBoxes(-20, 0);
+    canvas->getGestures().boxMove.sizeBoxes(-20, 0);
     EXPECT_DOUBLE_EQ(rect_of(b).x, 80);
     EXPECT_DOUBLE_EQ(rect_of(b).width, 80);
-    canvas->getBoxMove().endSizeBoxes();
-    EXPECT_EQ(canvas->getBoxMove().getSizingMode(), SIZING_NONE);
+    canvas->getGestures().boxMove.endSizeBoxes();
+    EXPECT_EQ(canvas->getGestures().boxMove.getSizingMode(), SIZING_NONE);
     EXPECT_FALSE(transaction_open());
     jpatchercontroller_undo(controller());
     EXPECT_DOUBLE_EQ(rect_of(b).x, 100);
@@ -282,9 +282,9 @@ TEST_F(BoxMoving, HowEachKindOfBoxGrows)
         t_object *b = box(row.vylclass, 100, 100);
         select({b});
         shift(row.shift);
-        canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_BOTTOMRIGHT);
-        canvas->getBoxMove().sizeBoxes(20, 30);
-        canvas->getBoxMove().endSizeBoxes();
+        canvas->getGestures().boxMove.beginSizeSelectedBoxes(true, SIZING_BOTTOMRIGHT);
+        canvas->getGestures().boxMove.sizeBoxes(20, 30);
+        canvas->getGestures().boxMove.endSizeBoxes();
         shift(false);
         t_rect r = rect_of(b);
         EXPECT_DOUBLE_EQ(r.x, row.want.x);
@@ -301,15 +301,15 @@ TEST_F(BoxMoving, ShiftSizingAOneLineTextBoxScalesItsFontUntilShiftIsReleased)
     double font = jbox_get_fontsize(b);
     select({b});
     shift(true);
-    canvas->getBoxMove().beginSizeSelectedBoxes(true, SIZING_RIGHT);
-    canvas->getBoxMove().sizeBoxes(80, 0); // twice as wide: the height follows
+    canvas->getGestures().boxMove.beginSizeSelectedBoxes(true, SIZING_RIGHT);
+    canvas->getGestures().boxMove.sizeBoxes(80, 0); // twice as wide: the height follows
     EXPECT_NEAR(jbox_get_fontsize(b), font * 2, 0.01);
     EXPECT_NEAR(rect_of(b).width, 160, 0.01);
     shift(false);
-    canvas->getBoxMove().sizeBoxes(80, 0);
+    canvas->getGestures().boxMove.sizeBoxes(80, 0);
     EXPECT_DOUBLE_EQ(jbox_get_fontsize(b), font);
     EXPECT_NEAR(rect_of(b).width, 160, 0.01);
-    canvas->getBoxMove().endSizeBoxes();
+    canvas->getGestures().boxMove.endSizeBoxes();
     EXPECT_FALSE(component(b)->getProperties().contains(vyl::editor::BoxMoveGesture::PROP_START_FONTSIZE));
 }
 
@@ -353,23 +353,23 @@ TEST_F(BoxMoving, AMovedBoxOverOneThatReactsWearsABadgeUntilTheMoveEnds)
     t_object *zone = box("tdropzone", 300, 100, 100, 100), *moved = box("tui", 100, 100);
     select({moved});
     editorsupport::drop_answer() = 1;
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    canvas->getBoxMove().moveBoxes(10, 0);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    canvas->getGestures().boxMove.moveBoxes(10, 0);
     EXPECT_EQ(badge_of(moved), nullptr); // over nothing yet
-    canvas->getBoxMove().moveBoxes(230, 20);
+    canvas->getGestures().boxMove.moveBoxes(230, 20);
     juce::Component *shown = badge_of(moved);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
-    canvas->getBoxMove().moveBoxes(240, 30); // still over it: the same badge moves along
+    canvas->getGestures().boxMove.moveBoxes(240, 30); // still over it: the same badge moves along
     EXPECT_EQ(badge_of(moved), shown);
     editorsupport::drop_answer() = 0;
-    canvas->getBoxMove().moveBoxes(245, 30); // the zone no longer reacts
+    canvas->getGestures().boxMove.moveBoxes(245, 30); // the zone no longer reacts
     EXPECT_EQ(badge_of(moved), nullptr);
     editorsupport::drop_answer() = 1;
-    canvas->getBoxMove().moveBoxes(250, 30);
+    canvas->getGestures().boxMove.moveBoxes(250, 30);
     EXPECT_NE(badge_of(moved), nullptr);
-    canvas->getBoxMove().endMoveBoxes();
+    canvas->getGestures().boxMove.endMoveBoxes();
     EXPECT_EQ(badge_of(moved), nullptr);
 }
 
@@ -378,18 +378,18 @@ TEST_F(BoxMoving, AMovedBoxThatReactsItselfBadgesTheBoxUnderIt)
     t_object *under = box("tui", 300, 100), *zone = box("tdropzone", 100, 100, 60, 60);
     select({zone});
     editorsupport::drop_answer() = 1;
-    canvas->getBoxMove().beginMoveSelectedBoxes(true);
-    canvas->getBoxMove().moveBoxes(10, 0);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(true);
+    canvas->getGestures().boxMove.moveBoxes(10, 0);
     EXPECT_EQ(badge_of(under), nullptr);
-    canvas->getBoxMove().moveBoxes(200, 0);
+    canvas->getGestures().boxMove.moveBoxes(200, 0);
     juce::Component *shown = badge_of(under);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(static_cast<vyl::editor::DragoverFeedbackBadgeComponent *>(shown)->getOther(), zone);
-    canvas->getBoxMove().moveBoxes(400, 0); // past it
+    canvas->getGestures().boxMove.moveBoxes(400, 0); // past it
     EXPECT_EQ(badge_of(under), nullptr);
-    canvas->getBoxMove().moveBoxes(200, 0);
+    canvas->getGestures().boxMove.moveBoxes(200, 0);
     EXPECT_NE(badge_of(under), nullptr);
-    canvas->getBoxMove().endMoveBoxes();
+    canvas->getGestures().boxMove.endMoveBoxes();
     EXPECT_EQ(badge_of(under), nullptr);
 }
 
@@ -405,13 +405,13 @@ TEST_F(BoxMoving, EachStepIsOneBulkUpdateSoACordWithBothEndsMovedChangesOnce)
         forwardToCanvas(kind, event, object);
     };
     select({a, b});
-    canvas->getBoxMove().beginMoveSelectedBoxes(false);
+    canvas->getGestures().boxMove.beginMoveSelectedBoxes(false);
     for (int step = 1; step <= 3; ++step) {
-        canvas->getBoxMove().moveBoxes(10 * step, 5 * step);
+        canvas->getGestures().boxMove.moveBoxes(10 * step, 5 * step);
         EXPECT_EQ(step, changes[both]) << "both ends moved, told once a step";
         EXPECT_EQ(step, changes[one]);
     }
-    canvas->getBoxMove().endMoveBoxes();
+    canvas->getGestures().boxMove.endMoveBoxes();
     *view->forward = forwardToCanvas;
 }
 

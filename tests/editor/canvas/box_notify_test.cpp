@@ -172,11 +172,11 @@ TEST_F(BoxNotify, ABoxIsSelectedInAViewOnlyWhenUnlocked)
 TEST_F(BoxNotify, LeavingTheWindowAbandonsPendingCordsAtOnce)
 {
     t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
-    canvas->pendingLines.push_back(connect(a, 0, b, 0));
+    canvas->getGestures().cordMaking.adopt(connect(a, 0, b, 0));
     canvas->patcherviewnotify_activate(true);
-    EXPECT_TRUE(canvas->hasPendingLines());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.isActive());
     canvas->patcherviewnotify_activate(false);
-    EXPECT_FALSE(canvas->hasPendingLines());
+    EXPECT_FALSE(canvas->getGestures().cordMaking.isActive());
     EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, a, 0, b, 0)); // gone, not fading out
 }
 

@@ -188,26 +188,26 @@ TEST_F(CanvasContent, RubberBandFillsOverAWhiteOutline)
     juce::Colour fill = juce::Colours::transparentBlack;
     jcolor_getjucecolor(gensym("box_selection_background"), fill);
     juce::Point<int> world = canvas->getLayerContainer()->getLocalPoint(&content(), juce::Point<int>(100, 100));
-    canvas->getRubberBand().stretch(world, world + juce::Point<int>(49, 39), false, false);
+    canvas->getGestures().rubberBand.stretch(world, world + juce::Point<int>(49, 39), false, false);
     juce::Image image = paint();
     EXPECT_TRUE(near(juce::Colours::white.overlaidWith(fill), at(image, 100, 120)));
     EXPECT_TRUE(near(juce::Colours::black.overlaidWith(fill), at(image, 120, 120)));
     EXPECT_TRUE(near(juce::Colours::black, at(image, 99, 120)));
-    canvas->getRubberBand().end();
+    canvas->getGestures().rubberBand.end();
     EXPECT_TRUE(near(juce::Colours::black, at(paint(), 100, 120)));
 }
 
 TEST_F(CanvasContent, DragOverDrawsAFrameOnTheVisibleCanvas)
 {
     view->visiblecanvasrect = {0, 0, 300, 200};
-    canvas->setDragAndDropActive(true);
+    canvas->getGestures().drop.setShowing(true);
     juce::Colour frame = juce::Colours::white.overlaidWith(juce::Colours::mediumblue.withAlpha(0.25f));
     juce::Image image = paint();
     EXPECT_TRUE(near(frame, at(image, 5, 100)));
     EXPECT_TRUE(near(frame, at(image, 294, 100)));
     EXPECT_TRUE(near(juce::Colours::white, at(image, 6, 100)));
     EXPECT_TRUE(near(juce::Colours::white, at(image, 300, 100)));
-    canvas->setDragAndDropActive(false);
+    canvas->getGestures().drop.setShowing(false);
     EXPECT_TRUE(near(juce::Colours::white, at(paint(), 5, 100)));
 }
 

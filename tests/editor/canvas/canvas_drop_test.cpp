@@ -152,13 +152,13 @@ TEST_F(DragSnapping, AnObjectSnapShowsAGuideUntilTheDragLeavesOrDrops)
     const juce::var drag = file_drag();
     settings(true, true, 0);
     EXPECT_EQ(snapped(drag, {102, 157}), juce::Point<int>(100, 157)) << "the left edge, and no grid after it";
-    ASSERT_NE(canvas->verticalGuide, nullptr);
-    EXPECT_EQ(canvas->horizontalGuide, nullptr);
-    EXPECT_EQ(canvas->verticalGuide->start.x, 100);
-    EXPECT_EQ(canvas->verticalGuide->start.y, 100);
-    EXPECT_EQ(canvas->verticalGuide->end.y, 157);
+    ASSERT_NE(canvas->getGestures().drop.getVerticalGuide(), nullptr);
+    EXPECT_EQ(canvas->getGestures().drop.getHorizontalGuide(), nullptr);
+    EXPECT_EQ(canvas->getGestures().drop.getVerticalGuide()->start.x, 100);
+    EXPECT_EQ(canvas->getGestures().drop.getVerticalGuide()->start.y, 100);
+    EXPECT_EQ(canvas->getGestures().drop.getVerticalGuide()->end.y, 157);
     canvas->itemDragExit({drag, nullptr, {102, 157}});
-    EXPECT_EQ(canvas->verticalGuide, nullptr);
+    EXPECT_EQ(canvas->getGestures().drop.getVerticalGuide(), nullptr);
 
     // The drop lands where the image snapped; the image's top-left is the
     // mouse less its place in the image.
@@ -170,7 +170,7 @@ TEST_F(DragSnapping, AnObjectSnapShowsAGuideUntilTheDragLeavesOrDrops)
     dropped.imageOffset = {8, 5};
 #endif
     canvas->itemDropped(dropped);
-    EXPECT_EQ(canvas->verticalGuide, nullptr);
+    EXPECT_EQ(canvas->getGestures().drop.getVerticalGuide(), nullptr);
     ASSERT_EQ(jpatcher_get_count(patcher), before + 1);
     t_rect r = {0, 0, 0, 0};
     jbox_get_patching_rect(jpatcher_get_lastobject(patcher), &r);

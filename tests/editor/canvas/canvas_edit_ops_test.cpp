@@ -473,16 +473,16 @@ TEST_F(CanvasEditOps, SplicingABoxIntoACord)
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
     // Its inlet 0 on the cord's second segment, (100, 100) to (100, 200).
     place(mover, 91, 150);
-    canvas->getBoxSplice().dragStep();
-    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
-    EXPECT_EQ(canvas->getBoxSplice().getSegment(), 1);
+    canvas->getGestures().splice.dragStep();
+    ASSERT_NE(canvas->getGestures().splice.getOfferedCord(), nullptr);
+    EXPECT_EQ(canvas->getGestures().splice.getSegment(), 1);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    canvas->getBoxSplice().dragStep();
-    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr) << "releasing Shift withdraws it";
+    canvas->getGestures().splice.dragStep();
+    EXPECT_EQ(canvas->getGestures().splice.getOfferedCord(), nullptr) << "releasing Shift withdraws it";
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
-    canvas->getBoxSplice().dragStep();
-    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
-    canvas->getBoxSplice().release();
+    canvas->getGestures().splice.dragStep();
+    ASSERT_NE(canvas->getGestures().splice.getOfferedCord(), nullptr);
+    canvas->getGestures().splice.release();
     EXPECT_EQ(lines(), 2);
     t_object *up = jpatcher_getpatchline(patcher, a, 0, mover, 0);
     t_object *down = jpatcher_getpatchline(patcher, mover, 0, b, 0);
@@ -503,8 +503,8 @@ TEST_F(CanvasEditOps, SplicingABoxIntoACord)
     t_object *other = box("tui", 600, 10), *other2 = box("tui", 600, 300);
     cord(other, 0, other2, 0);
     place(mover, 594, 150);
-    canvas->getBoxSplice().dragStep();
-    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    canvas->getGestures().splice.dragStep();
+    EXPECT_EQ(canvas->getGestures().splice.getOfferedCord(), nullptr);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
 }
 
@@ -516,13 +516,13 @@ TEST_F(CanvasEditOps, ACordThatGoesWhileOfferedTakesNoBoxAtTheRelease)
     select({mover});
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
     place(mover, 10, 150); // its inlet on the cord, straight down from a's outlet
-    canvas->getBoxSplice().dragStep();
-    ASSERT_NE(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    canvas->getGestures().splice.dragStep();
+    ASSERT_NE(canvas->getGestures().splice.getOfferedCord(), nullptr);
     object_free(line); // a script removes it mid-drag
-    canvas->getBoxSplice().release();
+    canvas->getGestures().splice.release();
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_EQ(lines(), 0);
-    EXPECT_EQ(canvas->getBoxSplice().getOfferedCord(), nullptr);
+    EXPECT_EQ(canvas->getGestures().splice.getOfferedCord(), nullptr);
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(CanvasHintsTest, AnEditWhoseEndFreesTheBoxTouchesNothingFreedAfterIt)
     component(b)->endEdit();
     editorsupport::enter_hook() = nullptr;
     EXPECT_EQ(canvas->boxComponentFromBox(b), nullptr);
-    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+    EXPECT_EQ(canvas->getGestures().textEdit.getHost(), nullptr);
 }
 
 // ---- The canvas's reactions ----

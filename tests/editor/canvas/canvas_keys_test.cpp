@@ -232,7 +232,7 @@ TEST_F(CanvasKeysTest, ArrowStepIsOneOrTheGridByGridsnapAndShift)
     t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
     select({a});
     EXPECT_TRUE(press(key(KeyPress::rightKey)));
-    EXPECT_FALSE(canvas->getBoxMove().isMoving());
+    EXPECT_FALSE(canvas->getGestures().boxMove.isMoving());
     select_line(connect(a, 0, b, 0));
     EXPECT_FALSE(press(key(KeyPress::rightKey)));
 }
@@ -308,14 +308,14 @@ TEST_F(CanvasKeysTest, CommandAndOptionArrowsWalkBoxesAndCords)
 TEST_F(CanvasKeysTest, PendingCordsSwallowKeysButZoomAndEscapeAbandons)
 {
     t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
-    canvas->pendingLines.push_back(connect(a, 0, b, 0));
+    canvas->getGestures().cordMaking.adopt(connect(a, 0, b, 0));
     define("z", {sym("tcmd"), num(2)});
     EXPECT_TRUE(press(letter('q'))); // swallowed
     EXPECT_TRUE(command_calls.empty());
     EXPECT_TRUE(press(letter('z'))); // reaches its key command
     EXPECT_EQ(command_calls.size(), 1u);
     EXPECT_TRUE(press(key(KeyPress::escapeKey)));
-    EXPECT_FALSE(canvas->hasPendingLines());
+    EXPECT_FALSE(canvas->getGestures().cordMaking.isActive());
     EXPECT_EQ(calls_of("finddoneclicked"), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "patcherview_record.h"
 #include "view_fixtures.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/patcherview.h"
 
 namespace {
@@ -45,11 +46,64 @@ TEST_F(CanvasMouse, TheRubberBandSelectsWhatItTouches)
         down({10, 5}, row.flags);
         drag({100, 60}, row.flags); // touches a, then grows over b and the cord
         drag({170, 60}, row.flags);
-        EXPECT_TRUE(canvas->getRubberBand().isActive());
+        EXPECT_TRUE(canvas->getGestures().rubberBand.isActive());
         up({170, 60}, row.flags, 1, true);
-        EXPECT_FALSE(canvas->getRubberBand().isActive());
+        EXPECT_FALSE(canvas->getGestures().rubberBand.isActive());
         EXPECT_EQ(row.boxes, selected());
         EXPECT_EQ(row.cordSelected, line->isSelected());
+    }
+}
+
+// The order in which a press on the empty canvas is offered: what lies
+// under the pointer first (pending cords, then a cord), then the gestures
+// of nothing (an edge of the window rectangle, the band, a drag of the view).
+TEST_F(CanvasMouse, APressGoesToTheFirstGestureThatClaimsIt)
+{
+    using vyl::editor::CanvasGesture;
+    using vyl::editor::CanvasGestures;
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    jpatchline_getpath(line);
+    juce::Path path = vyl::editor::patchline_toolkit_path(line);
+    juce::Point<float> mid = path.getPointAlongPath(path.getLength() / 2);
+    const t_pt onCord = {mid.x, mid.y};
+    double rect[4] = {50, 60, 300, 200};
+    object_attr_setdouble_array(patcher, gensym("openrect"), 4, rect);
+    CanvasGestures &g = canvas->getGestures();
+    struct Row {
+        const char *what;
+        t_pt at;
+        long mods;
+        bool pending;
+        CanvasGesture *onSomething, *onNothing;
+    };
+    const Row rows[] = {
+        {"a cord", onCord, 0, false, &g.segmentDrag, nullptr},
+        {"pending cords over a cord", onCord, 0, true, &g.cordMaking, nullptr},
+        {"an edge of the window rectangle", {301.5, 100}, 0, false, nullptr, &g.openRectSizing},
+        {"nothing", {200, 400}, 0, false, nullptr, &g.rubberBand},
+        {"nothing, with a context click", {200, 400}, MODIFIER_CONTROL, false, nullptr, &g.rubberBand},
+        {"nothing, with Shift", {200, 400}, MODIFIER_SHIFT, false, nullptr, nullptr},
+        {"nothing, with Shift-Command", {200, 400}, MODIFIER_SHIFT | MODIFIER_COMMAND, false, nullptr, &g.scroll},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.pending)
+            g.cordMaking.start(a, 0, true);
+        juce::MouseEvent e = press_event(content(), row.at, LEFT, 1);
+        CanvasGesture *claimed = g.claimPressOnSomething(e, row.mods);
+        EXPECT_EQ(row.onSomething, claimed);
+        if (!claimed) {
+            EXPECT_EQ(row.onNothing, g.claimPressOnNothing(e, row.mods));
+        }
+        EXPECT_FALSE(g.cordMaking.isActive()) << "a press on nothing abandons a dragged cord";
+        g.segmentDrag.end();
+        g.openRectSizing.end();
+        g.scroll.end();
+        if (canvas->transactionOpen) {
+            jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+            canvas->transactionOpen = false;
+        }
     }
 }
 
@@ -60,7 +114,7 @@ TEST_F(CanvasMouse, APressDuringAGestureIsIgnored)
     drag({80, 60});
     canvas->mouseDown(press_event(content(), {400, 300}, RIGHT, 1)); // a second button
     EXPECT_EQ(std::vector<t_object *>{a}, selected());
-    EXPECT_TRUE(canvas->getRubberBand().isActive());
+    EXPECT_TRUE(canvas->getGestures().rubberBand.isActive());
     up({80, 60}, 0, 1, true);
     EXPECT_FALSE(canvas->insideMouseDown);
 }
@@ -75,7 +129,7 @@ TEST_F(CanvasMouse, ShiftCommandDragMovesTheViewByThePointerOffset)
     juce::MouseEvent press = press_event(content(), {500, 500}, SHIFT | COMMAND | LEFT, 1);
     const juce::Point<int> pressed = press.getScreenPosition();
     canvas->mouseDown(press);
-    EXPECT_TRUE(canvas->getScroll().isActive());
+    EXPECT_TRUE(canvas->getGestures().scroll.isActive());
     // The pointer stays where it is on the screen while the content moves
     // under it: the drags come from the viewport.
     auto drag_by = [&](int dx, int dy) {
@@ -90,7 +144,7 @@ TEST_F(CanvasMouse, ShiftCommandDragMovesTheViewByThePointerOffset)
     drag_by(0, 0);
     EXPECT_EQ(before, v->getViewPosition());
     canvas->mouseUp(press);
-    EXPECT_FALSE(canvas->getScroll().isActive());
+    EXPECT_FALSE(canvas->getGestures().scroll.isActive());
 }
 
 TEST_F(CanvasMouse, ALockedContextClickPairLeavesNoDragOfTheViewBehind)
@@ -105,7 +159,7 @@ TEST_F(CanvasMouse, ALockedContextClickPairLeavesNoDragOfTheViewBehind)
         down({500, 500}, SHIFT | COMMAND | RIGHT);
         up({500, 500}, SHIFT | COMMAND | RIGHT);
     }
-    EXPECT_FALSE(canvas->getScroll().isActive());
+    EXPECT_FALSE(canvas->getGestures().scroll.isActive());
     down({500, 500});
     drag({400, 450});
     EXPECT_EQ(juce::Point<int>(300, 300), v->getViewPosition()) << "a plain drag of a locked view scrolls nothing";
@@ -130,7 +184,7 @@ TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
         juce::MouseEvent e =
             event(v, {0, 0}, LEFT, 1, true)
                 .withNewPosition(juce::Point<float>(float(edge + row.overshoot - (row.overshoot ? 0 : 1)), 100.0f));
-        canvas->getScroll().scrollPastEdges(e);
+        canvas->getGestures().scroll.scrollPastEdges(e);
         EXPECT_EQ(in.x + row.step, v->getViewPositionX());
         up({100, 100}, 0, 1, true);
         canvas->getSelectedBoxSet().deselectAll();
@@ -146,11 +200,11 @@ TEST_F(CanvasMouse, AnOwnerThatForbidsTheBottomEdgeMakesTheRightEdgeSetTheDevice
     t_object *owner = editorsupport::openrect_owner_new(false, true);
     view->owner = owner;
     down({301.5, 100});
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right) << "the openrect's edge is not the device's";
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().right) << "the openrect's edge is not the device's";
     up({301.5, 100});
     down({241.5, 100});
-    ASSERT_TRUE(canvas->getOpenRectSizing().getEdges().right);
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().bottom);
+    ASSERT_TRUE(canvas->getGestures().openRectSizing.getEdges().right);
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().bottom);
     drag({281.5, 150});
     EXPECT_DOUBLE_EQ(280, object_attr_getfloat(patcher, gensym("devicewidth")));
     double now[4] = {0, 0, 0, 0};
@@ -167,10 +221,10 @@ TEST_F(CanvasMouse, AnOwnerThatForbidsTheBottomEdgeMakesTheRightEdgeSetTheDevice
     owner = editorsupport::openrect_owner_new(true, false);
     view->owner = owner;
     down({301.5, 100});
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right);
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().right);
     up({301.5, 100});
     down({100, 201.5});
-    EXPECT_TRUE(canvas->getOpenRectSizing().getEdges().bottom);
+    EXPECT_TRUE(canvas->getGestures().openRectSizing.getEdges().bottom);
     up({100, 201.5});
     view->owner = nullptr;
     object_free(owner);
@@ -183,8 +237,8 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     t_object *controller = jpatcher_get_controller(patcher);
     long undos = jpatchercontroller_canundo(controller);
     down({301.5, 100});
-    EXPECT_TRUE(canvas->getOpenRectSizing().getEdges().right);
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().bottom);
+    EXPECT_TRUE(canvas->getGestures().openRectSizing.getEdges().right);
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().bottom);
     EXPECT_TRUE(transaction_open());
     drag({351.5, 150});
     double now[4] = {0, 0, 0, 0};
@@ -195,7 +249,7 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     EXPECT_DOUBLE_EQ(5, now[2]);
     up({-400, 150}, 0, 1, true);
     EXPECT_FALSE(transaction_open());
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right);
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().right);
     EXPECT_TRUE(jpatchercontroller_canundo(controller));
     EXPECT_STREQ("Change Initial Window Position", jpatchercontroller_topundoname(controller));
     jpatchercontroller_undo(controller);
@@ -204,7 +258,7 @@ TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
     EXPECT_EQ(undos, jpatchercontroller_canundo(controller));
     // Away from the edges a press is a rubber band.
     down({150, 100});
-    EXPECT_FALSE(canvas->getOpenRectSizing().getEdges().right || canvas->getOpenRectSizing().getEdges().bottom);
+    EXPECT_FALSE(canvas->getGestures().openRectSizing.getEdges().right || canvas->getGestures().openRectSizing.getEdges().bottom);
     EXPECT_FALSE(transaction_open());
     up({150, 100});
 }

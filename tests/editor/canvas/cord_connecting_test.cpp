@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        canvas->abandonPendingLine(true);
+        canvas->getGestures().cordMaking.abandon(true);
         MouseTest::TearDown();
     }
     // Bends at (100, 150), (200, 200) and (100, 250): four segments.
@@ -110,7 +110,7 @@ protected:
     // mouse came along the way given (oldest first).
     t_object *pending_from(t_object *source, long outlet, std::vector<t_pt> way = {})
     {
-        t_object *cord = canvas->startConnecting(source, outlet, true);
+        t_object *cord = canvas->getGestures().cordMaking.start(source, outlet, true);
         EXPECT_NE(nullptr, cord);
         canvas->mouseHistory.clear();
         for (t_pt p : way)
@@ -209,9 +209,9 @@ TEST_F(CordConnecting, TheInletALooseEndWouldTake)
         t_object *target = box("tin", row.target.x, row.target.y, row.target.width, row.target.height);
         object_attr_setchar(target, gensym("background"), row.background);
         object_attr_setchar(patcher, gensym("bglocked"), row.bglocked);
-        canvas->segmentedCordMode = row.laid;
+        canvas->getGestures().cordMaking.setLaid(row.laid);
         pending_from(source, 0, row.way);
-        canvas->updateHighlightedInletOrOutlet(row.mouse.x, row.mouse.y);
+        canvas->getGestures().cordMaking.highlightAt(row.mouse.x, row.mouse.y);
         if (row.inlet >= 0) {
             EXPECT_EQ(HITTEST_INLET, canvas->mouseNearHit);
             EXPECT_EQ(near(), std::make_pair(target, row.inlet));
@@ -219,8 +219,8 @@ TEST_F(CordConnecting, TheInletALooseEndWouldTake)
             EXPECT_EQ(near().first, nullptr);
             EXPECT_EQ(-1, canvas->mouseNearIndex);
         }
-        canvas->abandonPendingLine(true);
-        canvas->segmentedCordMode = false;
+        canvas->getGestures().cordMaking.abandon(true);
+        canvas->getGestures().cordMaking.setLaid(false);
         object_attr_setchar(patcher, gensym("bglocked"), 0);
         object_free(target);
         object_free(source);
@@ -231,20 +231,19 @@ TEST_F(CordConnecting, NothingIsHighlightedOverTheSourceOrWhereAReconnectedCordC
 {
     t_object *source = box("tout", 100, 100), *target = box("tin", 100, 200);
     pending_from(source, 0);
-    canvas->updateHighlightedInletOrOutlet(110, 110);
+    canvas->getGestures().cordMaking.highlightAt(110, 110);
     EXPECT_EQ(HITTEST_CONTENT, canvas->mouseNearHit);
     EXPECT_EQ(near().first, source);
     // Two cords moved at once, the second one inlet to the left of the
     // dragged one: over inlet 0 it would need inlet -1.
-    t_object *second = canvas->startConnecting(source, 1, true);
-    canvas->reconnectMode = true;
-    canvas->draggedHandleIndex = 1;
-    canvas->pendingLooseEndIndex[canvas->pendingLines[0]] = 1;
-    canvas->pendingLooseEndIndex[second] = 0;
-    canvas->updateHighlightedInletOrOutlet(102, 200.5);
+    t_object *second = canvas->getGestures().cordMaking.start(source, 1, true);
+    canvas->getGestures().cordMaking.beginReconnect(nullptr, 1, false);
+    canvas->getGestures().cordMaking.setLooseEndIndex(canvas->getGestures().cordMaking.getCords()[0], 1);
+    canvas->getGestures().cordMaking.setLooseEndIndex(second, 0);
+    canvas->getGestures().cordMaking.highlightAt(102, 200.5);
     EXPECT_EQ(near().first, nullptr);
     EXPECT_EQ(-1, canvas->mouseNearIndex);
-    canvas->updateHighlightedInletOrOutlet(138, 200.5); // over inlet 1: both fit
+    canvas->getGestures().cordMaking.highlightAt(138, 200.5); // over inlet 1: both fit
     EXPECT_EQ(near(), std::make_pair(target, 1L));
 }
 
@@ -274,7 +273,7 @@ TEST_F(CordConnecting, TheBoxUnderThePointerIsTheOnlyOneMeant)
         for (long inlet : row.taken)
             connect(source, 0, under, inlet);
         pending_from(source, 0, row.way);
-        canvas->updateHighlightedInletOrOutlet(row.mouse.x, row.mouse.y);
+        canvas->getGestures().cordMaking.highlightAt(row.mouse.x, row.mouse.y);
         if (row.wanted) {
             EXPECT_EQ(HITTEST_INLET, canvas->mouseNearHit);
             EXPECT_EQ(near(), std::make_pair(*row.wanted, row.inlet));
@@ -282,7 +281,7 @@ TEST_F(CordConnecting, TheBoxUnderThePointerIsTheOnlyOneMeant)
             EXPECT_EQ(near().first, nullptr);
             EXPECT_EQ(-1, canvas->mouseNearIndex);
         }
-        canvas->abandonPendingLine(true);
+        canvas->getGestures().cordMaking.abandon(true);
         for (t_object *b : {beside, under, source})
             object_free(b);
     }
@@ -302,14 +301,14 @@ TEST_F(CordConnecting, ADropOnAnInletThatRefusesMakesNothingAndLeavesAMovedCordI
     t_object *line = connect(source, 0, other, 0);
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
-    canvas->getCordEnd().setHandle(cord->getHandles()[1].get());
+    canvas->getGestures().cordEnd.setHandle(cord->getHandles()[1].get());
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->getCordEnd().firstDrag(press_event(content(), {102, 301}, LEFT, 1));
-    ASSERT_EQ(1u, canvas->pendingLines.size());
+    canvas->getGestures().cordEnd.firstDrag(press_event(content(), {102, 301}, LEFT, 1));
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
     EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "taken up while its end is dragged";
-    canvas->updatePendingLinesEndpoint({132, 200.5});
+    canvas->getGestures().cordMaking.follow({132, 200.5});
     EXPECT_EQ(near().first, nullptr);
-    canvas->finishPendingLine(event(content(), {132, 200.5}, LEFT, 1, true));
+    canvas->getGestures().cordMaking.finish(event(content(), {132, 200.5}, LEFT, 1, true));
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "the moved cord is back";
     EXPECT_EQ(existing, jpatcher_getpatchline(patcher, source, 0, target, 1));
     EXPECT_EQ(2, cord_count());
@@ -323,16 +322,16 @@ TEST_F(CordConnecting, APressOnAnOutletDraggedToAnInletMakesOneCordInOneUndoStep
     t_object *source = box("tout", 100, 100), *target = box("tin", 100, 200);
     juce::MouseEvent press = press_event(component(source), {105, 119}, LEFT, 1);
     canvas->mouseDown(press, component(source), HITTEST_OUTLET, 0, true, false);
-    ASSERT_EQ(1u, canvas->pendingLines.size());
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
     EXPECT_EQ(1, std::count(log.begin(), log.end(), "l connectBegin"));
-    t_object *cord = canvas->pendingLines.front();
+    t_object *cord = canvas->getGestures().cordMaking.getCords().front();
     canvas->mouseDrag(event(component(source), {110, 160}, LEFT, 1, true), component(source));
     EXPECT_NEAR(loose_end(cord).first, 110, 0.5); // under the mouse (drawn on the pixel's centre)
     EXPECT_NEAR(loose_end(cord).second, 160, 0.5);
     canvas->mouseDrag(event(component(source), {110, 201}, LEFT, 1, true), component(source));
     EXPECT_EQ(near(), std::make_pair(target, 0L));
     canvas->mouseUp(event(component(source), {110, 201}, LEFT, 1, true), component(source));
-    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, source, 0, target, 0));
     EXPECT_EQ(1, cord_count());
     EXPECT_FALSE(transaction_open());
@@ -348,7 +347,7 @@ TEST_F(CordConnecting, AReleaseOnNothingAbandonsTheCord)
     canvas->mouseDown(press, component(source), HITTEST_OUTLET, 0, true, false);
     canvas->mouseDrag(event(component(source), {300, 300}, LEFT, 1, true), component(source));
     canvas->mouseUp(event(component(source), {300, 300}, LEFT, 1, true), component(source));
-    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
     EXPECT_EQ(0, cord_count());
     EXPECT_FALSE(jpatchercontroller_canundo(controller()));
 }
@@ -362,30 +361,30 @@ TEST_F(CordConnecting, ClicksOnACord)
     ASSERT_NE(nullptr, cord);
     canvas->getSelectedBoxSet().addToSelection(component(other));
     auto click_on = [&](t_atom_long segment, int flags) {
-        canvas->getSegmentDrag().end();
-        canvas->handleClickOnPatchline(press_event(content(), {100, 150}, flags | LEFT, 1), cord, segment);
+        canvas->getGestures().segmentDrag.end();
+        canvas->getGestures().segmentDrag.pressOn(press_event(content(), {100, 150}, flags | LEFT, 1), cord, segment);
     };
     // Shift adds the cord and keeps the boxes.
     click_on(2, SHIFT);
     EXPECT_TRUE(cord->isSelected());
     EXPECT_TRUE(canvas->lineAddedByClick);
     EXPECT_EQ(selected(), std::vector<t_object *>{other});
-    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
+    EXPECT_EQ(nullptr, canvas->getGestures().segmentDrag.getCord());
     // The first and the last segment select without a drag; an inner one drags.
     for (t_atom_long segment : {0, 3}) {
         click_on(segment, 0);
-        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << segment;
+        EXPECT_EQ(nullptr, canvas->getGestures().segmentDrag.getCord()) << segment;
     }
     click_on(1, 0);
-    EXPECT_EQ(cord, canvas->getSegmentDrag().getCord());
+    EXPECT_EQ(cord, canvas->getGestures().segmentDrag.getCord());
     EXPECT_TRUE(transaction_open());
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {100, 150}, LEFT, 1, true));
-    canvas->getSegmentDrag().drag(event(content(), {130, 150}, LEFT, 1, true));
+    canvas->getGestures().segmentDrag.dragStep(event(content(), {130, 150}, LEFT, 1, true));
     canvas->lastMousePoint = canvas->worldPointOf(event(content(), {130, 150}, LEFT, 1, true));
-    canvas->getSegmentDrag().drag(event(content(), {140, 150}, LEFT, 1, true));
+    canvas->getGestures().segmentDrag.dragStep(event(content(), {140, 150}, LEFT, 1, true));
     jpatchercontroller_endtransaction(controller());
     canvas->transactionOpen = false;
-    canvas->getSegmentDrag().end();
+    canvas->getGestures().segmentDrag.end();
     t_pt got[3];
     ASSERT_EQ(3, jpatchline_get_midpoints(line, got, 3));
     EXPECT_DOUBLE_EQ(got[0].x, 140);
@@ -406,13 +405,13 @@ TEST_F(CordConnecting, ACordThatGoesMidSegmentDragEndsTheDrag)
     three_bends(line);
     down({150, 175}); // on the segment from (100, 150) to (200, 200)
     drag({160, 175});
-    ASSERT_NE(nullptr, canvas->getSegmentDrag().getCord());
+    ASSERT_NE(nullptr, canvas->getGestures().segmentDrag.getCord());
     object_free(line); // a script removes it mid-drag
-    EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord());
+    EXPECT_EQ(nullptr, canvas->getGestures().segmentDrag.getCord());
     drag({170, 175});
     up({170, 175}, 0, 1, true);
     EXPECT_FALSE(transaction_open());
-    EXPECT_FALSE(canvas->getSegmentDrag().isActive());
+    EXPECT_FALSE(canvas->getGestures().segmentDrag.isActive());
 }
 
 TEST_F(CordConnecting, WhichCordIsUnderTheMouse)
@@ -500,20 +499,20 @@ TEST_F(CordConnecting, ThreeCordsSharingAnInletAreReconnectedTogether)
             canvas->getSelectedPatchlineSet().addToSelection(canvas->patchlineComponentFromLine(l));
         PatchlineComponent *c1 = canvas->patchlineComponentFromLine(l1);
         PatchlineHandleComponent *handle = c1->getHandles()[1].get(); // at the shared inlet
-        canvas->getCordEnd().setHandle(handle);
+        canvas->getGestures().cordEnd.setHandle(handle);
         canvas->updateMouseNearParameters(HITTEST_LINE, c1, 0);
         long before = cord_count();
         juce::MouseEvent e = press_event(content(), {410, 401}, LEFT | (row.option ? OPTION : 0), 1);
-        canvas->getCordEnd().firstDrag(e);
-        ASSERT_EQ(3u, canvas->pendingLines.size());
-        EXPECT_TRUE(canvas->reconnectMode);
+        canvas->getGestures().cordEnd.firstDrag(e);
+        ASSERT_EQ(3u, canvas->getGestures().cordMaking.getCords().size());
+        EXPECT_TRUE(canvas->getGestures().cordMaking.isReconnecting());
         EXPECT_EQ(row.option ? before : before - 3, cord_count());
         // Spread by the inlet spacing of the box under the mouse, each by
         // its inlet's offset from the dragged one: here all share inlet 0.
         EXPECT_EQ(near(), std::make_pair(to, 0L));
-        for (t_object *p : canvas->pendingLines)
-            EXPECT_EQ(0, canvas->looseEndIndexOf(p));
-        canvas->finishPendingLine(event(content(), {410, 401}, LEFT, 1, true));
+        for (t_object *p : canvas->getGestures().cordMaking.getCords())
+            EXPECT_EQ(0, canvas->getGestures().cordMaking.looseEndIndexOf(p));
+        canvas->getGestures().cordMaking.finish(event(content(), {410, 401}, LEFT, 1, true));
         EXPECT_EQ(row.option ? before + 3 : before, cord_count());
         t_object *moved = jpatcher_getpatchline(patcher, src, 0, to, 0);
         ASSERT_NE(nullptr, moved);
@@ -541,7 +540,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     juce::Point<float> c = handle->getCentre();
     juce::MouseEvent e = press_event(handle.getComponent(), {c.x, c.y}, LEFT, 1);
     handle->mouseEnter(e);
-    EXPECT_EQ(handle.getComponent(), canvas->getCordEnd().getHandle());
+    EXPECT_EQ(handle.getComponent(), canvas->getGestures().cordEnd.getHandle());
     handle->mouseDown(e);
     ASSERT_TRUE(canvas->insideMouseDown);
     canvas->getSelectedPatchlineSet().deselectAll();
@@ -550,7 +549,7 @@ TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater
     EXPECT_TRUE(canvas->insideMouseDown) << "nothing is called on the canvas from the destructor";
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(canvas->insideMouseDown);
-    EXPECT_EQ(nullptr, canvas->getCordEnd().getHandle());
+    EXPECT_EQ(nullptr, canvas->getGestures().cordEnd.getHandle());
 }
 
 TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
@@ -560,13 +559,13 @@ TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
     PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
     canvas->getSelectedPatchlineSet().addToSelection(cord);
     PatchlineHandleComponent *handle = cord->getHandles()[1].get();
-    canvas->getCordEnd().setHandle(handle);
+    canvas->getGestures().cordEnd.setHandle(handle);
     canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
-    canvas->getCordEnd().firstDrag(press_event(content(), {102, 241}, LEFT, 1));
-    ASSERT_EQ(1u, canvas->pendingLines.size());
-    canvas->updatePendingLinesEndpoint({102, 240.5});
+    canvas->getGestures().cordEnd.firstDrag(press_event(content(), {102, 241}, LEFT, 1));
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
+    canvas->getGestures().cordMaking.follow({102, 240.5});
     ASSERT_EQ(near(), std::make_pair(b, 0L));
-    canvas->finishPendingLine(event(content(), {102, 240.5}, LEFT, 1, true));
+    canvas->getGestures().cordMaking.finish(event(content(), {102, 240.5}, LEFT, 1, true));
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 0, b, 0));
     EXPECT_EQ(1, cord_count());
     EXPECT_FALSE(jpatchercontroller_canundo(controller()));
@@ -578,22 +577,22 @@ TEST_F(CordConnecting, AShiftReleaseGoesOnFromTheSameOutletWithTheSameColour)
     t_object *first = pending_from(a, 1);
     t_jrgba red = {1, 0, 0, 1};
     jpatchline_set_color(first, &red);
-    canvas->updatePendingLinesEndpoint({102, 240.5});
+    canvas->getGestures().cordMaking.follow({102, 240.5});
     ASSERT_EQ(near(), std::make_pair(b, 0L));
-    canvas->finishPendingLine(event(content(), {102, 240.5}, LEFT | SHIFT, 1, true));
-    ASSERT_EQ(1u, canvas->pendingLines.size());
-    t_object *next = canvas->pendingLines.front();
+    canvas->getGestures().cordMaking.finish(event(content(), {102, 240.5}, LEFT | SHIFT, 1, true));
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
+    t_object *next = canvas->getGestures().cordMaking.getCords().front();
     EXPECT_EQ(a, jpatchline_get_box1(next));
     EXPECT_EQ(1, jpatchline_get_outletnum(next));
     t_jrgba got;
     jpatchline_get_color(next, &got);
     EXPECT_DOUBLE_EQ(got.red, 1);
     EXPECT_DOUBLE_EQ(got.green, 0);
-    canvas->updatePendingLinesEndpoint({202, 240.5});
-    canvas->finishPendingLine(event(content(), {202, 240.5}, LEFT, 1, true));
+    canvas->getGestures().cordMaking.follow({202, 240.5});
+    canvas->getGestures().cordMaking.finish(event(content(), {202, 240.5}, LEFT, 1, true));
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, b, 0));
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, c, 0));
-    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
 }
 
 // The cords with a loose end, which only a pending or abandoned cord has.
@@ -611,11 +610,11 @@ TEST_F(CordConnecting, AnAbandonedCordSpringsBackForAnEighthOfASecondOrTwoSecond
     t_object *animator = jpatcheranimator_get(patcher);
     for (bool shift : {false, true}) {
         pending_from(source, 0);
-        canvas->updatePendingLinesEndpoint({300, 300});
+        canvas->getGestures().cordMaking.follow({300, 300});
         juce::ModifierKeys::currentModifiers = shift ? juce::ModifierKeys(SHIFT) : juce::ModifierKeys();
-        canvas->abandonPendingLine(false);
+        canvas->getGestures().cordMaking.abandon(false);
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-        EXPECT_TRUE(canvas->pendingLines.empty());
+        EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
         EXPECT_EQ(1, loose_cords(patcher)) << "it springs back first";
         // Well past the short time and well short of the long one.
         juce::int64 until = juce::Time::currentTimeMillis() + 500;
@@ -634,11 +633,11 @@ TEST_F(CordConnecting, TheViewGoingInactiveAbandonsThePendingCordAtOnce)
     t_object *source = box("tout", 100, 100);
     juce::MouseEvent press = press_event(component(source), {105, 119}, LEFT, 1);
     canvas->mouseDown(press, component(source), HITTEST_OUTLET, 0, true, false);
-    ASSERT_EQ(1u, canvas->pendingLines.size());
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
     canvas->patcherviewnotify_activate(true);
-    EXPECT_EQ(1u, canvas->pendingLines.size()) << "activation keeps it";
+    EXPECT_EQ(1u, canvas->getGestures().cordMaking.getCords().size()) << "activation keeps it";
     canvas->patcherviewnotify_activate(false);
-    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
     EXPECT_EQ(0, loose_cords(patcher)) << "gone with no animation";
     EXPECT_FALSE(transaction_open());
 }
@@ -648,18 +647,18 @@ TEST_F(CordConnecting, AnOptionClickOnACordLaidClickByClickTakesBackACornerOnlyW
     // The loose end is the pending cord's last mid-point.
     t_object *source = box("tout", 100, 100);
     t_object *cord = pending_from(source, 0);
-    canvas->segmentedCordMode = true;
-    canvas->updatePendingLinesEndpoint({200, 200});
+    canvas->getGestures().cordMaking.setLaid(true);
+    canvas->getGestures().cordMaking.follow({200, 200});
     ASSERT_EQ(1, jpatchline_get_nummidpoints(cord));
     click({200, 200}, OPTION);
     EXPECT_EQ(1, jpatchline_get_nummidpoints(cord)) << "under two: nothing";
-    ASSERT_EQ(1u, canvas->pendingLines.size());
+    ASSERT_EQ(1u, canvas->getGestures().cordMaking.getCords().size());
     click({200, 200}); // a corner
     ASSERT_EQ(2, jpatchline_get_nummidpoints(cord));
     click({300, 220}, OPTION);
     EXPECT_EQ(1, jpatchline_get_nummidpoints(cord));
-    EXPECT_EQ(1u, canvas->pendingLines.size()) << "still being laid";
-    canvas->segmentedCordMode = false;
+    EXPECT_EQ(1u, canvas->getGestures().cordMaking.getCords().size()) << "still being laid";
+    canvas->getGestures().cordMaking.setLaid(false);
 }
 
 TEST_F(CordConnecting, AHandleShowsTheCopyingCursorWhileOptionIsHeld)
@@ -694,9 +693,9 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
         bool toggle; // contextClickToggle after the click
     } rows[] = {{RIGHT, true}, {RIGHT, false}, {CONTROL, true}, {RIGHT | SHIFT, false}, {LEFT, false}};
     for (const Row &r : rows) {
-        canvas->handleClickOnPatchline(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
+        canvas->getGestures().segmentDrag.pressOn(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
         EXPECT_EQ(r.toggle, canvas->contextClickToggle) << r.flags;
-        EXPECT_EQ(nullptr, canvas->getSegmentDrag().getCord()) << "a context click drags nothing";
+        EXPECT_EQ(nullptr, canvas->getGestures().segmentDrag.getCord()) << "a context click drags nothing";
         EXPECT_TRUE(cord->isSelected());
         EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
         EXPECT_FALSE(transaction_open());

@@ -158,12 +158,12 @@ TEST_F(CordComponent, ASelectedCordHasHandlesOnItsEndsAndKeepsTheOneBeingDragged
     EXPECT_EQ(canvas->getHideWhenDraggingLayer(), dragged->getParentComponent());
     EXPECT_EQ(c, dragged->getLineComponent());
 
-    canvas->getCordEnd().setHandle(dragged);
+    canvas->getGestures().cordEnd.setHandle(dragged);
     canvas->getSelectedPatchlineSet().deselect(c);
     ASSERT_EQ(1u, c->getHandles().size());
     EXPECT_EQ(dragged, c->getHandles()[0].get());
 
-    canvas->getCordEnd().setHandle(nullptr);
+    canvas->getGestures().cordEnd.setHandle(nullptr);
     canvas->getSelectedPatchlineSet().addToSelection(c);
     canvas->getSelectedPatchlineSet().deselect(c);
     EXPECT_TRUE(c->getHandles().empty());

@@ -123,7 +123,7 @@ TEST_F(RealPointer, ADragFromAnOutletToAnInletConnectsTheBoxesInOneUndoStep)
     t_object *source = box("tout", 100, 100, 60, 20), *target = box("tin", 100, 240, 60, 20);
     auto connected = [&] { return jpatcher_getpatchline(patcher, source, 0, target, 0) != nullptr; };
     for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-        canvas->abandonPendingLine(true);
+        canvas->getGestures().cordMaking.abandon(true);
         pointer({104, 110});
         pointer({104, 118}, "mousedown 1");
         for (double y = 130; y <= 230; y += 20)
@@ -133,7 +133,7 @@ TEST_F(RealPointer, ADragFromAnOutletToAnInletConnectsTheBoxesInOneUndoStep)
         run_until(connected, 1000);
     }
     ASSERT_TRUE(connected());
-    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_TRUE(canvas->getGestures().cordMaking.getCords().empty());
     EXPECT_FALSE(transaction_open());
     jpatchercontroller_undo(jpatcher_get_controller(patcher));
     EXPECT_FALSE(connected());

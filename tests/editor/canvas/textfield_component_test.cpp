@@ -464,7 +464,7 @@ TEST_F(TextfieldEditing, TheFocusBeginsAnEditInALockedCanvasAndLockingOrLosingIt
         textfield_set_noactivate(t->textfield, c.noactivate);
         b->focusGained(juce::Component::focusChangedDirectly);
         EXPECT_EQ(t->isEditing(), c.begins);
-        EXPECT_EQ(canvas->getCurrentEditBox(), c.begins ? b : nullptr);
+        EXPECT_EQ(canvas->getGestures().textEdit.getHost(), c.begins ? b : nullptr);
         b->endEdit();
     }
 
@@ -482,7 +482,7 @@ TEST_F(TextfieldEditing, TheFocusBeginsAnEditInALockedCanvasAndLockingOrLosingIt
     t->getEditor()->focusLost(juce::Component::focusChangedByMouseClick);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(t->isEditing()) << "the loss of the focus ends it";
-    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+    EXPECT_EQ(canvas->getGestures().textEdit.getHost(), nullptr);
 }
 
 TEST_F(TextfieldEditing, TheBoxComponentFiltersKeysAndPassesEachChangeToTheBox)
@@ -509,11 +509,11 @@ TEST_F(TextfieldEditing, ABoxFreedWhileItsTextIsTypedDropsTheEdit)
     BoxComponent *b = component(o);
     ASSERT_TRUE(b->beginEdit());
     b->getTextfieldComponent()->getEditor()->keyPressed(letter('a'));
-    ASSERT_EQ(canvas->getCurrentEditBox(), b);
+    ASSERT_EQ(canvas->getGestures().textEdit.getHost(), b);
     editorsupport::heard_messages().clear();
     controller_calls.clear();
     object_free(o); // a script frees the box: its component goes with the edit open
-    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+    EXPECT_EQ(canvas->getGestures().textEdit.getHost(), nullptr);
     EXPECT_TRUE(editorsupport::heard_messages().empty()) << "no enter, entertext or settext";
     EXPECT_TRUE(controller_calls.empty());
 }

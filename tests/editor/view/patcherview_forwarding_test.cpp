@@ -241,8 +241,8 @@ TEST_F(PatcherviewForwarding, TheBoxEditingMessagesEditTheNamedBox)
     PatcherComponent *canvas = rec(view)->patchercomponent;
     t_atom which = sym_atom(jbox_get_id(a)->s_name);
     object_method_typed(view, gensym("begineditbox"), 1, &which, nullptr);
-    ASSERT_NE(nullptr, canvas->getEditBox());
-    EXPECT_EQ(a, canvas->getEditBox()->getObject());
+    ASSERT_NE(nullptr, canvas->getGestures().textEdit.getBox());
+    EXPECT_EQ(a, canvas->getGestures().textEdit.getBox()->getObject());
     // The edited box is the view's "editbox" and takes its font commands.
     for (const char *attribute : {"editbox", "fonttarget"}) {
         SCOPED_TRACE(attribute);
@@ -257,12 +257,12 @@ TEST_F(PatcherviewForwarding, TheBoxEditingMessagesEditTheNamedBox)
     atom_setlong(range, 0);
     atom_setlong(range + 1, 5);
     object_method_typed(view, gensym("seteditboxhighlightedregion"), 2, range, nullptr);
-    juce::TextEditor *editor = canvas->getEditBox()->getTextfieldComponent()->getEditor();
+    juce::TextEditor *editor = canvas->getGestures().textEdit.getBox()->getTextfieldComponent()->getEditor();
     ASSERT_NE(nullptr, editor);
     EXPECT_EQ(juce::Range<int>(0, 5), editor->getHighlightedRegion());
     t_atom answered;
     object_method_typed(view, gensym("endeditbox"), 0, nullptr, &answered);
-    EXPECT_EQ(nullptr, canvas->getEditBox());
+    EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox());
     long count = -1;
     t_atom *none = nullptr;
     object_attr_getvalueof(view, gensym("editbox"), &count, &none);
@@ -270,7 +270,7 @@ TEST_F(PatcherviewForwarding, TheBoxEditingMessagesEditTheNamedBox)
     // A name the patcher does not know edits nothing.
     t_atom nobody = sym_atom("obj-none");
     object_method_typed(view, gensym("begineditbox"), 1, &nobody, nullptr);
-    EXPECT_EQ(nullptr, canvas->getEditBox());
+    EXPECT_EQ(nullptr, canvas->getGestures().textEdit.getBox());
     object_free(view);
 }
 

@@ -1,10 +1,8 @@
 /*
- * Drag-over feedback while boxes move or size: a box that answers
- * "testdragoverfeedback" non-zero for a moved box lying over it marks
- * that moved box with a badge (and a moved box that itself takes the
- * feedback marks the boxes it would react to), until a step finds no
- * reaction or the move ends.
+ * The badges of drag-over feedback (see dragover_badges.h).
  */
+#include "dragover_badges.h"
+
 #include "dragover_feedback_badge_component.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
@@ -96,12 +94,14 @@ struct DragoverPass {
     std::vector<t_object *> badged;        // the boxes wearing a badge after the step
 };
 
-void PatcherComponent::updateDragoverFeedback(bool finishing)
+void DragoverBadges::update(bool finishing)
 {
-    if (!finishing && !boxMove.isMoving() && !boxMove.isSizing())
+    const BoxMoveGesture &move = canvas.getGestures().boxMove;
+    if (!finishing && !move.isMoving() && !move.isSizing())
         return;
+    t_object *patcher = canvas.getPatcher();
     DragoverPass pass;
-    pass.rectname = gensym(getPresentation() ? "presentation_rect" : "patching_rect");
+    pass.rectname = gensym(canvas.getPresentation() ? "presentation_rect" : "patching_rect");
     long n = 0;
     t_atom *atoms = nullptr;
     if (jpatcher_getboxes(patcher, &n, &atoms) != KERNEL_ERR_NONE)
@@ -115,16 +115,17 @@ void PatcherComponent::updateDragoverFeedback(bool finishing)
     badgeMovedBoxes(pass, finishing);
     if (!finishing)
         badgeBoxesUnderSelfFeedback(pass);
-    for (t_object *old : dragoverBadgeBoxes)
+    for (t_object *old : wearing)
         if (std::find(pass.badged.begin(), pass.badged.end(), old) == pass.badged.end())
-            delete dragoverBadgeOf(old);
-    dragoverBadgeBoxes.swap(pass.badged);
+            delete badgeOf(old);
+    wearing.swap(pass.badged);
 }
 
-void PatcherComponent::badgeMovedBoxes(DragoverPass &pass, bool finishing)
+void DragoverBadges::badgeMovedBoxes(DragoverPass &pass, bool finishing)
 {
+    t_object *patcher = canvas.getPatcher();
     bool skipped = false;
-    for (auto &c : boxMove.getBoxes()) {
+    for (auto &c : canvas.getGestures().boxMove.getBoxes()) {
         if (!c)
             continue;
         t_object *b = c->box;
@@ -134,10 +135,10 @@ void PatcherComponent::badgeMovedBoxes(DragoverPass &pass, bool finishing)
         else if (overlap.self)
             skipped = true;
         if (overlap.reacting && !finishing) {
-            wearDragoverBadge(c.getComponent(), overlap.reacting);
+            wear(c.getComponent(), overlap.reacting);
             pass.badged.push_back(b);
         } else {
-            delete dragoverBadgeOf(b);
+            delete badgeOf(b);
         }
     }
     if (skipped)
@@ -145,31 +146,31 @@ void PatcherComponent::badgeMovedBoxes(DragoverPass &pass, bool finishing)
                      most_self_feedback);
 }
 
-void PatcherComponent::badgeBoxesUnderSelfFeedback(DragoverPass &pass)
+void DragoverBadges::badgeBoxesUnderSelfFeedback(DragoverPass &pass)
 {
     for (t_object *m : pass.selfFeedback)
-        for (t_object *o : boxes_over(patcher, m, pass.rectname, pass.all))
+        for (t_object *o : boxes_over(canvas.getPatcher(), m, pass.rectname, pass.all))
             if (o != m && reacts(m, o))
-                if (BoxComponent *oc = boxComponentFromBox(o)) {
-                    wearDragoverBadge(oc, m);
+                if (BoxComponent *oc = canvas.boxComponentFromBox(o)) {
+                    wear(oc, m);
                     pass.badged.push_back(o);
                 }
 }
 
-juce::Component *PatcherComponent::dragoverBadgeOf(t_object *box) const
+juce::Component *DragoverBadges::badgeOf(t_object *box) const
 {
-    return patchingToolsLayer->findChildWithID(badge_id(box));
+    return canvas.getPatchingToolsLayer()->findChildWithID(badge_id(box));
 }
 
-void PatcherComponent::wearDragoverBadge(BoxComponent *box, t_object *other)
+void DragoverBadges::wear(BoxComponent *box, t_object *other)
 {
-    if (juce::Component *badge = dragoverBadgeOf(box->box)) {
+    if (juce::Component *badge = badgeOf(box->box)) {
         static_cast<DragoverFeedbackBadgeComponent *>(badge)->updateComponentBounds();
         return;
     }
     auto *badge = new DragoverFeedbackBadgeComponent(box, other, 16);
     badge->setComponentID(badge_id(box->box));
-    patchingToolsLayer->addChildComponent(badge);
+    canvas.getPatchingToolsLayer()->addChildComponent(badge);
     badge->updateComponentBounds();
     badge->setVisible(true);
     badge->repaint();
