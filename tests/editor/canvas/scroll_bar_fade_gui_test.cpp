@@ -13,6 +13,9 @@
 #include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/preferences.h"
 
+// Scroll bars fade only with the toolkit's patches.
+#if VYL_JUCE_PATCHED
+
 namespace {
 
 using namespace canvastest;
@@ -133,3 +136,5 @@ TEST_F(ScrollBarFade, ALookSetOnTheGrandparentGivesTheFadeTime)
 }
 
 } // namespace
+
+#endif
