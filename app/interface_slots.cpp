@@ -32,6 +32,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
+#include "vyl/internal/preset.h"
 #include "vyl/internal/rectbar.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
@@ -120,6 +121,8 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    // The preset box draws through the drawing library, above the boxes.
+    interface_classes_fill("jpreset_initclass", jpreset_initclass);
 #if VYL_APP_WINDOWED
     // Plug-ins drive pages without a window; the web engine lies beside the
     // start-up.

@@ -18,4 +18,6 @@ void panelboxes_initclass(void)
     vyl::editor::panels::textbutton_initclass();
     vyl::editor::panels::rslider_initclass();
     vyl::editor::panels::imovie_initclass();
+    vyl::editor::panels::tab_initclass();
+    vyl::editor::panels::sornline_initclass();
 }
