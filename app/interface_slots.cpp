@@ -34,6 +34,7 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
+#include "vyl/internal/rectbar.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -101,6 +102,8 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The rectangle bar is a box that draws, in every run.
+    interface_classes_fill("rectbar_initclass", rectbar_initclass);
     // The gradient editor box comes with the style class, and draws.
     g_styles_hooks.register_box_classes = filldemo_initclass;
     // Old documents' font sizes are converted by the fonts themselves.

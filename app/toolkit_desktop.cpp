@@ -18,6 +18,7 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/colorpanel.h"
+#include "vyl/internal/svgcolor.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatree.h"
@@ -124,6 +125,7 @@ void fill_window_slots()
         {"playcircle_initclass", playcircle_initclass},
         {"colorwell_initclass", colorwell_initclass},
         {"colorpanel_initclass", colorpanel_initclass},
+        {"svgcolor_initclass", svgcolor_initclass},
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,6 +44,10 @@ constexpr size_t kNameBytes = 2048;
 constexpr t_fourcc kSvgType = 0x73766720; /* 'svg ' */
 
 t_hashtab *s_cache = nullptr;
+/* Handles uncached while their drawables may still be shown (by every
+   button of the same file, not only the one that reloaded): freed with the
+   cache at shutdown. */
+std::vector<t_jsvg *> s_retired;
 
 /* The toolkit's message-manager lock; without a message manager (a run
    without windows) there is no message thread to keep out, and waiting for
@@ -283,11 +288,14 @@ void jsvg_uncache_drawable(t_symbol *name)
     if (!s_cache || !name || hashtab_lookup(s_cache, name, &found) || !found)
         return;
     hashtab_chuckkey(s_cache, name);
-    jsvg_destroy(reinterpret_cast<t_jsvg *>(found));
+    s_retired.push_back(reinterpret_cast<t_jsvg *>(found));
 }
 
 void jgraphics_shutdown(void)
 {
+    for (t_jsvg *retired : s_retired)
+        jsvg_destroy(retired);
+    s_retired.clear();
     if (!s_cache)
         return;
     hashtab_funall(s_cache, as_method(destroy_cached), nullptr);

@@ -119,7 +119,7 @@ void send_remap(t_object *icon, const char *selector, const double from[4], cons
 t_object *make_icon(t_searchrow *x, const char *file)
 {
     char attributes[64];
-    std::snprintf(attributes, sizeof attributes, "@file %s", file);
+    std::snprintf(attributes, sizeof attributes, "@filename %s", file);
     t_object *icon = make_box(x, "svgcolor", attributes);
     if (!icon)
         return nullptr;

@@ -1,15 +1,20 @@
 /*
- * The message bar of a patcher window: a 26-pixel bar
- * that shows a patcher's first obtrusive error (its title, text, an
- * optional link and a clear button) and tells its listener about clicks
- * on it, on the clear button and on the link.
+ * The message bar of a patcher window: the yellow strip that shows a
+ * patcher's first pending error or notice, an underlined prefix (the class
+ * that raised it), the message, an optional link, an optional "Don't show
+ * again" box bound to a simple preference, and a close button.  It only
+ * shows and reports: its listeners (the frame) decide what clicks do.
  */
 #ifndef VYL_EDITOR_FRAME_MESSAGE_BAR_COMPONENT_H
 #define VYL_EDITOR_FRAME_MESSAGE_BAR_COMPONENT_H
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "vyl/internal/check_box_toggle_button.h"
 #include "vyl/types.h"
+#include "vyl_hyperlink_button.h"
 
 namespace vyl::editor {
 
@@ -23,63 +28,89 @@ public:
     virtual void messageBarLinkButtonClicked(MessageBarComponent *bar, juce::Button *button) = 0;
 };
 
-class MessageBarComponent : public juce::Component {
+class MessageBarComponent : public juce::Component, public juce::TooltipClient, public juce::Button::Listener {
 public:
     static constexpr int barHeight = 26;
 
     MessageBarComponent();
+    ~MessageBarComponent() override;
 
-    void setListener(MessageBarComponentListener *l)
-    {
-        listener = l;
-    }
-    /* Shows the message; answers whether the bar should hide: when the
-       message is empty or the simple preference dontshowid is set. */
-    bool setMessage(const juce::String &title, const juce::String &message, const juce::String &linktext,
-                    const juce::String &hyperlink, t_symbol *dontshowid);
+    /* Shows the message; true when the bar must stay closed: the text is
+       empty, or the simple preference dontShowKey holds a non-zero number. */
+    bool setMessage(const juce::String &prefix, const juce::String &text, const juce::String &linkText,
+                    const juce::String &url, t_symbol *dontShowKey, juce::String &dontShowLabel);
+    /* A null key removes the box; a key makes one (labelled, or "Don't
+       show again") unless one stands, which takes the new label unticked. */
+    void setDontShowAgain(t_symbol *key, juce::String &label);
+    void addHyperLink(const juce::String &linkText, const juce::String &url);
+    void removeHyperLink();
+    /* Listeners are told last added first. */
+    void addListener(MessageBarComponentListener *listener);
+    void removeListener(MessageBarComponentListener *listener);
+    int hyperLinkWidth() const;
+    int prefixWidth() const;
 
-    juce::String getTitle() const
+    const juce::String &getPrefix() const
     {
-        return title.getText();
+        return prefix;
     }
-    juce::String getMessage() const
+    const juce::String &getText() const
     {
-        return message.getText();
+        return text;
     }
-    juce::Button &getClearButton()
+    VylHyperlinkButton *getLinkButton() const
     {
-        return clear;
+        return linkButton.get();
     }
-    juce::HyperlinkButton &getLinkButton()
+    const juce::URL *getLinkUrl() const
     {
-        return link;
+        return linkUrl.get();
     }
-    juce::String getHyperlink() const
+    /* The link's address as given (its text when given none): the
+       toolkit's URL would rewrite a "vyl:" message's "?" and "#". */
+    const juce::String &getLinkAddress() const
     {
-        return link.hyperlink;
+        return linkAddress;
+    }
+    CheckBoxToggleButton *getDontShowBox() const
+    {
+        return dontShowBox.get();
+    }
+    const juce::Font &getFont() const
+    {
+        return font;
+    }
+    bool isCloseHighlighted() const
+    {
+        return closeHighlighted;
     }
 
-    void mouseDown(const juce::MouseEvent &) override;
+    juce::String getTooltip() override
+    {
+        return {};
+    }
     void paint(juce::Graphics &g) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent &e) override;
+    void mouseDrag(const juce::MouseEvent &e) override;
+    void mouseUp(const juce::MouseEvent &e) override;
+    void buttonClicked(juce::Button *button) override;
 
 private:
-    /* A link that tells the bar's listener instead of opening itself. */
-    class LinkButton : public juce::HyperlinkButton {
-    public:
-        explicit LinkButton(MessageBarComponent &bar) : bar(bar) {}
-        void clicked() override;
+    template <typename Fn> void tellListeners(Fn fn);
+    float closeLeft() const;
 
-        juce::String hyperlink;
-
-    private:
-        MessageBarComponent &bar;
-    };
-
-    MessageBarComponentListener *listener = nullptr;
-    juce::Label title, message;
-    LinkButton link{*this};
-    juce::TextButton clear{"x"};
+    juce::Array<MessageBarComponentListener *> listeners;
+    juce::String prefix;
+    juce::String text;
+    juce::Font font;
+    bool closeDown = false;
+    bool closeHighlighted = false;
+    std::unique_ptr<juce::URL> linkUrl;
+    juce::String linkAddress;
+    std::unique_ptr<VylHyperlinkButton> linkButton;
+    std::unique_ptr<CheckBoxToggleButton> dontShowBox;
+    t_symbol *dontShowKey = nullptr;
 };
 
 } // namespace vyl::editor

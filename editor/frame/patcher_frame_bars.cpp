@@ -98,9 +98,10 @@ void PatcherFrameComponent::updateObtrusiveErrors()
     vyl::patcher::ObtrusiveError error;
     vyl::patcher::get_obtrusive_error(patcher, 0, error);
     juce::String title = error.object ? juce::String::fromUTF8(object_classname(error.object)->s_name) : "";
+    juce::String label; // the box's own "Don't show again"
     bool hide = messageBar.setMessage(title, juce::String::fromUTF8(error.message.c_str()),
                                       juce::String::fromUTF8(error.linktext.c_str()),
-                                      juce::String::fromUTF8(error.hyperlink.c_str()), error.dontshowid);
+                                      juce::String::fromUTF8(error.hyperlink.c_str()), error.dontshowid, label);
     if (messageBar.getHeight() > 0)
         messageContainer->animateBar(!hide, kMessageSlideMs);
     layout();
@@ -129,15 +130,16 @@ void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)
         jpatcher_clear_obtrusiveerror(patcher, 0);
 }
 
+/* The link button opens web addresses itself: only the application's own
+   "vyl:" links are the patcher's to handle. */
 void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *bar, juce::Button *button)
 {
-    if (!bar || !dynamic_cast<juce::HyperlinkButton *>(button))
+    VylHyperlinkButton *link = bar ? bar->getLinkButton() : nullptr;
+    if (!link || button != link)
         return;
-    juce::String url = bar->getHyperlink();
-    if (url.startsWith("vyl:"))
-        jpatcher_obtrusiveerror_linkclicked(patcher_of(view), 0, url.toRawUTF8());
-    else if (url.startsWith("https://") || url.startsWith("http://"))
-        juce::URL(url).launchInDefaultBrowser(); // only web links leave the application
+    const juce::String &address = bar->getLinkAddress();
+    if (address.startsWith("vyl:"))
+        jpatcher_obtrusiveerror_linkclicked(patcher_of(view), 0, address.toRawUTF8());
 }
 
 void PatcherFrameComponent::addClickScreen(t_object *owner, juce::BorderSize<int> borders)

@@ -34,7 +34,7 @@ PatcherFrameComponent::PatcherFrameComponent(t_object *view, PatcherComponent *c
         *this, *getPatcherToolbarComponent(PatcherToolbarComponent::top), nullptr);
     findContainer = std::make_unique<PatcherFrameBarContainerComponent>(*this, *paletteSlot, &findBar);
     messageContainer = std::make_unique<PatcherFrameBarContainerComponent>(*this, *findContainer, &messageBar);
-    messageBar.setListener(this);
+    messageBar.addListener(this);
     for (auto &toolbar : toolbars)
         toolbar->setVisible(toolbar->getNumItems() > 0);
     for (auto *bar : {paletteSlot.get(), findContainer.get(), messageContainer.get()})

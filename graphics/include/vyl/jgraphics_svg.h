@@ -37,7 +37,8 @@ VYL_EXPORT void jgraphics_draw_jsvg(t_jgraphics *g, t_jsvg *svg, t_rect *rect, i
    when nothing loads. */
 VYL_EXPORT void jsvg_load_drawable(t_symbol *name, void **drawable);
 VYL_EXPORT void jsvg_load_cached(t_symbol *name, t_jsvg **svg);
-/* Forgets the cached handle, so that the next load reads the file again. */
+/* Forgets the cached handle, so that the next load reads the file again;
+   drawables already handed out stay valid until shutdown. */
 VYL_EXPORT void jsvg_uncache_drawable(t_symbol *name);
 
 /* Colour maps over an image's drawable (the image must outlive the map):

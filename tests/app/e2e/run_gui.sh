@@ -550,10 +550,12 @@ restored_edit_shown() {
     window=$(window_named "*ws")
     sleep 1
     shot "$window" restored_edit
-    # The banner, a yellow strip across the top of the canvas, moves the
-    # canvas down by its height: the print box lies at window y 150 to 172.
-    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
-    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
+    # The banner, a pale yellow strip across the top of the canvas (blue
+    # from 182 at its top to 147 at its bottom), moves the canvas down by
+    # its height: the print box lies at window y 150 to 172.
+    read -r r g b <<<"$(pixel restored_edit 4 37 | tr , ' ')" # left of its text
+    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 185 ] && [ "$b" -lt "$g" ] ||
+        fail "no banner over the restored patcher (pixel $r,$g,$b)"
     painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
     painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
 }

@@ -44,6 +44,17 @@ protected:
         frame->updateObtrusiveErrors();
         settle();
     }
+    // A press and release on the bar's close square.
+    void close_bar()
+    {
+        auto &bar = frame->getMessageBar();
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> at(float(bar.getWidth() - 8), 13.0f);
+        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0, 0, 0, 0, 0, &bar, &bar,
+                                 now, at, now, 1, false);
+        bar.mouseDown(e);
+        bar.mouseUp(e);
+    }
     static inline std::vector<t_object *> shown;
 };
 
@@ -79,15 +90,15 @@ TEST_F(FrameBars, TheFirstErrorShowsUntilItIsClearedThenTheNext)
     t_object *first = jbox_get_object(box("tui", 10, 10));
     post(first, "first error");
     post(nullptr, "second error");
-    EXPECT_EQ("tui", frame->getMessageBar().getTitle().toStdString());
-    EXPECT_EQ("first error", frame->getMessageBar().getMessage().toStdString());
+    EXPECT_EQ("tui", frame->getMessageBar().getPrefix().toStdString());
+    EXPECT_EQ("first error", frame->getMessageBar().getText().toStdString());
     EXPECT_TRUE(frame->getMessageContainer().isShown());
-    frame->getMessageBar().getClearButton().triggerClick();
+    close_bar();
     run_for(20);
     frame->updateObtrusiveErrors(); // as the view does when told "obtrusiveerror"
     settle();
-    EXPECT_EQ("", frame->getMessageBar().getTitle().toStdString());
-    EXPECT_EQ("second error", frame->getMessageBar().getMessage().toStdString());
+    EXPECT_EQ("", frame->getMessageBar().getPrefix().toStdString());
+    EXPECT_EQ("second error", frame->getMessageBar().getText().toStdString());
     EXPECT_EQ(1, jpatcher_count_obtrusiveerrors(patcher));
     jpatcher_clear_obtrusiveerror(patcher, 0);
     frame->updateObtrusiveErrors();
@@ -136,10 +147,11 @@ TEST_F(FrameBars, AVylLinkReachesTheApplicationObjectAsItsMessage)
     jpatcher_error_obtrusive_owner(patcher, nullptr, "linked", nullptr, 0, "Fix it", "vyl:openprefs \"sound 1\" 2",
                                    nullptr);
     frame->updateObtrusiveErrors();
-    juce::HyperlinkButton &link = frame->getMessageBar().getLinkButton();
-    EXPECT_TRUE(link.isVisible());
-    EXPECT_EQ("Fix it", link.getButtonText().toStdString());
-    link.triggerClick();
+    juce::HyperlinkButton *link = frame->getMessageBar().getLinkButton();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_EQ("Fix it", link->getButtonText().toStdString());
+    link->triggerClick();
     run_for(20);
     gensym("vyl")->s_thing = before;
     EXPECT_EQ(std::vector<std::string>{"openprefs \"sound 1\" 2"}, heard());

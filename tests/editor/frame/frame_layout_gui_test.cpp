@@ -245,7 +245,7 @@ TEST_F(FrameInAView, AnErrorOfThePatcherShowsInTheFrameOfItsView)
     rec(view)->visible = 1; // as the view of a shown window: only that shows banners
     jpatcher_error_obtrusive_owner(patcher, nullptr, "broken", nullptr, 0, nullptr, nullptr, nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    EXPECT_EQ("broken", frame->getMessageBar().getMessage().toStdString());
+    EXPECT_EQ("broken", frame->getMessageBar().getText().toStdString());
     EXPECT_TRUE(frame->getMessageContainer().isShown());
     jpatcher_clear_obtrusiveerror(patcher, 0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);

@@ -45,7 +45,9 @@ public:
 
     VylLookAndFeel();
 
-    /* 0 for scroll bars that stay; the canvas's own choice may fade them. */
+    /* 0 for scroll bars that stay; the canvas's own choice may fade them.
+       The patched toolkit's scroll bars ask it (a toolkit build without
+       the patches keeps it as the look's own and never fades). */
     virtual int getScrollbarFadeOutTime()
     {
         return 0;
