@@ -42,7 +42,23 @@ TEST_F(TooltipGui, AMouseRestingOnAHintedBoxShowsItsHint)
     canvas->addToDesktop(0);
     canvas->setVisible(true);
     canvas->toFront(true);
-    run_for(300);
+    // Tooltips show only in the active application, which the toolkit
+    // learns from a focus change: a window manager that focuses the window
+    // while it is mapped may send none it hears, so the focus goes to a
+    // second window and back until it has heard one.
+    juce::Component other;
+    other.setBounds(600, 600, 20, 20);
+    for (int k = 0; k < 25 && !juce::Process::isForegroundProcess(); ++k) {
+        if (!other.isOnDesktop())
+            other.addToDesktop(0);
+        other.setVisible(true);
+        other.toFront(true);
+        run_for(100);
+        canvas->toFront(true);
+        run_for(100);
+    }
+    other.removeFromDesktop();
+    ASSERT_TRUE(juce::Process::isForegroundProcess()) << "the window never became active";
 
     int x = 0, y = 0;
     canvas->canvasToComponentPosition(canvas.get(), 140, 115, x, y);
