@@ -164,6 +164,7 @@ void browsercategories_initclass(void)
         return;
     done = true;
     objects_categoryowner_initclass();
+    audio_categoryowner_initclass();
     shaders_categoryowner_initclass();
     orvani_categoryowner_initclass();
     brix_categoryowner_initclass();

@@ -18,4 +18,5 @@ void panelboxes_initclass(void)
     vyl::editor::panels::textbutton_initclass();
     vyl::editor::panels::rslider_initclass();
     vyl::editor::panels::imovie_initclass();
+    vyl::editor::panels::radiogroup_initclass();
 }

@@ -11,6 +11,7 @@ void message_initclass();
 void textbutton_initclass();
 void rslider_initclass();
 void imovie_initclass();
+void radiogroup_initclass(); /* editor/browser/ */
 
 } // namespace vyl::editor::panels
 

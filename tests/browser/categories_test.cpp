@@ -2,205 +2,14 @@
 // registry of owners, the shared search conditions and descriptions, the
 // collection testers, the browser model's passes, and what the objects,
 // code-generation, module, plug-in and collections owners list.
-#include <map>
-#include <string>
-#include <vector>
-
-#include "file_database_fixtures.h"
-#include "log_capture.h"
+#include "categories_fixtures.h"
 #include "console_rows.h"
+#include "log_capture.h"
 #include "vyl/attribute.h"
-#include "vyl/atomarray.h"
-#include "vyl/class.h"
 #include "vyl/collection.h"
-#include "vyl/db.h"
-#include "vyl/internal/categoryowner.h"
-#include "vyl/internal/collection.h"
-#include "vyl/internal/types.h"
-#include "vyl/internal/unibrowser_search.h"
-#include "vyl/special_folders.h"
-#include "vyl/mess.h"
-#include "vyl/registration.h"
 #include "vyl/string_object.h"
 
 namespace categoriestest {
-
-using filedbtest::FileDatabase;
-using filedbtest::rows;
-using Names = std::vector<std::string>;
-
-struct Fixture {
-    const char *filename, *path, *name, *kind, *tags, *package, *text, *type, *typedesc;
-};
-
-/* A client of the model that keeps each "results" it is told. */
-struct Listener {
-    t_object ob;
-    std::vector<Names> *told;
-};
-
-Names displaynames(t_dictionary *results)
-{
-    Names out;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    dictionary_getatoms(results, gensym("results"), &count, &atoms);
-    for (long i = 0; i < count; ++i) {
-        t_symbol *name = nullptr;
-        dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(atoms + i)), gensym("displayname"), &name);
-        out.emplace_back(name ? name->s_name : "(none)");
-    }
-    return out;
-}
-
-void *listener_notify(Listener *x, t_symbol *, t_symbol *message, t_object *, void *data)
-{
-    if (message == gensym("results"))
-        x->told->push_back(displaynames(static_cast<t_dictionary *>(data)));
-    return nullptr;
-}
-
-t_class *listener_class()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("categories_test_listener", nullptr, nullptr, sizeof(Listener), nullptr, 0);
-        class_addmethod(made, as_method(listener_notify), "notify", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return c;
-}
-
-/* A test owner whose query is whatever text the test sets. */
-struct TextOwner {
-    t_categoryowner head;
-    std::string *sql;
-};
-std::string g_owner_sql;
-
-t_object *text_owner(t_symbol *, t_symbol *)
-{
-    static t_class *c = categoryowner_makeclass(
-        "categories_test_owner", nullptr, nullptr, sizeof(TextOwner), nullptr, nullptr, 0,
-        {{"query", as_method(+[](TextOwner *, t_symbol *, t_dictionary *, char **sql) {
-              *sql = &g_owner_sql[0];
-              return static_cast<void *>(nullptr);
-          })},
-         {"filter", as_method(+[](TextOwner *, t_atom_long, t_atom_long, char **fields, t_dictionary *, char **display,
-                                  char *, t_dictionary **, t_symbol **kind) {
-              *display = fields[0];
-              *kind = gensym("test");
-              return static_cast<void *>(nullptr);
-          })}});
-    return static_cast<t_object *>(object_alloc(c));
-}
-
-class Categories : public FileDatabase {
-protected:
-    void SetUp() override
-    {
-        FileDatabase::SetUp();
-        unibrowser_search_initclass();
-        collection_initclass();
-        browsermodel_initclass();
-        querykind_initclass();
-        browsercategories_initclass();
-        // The user's collections folder is there before the paths are read.
-        home.folder(std::string("Documents/") + path_uservylfoldername() + "/collections");
-        open();
-        // Only the fixtures' rows: not the classes the database lists.
-        t_database *db = nullptr;
-        ASSERT_EQ(db_open(gensym("fixtures"), filedb_filepath(), &db), 0);
-        EXPECT_EQ(db_query_bound(db, nullptr, "DELETE FROM _things", 0, nullptr), 0);
-        object_free(db);
-    }
-
-    void insert(const std::vector<Fixture> &fixtures)
-    {
-        t_database *db = nullptr;
-        ASSERT_EQ(db_open(gensym("fixtures"), filedb_filepath(), &db), 0);
-        for (const Fixture &f : fixtures) {
-            const char *texts[] = {f.filename, f.path, f.name, f.kind, f.tags, f.package, f.text, f.type, f.typedesc};
-            t_atom values[9] = {};
-            for (int i = 0; i < 9; ++i)
-                if (texts[i])
-                    atom_setsym(values + i, gensym(texts[i]));
-            EXPECT_EQ(db_query_bound(db, nullptr,
-                                     "INSERT INTO _things (_filename, _path, _name, _kind, _tags, _package, _text, "
-                                     "_type, _typedesc, _added) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '2001-01-01')",
-                                     9, values),
-                      0);
-        }
-        object_free(db);
-    }
-
-    /* The display names a query of the model gives, after its base pass. */
-    Names listed(const char *category, const char *text, t_dictionary *extra = nullptr, const char *ns = "box")
-    {
-        t_object *model = browsermodel_shared();
-        object_method(model, gensym("basequery"), gensym(category), gensym(ns));
-        std::vector<Names> told;
-        auto *listener = static_cast<Listener *>(object_alloc(listener_class()));
-        listener->told = &told;
-        object_attach_byptr(listener, model);
-        t_dictionary *q = dictionary_new();
-        dictionary_appendsym(q, gensym("category"), gensym(category));
-        dictionary_appendsym(q, gensym("text"), gensym(text));
-        dictionary_appendsym(q, gensym("classnamespace"), gensym(ns));
-        dictionary_appenddictionary(q, gensym("extra"),
-                                    reinterpret_cast<t_object *>(extra ? extra : dictionary_new()));
-        object_method(model, gensym("query"), q);
-        object_free(q);
-        watchtest::pump([&] { return !told.empty(); }, std::chrono::seconds(10));
-        object_detach_byptr(listener, model);
-        object_free(listener);
-        return told.empty() ? Names{"(not told)"} : told.back();
-    }
-
-    static t_dictionary *extra(const std::map<std::string, std::string> &values)
-    {
-        t_dictionary *d = dictionary_new();
-        for (const auto &[key, value] : values)
-            dictionary_appendsym(d, gensym(key.c_str()), gensym(value.c_str()));
-        return d;
-    }
-
-    static Names tab_labels(t_object *owner, std::vector<Names> *subs = nullptr)
-    {
-        t_dictionary *tabs = nullptr;
-        object_method(owner, gensym("filtertab"), &tabs);
-        Names out;
-        long count = 0;
-        t_atom *atoms = nullptr;
-        if (!tabs || dictionary_getatoms(tabs, gensym("tabs"), &count, &atoms) != 0)
-            return {"(no tabs)"};
-        for (long i = 0; i < count; ++i) {
-            auto *tab = static_cast<t_dictionary *>(atom_getobj(atoms + i));
-            t_symbol *label = nullptr;
-            dictionary_getsym(tab, gensym("label"), &label);
-            out.emplace_back(label ? label->s_name : "(none)");
-            if (subs) {
-                long n = 0;
-                t_atom *names = nullptr;
-                Names these;
-                if (dictionary_getatoms(tab, gensym("subcategories"), &n, &names) == 0)
-                    for (long k = 0; k < n; ++k)
-                        these.emplace_back(atom_getsym(names + k)->s_name);
-                subs->push_back(these);
-            }
-        }
-        return out;
-    }
-
-    static std::string details(t_object *owner, t_dictionary *result)
-    {
-        char *text = nullptr;
-        char mustfree = 1;
-        object_method(owner, gensym("makedetails"), result, &text, &mustfree);
-        EXPECT_EQ(mustfree, 0);
-        return text ? text : "(null)";
-    }
-};
 
 TEST_F(Categories, OneOwnerPerCategoryAndNamespaceAndNoneForAnUnknownCategory)
 {
@@ -375,9 +184,25 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
     EXPECT_EQ(listed("browser_objects", "pa"), (Names{"drum.pack", "pack"}));
     EXPECT_EQ(listed("browser_objects", "", extra({{"category", "Vyl"}, {"subcategory", "Lists"}})),
               (Names{"pack"}));
-    object_attr_setchar(owner, gensym("operators"), 1);
+    // Ticking the pane's check box shows the operators and asks the pane
+    // to query again.
+    t_object *patcher = new_patcher();
+    auto *pane = static_cast<Pane *>(object_alloc(pane_class()));
+    t_rect r{0, 0, 200, 30};
+    object_method(owner, gensym("option_layout"), pane, patcher, nullptr, &r);
+    std::vector<t_object *> checks = boxes_of(patcher, "radiogroup");
+    ASSERT_EQ(checks.size(), 1u);
+    t_atom on;
+    atom_setlong(&on, 1);
+    object_setvalueof(checks[0], 1, &on);
+    EXPECT_EQ(pane->sendquery, 1);
+    EXPECT_EQ(object_attr_getchar(owner, gensym("operators")), 1);
     EXPECT_EQ(listed("browser_objects", "", extra({{"category", "Vyl"}, {"subcategory", "Math"}})),
               (Names{"+", "metro"}));
+    object_method(owner, gensym("close"));
+    EXPECT_TRUE(boxes_of(patcher, "radiogroup").empty());
+    object_free(patcher);
+    object_free(pane);
     EXPECT_EQ(listed("browser_objects", "", extra({{"category", "Vyl"}})),
               (Names{"+", "metro", "pack", "poly"}));
     object_attr_setchar(owner, gensym("operators"), 0);

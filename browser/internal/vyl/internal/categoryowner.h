@@ -120,6 +120,9 @@ void categoryowner_deletebox(t_object *box);
 /* The value of the option's check box (0 when it has none). */
 long categoryowner_option_value(t_object *checkbox);
 
+/* The text the audio owner's slider shows beside a duration-map index. */
+std::string audio_categoryowner_durationlabel(long index);
+
 /* The browser model shared by the browser's panes: made at first use,
    freed by a quit task. */
 t_object *browsermodel_shared(void);
@@ -130,6 +133,7 @@ void browsercategories_initclass(void);
 
 /* The owners' class set-ups, in registration order. */
 void objects_categoryowner_initclass(void);
+void audio_categoryowner_initclass(void);
 void shaders_categoryowner_initclass(void);
 void orvani_categoryowner_initclass(void);
 void brix_categoryowner_initclass(void);
