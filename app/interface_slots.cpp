@@ -13,7 +13,9 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/internal/play_circle.h"
 #endif
+#include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_engine.h"
@@ -124,6 +126,8 @@ void fill_interface_slots()
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+    // The audio category's rows show the editor's play circle.
+    g_browser_hooks = {playcircle_new, playcircle_reset, playcircle_setstate, playcircle_setprogress};
 #endif
     // The image buffer class and the release of the resampling tables at
     // quitting belong to the drawing libraries, which the start-up does
