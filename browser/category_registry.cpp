@@ -165,6 +165,9 @@ void browsercategories_initclass(void)
     done = true;
     objects_categoryowner_initclass();
     audio_categoryowner_initclass();
+    video_categoryowner_initclass();
+    image_categoryowner_initclass();
+    snippet_categoryowner_initclass();
     shaders_categoryowner_initclass();
     orvani_categoryowner_initclass();
     brix_categoryowner_initclass();

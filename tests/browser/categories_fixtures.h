@@ -30,14 +30,15 @@ using filedbtest::rows;
 using Names = std::vector<std::string>;
 
 struct Fixture {
-    const char *filename, *path, *name, *kind, *tags, *package, *text, *type, *typedesc;
-    const char *meta = nullptr;
+    const char *filename = nullptr, *path = nullptr, *name = nullptr, *kind = nullptr, *tags = nullptr,
+               *package = nullptr, *text = nullptr, *type = nullptr, *typedesc = nullptr, *meta = nullptr;
 };
 
 /* A client of the model that keeps each "results" it is told. */
 struct Listener {
     t_object ob;
     std::vector<Names> *told;
+    t_dictionary **last; /* a copy of the last results, when given */
 };
 
 inline Names displaynames(t_dictionary *results)
@@ -56,8 +57,14 @@ inline Names displaynames(t_dictionary *results)
 
 inline void *listener_notify(Listener *x, t_symbol *, t_symbol *message, t_object *, void *data)
 {
-    if (message == gensym("results"))
-        x->told->push_back(displaynames(static_cast<t_dictionary *>(data)));
+    if (message != gensym("results"))
+        return nullptr;
+    x->told->push_back(displaynames(static_cast<t_dictionary *>(data)));
+    if (x->last) {
+        if (*x->last)
+            object_free(*x->last);
+        *x->last = dictionary_clone(static_cast<t_dictionary *>(data));
+    }
     return nullptr;
 }
 
@@ -144,6 +151,28 @@ protected:
         object_free(db);
     }
 
+    void TearDown() override
+    {
+        if (kept)
+            object_free(kept);
+        kept = nullptr;
+        FileDatabase::TearDown();
+    }
+
+    /* The result dictionaries of the last query "listed" ran. */
+    std::vector<t_dictionary *> last_results() const
+    {
+        std::vector<t_dictionary *> out;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (kept && dictionary_getatoms(kept, gensym("results"), &count, &atoms) == 0)
+            for (long i = 0; i < count; ++i)
+                out.push_back(static_cast<t_dictionary *>(atom_getobj(atoms + i)));
+        return out;
+    }
+
+    t_dictionary *kept = nullptr;
+
     /* What a suite puts in place before the paths are read. */
     virtual void prepare() {}
 
@@ -176,6 +205,7 @@ protected:
         std::vector<Names> told;
         auto *listener = static_cast<Listener *>(object_alloc(listener_class()));
         listener->told = &told;
+        listener->last = &kept;
         object_attach_byptr(listener, model);
         t_dictionary *q = dictionary_new();
         dictionary_appendsym(q, gensym("category"), gensym(category));

@@ -122,6 +122,7 @@ TEST_F(Categories, TheModelRunsTheLastOfABurstAndFailuresGiveEmptyResults)
     std::vector<Names> told;
     auto *listener = static_cast<Listener *>(object_alloc(listener_class()));
     listener->told = &told;
+    listener->last = nullptr;
     object_attach_byptr(listener, model);
     auto query = [&](const char *category, const char *sql) {
         g_owner_sql = sql;

@@ -76,6 +76,34 @@ void categoryowner_sortcollectionlist(std::vector<t_symbol *> &list);
 /* Attaches an owner to the collection manager. */
 void categoryowner_attachtocollections(t_object *owner);
 
+/* The collection tabs of the image, video and snippet owners: the
+   collections holding a listed file (two lists: without and with the
+   built-in content), gathered by the base pass and gathered again after
+   a change once the owner has been closed. */
+struct categoryowner_collectiontabs {
+    std::vector<t_symbol *> user, all;
+    t_dictionary *tabs = nullptr;
+    bool finalised = false, closed = false, changed = false;
+};
+/* "All" and then the list's collections; kept by the owner. */
+t_dictionary *categoryowner_collectiontabs_filtertab(categoryowner_collectiontabs &t,
+                                                      const std::vector<t_symbol *> &list);
+/* Tab 0: an empty dictionary; tab k: "category" = collection k - 1. */
+t_dictionary *categoryowner_collectiontabs_extra(const std::vector<t_symbol *> &list, t_atom_long tab);
+void categoryowner_collectiontabs_finalize(categoryowner_collectiontabs &t);
+/* A notification: 1 when it came from the collection manager (the tabs
+   are then torn down at once when the owner has been closed, else marked
+   changed). */
+long categoryowner_collectiontabs_notify(t_object *owner, categoryowner_collectiontabs &t, t_object *sender,
+                                         t_symbol *message, void *data);
+void categoryowner_collectiontabs_close(categoryowner_collectiontabs &t);
+void categoryowner_collectiontabs_free(categoryowner_collectiontabs &t);
+/* The owner's result view class, from the simple preferences. */
+t_symbol *categoryowner_resultsclass(const char *key);
+void categoryowner_storeresultsclass(const char *key, t_symbol *value);
+/* The collection named by an extra dictionary's "category", or NULL. */
+t_symbol *categoryowner_extracollection(t_dictionary *extra);
+
 /* The filter-tab dictionary: "tabs" of the labels given (with
    subcategories when a list is given for a tab), "defaultvalue" 0. */
 t_dictionary *categoryowner_tabs(const std::vector<std::string> &labels,
@@ -134,6 +162,9 @@ void browsercategories_initclass(void);
 /* The owners' class set-ups, in registration order. */
 void objects_categoryowner_initclass(void);
 void audio_categoryowner_initclass(void);
+void video_categoryowner_initclass(void);
+void image_categoryowner_initclass(void);
+void snippet_categoryowner_initclass(void);
 void shaders_categoryowner_initclass(void);
 void orvani_categoryowner_initclass(void);
 void brix_categoryowner_initclass(void);
