@@ -136,12 +136,14 @@ t_dictionary *result_of(char *filename, t_symbol *kind, const char *display, t_d
     return d;
 }
 
-void build_results(BrowserModel *x, t_symbol *category, t_symbol *text, t_symbol *ns, t_dictionary *extra)
+} // namespace
+
+t_dictionary *browsermodel_buildresults(t_symbol *category, t_symbol *text, t_symbol *ns, t_dictionary *extra)
 {
     Rows rows;
     rows.owner = categoryowner_lookup(category, ns);
     if (!rows.owner)
-        return;
+        return nullptr;
     fill_rows(rows, text, extra);
     t_atomarray *list = atomarray_new(0, nullptr);
     atomarray_flags(list, ATOMARRAY_FLAG_FREECHILDREN);
@@ -165,10 +167,10 @@ void build_results(BrowserModel *x, t_symbol *category, t_symbol *text, t_symbol
     }
     t_dictionary *results = dictionary_new();
     dictionary_appendatomarray(results, gensym("results"), reinterpret_cast<t_object *>(list));
-    if (x->results)
-        object_free(x->results);
-    x->results = results;
+    return results;
 }
+
+namespace {
 
 void run_query(BrowserModel *x, t_symbol *, short, t_atom *)
 {
@@ -176,8 +178,13 @@ void run_query(BrowserModel *x, t_symbol *, short, t_atom *)
         return;
     t_object *extra = nullptr;
     dictionary_getdictionary(x->query, gensym("extra"), &extra);
-    build_results(x, sym_at(x->query, "category"), sym_at(x->query, "text"), sym_at(x->query, "classnamespace"),
-                  reinterpret_cast<t_dictionary *>(extra));
+    if (t_dictionary *results =
+            browsermodel_buildresults(sym_at(x->query, "category"), sym_at(x->query, "text"),
+                                      sym_at(x->query, "classnamespace"), reinterpret_cast<t_dictionary *>(extra))) {
+        if (x->results)
+            object_free(x->results);
+        x->results = results;
+    }
     object_notify(x, gensym("results"), x->results);
 }
 

@@ -155,6 +155,11 @@ std::string audio_categoryowner_durationlabel(long index);
    freed by a quit task. */
 t_object *browsermodel_shared(void);
 
+/* One query pass through the category's owner: a new results dictionary,
+   or NULL when no owner answers for the category. */
+t_dictionary *browsermodel_buildresults(t_symbol *category, t_symbol *text, t_symbol *classnamespace,
+                                        t_dictionary *extra);
+
 void browsermodel_initclass(void);
 void querykind_initclass(void);
 void browsercategories_initclass(void);
