@@ -2,6 +2,8 @@
 // registry of owners, the shared search conditions and descriptions, the
 // collection testers, the browser model's passes, and what the objects,
 // code-generation, module, plug-in and collections owners list.
+#include <cstring>
+
 #include "categories_fixtures.h"
 #include "console_rows.h"
 #include "log_capture.h"
@@ -285,6 +287,28 @@ TEST_F(Categories, TheCollectionsOwnerListsAChosenCollectionWithKinds)
     EXPECT_EQ(listed("browsecollections", "LO", extra({{"category", "Mine"}})),
               (Names{"loop.wav", "lounge.vylpat"}));
     EXPECT_EQ(listed("browsecollections", "ewh", extra({{"category", "Mine"}})), Names{"elsewhere.aif"});
+    auto kinds = [&] {
+        Names out;
+        for (t_dictionary *result : last_results()) {
+            t_symbol *kind = nullptr;
+            dictionary_getsym(result, gensym("kind"), &kind);
+            out.emplace_back(kind ? kind->s_name : "(none)");
+        }
+        return out;
+    };
+    listed("browsecollections", "", extra({{"category", "Mine"}}));
+    EXPECT_EQ(kinds(), (Names{"audiofile", "patcher", ""}));
+    // A stored search lists what it finds, with its folder for the drag.
+    t_atom words[1];
+    atom_setsym(words, gensym("kind:audio"));
+    t_collection *q = collection_new(gensym("Sounds"), COLLECTION_QUERY, 1, words);
+    ASSERT_EQ(collection_write(q, collection_userfolder(true)), 0);
+    object_free(q);
+    object_method(owner, gensym("close"));
+    object_method(browsermodel_shared(), gensym("basequery"), gensym("browsecollections"), gensym("box"));
+    EXPECT_EQ(tab_labels(owner), (Names{"Mine", "Sounds"}));
+    EXPECT_EQ(listed("browsecollections", "", extra({{"category", "Sounds"}})), Names{"loop.wav"});
+    EXPECT_EQ(kinds(), Names{"audiofile"});
 }
 
 TEST_F(Categories, AQueryKindTurnsItsResultIntoNamesAndLabels)
@@ -307,6 +331,39 @@ TEST_F(Categories, AQueryKindTurnsItsResultIntoNamesAndLabels)
     sysmem_freeptr(names);
     sysmem_freeptr(labels);
     object_free(kind);
+}
+
+} // namespace categoriestest
+
+namespace categoriestest {
+
+TEST_F(Categories, HugeNamesTagsAndTextsStayWithinTheirTexts)
+{
+    const std::string big(100 * 1024, 'p');
+    const std::string tags = "Vyl " + big + ", " + big;
+    const std::string text = "## " + big + " ##";
+    const std::string brixname = "kx." + big + ".vylpat";
+    insert({{big.c_str(), "~/s", big.c_str(), "object", tags.c_str(), "Vyl"},
+            {brixname.c_str(), "~/Brix/f", "w", "clipping", nullptr, "Brix", text.c_str()}});
+    // Names become symbols, which keep their first 32,767 bytes.
+    const size_t kept = std::strlen(gensym(big.c_str())->s_name);
+    const Names objects = listed("browser_objects", "p");
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].size(), kept);
+    std::vector<Names> subs;
+    tab_labels(categoryowner_lookup(gensym("browser_objects"), gensym("box")), &subs);
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(subs[1].size(), 2u); // "All" and the one long tag, once
+    // A long search text makes SQL past the database's limit: no rows.
+    EXPECT_EQ(listed("browser_objects", big.c_str()), Names{});
+    const Names brix = listed("browsebrix", "");
+    ASSERT_EQ(brix.size(), 1u);
+    EXPECT_EQ(brix[0].size(), kept - 3); // the fixture's name was cut as a symbol too, "kx." goes
+    t_dictionary *result = dictionary_new();
+    dictionary_appendsym(result, gensym("filename"), gensym(big.c_str()));
+    EXPECT_EQ(details(categoryowner_lookup(gensym("browser_objects"), gensym("box")), result).size(),
+              kept + std::string("<b></b> - ").size());
+    object_free(result);
 }
 
 } // namespace categoriestest
