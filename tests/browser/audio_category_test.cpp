@@ -76,7 +76,7 @@ protected:
         sysfile_close(f);
     }
 
-    t_object *owner() { return categoryowner_lookup(gensym("browser_audio"), gensym("box")); }
+    t_object *owner() { return owner_of("browser_audio"); }
 
     /* Runs the main thread's queues until the test holds or 10 s pass. */
     static bool until(const std::function<bool()> &done)

@@ -139,6 +139,9 @@ protected:
         browsermodel_initclass();
         querykind_initclass();
         browsercategories_initclass();
+        // Owners live until quit: each test has its own, through a class
+        // namespace of its own.
+        space = gensym(::testing::UnitTest::GetInstance()->current_test_info()->name());
         // The user's collections folder is there before the paths are read.
         home.folder(std::string("Documents/") + path_uservylfoldername() + "/collections");
         panelboxes_initclass();
@@ -172,6 +175,9 @@ protected:
     }
 
     t_dictionary *kept = nullptr;
+    t_symbol *space = nullptr;
+
+    t_object *owner_of(const char *category) const { return categoryowner_lookup(gensym(category), space); }
 
     /* What a suite puts in place before the paths are read. */
     virtual void prepare() {}
@@ -198,8 +204,10 @@ protected:
     }
 
     /* The display names a query of the model gives, after its base pass. */
-    Names listed(const char *category, const char *text, t_dictionary *extra = nullptr, const char *ns = "box")
+    Names listed(const char *category, const char *text, t_dictionary *extra = nullptr, const char *ns = nullptr)
     {
+        if (!ns)
+            ns = space->s_name;
         t_object *model = browsermodel_shared();
         object_method(model, gensym("basequery"), gensym(category), gensym(ns));
         std::vector<Names> told;

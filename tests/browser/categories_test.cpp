@@ -173,7 +173,7 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
             {"dpack", "~/s", "drum.pack", "object", "grain", "Gran", nullptr, nullptr, nullptr},
             {"a<b", "~/s", "a<b", "object", "", "Gran", nullptr, nullptr, nullptr}});
     EXPECT_EQ(listed("browser_objects", "p"), (Names{"drum.pack", "pack"}));
-    t_object *owner = categoryowner_lookup(gensym("browser_objects"), gensym("box"));
+    t_object *owner = owner_of("browser_objects");
     std::vector<Names> subs;
     EXPECT_EQ(tab_labels(owner, &subs), (Names{"All", "Gran", "Vyl"}));
     EXPECT_EQ(subs[1], (Names{"All", "Grain"}));
@@ -221,7 +221,7 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
 
 TEST_F(Categories, OperatorsComeFromTheDomainsDictionaryInItsOrder)
 {
-    t_object *owner = categoryowner_lookup(gensym("browsezyvop_dsp"), gensym("dsp.zyv"));
+    t_object *owner = owner_of("browsezyvop_dsp");
     ASSERT_NE(owner, nullptr);
     gensym("dsp.zyv")->s_thing = nullptr;
     EXPECT_EQ(tab_labels(owner), Names{"All"});
@@ -242,10 +242,10 @@ TEST_F(Categories, OperatorsComeFromTheDomainsDictionaryInItsOrder)
     t_symbol *category = nullptr;
     dictionary_getsym(tab, gensym("category"), &category);
     EXPECT_STREQ(category->s_name, "Sound Tools");
-    EXPECT_EQ(listed("browsezyvop_dsp", "", tab, "dsp.zyv"), (Names{"mul", "add"}));
-    EXPECT_EQ(listed("browsezyvop_dsp", "", nullptr, "dsp.zyv"), (Names{"accum", "add", "mul", "zcross"}));
-    EXPECT_EQ(listed("browsezyvop_dsp", "cro", nullptr, "dsp.zyv"), (Names{"zcross"}));
-    EXPECT_EQ(listed("browsezyvop_dsp", "cr", nullptr, "dsp.zyv"), Names{});
+    EXPECT_EQ(listed("browsezyvop_dsp", "", tab), (Names{"mul", "add"}));
+    EXPECT_EQ(listed("browsezyvop_dsp", "", nullptr), (Names{"accum", "add", "mul", "zcross"}));
+    EXPECT_EQ(listed("browsezyvop_dsp", "cro", nullptr), (Names{"zcross"}));
+    EXPECT_EQ(listed("browsezyvop_dsp", "cr", nullptr), Names{});
     gensym("dsp.zyv")->s_thing = nullptr;
     object_free(groups);
 }
@@ -259,11 +259,11 @@ TEST_F(Categories, ModulesPluginsAndCodeFilesListTheirRows)
             {"dev.vylsorn", "~/devices", "Dev", "vylforsorn", nullptr, nullptr, nullptr, "Sorn", "Device"},
             {"my.filter.zyvdsp", "~/s", "my.filter", "zyvdsp", nullptr, nullptr, nullptr, nullptr, nullptr}});
     EXPECT_EQ(listed("browsebrix", ""), Names{"word"});
-    t_object *brix = categoryowner_lookup(gensym("browsebrix"), gensym("box"));
+    t_object *brix = owner_of("browsebrix");
     EXPECT_EQ(tab_labels(brix), (Names{"All", "Voices"}));
     EXPECT_EQ(listed("browsebrix", "", extra({{"category", "Voices"}})), Names{"word"});
     EXPECT_EQ(listed("browser_plugin", ""), (Names{"Dev", "Verb"}));
-    EXPECT_EQ(tab_labels(categoryowner_lookup(gensym("browser_plugin"), gensym("box"))),
+    EXPECT_EQ(tab_labels(owner_of("browser_plugin")),
               (Names{"All", "Device", "Reverb & Co"}));
     EXPECT_EQ(listed("browsezyvdsp", "my"), Names{"my.filter"});
 }
@@ -279,8 +279,8 @@ TEST_F(Categories, TheCollectionsOwnerListsAChosenCollectionWithKinds)
     t_collection *c = collection_new(gensym("Mine"), COLLECTION_FILELIST, 3, atoms.data());
     ASSERT_EQ(collection_write(c, collection_userfolder(true)), 0);
     object_free(c);
-    t_object *owner = categoryowner_lookup(gensym("browsecollections"), gensym("box"));
-    object_method(browsermodel_shared(), gensym("basequery"), gensym("browsecollections"), gensym("box"));
+    t_object *owner = owner_of("browsecollections");
+    object_method(browsermodel_shared(), gensym("basequery"), gensym("browsecollections"), space);
     EXPECT_EQ(tab_labels(owner), Names{"Mine"});
     EXPECT_EQ(listed("browsecollections", "", extra({{"category", "Mine"}})),
               (Names{"loop.wav", "lounge.vylpat", "elsewhere.aif"}));
@@ -305,7 +305,7 @@ TEST_F(Categories, TheCollectionsOwnerListsAChosenCollectionWithKinds)
     ASSERT_EQ(collection_write(q, collection_userfolder(true)), 0);
     object_free(q);
     object_method(owner, gensym("close"));
-    object_method(browsermodel_shared(), gensym("basequery"), gensym("browsecollections"), gensym("box"));
+    object_method(browsermodel_shared(), gensym("basequery"), gensym("browsecollections"), space);
     EXPECT_EQ(tab_labels(owner), (Names{"Mine", "Sounds"}));
     EXPECT_EQ(listed("browsecollections", "", extra({{"category", "Sounds"}})), Names{"loop.wav"});
     EXPECT_EQ(kinds(), Names{"audiofile"});
@@ -351,7 +351,7 @@ TEST_F(Categories, HugeNamesTagsAndTextsStayWithinTheirTexts)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].size(), kept);
     std::vector<Names> subs;
-    tab_labels(categoryowner_lookup(gensym("browser_objects"), gensym("box")), &subs);
+    tab_labels(owner_of("browser_objects"), &subs);
     ASSERT_EQ(subs.size(), 2u);
     EXPECT_EQ(subs[1].size(), 2u); // "All" and the one long tag, once
     // A long search text makes SQL past the database's limit: no rows.
@@ -361,7 +361,7 @@ TEST_F(Categories, HugeNamesTagsAndTextsStayWithinTheirTexts)
     EXPECT_EQ(brix[0].size(), kept - 3); // the fixture's name was cut as a symbol too, "kx." goes
     t_dictionary *result = dictionary_new();
     dictionary_appendsym(result, gensym("filename"), gensym(big.c_str()));
-    EXPECT_EQ(details(categoryowner_lookup(gensym("browser_objects"), gensym("box")), result).size(),
+    EXPECT_EQ(details(owner_of("browser_objects"), result).size(),
               kept + std::string("<b></b> - ").size());
     object_free(result);
 }

@@ -165,7 +165,7 @@ TEST_F(MediaCategories, ImagesAreTabbedByCollectionsAndTheBuiltInOptionSwitchesT
     save("Mine", {"mine.png", "broken.png"});
     categoryowner_reinitializecollections();
     EXPECT_EQ(listed("browser_images", ""), Names{"mine"}); // the broken one is never listed
-    t_object *owner = categoryowner_lookup(gensym("browser_images"), gensym("box"));
+    t_object *owner = owner_of("browser_images");
     EXPECT_EQ(tab_labels(owner), (Names{"All", "Builtins", "Mine"}));
     std::map<std::string, long> asked;
     std::vector<t_dictionary *> none;
@@ -189,10 +189,10 @@ TEST_F(MediaCategories, ImagesAreTabbedByCollectionsAndTheBuiltInOptionSwitchesT
     // A collection saved while the owner is open leaves its tabs until it
     // closes; closed, the next base pass reads them again.
     save("Zeta", {"mine.png"});
-    object_method(browsermodel_shared(), gensym("basequery"), gensym("browser_images"), gensym("box"));
+    object_method(browsermodel_shared(), gensym("basequery"), gensym("browser_images"), space);
     EXPECT_EQ(tab_labels(owner), (Names{"All", "Builtins", "Mine"}));
     object_method(owner, gensym("close"));
-    object_method(browsermodel_shared(), gensym("basequery"), gensym("browser_images"), gensym("box"));
+    object_method(browsermodel_shared(), gensym("basequery"), gensym("browser_images"), space);
     EXPECT_EQ(tab_labels(owner), (Names{"All", "Builtins", "Mine", "Zeta"}));
     object_free(patcher);
     object_free(pane);
@@ -204,7 +204,7 @@ TEST_F(MediaCategories, MoviesUnderLessonsAreNeverListedAndThePreviewFollowsItsS
             {"taught.mov", lessons.c_str(), "taught", "moviefile"},
             {"gone.mov", "/nowhere/at/all", "gone", "moviefile"}});
     EXPECT_EQ(listed("browser_video", ""), Names{"clip"});
-    t_object *owner = categoryowner_lookup(gensym("browser_video"), gensym("box"));
+    t_object *owner = owner_of("browser_video");
     t_jsurface *picture = reinterpret_cast<t_jsurface *>(1);
     object_method(owner, gensym("supplyimage"), nullptr, const_cast<char *>("clip.mov"), nullptr, &picture);
     EXPECT_EQ(picture, nullptr);
@@ -246,14 +246,14 @@ TEST_F(MediaCategories, EachKindOfPatcherListsItsOwnSnippetsAndOnlyTheUsersCanBe
             {"matrix.vylsnip", user_snippets.c_str(), "matrix", "snippetfile", nullptr, nullptr, nullptr, nullptr,
              nullptr, R"({ "type" : "zyvvorlem" })"}});
     EXPECT_EQ(listed("browser_snippet", "", nullptr, "dsp.zyv"), Names{"audio"});
-    EXPECT_EQ(listed("browser_snippet", "", nullptr, "box"), (Names{"own", "shipped"}));
+    EXPECT_EQ(listed("browser_snippet", "", nullptr), (Names{"own", "shipped"}));
     std::vector<t_dictionary *> results = last_results();
     ASSERT_EQ(results.size(), 2u);
     std::map<std::string, long> asked;
     auto *pane = static_cast<ResultPane *>(object_alloc(resultpane_class()));
     pane->results = &results;
     pane->asked = &asked;
-    t_object *owner = categoryowner_lookup(gensym("browser_snippet"), gensym("box"));
+    t_object *owner = owner_of("browser_snippet");
     t_symbol *name = nullptr;
     object_method(owner, gensym("getname"), pane, reinterpret_cast<void *>(0), gensym("default"), &name);
     EXPECT_EQ(std::string(name->s_name), user_snippets + "/own.vylsnip");
