@@ -47,35 +47,8 @@ const long kScope = COLLECTION_SCOPE_USER | COLLECTION_SCOPE_PACKAGES;
 std::set<t_symbol *> files_of(t_collection *c)
 {
     std::set<t_symbol *> names;
-    if (!c->contents)
-        return names;
-    if (c->type == COLLECTION_FILELIST) {
-        for (const t_atom &a : *c->contents) {
-            if (atom_gettype(&a) == ATOMTYPE_SYM)
-                names.insert(atom_getsym(&a));
-            else if (atom_gettype(&a) == ATOMTYPE_OBJ && object_classname(atom_getobj(&a)) == gensym("string"))
-                names.insert(gensym(string_getptr(static_cast<t_string *>(atom_getobj(&a)))));
-        }
-    } else if (c->type == COLLECTION_QUERY) {
-        long size = 0;
-        char *text = nullptr;
-        atom_gettext(long(c->contents->size()), c->contents->data(), &size, &text, 0);
-        t_dictionary *answer = dictionary_new();
-        if (text && unibrowser_search_dosearch(text, answer) == 0) {
-            long count = 0;
-            t_atom *rows = nullptr;
-            dictionary_getatoms(answer, gensym("sqlresult"), &count, &rows);
-            for (long i = 0; i < count; ++i) {
-                const char *name = nullptr;
-                if (atom_gettype(rows + i) == ATOMTYPE_OBJ &&
-                    dictionary_getstring(static_cast<t_dictionary *>(atom_getobj(rows + i)), gensym("_filename"),
-                                         &name) == 0 && name)
-                    names.insert(gensym(name));
-            }
-        }
-        object_free(answer);
-        sysmem_freeptr(text);
-    }
+    for (const categoryowner_file &f : categoryowner_collectionfiles(c))
+        names.insert(gensym(f.name.c_str()));
     return names;
 }
 
@@ -132,6 +105,45 @@ void ensure()
 }
 
 } // namespace
+
+std::vector<categoryowner_file> categoryowner_collectionfiles(t_collection *c)
+{
+    std::vector<categoryowner_file> files;
+    if (!c || !c->contents)
+        return files;
+    if (c->type == COLLECTION_FILELIST) {
+        for (const t_atom &a : *c->contents) {
+            if (atom_gettype(&a) == ATOMTYPE_SYM)
+                files.push_back({atom_getsym(&a)->s_name, ""});
+            else if (atom_gettype(&a) == ATOMTYPE_OBJ && object_classname(atom_getobj(&a)) == gensym("string"))
+                files.push_back({string_getptr(static_cast<t_string *>(atom_getobj(&a))), ""});
+        }
+        return files;
+    }
+    if (c->type != COLLECTION_QUERY)
+        return files;
+    long size = 0;
+    char *text = nullptr;
+    atom_gettext(long(c->contents->size()), c->contents->data(), &size, &text, 0);
+    t_dictionary *answer = dictionary_new();
+    if (text && unibrowser_search_dosearch(text, answer) == 0) {
+        long count = 0;
+        t_atom *rows = nullptr;
+        dictionary_getatoms(answer, gensym("sqlresult"), &count, &rows);
+        for (long i = 0; i < count; ++i) {
+            if (atom_gettype(rows + i) != ATOMTYPE_OBJ)
+                continue;
+            auto *row = static_cast<t_dictionary *>(atom_getobj(rows + i));
+            const char *name = "", *path = "";
+            dictionary_getdefstring(row, gensym("_filename"), &name, "");
+            dictionary_getdefstring(row, gensym("_path"), &path, "");
+            files.push_back({name, path});
+        }
+    }
+    object_free(answer);
+    sysmem_freeptr(text);
+    return files;
+}
 
 void categoryowner_setupcollections(void)
 {

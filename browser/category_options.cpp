@@ -3,6 +3,7 @@
  * "nobox", with its creator registered), and the check box with a label
  * that several owners place in their pane's patcher as an option.
  */
+#include <map>
 #include <string>
 
 #include "vyl/class.h"
@@ -18,23 +19,38 @@
 #include "vyl/translation.h"
 #include "vyl/typedcall.h"
 
-t_class *categoryowner_makeclass(const char *classname, const char *registration, t_categoryowner_creator creator,
-                                 size_t size, method make, method release, long optional,
-                                 const std::vector<categoryowner_method> &methods)
+namespace {
+
+/* The class of each registration name that makeclass registered. */
+std::map<t_symbol *, t_symbol *> &classes_by_registration()
+{
+    static auto *table = new std::map<t_symbol *, t_symbol *>();
+    return *table;
+}
+
+t_object *make_by_registration(t_symbol *category, t_symbol *classnamespace)
+{
+    auto found = classes_by_registration().find(category);
+    if (found == classes_by_registration().end())
+        return nullptr;
+    return static_cast<t_object *>(object_new(gensym("nobox"), found->second, category, classnamespace));
+}
+
+} // namespace
+
+t_class *categoryowner_makeclass(const char *classname, const char *registration, size_t size, method make,
+                                 method release, long optional, const std::vector<categoryowner_method> &methods)
 {
     t_class *c = class_new(classname, make, release, long(size), nullptr, ATOMTYPE_CANT, 0);
     categoryowner_addattributes(c, optional);
     for (const categoryowner_method &m : methods)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
     class_register(gensym("nobox"), c);
-    if (registration && creator)
-        categoryowner_register(gensym(registration), creator);
+    if (registration) {
+        classes_by_registration()[gensym(registration)] = gensym(classname);
+        categoryowner_register(gensym(registration), make_by_registration);
+    }
     return c;
-}
-
-t_object *categoryowner_new(const char *classname, t_symbol *category, t_symbol *classnamespace)
-{
-    return static_cast<t_object *>(object_new(gensym("nobox"), gensym(classname), category, classnamespace));
 }
 
 void categoryowner_option_layout(t_object *owner, categoryowner_option &option, t_object *patcher, const t_rect *r,

@@ -502,10 +502,6 @@ void audio_free(AudioOwner *x)
     delete x->s;
 }
 
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kClass, category, classnamespace);
-}
 
 /* ---- "bbbang" ---- */
 
@@ -533,7 +529,7 @@ void bbbang_initclass()
 void audio_categoryowner_initclass(void)
 {
     categoryowner_makeclass(
-        kClass, "browser_audio", create, sizeof(AudioOwner), as_method(audio_new), as_method(audio_free), 0,
+        kClass, "browser_audio", sizeof(AudioOwner), as_method(audio_new), as_method(audio_free), 0,
         {{"basequery", as_method(basequery)}, {"baseresult", as_method(baseresult)}, {"finalize", as_method(finalize)},
          {"filtertab", as_method(filtertab)}, {"ouc_dictionary", as_method(ouc_dictionary)},
          {"query", as_method(query)}, {"filter", as_method(filter)}, {"makedetails", as_method(makedetails)},

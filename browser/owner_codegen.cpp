@@ -147,11 +147,6 @@ void *file_new(t_symbol *, t_symbol *)
     return x;
 }
 
-template <int K>
-t_object *file_create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kFileKinds[K].classname, category, classnamespace);
-}
 
 template <int K>
 void file_initclass()
@@ -162,7 +157,7 @@ void file_initclass()
                                    {"ouc_dictionary", as_method(empty_extra)},
                                    {"filter", as_method(file_filter)},
                                    {"finalize", as_method(file_finalize)}});
-    categoryowner_makeclass(kFileKinds[K].classname, kFileKinds[K].registration, file_create<K>, sizeof(FileOwner),
+    categoryowner_makeclass(kFileKinds[K].classname, kFileKinds[K].registration, sizeof(FileOwner),
                             as_method(file_new<K>), as_method(file_free), CATEGORYOWNER_DETAILSHEIGHT, methods);
 }
 
@@ -337,11 +332,6 @@ void operator_free(OperatorOwner *x)
     delete x->groups;
 }
 
-template <int K>
-t_object *operator_create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kOperatorKinds[K].classname, category, classnamespace);
-}
 
 template <int K>
 void operator_initclass()
@@ -352,7 +342,7 @@ void operator_initclass()
                     {"finalize", as_method(operator_finalize)},   {"query", as_method(operator_query)},
                     {"results", as_method(operator_results)},     {"nthresult", as_method(operator_nthresult)},
                     {"filter", as_method(operator_filter)}});
-    categoryowner_makeclass(kOperatorKinds[K].classname, kOperatorKinds[K].registration, operator_create<K>,
+    categoryowner_makeclass(kOperatorKinds[K].classname, kOperatorKinds[K].registration,
                             sizeof(OperatorOwner), as_method(operator_new_<K>), as_method(operator_free),
                             CATEGORYOWNER_DETAILSHEIGHT, methods);
 }

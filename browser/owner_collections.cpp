@@ -145,37 +145,8 @@ t_symbol *kind_of(const std::string &filename)
 std::vector<Row> candidates(t_collection *c)
 {
     std::vector<Row> out;
-    if (!c->contents)
-        return out;
-    if (c->type == COLLECTION_FILELIST) {
-        for (const t_atom &a : *c->contents) {
-            if (atom_gettype(&a) == ATOMTYPE_SYM)
-                out.push_back({atom_getsym(&a)->s_name, "", nullptr});
-            else if (atom_gettype(&a) == ATOMTYPE_OBJ && object_classname(atom_getobj(&a)) == gensym("string"))
-                out.push_back({string_getptr(static_cast<t_string *>(atom_getobj(&a))), "", nullptr});
-        }
-        return out;
-    }
-    if (c->type != COLLECTION_QUERY)
-        return out;
-    long size = 0;
-    char *text = nullptr;
-    atom_gettext(long(c->contents->size()), c->contents->data(), &size, &text, 0);
-    t_dictionary *answer = dictionary_new();
-    if (text && unibrowser_search_dosearch(text, answer) == 0) {
-        long count = 0;
-        t_atom *rows = nullptr;
-        dictionary_getatoms(answer, gensym("sqlresult"), &count, &rows);
-        for (long i = 0; i < count; ++i) {
-            auto *row = static_cast<t_dictionary *>(atom_getobj(rows + i));
-            const char *name = "", *path = "";
-            dictionary_getdefstring(row, gensym("_filename"), &name, "");
-            dictionary_getdefstring(row, gensym("_path"), &path, "");
-            out.push_back({name, path, nullptr});
-        }
-    }
-    object_free(answer);
-    sysmem_freeptr(text);
+    for (const categoryowner_file &f : categoryowner_collectionfiles(c))
+        out.push_back({f.name, f.path, nullptr});
     return out;
 }
 
@@ -303,17 +274,13 @@ void collections_free(CollectionsOwner *x)
     delete x->s;
 }
 
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kClass, category, classnamespace);
-}
 
 } // namespace
 
 void collections_categoryowner_initclass(void)
 {
     categoryowner_makeclass(
-        kClass, "browsecollections", create, sizeof(CollectionsOwner), as_method(collections_new),
+        kClass, "browsecollections", sizeof(CollectionsOwner), as_method(collections_new),
         as_method(collections_free), CATEGORYOWNER_DETAILSHEIGHT,
         {{"basequery", as_method(basequery)}, {"baseresult", as_method(nothing)}, {"finalize", as_method(finalize)},
          {"filtertab", as_method(filtertab)}, {"ouc_dictionary", as_method(ouc_dictionary)},

@@ -461,11 +461,6 @@ void media_free(MediaOwner *x)
     delete x->s;
 }
 
-template <int M>
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kKinds[M].classname, category, classnamespace);
-}
 
 template <int M>
 void initclass()
@@ -483,7 +478,7 @@ void initclass()
                                        {"supplyimage", as_method(supplyimage)},
                                        {"playpreview", as_method(playpreview)},
                                        {"imagedimensions", as_method(imagedimensions)}});
-    categoryowner_makeclass(kKinds[M].classname, kKinds[M].registration, create<M>, sizeof(MediaOwner),
+    categoryowner_makeclass(kKinds[M].classname, kKinds[M].registration, sizeof(MediaOwner),
                             as_method(media_new<M>), as_method(media_free),
                             CATEGORYOWNER_DETAILSHEIGHT | CATEGORYOWNER_RESULTSCLASS, methods);
 }

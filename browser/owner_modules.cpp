@@ -263,17 +263,12 @@ void module_free(ModuleOwner *x)
     delete x->s;
 }
 
-template <int K>
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kKinds[K].classname, category, classnamespace);
-}
 
 template <int K>
 void initclass()
 {
     categoryowner_makeclass(
-        kKinds[K].classname, kKinds[K].registration, create<K>, sizeof(ModuleOwner), as_method(module_new<K>),
+        kKinds[K].classname, kKinds[K].registration, sizeof(ModuleOwner), as_method(module_new<K>),
         as_method(module_free), CATEGORYOWNER_DETAILSHEIGHT,
         {{"basequery", as_method(basequery)}, {"baseresult", as_method(baseresult)}, {"finalize", as_method(finalize)},
          {"filtertab", as_method(filtertab)}, {"ouc_dictionary", as_method(ouc_dictionary)},

@@ -349,17 +349,13 @@ void objects_free(ObjectsOwner *x)
     delete x->s;
 }
 
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kClass, category, classnamespace);
-}
 
 } // namespace
 
 void objects_categoryowner_initclass(void)
 {
     t_class *c = categoryowner_makeclass(
-        kClass, "browser_objects", create, sizeof(ObjectsOwner), as_method(objects_new), as_method(objects_free),
+        kClass, "browser_objects", sizeof(ObjectsOwner), as_method(objects_new), as_method(objects_free),
         CATEGORYOWNER_DETAILSHEIGHT,
         {{"basequery", as_method(basequery)}, {"baseresult", as_method(baseresult)}, {"finalize", as_method(finalize)},
          {"filtertab", as_method(filtertab)}, {"ouc_dictionary", as_method(ouc_dictionary)},

@@ -280,17 +280,13 @@ void snippet_free(SnippetOwner *x)
     delete x->s;
 }
 
-t_object *create(t_symbol *category, t_symbol *classnamespace)
-{
-    return categoryowner_new(kClass, category, classnamespace);
-}
 
 } // namespace
 
 void snippet_categoryowner_initclass(void)
 {
     categoryowner_makeclass(
-        kClass, "browser_snippet", create, sizeof(SnippetOwner), as_method(snippet_new), as_method(snippet_free),
+        kClass, "browser_snippet", sizeof(SnippetOwner), as_method(snippet_new), as_method(snippet_free),
         CATEGORYOWNER_DETAILSHEIGHT | CATEGORYOWNER_RESULTSCLASS,
         {{"basequery", as_method(basequery)}, {"baseresult", as_method(baseresult)}, {"finalize", as_method(finalize)},
          {"filtertab", as_method(filtertab)}, {"ouc_dictionary", as_method(ouc_dictionary)},

@@ -115,7 +115,7 @@ inline std::string g_owner_sql;
 inline t_object *text_owner(t_symbol *, t_symbol *)
 {
     static t_class *c = categoryowner_makeclass(
-        "categories_test_owner", nullptr, nullptr, sizeof(TextOwner), nullptr, nullptr, 0,
+        "categories_test_owner", nullptr, sizeof(TextOwner), nullptr, nullptr, 0,
         {{"query", as_method(+[](TextOwner *, t_symbol *, t_dictionary *, char **sql) {
               *sql = &g_owner_sql[0];
               return static_cast<void *>(nullptr);

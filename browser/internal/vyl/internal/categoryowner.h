@@ -65,6 +65,14 @@ void categoryowner_append_description(const char *text, t_dictionary *d);
    space). */
 std::string categoryowner_atomtext(const char *name);
 
+/* The files of a collection: a file list's names (no folder), or the
+   file names and folders a stored search finds. */
+struct categoryowner_file {
+    std::string name, path;
+};
+struct collection;
+std::vector<categoryowner_file> categoryowner_collectionfiles(struct collection *c);
+
 /* The collection testers: built before the first lookup, rebuilt after
    each change the collection manager announces. */
 void categoryowner_setupcollections(void);
@@ -120,13 +128,11 @@ struct categoryowner_method {
     method fn;
 };
 /* Makes and registers an owner class in "nobox" with its attributes and
-   its plain ("cant") methods; the creator is registered under the
-   registration name, when one is given. */
-t_class *categoryowner_makeclass(const char *classname, const char *registration, t_categoryowner_creator creator,
-                                 size_t size, method make, method release, long optional,
-                                 const std::vector<categoryowner_method> &methods);
-/* Makes an owner of a class by name for (category, class namespace). */
-t_object *categoryowner_new(const char *classname, t_symbol *category, t_symbol *classnamespace);
+   its plain ("cant") methods; under the registration name, when one is
+   given, a creator that makes one of the class for (category, class
+   namespace). */
+t_class *categoryowner_makeclass(const char *classname, const char *registration, size_t size, method make,
+                                 method release, long optional, const std::vector<categoryowner_method> &methods);
 
 /* An owner's option in its pane's patcher: a check box and its label. */
 struct categoryowner_option {
