@@ -147,12 +147,12 @@ std::string categoryowner_stripextension(const char *filename)
 
 char *categoryowner_factorypreference(const char *name, const char *label)
 {
-    static std::map<std::string, char *> bytes;
-    auto found = bytes.find(name);
-    if (found != bytes.end())
-        return found->second;
-    char *byte = new char(1);
-    bytes[name] = byte;
+    static auto *bytes = new std::map<std::string, char>(); /* its nodes stay where they are */
+    auto found = bytes->find(name);
+    if (found != bytes->end())
+        return &found->second;
+    char *byte = &(*bytes)[name];
+    *byte = 1;
     preferences_defineoption(name, label, "interface", byte, nullptr, 0);
     return byte;
 }
