@@ -279,12 +279,23 @@ inline void forget_newest(t_object *x)
 
 /* Every object but an unheld record; kept out of line so that a record's
    free saves no registers for it. */
+/* A bare object (an inlet, an outlet) has no teardown, but a console row
+   may still credit it: one whose address is marked is announced at the
+   start, so that nobody above keeps it past its end. */
+void announce_bare(t_object *x)
+{
+    if (object_referred_by_address(x))
+        kernel_hooks_object_freeing(x, OBJECT_FREE_START, nullptr);
+}
+
 __attribute__((noinline)) void free_instance(t_object *x, t_class *c)
 {
     bool bare = c && c->c_tiny;
     Teardown teardown;
     bool whole = false;
-    if (!bare && !begin_teardown(x, c, whole, teardown))
+    if (bare)
+        announce_bare(x);
+    else if (!begin_teardown(x, c, whole, teardown))
         return;
     bool listed = listed_while_freed(c);
     if (listed)

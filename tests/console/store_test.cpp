@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_fixtures.h"
+#include "vyl/proxy.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/object_referred.h"
 
@@ -128,6 +129,21 @@ TEST_F(ConsoleStore, FreedObjectLeavesTheIndexes)
     object_free(x);
     EXPECT_FALSE(vyl::console::object_indexed(store, &x->ob));
     EXPECT_EQ(vylwindow_getlivereference(&x->ob, 0), nullptr);
+}
+
+// An inlet has no teardown of its own; a row crediting one that ends
+// before the queue is served must not reach it.
+TEST_F(ConsoleStore, AnInletThatEndsBeforeItsRowIsServedIsForgotten)
+{
+    consoletest::Poster *x = consoletest::new_poster();
+    t_inlet *in = inlet_new(x, nullptr);
+    auto *address = reinterpret_cast<t_object *>(in);
+    post(address, 7, "from an inlet");
+    inlet_delete(in);
+    drain();
+    EXPECT_EQ(vylwindow_getlivereference(address, 0), nullptr);
+    EXPECT_FALSE(vyl::console::object_indexed(store, address));
+    object_free(x);
 }
 
 // A row's object stays marked when the store no longer hears it, so its

@@ -191,6 +191,26 @@ TEST_F(ObjectFreePaths, FreesNestedInARecordCountAsUnderWay)
     EXPECT_EQ(within_freeobject(), 0);
 }
 
+// A bare object (an inlet, an outlet) has no teardown; marked, it still
+// announces its end, or a console row crediting it would outlive it.
+TEST_F(ObjectFreePaths, AMarkedBareObjectAnnouncesItsStart)
+{
+    t_class *bare = probe_class("freepath_bare");
+    bare->c_tiny = 1;
+    auto steps_of = [](t_object *x) {
+        g_watched = x;
+        freeobject(x);
+        g_watched = nullptr;
+        return g_steps;
+    };
+    EXPECT_TRUE(steps_of(static_cast<t_object *>(object_alloc(bare))).empty());
+    auto *marked = static_cast<t_object *>(object_alloc(bare));
+    object_mark_referred(marked);
+    EXPECT_EQ(steps_of(marked), std::vector<long>{OBJECT_FREE_START});
+    object_unrefer(marked);
+    class_free(bare);
+}
+
 TEST_F(ObjectFreePaths, AnAddressMarkLastsUntilItIsUndone)
 {
     auto *x = static_cast<t_object *>(object_alloc(c));
