@@ -40,6 +40,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
+#include "vyl/jgraphics_image.h"
 #include "vyl/modifierkeys.h"
 #include "vyl/quittask.h"
 #include "vyl/typelist.h"
@@ -88,6 +89,14 @@ double font_ratio(t_symbol *font, double size)
     return ratio;
 }
 
+long image_readable(const char *name, short path)
+{
+    t_jsurface *surface = jgraphics_image_surface_create_from_file(name, path);
+    if (surface)
+        jgraphics_surface_destroy(surface);
+    return surface != nullptr;
+}
+
 } // namespace
 
 void fill_interface_slots()
@@ -119,6 +128,8 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    // The image category lists only pictures the drawing layer reads.
+    g_browser_hooks.image_readable = image_readable;
 #if VYL_APP_WINDOWED
     // Plug-ins drive pages without a window; the web engine lies beside the
     // start-up.
@@ -127,7 +138,10 @@ void fill_interface_slots()
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The audio category's rows show the editor's play circle.
-    g_browser_hooks = {playcircle_new, playcircle_reset, playcircle_setstate, playcircle_setprogress};
+    g_browser_hooks.playcircle_new = playcircle_new;
+    g_browser_hooks.playcircle_reset = playcircle_reset;
+    g_browser_hooks.playcircle_setstate = playcircle_setstate;
+    g_browser_hooks.playcircle_setprogress = playcircle_setprogress;
 #endif
     // The image buffer class and the release of the resampling tables at
     // quitting belong to the drawing libraries, which the start-up does

@@ -17,8 +17,8 @@
 #include "vyl/clock.h"
 #include "vyl/internal/categoryowner.h"
 #include "vyl/internal/types.h"
-#include "vyl/jgraphics.h"
-#include "vyl/jgraphics_image.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/browser_hooks.h"
 #include "vyl/mess.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/pathobject.h"
@@ -150,12 +150,8 @@ bool readable(State &s, const char *full)
     t_pathid path = 0;
     char name[MAX_PATH_CHARS] = "";
     bool ok = false;
-    if (path_frompathname(full, &path, name) == 0 && jgraphics_image_file_supported(name)) {
-        if (t_jsurface *surface = jgraphics_image_surface_create_from_file(name, path)) {
-            ok = true;
-            jgraphics_surface_destroy(surface);
-        }
-    }
+    if (path_frompathname(full, &path, name) == 0 && (fileformat_getflags(name) & FILEFORMAT_FLAG_IMAGE))
+        ok = !g_browser_hooks.image_readable || g_browser_hooks.image_readable(name, short(path));
     s.readable[full] = ok;
     return ok;
 }
@@ -273,7 +269,7 @@ void *results_customize(MediaOwner *x, t_object *view)
 }
 
 /* Without the matrix extension there are no pictures to give. */
-void *supplyimage(MediaOwner *, t_atom_long, const char *, short, t_jsurface **surface)
+void *supplyimage(MediaOwner *, t_atom_long, const char *, short, void **surface)
 {
     *surface = nullptr;
     return nullptr;

@@ -9,6 +9,7 @@
 #include "categories_fixtures.h"
 #include "console_rows.h"
 #include "vyl/attribute.h"
+#include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/snippets.h"
 #include "vyl/jgraphics.h"
 #include "vyl/jgraphics_image.h"
@@ -133,6 +134,19 @@ protected:
         file("../package/snippets/shipped.vylsnip", "{}");
         movie_class();
         g_movie_heard.clear();
+        // As the application does: the drawing layer tries each picture.
+        g_browser_hooks.image_readable = [](const char *name, short path) -> long {
+            t_jsurface *surface = jgraphics_image_surface_create_from_file(name, path);
+            if (surface)
+                jgraphics_surface_destroy(surface);
+            return surface != nullptr;
+        };
+    }
+
+    void TearDown() override
+    {
+        g_browser_hooks = t_browser_hooks{};
+        Categories::TearDown();
     }
 
     void png(const char *name)

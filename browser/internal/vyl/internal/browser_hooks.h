@@ -1,9 +1,10 @@
 /*
- * What the browser's owners reach above them: the play circle of the
- * audio previews, a component of the editor, which the application
- * installs when it runs with windows.  Without it (headless runs, tests of
- * the owners alone) the audio owner makes no circle and plays all the
- * same.
+ * What the browser's owners reach beside and above them, which the
+ * application installs: the play circle of the audio previews, a
+ * component of the editor (only when it runs with windows; without it the
+ * audio owner makes no circle and plays all the same), and the drawing
+ * layer's reading of a picture (without it a picture counts as readable
+ * when its file type is an image's).
  */
 #ifndef VYL_INTERNAL_BROWSER_HOOKS_H
 #define VYL_INTERNAL_BROWSER_HOOKS_H
@@ -17,6 +18,8 @@ typedef struct browser_hooks {
     void (*playcircle_reset)(void *circle);
     void (*playcircle_setstate)(void *circle, long state);
     void (*playcircle_setprogress)(void *circle, double progress);
+    /* Whether the drawing layer reads the picture file. */
+    long (*image_readable)(const char *name, short path);
 } t_browser_hooks;
 
 extern t_browser_hooks g_browser_hooks;
