@@ -34,6 +34,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
+#include "vyl/internal/preset.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -128,6 +129,8 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    // The preset box draws through the drawing library, above the boxes.
+    interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
     g_browser_hooks.image_readable = image_readable;
 #if VYL_APP_WINDOWED

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "application.h"
+#include "popup_holder_component.h"
 #include "top_level_window.h"
 
 #include "vyl/attr_args.h"
@@ -20,6 +21,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatree.h"
+#include "vyl/internal/jpopupholder.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/patcherview.h"
 
@@ -65,6 +67,11 @@ public:
     bool displaysHaveSeparateSpaces() override
     {
         return false;
+    }
+    std::unique_ptr<vyl::windows::Popup> makePopup(t_object *, t_object *view,
+                                                   vyl::windows::PopupSettings &settings) override
+    {
+        return std::make_unique<JPopupHolderComponent>(view, settings);
     }
 
 private:

@@ -586,14 +586,16 @@ void VylTopLevelWindow::updateUserWantsMenu()
         return;
     // The bar comes and goes around the content: the content keeps its
     // place and size, so a window reopened at a saved rectangle is the
-    // window that was saved.
+    // window that was saved.  A window whose content comes later keeps
+    // the room its content will have.
     juce::Component *content = getContentComponent();
-    const juce::Rectangle<int> kept = content ? content->getBounds() + getPosition() : juce::Rectangle<int>();
+    const juce::Rectangle<int> kept = content ? content->getBounds() + getPosition()
+                                              : getContentComponentBorder().subtractedFrom(getBounds());
     shownMenuBar = wanted;
     setMenuBar(wanted);
     if (juce::Component *bar = getMenuBarComponent())
         bar->setLookAndFeel(&menu_bar_look());
-    if (content && !kept.isEmpty() && !isFullScreen()) {
+    if (!kept.isEmpty() && !isFullScreen()) {
         const juce::Rectangle<int> bounds = getBoundsForContentComponentBounds(kept);
         placedBefore = placedAt;
         placedAt += bounds.getPosition() - getPosition(); // the window's own doing: no move that gives up its place

@@ -12,9 +12,19 @@
 
 namespace vyl::app {
 
-void set_transient_for(void *window, void *other)
+namespace {
+
+Display *connection()
 {
     static Display *const display = XOpenDisplay(nullptr);
+    return display;
+}
+
+} // namespace
+
+void set_transient_for(void *window, void *other)
+{
+    Display *display = connection();
     if (!display || !window)
         return;
     const auto id = static_cast<::Window>(reinterpret_cast<uintptr_t>(window));
@@ -22,7 +32,17 @@ void set_transient_for(void *window, void *other)
         XSetTransientForHint(display, id, static_cast<::Window>(reinterpret_cast<uintptr_t>(other)));
     else
         XDeleteProperty(display, id, XA_WM_TRANSIENT_FOR);
-    XFlush(display);
+    XSync(display, False); // done before anyone reads the property back
+}
+
+void *transient_for(void *window)
+{
+    Display *display = connection();
+    ::Window other = 0;
+    if (!display || !window ||
+        !XGetTransientForHint(display, static_cast<::Window>(reinterpret_cast<uintptr_t>(window)), &other))
+        return nullptr;
+    return reinterpret_cast<void *>(static_cast<uintptr_t>(other));
 }
 
 } // namespace vyl::app

@@ -10,6 +10,8 @@ namespace vyl::app {
 
 /* Makes the native window transient for the other (null: for none). */
 void set_transient_for(void *window, void *other);
+/* The window it is transient for, or null. */
+void *transient_for(void *window);
 
 } // namespace vyl::app
 

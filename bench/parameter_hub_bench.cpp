@@ -1,13 +1,15 @@
 // The parameter hub of a patcher with n parameters: one gather (the name
 // table's records sorted into hub order, orphans pruned) and one swap (the
-// automatable ones indexed, the hub attached to each).  The cost per
-// record must stay flat as the patcher grows (compare 2,000 and 4,000
-// records in one run).
+// automatable ones indexed, the hub attached to each); and one host "tick"
+// of n records whose ramps are running.  The cost per record must stay
+// flat as the patcher grows (compare 2,000 and 4,000 records, and 500 and
+// 1,000 ticked, in one run).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "param_hub_internal.h"
 #include "param_object.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/jpatcher.h"
@@ -83,4 +85,34 @@ void BM_HubGatherAndSwap(benchmark::State &state)
 }
 BENCHMARK(BM_HubGatherAndSwap)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+using SetAutomation = t_atom_long (*)(t_object *, t_atom_long, double, double, double, double);
+using Tick = t_atom_long (*)(t_object *);
+
+template <class F>
+F hub_call(t_object *hub, const char *name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(object_method_direct_getmethod(hub, gensym(name))));
+}
+
+void BM_HubTick(benchmark::State &state)
+{
+    static Tree small(500), large(1000);
+    Tree &tree = state.range(0) == 500 ? small : large;
+    object_method(tree.hub, gensym("gather"), 0);
+    object_method(tree.hub, gensym("swap"));
+    auto automate = hub_call<SetAutomation>(tree.hub, "setautomationvalue");
+    auto tick = hub_call<Tick>(tree.hub, "tick");
+    // Ramps that run for the whole benchmark, so each tick moves every
+    // record and schedules it again.
+    for (t_atom_long i = 0; i < state.range(0); ++i)
+        automate(tree.hub, i, 1.0, 0.0, 1e12, 0.0);
+    if (as_hub(tree.hub)->state->touched_current->count != uint64_t(state.range(0)))
+        state.SkipWithError("not every record is scheduled");
+    for (auto _ : state)
+        tick(tree.hub);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HubTick)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+

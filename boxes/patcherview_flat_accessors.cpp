@@ -1,7 +1,7 @@
 /*
  * The flat accessors of patcher views (vyl/patcherview.h), through the
- * view's attributes by name, and the two coordinate conversions, which
- * call the view's methods directly.
+ * view's attributes by name, and the two coordinate conversions and the
+ * search field's text, which call the view's methods directly.
  */
 #include "vyl/patcherview.h"
 
@@ -100,4 +100,12 @@ t_kernel_err patcherview_screen_to_canvas(t_object *view, double sx, double sy, 
 {
     static t_symbol *const screentocanvas = gensym("screentocanvas");
     return convert(view, screentocanvas, sx, sy, x, y);
+}
+
+long patcherview_setsearchbartext(t_object *view, const char *text)
+{
+    static t_symbol *const setsearchbartext = gensym("setsearchbartext");
+    if (view && text && zgetfn(view, setsearchbartext))
+        object_method(view, setsearchbartext, gensym(text));
+    return 0;
 }

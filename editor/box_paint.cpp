@@ -1,8 +1,6 @@
 /*
- * Box painting helpers: the view's drawing context, which a component
- * painting on behalf of an object sets around the object's paint call, and
- * the text drawn to fit a box, as placeholder boxes show their missing
- * class's name.
+ * Box painting helpers: the text drawn to fit a box, as placeholder boxes
+ * show their missing class's name.
  */
 #include "vyl/internal/jbox_paint.h"
 
@@ -15,21 +13,6 @@
 #include "vyl/internal/symbol.h"
 
 namespace {
-
-/* The views painting now with their contexts: paints nest only a few
-   deep (a box that shows a patcher), so a short list serves.  Main thread
-   only, as painting is. */
-std::vector<std::pair<t_object *, t_jgraphics *>> &painting()
-{
-    static std::vector<std::pair<t_object *, t_jgraphics *>> views;
-    return views;
-}
-
-std::vector<std::pair<t_object *, t_jgraphics *>>::iterator painting_of(t_object *view)
-{
-    auto &views = painting();
-    return std::find_if(views.begin(), views.end(), [view](const auto &entry) { return entry.first == view; });
-}
 
 /* The largest size from `most` down to `least` whose text fits, or 0. */
 double fitting_size(t_jgraphics *g, const char *text, double width, double height, double least, double most)
@@ -45,28 +28,6 @@ double fitting_size(t_jgraphics *g, const char *text, double width, double heigh
 }
 
 } // namespace
-
-t_kernel_err patcherview_set_jgraphics(t_object *view, t_jgraphics *g)
-{
-    if (!view)
-        return KERNEL_ERR_GENERIC;
-    auto found = painting_of(view);
-    if (found != painting().end()) {
-        if (g)
-            found->second = g;
-        else
-            painting().erase(found);
-    } else if (g) {
-        painting().emplace_back(view, g);
-    }
-    return KERNEL_ERR_NONE;
-}
-
-t_jgraphics *patcherview_get_jgraphics(t_object *view)
-{
-    auto found = view ? painting_of(view) : painting().end();
-    return found == painting().end() ? nullptr : found->second;
-}
 
 void jgraphics_textbox(t_jgraphics *g, char *text, t_rect *rect, t_jrgba *color, long justification,
                        t_symbol *fontname, long slant, long weight, double inset, double minsize, double maxsize)

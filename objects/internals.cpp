@@ -12,6 +12,7 @@
 #include "vyl/internal/key.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/objects_hooks.h"
+#include "vyl/internal/pvar.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/through.h"
@@ -86,7 +87,7 @@ constexpr Step kAfterInternals[] = {
     {"key and keyup", key_initclass},
     {"the MIDI port menus of the MIDI objects", nullptr},
     {"pcontrol", pcontrol_initclass},
-    {"the parameter variable class", nullptr},
+    {"the parameter variable class", pvar_initclass},
     {"thispatcher", thispatcher_initclass},
     {"toolfile", nullptr},
     {"seq", seq_step},

@@ -6,9 +6,9 @@
  * class factory's loader through the objects' hooks).  Calls on the
  * creator get no receiver argument (the typed call leaves it out for this
  * object) and publish their result as the newest object.
- *
- * The constructor of a subsystem that is not part of the program yet (the
- * preset holder "vpreset") answers with an error instead of an object.
+ * The preset holder "vpreset" comes through the hooks too; while they
+ * hold no constructor for it, it answers with an error instead of an
+ * object.
  */
 #include <mutex>
 
@@ -39,12 +39,6 @@ void *constructor_missing(t_symbol *s, long, t_atom *)
     return nullptr;
 }
 
-/* A name whose constructor belongs to a subsystem not built yet. */
-void add_missing_constructor(const char *name)
-{
-    c_addmess(as_method(constructor_missing), gensym(name), ATOMTYPE_GIMME, 0);
-}
-
 /* The MIDI objects' constructors of old names, through the hooks. */
 void *seq_from_hooks(t_symbol *s, long argc, t_atom *argv)
 {
@@ -58,6 +52,13 @@ void *stripnote_from_hooks()
     if (!g_objects_hooks.stripnote_new)
         return constructor_missing(gensym("stripnote"), 0, nullptr);
     return g_objects_hooks.stripnote_new();
+}
+
+void *vpreset_from_hooks(t_atom_long unused)
+{
+    if (!g_objects_hooks.vpreset_new)
+        return constructor_missing(gensym("vpreset"), 0, nullptr);
+    return g_objects_hooks.vpreset_new(unused);
 }
 
 void *load_by_name(t_symbol *s, long argc, t_atom *argv)
@@ -114,7 +115,7 @@ void c_qnew(void)
     c_addmess(as_method(load_by_name), ps_anything, ATOMTYPE_GIMME, 0);
     c_addmess(as_method(vpatcher_new), gensym("vpatcher"), ATOMTYPE_LONG, ATOMTYPE_LONG, ATOMTYPE_LONG,
               ATOMTYPE_LONG, 0);
-    add_missing_constructor("vpreset");
+    c_addmess(as_method(vpreset_from_hooks), gensym("vpreset"), ATOMTYPE_DEFLONG, 0);
     c_addmess(as_method(picture_new), gensym("picture"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(comlet_new), gensym("comlet"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(real_new), gensym("f"), ATOMTYPE_DEFFLOAT, 0);

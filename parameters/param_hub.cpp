@@ -52,8 +52,11 @@ void *hub_new(t_object *owner)
     // A host device's interface says so with "plugcontext" 1.
     t_object *plug = nullptr;
     if (object_obex_lookup(owner, gensym("##pluginterface##"), &plug) == KERNEL_ERR_NONE && plug &&
-        object_attr_getlong(plug, gensym("plugcontext")) == 1)
+        object_attr_getlong(plug, gensym("plugcontext")) == 1) {
+        x->plug_interface = plug;
         object_obex_lookup(owner, gensym("##plugdevice##"), &x->plug_device);
+    }
+    param_hub_host_new(x);
     object_attach_byptr_register(x, owner, _sym_(nobox));
     if (t_hashtab *names = names_of(owner))
         object_attach_byptr(x, names);
@@ -78,11 +81,37 @@ void delete_tables(t_param_hub *x)
     }
 }
 
+/* The hub of a patcher of the tree that is not its own hub holder (it
+   was loaded or made on its own, and now sits inside a holder) goes, with
+   its name tables; the records stay, for their boxes. */
+long free_sub_hub(t_object *patcher, void *)
+{
+    t_object *hub = nullptr;
+    if (jpatcher_get_hubholder(patcher) == patcher ||
+        object_obex_lookup(patcher, sym_hub(), &hub) != KERNEL_ERR_NONE || !hub || object_class(hub) != s_class)
+        return 0;
+    delete_tables(as_hub(hub));
+    object_obex_chuck(patcher, sym_hub());
+    object_free(hub);
+    return 0;
+}
+
+void param_hub_highlander(t_param_hub *x)
+{
+    if (!x->owner || jpatcher_get_hubholder(x->owner) != x->owner || x->state->cleaning)
+        return;
+    x->state->cleaning = true;
+    long result = 0;
+    jpatcher_traverse(x->owner, free_sub_hub, nullptr, &result);
+    x->state->cleaning = false;
+}
+
 /* A hub that goes before its holder frees the orphans nobody claimed, and
    the tables with them, so a later patcher at the same address starts
    with none; after its holder it frees what its set still holds. */
 void hub_free(t_param_hub *x)
 {
+    param_hub_host_free(x);
     param_banks_free(&x->ob);
     if (x->owner) {
         param_hub_prune(x);
@@ -91,9 +120,18 @@ void hub_free(t_param_hub *x)
     }
     if (x->state->current)
         param_hub_empty_set(x, x->state->current);
-    delete x->state;
     if (x->cached)
         object_free(x->cached);
+}
+
+/* The hub's state goes once no host call holds it. */
+void hub_free_state(t_param_hub *x)
+{
+    hub_free(x);
+    {
+        SetChange last(x->state->calls);
+    }
+    delete x->state;
 }
 
 t_param_object *record_of_key(void *table, void *key)
@@ -120,7 +158,7 @@ void record_attribute_changed(t_param_hub *x, t_param_object *record, void *attr
     else if (name == sornval)
         param_hub_update_values_for_param(&x->ob, record);
     else if (name == bogus && x->state->focused == record)
-        x->state->focused = nullptr;
+        param_hub_clear_focus(x);
     if (name == sornval || name == vylval)
         return;
     void *words[3] = {record, name, attr};
@@ -130,7 +168,7 @@ void record_attribute_changed(t_param_hub *x, t_param_object *record, void *attr
 void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
     static t_symbol *const entry_new = gensym("hashtab_entry_new"), *const entry_free = gensym("hashtab_entry_free"),
-                           *const pupdate = gensym("pupdate");
+                           *const pupdate = gensym("pupdate"), *const loadbang_start = gensym("loadbang_start");
     auto *from = static_cast<t_object *>(sender);
     if (msg == _sym_(attr_modified)) {
         if (is_record(from))
@@ -145,6 +183,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
             object_detach_byptr(x, record);
             tell_clients(x, "param_remove", record);
         }
+    } else if (msg == loadbang_start && from == x->owner) {
+        param_hub_highlander(x);
     } else if (msg == pupdate && from == x->owner) {
         param_hub_gather(x, 1);
         if (!x->plug_device)
@@ -158,6 +198,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
         } else if (is_record(from)) {
             param_hub_remove_parameter(x, as_record(from));
             tell_clients(x, "param_remove", from);
+        } else if (param_hub_is_remote(from)) {
+            param_hub_forget_remote(x, from);
         }
     }
 }
@@ -169,6 +211,45 @@ void hub_restorefromdictionary(t_param_hub *x, t_dictionary *parameters)
         object_free(x->cached);
     x->cached = parameters ? dictionary_clone(parameters) : nullptr;
     param_hub_check_cached(x);
+}
+
+long set_learning(void *flag, t_object *target, void *, long, t_object **)
+{
+    static t_symbol *const learning = gensym("learning");
+    if (target && object_attr_get(target, learning))
+        object_attr_setlong(target, learning, flag ? 1 : 0);
+    return 0;
+}
+
+long make_orphan(void *, t_object *target, void *, long, t_object **)
+{
+    t_object *found = nullptr;
+    if (target && object_obex_lookup(target, psym().record, &found) == KERNEL_ERR_NONE && is_record(found)) {
+        param_hub_without_calls(as_record(found), param_object_bogusify);
+        object_obex_chuck(target, psym().record);
+    }
+    return 0;
+}
+
+/* A patcher about to be freed makes its records orphans, which stay in
+   the name table until claimed or pruned. */
+void hub_bogusify(t_param_hub *, t_object *patcher)
+{
+    t_object *result = nullptr;
+    if (patcher)
+        jpatcher_iterate(patcher, make_orphan, nullptr,
+                         JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY | JPATCHER_ITERATE_BOXNAMESPACE,
+                         &result);
+}
+
+/* Mapping learn starts or stops on every object of the tree that learns. */
+void hub_enablemapping(t_param_hub *x, t_atom_long flag)
+{
+    if (!x->owner)
+        return;
+    t_object *result = nullptr;
+    jpatcher_iterate(x->owner, set_learning, reinterpret_cast<void *>(flag != 0),
+                     JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY, &result);
 }
 
 t_object *hub_getowner(t_param_hub *x)
@@ -187,15 +268,21 @@ void param_hub_init(void)
 {
     if (s_class)
         return;
-    t_class *c = class_new("param_hub", as_method(hub_new), as_method(hub_free), sizeof(t_param_hub), nullptr,
+    t_class *c = class_new("param_hub", as_method(hub_new), as_method(hub_free_state), sizeof(t_param_hub), nullptr,
                            ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_restorefromdictionary), "restorefromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_enablemapping), "enablemapping", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_bogusify), "bogusify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_getscheduler), "getscheduler", ATOMTYPE_CANT, 0);
     param_hub_addsetmethods(c);
     param_hub_addsavemethods(c);
     param_hub_addrestoremethods(c);
+    param_hub_addhostmethods(c);
+    param_hub_addhostquerymethods(c);
+    param_hub_addfilerefmethods(c);
+    param_hub_addremotemethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -238,9 +325,6 @@ void param_hub_make_tables(t_object *holder)
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
 }
-
-/* Spreading a value change is the hub's bookkeeping; it keeps none yet. */
-void param_hub_update_values_for_param(t_object *, t_param_object *) {}
 
 t_object *param_hub_getscheduler(t_object *hub)
 {

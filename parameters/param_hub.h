@@ -11,6 +11,10 @@ namespace vyl::params {
 
 /* The hub spreads a record's changed value. */
 void param_hub_update_values_for_param(t_object *hub, t_param_object *x);
+/* Runs fn on the record once no host call of its hub is in progress (at
+   once without a hub): for changes that would pull the record's owner
+   from under a call. */
+void param_hub_without_calls(t_param_object *x, void (*fn)(t_param_object *));
 /* The hub's scheduler (that of its holder). */
 t_object *param_hub_getscheduler(t_object *hub);
 /* The holder's name table ("_parameter_hash") and its reverse table. */

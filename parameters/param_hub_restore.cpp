@@ -3,8 +3,9 @@
  * "beginrestore" and "endrestore" every value handed to the hub is kept in
  * the restore table, and the end applies them, record by record in hub
  * order.  The value dictionary holds the automatable parameters' values by
- * long name, then "blob" (what is stored rather than automated); the
- * device blob is "blob" alone as JSON text.  A host device's preset ends
+ * long name, then "blob" (what is stored rather than automated) and
+ * "fileref" (the paths of the file parameters the host keeps); the device
+ * blob is "blob" alone as JSON text.  A host device's preset ends
  * inside a context of its own.
  */
 #include <cmath>
@@ -55,12 +56,6 @@ bool owner_in_sorn(const t_param_object *r)
     return r->owner && object_parameter_is_in_Sorn(r->owner);
 }
 
-bool stored_in_blob(const t_param_object *r)
-{
-    return (numeric(r) && r->parameter_invisible == VIS_STORED_ONLY) ||
-           (r->parameter_invisible != VIS_HIDDEN &&
-            (r->parameter_type == TYPE_BLOB || (r->parameter_type == TYPE_FILE && !owner_in_sorn(r))));
-}
 
 bool has_initial(const t_param_object *r)
 {
@@ -161,14 +156,9 @@ void apply_entry(t_param_object *r, Atoms &value)
 {
     if (numeric(r) && r->parameter_index >= 0 && r->parameter_invisible == VIS_AUTOMATED) {
         apply_automation(r, atom_getfloat(&value[0]));
-    } else if (r->parameter_type == TYPE_FILE && (r->parameter_invisible == VIS_HIDDEN || owner_in_sorn(r))) {
-        t_atom_long decoding = 0;
-        object_obex_lookuplong(&r->ob, gensym("fileref_indecode"), &decoding);
-        if (!decoding) {
-            Atoms path(1);
-            atom_setsym(&path[0], atom_getsym(&value[0]));
-            set_valueof(r, path);
-        }
+    } else if (param_hub_in_fileref_dictionary(r)) {
+        if (!param_hub_decoding(r))
+            param_hub_set_path_as_host(r, atom_getsym(&value[0]));
     } else if (r->parameter_invisible != VIS_HIDDEN) {
         set_valueof(r, value);
     } else {
@@ -199,6 +189,8 @@ void hub_endrestore(t_param_hub *x)
             apply_entry(r, found->second);
         else if (host == Host::AVYD && numeric(r) && r->parameter_invisible != VIS_HIDDEN && !applying.empty())
             apply_automation(r, r->parameter_sornval);
+        else if (host == Host::SORN && r->parameter_type == TYPE_FILE && !param_hub_decoding(r))
+            param_hub_set_path_as_host(r, r->parameter_fileref_path);
     }
     s->applying = false;
     s->blob_copy.clear();
@@ -228,7 +220,7 @@ t_dictionary *blob_dictionary(t_param_hub *x)
 {
     t_dictionary *d = nullptr;
     for (t_param_object *r : owned_records(x)) {
-        if (!stored_in_blob(r) || r->parameter_bogus != BOGUS_ACTIVE)
+        if (!param_hub_stored_in_blob(r) || r->parameter_bogus != BOGUS_ACTIVE)
             continue;
         systhread_mutex_lock(r->stored_value_lock);
         if (!r->stored_value || r->parameter_noblobcache) {
@@ -270,7 +262,7 @@ void setblob_dictionary(t_param_hub *x, t_dictionary *blob)
     for (t_param_object *r : x->state->current->list) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (!stored_in_blob(r) || !dictionary_entryisatomarray(blob, r->parameter_longname) ||
+        if (!param_hub_stored_in_blob(r) || !dictionary_entryisatomarray(blob, r->parameter_longname) ||
             dictionary_getatoms(blob, r->parameter_longname, &count, &atoms) != KERNEL_ERR_NONE || count <= 0)
             continue;
         Atoms copy(atoms, atoms + count);
@@ -282,7 +274,7 @@ void setblob_dictionary(t_param_hub *x, t_dictionary *blob)
         return;
     for (t_param_object *r : owned_records(x)) {
         auto found = fresh.find(r->parameter_longname);
-        if (found != fresh.end() && stored_in_blob(r))
+        if (found != fresh.end() && param_hub_stored_in_blob(r))
             set_valueof(r, found->second);
     }
 }
@@ -298,6 +290,8 @@ t_atom_long hub_saveparamstodictionary(t_param_hub *x, t_dictionary *d)
             dictionary_appendfloat(d, r->parameter_longname, r->owner ? r->parameter_automation_value : 0.0);
     if (t_dictionary *blob = blob_dictionary(x))
         dictionary_appenddictionary(d, gensym("blob"), reinterpret_cast<t_object *>(blob));
+    if (t_dictionary *refs = param_hub_fileref_dictionary(x))
+        dictionary_appenddictionary(d, gensym("fileref"), reinterpret_cast<t_object *>(refs));
     return 0;
 }
 
@@ -318,6 +312,10 @@ t_atom_long hub_restoreparamsfromdictionary(t_param_hub *x, t_dictionary *d)
     if (dictionary_entryisdictionary(d, gensym("blob")) &&
         dictionary_getdictionary(d, gensym("blob"), &blob) == KERNEL_ERR_NONE)
         setblob_dictionary(x, reinterpret_cast<t_dictionary *>(blob));
+    t_object *refs = nullptr;
+    if (dictionary_entryisdictionary(d, gensym("fileref")) &&
+        dictionary_getdictionary(d, gensym("fileref"), &refs) == KERNEL_ERR_NONE)
+        param_hub_setfileref_dictionary(x, reinterpret_cast<t_dictionary *>(refs));
     hub_endrestore(x);
     return 0;
 }
@@ -329,27 +327,14 @@ t_atom_long hub_saveparamstojson(t_param_hub *x, char **text)
         return -1;
     t_dictionary *d = dictionary_new();
     hub_saveparamstodictionary(x, d);
-    t_handle written = nullptr;
-    t_atom_long result = dictionary_serializeblob(d, &written) == KERNEL_ERR_NONE && written ? 0 : -1;
-    if (result == 0) {
-        long size = long(sysmem_handlesize(written));
-        *text = sysmem_newptr(size + 1);
-        std::memcpy(*text, *written, size_t(size));
-        (*text)[size] = 0;
-        sysmem_freehandle(written);
-    }
+    *text = param_hub_json_text(d);
     object_free(d);
-    return result;
+    return *text ? 0 : -1;
 }
 
 t_atom_long hub_restoreparamsfromjson(t_param_hub *x, const char *text)
 {
-    t_dictionary *d = text ? dictionary_fromjson(text) : nullptr;
-    if (!d)
-        return -1;
-    t_atom_long result = hub_restoreparamsfromdictionary(x, d);
-    object_free(d);
-    return result;
+    return param_hub_from_json(x, text, hub_restoreparamsfromdictionary);
 }
 
 t_atom_long hub_getvaluedictionary(t_param_hub *x, t_dictionary *d)
@@ -425,8 +410,10 @@ t_atom_long hub_setblob(t_param_hub *x, const char *block, t_ptr_size size)
     if (x->state->restoring)
         x->state->blob_copy.assign(block, block + size);
     t_dictionary *blob = dictionary_new();
+    x->state->in_setblob = true;
     if (dictionary_deserializeblob(blob, long(size), text.c_str()) == KERNEL_ERR_NONE)
         setblob_dictionary(x, blob);
+    x->state->in_setblob = false;
     object_free(blob);
     return 0;
 }
@@ -444,6 +431,38 @@ void hub_blobtest(t_param_hub *x)
 }
 
 } // namespace
+
+t_atom_long param_hub_from_json(t_param_hub *x, const char *text, t_atom_long (*restore)(t_param_hub *, t_dictionary *))
+{
+    t_dictionary *d = text ? dictionary_fromjson(text) : nullptr;
+    if (!d)
+        return -1;
+    t_atom_long result = restore(x, d);
+    object_free(d);
+    return result;
+}
+
+char *param_hub_json_text(t_dictionary *d)
+{
+    t_handle written = nullptr;
+    if (dictionary_serializeblob(d, &written) != KERNEL_ERR_NONE || !written)
+        return nullptr;
+    long size = long(sysmem_handlesize(written));
+    char *text = sysmem_newptr(size + 1);
+    if (text) {
+        std::memcpy(text, *written, size_t(size));
+        text[size] = 0;
+    }
+    sysmem_freehandle(written);
+    return text;
+}
+
+bool param_hub_stored_in_blob(const t_param_object *r)
+{
+    return (numeric(r) && r->parameter_invisible == VIS_STORED_ONLY) ||
+           (r->parameter_invisible != VIS_HIDDEN &&
+            (r->parameter_type == TYPE_BLOB || (r->parameter_type == TYPE_FILE && !owner_in_sorn(r))));
+}
 
 void param_hub_restore_once(t_param_hub *x)
 {

@@ -7,8 +7,8 @@
  * gather frees them.  Also the queries that read the current set.
  */
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
 
 #include "object_parameter.h"
 #include "param_hub_internal.h"
@@ -184,6 +184,57 @@ t_atom_long hub_api_getinfo(t_param_hub *x, t_symbol *longname, ApiInfo *info)
     return 0;
 }
 
+/* Frees the orphans among the records (each free takes its names out of
+   both tables) and answers the others, in their order. */
+std::vector<t_param_object *> prune_orphans(t_param_hub *x, std::vector<t_param_object *> records)
+{
+    size_t kept = 0;
+    for (t_param_object *record : records) {
+        if (!param_hub_is_orphan(record)) {
+            records[kept++] = record;
+            continue;
+        }
+        param_hub_remove_parameter(x, record);
+        detach(x, record);
+        object_free(&record->ob);
+    }
+    records.resize(kept);
+    return records;
+}
+
+OrderKey order_key(t_param_object *r)
+{
+    const char *name = r->parameter_longname ? r->parameter_longname->s_name : "";
+    uint64_t prefix = 0;
+    size_t k = 0;
+    for (; k < 8 && name[k]; ++k)
+        prefix = (prefix << 8) | static_cast<unsigned char>(name[k]);
+    prefix <<= 8 * (8 - k);
+    return {r->parameter_order, prefix, name, r};
+}
+
+bool key_before(const OrderKey &a, const OrderKey &b)
+{
+    if (a.order != b.order)
+        return a.order < b.order;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return std::strcmp(a.name, b.name) < 0;
+}
+
+/* The records in hub order.  The names of one table differ, so no two
+   keys are equal; the keys' block is the hub's, kept from one gather to
+   the next. */
+void sort_in_hub_order(std::vector<OrderKey> &keys, std::vector<t_param_object *> &records)
+{
+    keys.clear();
+    for (t_param_object *r : records)
+        keys.push_back(order_key(r));
+    std::sort(keys.begin(), keys.end(), key_before);
+    for (size_t k = 0; k < keys.size(); ++k)
+        records[k] = keys[k].record;
+}
+
 } // namespace
 
 bool param_hub_param_sort_byorder(const t_param_object *a, const t_param_object *b)
@@ -208,6 +259,7 @@ bool param_hub_automatable(const t_param_object *x)
 void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
 {
     HubState *s = x->state;
+    SetChange change(s->calls);
     if (!s->current)
         s->current = &s->sets[0];
     HubSet &set = *s->current;
@@ -240,16 +292,20 @@ void param_hub_add_parameter(t_param_hub *x, t_param_object *record)
 
 void param_hub_remove_parameter(t_param_hub *x, t_param_object *record)
 {
+    SetChange change(x->state->calls);
+    param_hub_untouch(x, record);
     for (HubSet &set : x->state->sets) {
         erase(set.list, record);
+        erase(set.filerefs, record);
         std::replace(set.automatable.begin(), set.automatable.end(), record, static_cast<t_param_object *>(nullptr));
     }
     if (x->state->focused == record)
-        x->state->focused = nullptr;
+        param_hub_clear_focus(x);
 }
 
 void param_hub_sort_current(t_param_hub *x)
 {
+    SetChange change(x->state->calls);
     if (HubSet *set = x->state->current)
         std::stable_sort(set->list.begin(), set->list.end(), param_hub_param_sort_byorder);
 }
@@ -263,6 +319,7 @@ std::vector<t_param_object *> param_hub_table_records(t_param_hub *x)
     t_atom_long count = 0;
     t_symbol **keys = nullptr;
     hashtab_getkeys(names, &count, &keys);
+    records.reserve(size_t(count));
     for (t_atom_long k = 0; k < count; ++k) {
         t_object *found = nullptr;
         if (hashtab_lookup(names, keys[k], &found) == KERNEL_ERR_NONE && is_record(found))
@@ -274,26 +331,20 @@ std::vector<t_param_object *> param_hub_table_records(t_param_hub *x)
 
 void param_hub_prune(t_param_hub *x)
 {
-    t_hashtab *names = x->owner ? name_table(param_object_patcher_to_hashtab_name(x->owner)) : nullptr;
-    if (!names)
-        return;
-    for (t_param_object *record : param_hub_table_records(x)) {
-        if (!param_hub_is_orphan(record))
-            continue;
-        param_hub_remove_parameter(x, record);
-        // The orphan's free takes its names out of both tables.
-        detach(x, record);
-        object_free(&record->ob);
-    }
+    prune_orphans(x, param_hub_table_records(x));
 }
 
 void param_hub_gather(t_param_hub *x, long toplevel)
 {
     HubState *s = x->state;
     HubSet &target = spare(s);
-    param_hub_prune(x);
-    target.list = param_hub_table_records(x);
-    std::stable_sort(target.list.begin(), target.list.end(), param_hub_param_sort_byorder);
+    std::vector<t_param_object *> records = prune_orphans(x, param_hub_table_records(x));
+    sort_in_hub_order(s->order_keys, records);
+    // The host reads the records' slots.
+    SetChange change(s->calls);
+    target.list.swap(records);
+    param_hub_gather_filerefs(target);
+    param_hub_gather_remotes(x, target, toplevel);
     t_atom_long count = 0;
     for (size_t slot = 0; slot < target.list.size(); ++slot) {
         t_param_object *record = target.list[slot];
@@ -302,12 +353,17 @@ void param_hub_gather(t_param_hub *x, long toplevel)
             ++count;
     }
     target.automatable_count = count;
+    param_hub_make_touched(x, target.list.size());
 }
 
-void param_hub_swap(t_param_hub *x)
+namespace {
+
+/* The spare set becomes current and its automatable records get their
+   indexes, while no host call reads them. */
+HubSet *make_current(t_param_hub *x, HubSet *fresh)
 {
     HubState *s = x->state;
-    HubSet *fresh = &spare(s);
+    SetChange change(s->calls);
     fresh->automatable.assign(size_t(std::max<t_atom_long>(fresh->automatable_count, 0)), nullptr);
     size_t next = 0;
     for (t_param_object *record : fresh->list) {
@@ -319,35 +375,77 @@ void param_hub_swap(t_param_hub *x)
         }
     }
     HubSet *old = s->current;
-    // The hub stays attached to the records both sets hold.
-    std::unordered_set<t_param_object *> kept;
-    if (old && old->attached)
-        kept.insert(old->list.begin(), old->list.end());
-    std::unordered_set<t_param_object *> now(fresh->list.begin(), fresh->list.end());
-    for (t_param_object *record : kept)
-        if (!now.count(record))
-            detach(x, record);
+    s->current = fresh;
+    return old;
+}
+
+} // namespace
+
+t_atom_long param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count)
+{
+    HubSet *set = x->state->current;
+    if (!set || set->*count < 0) {
+        param_hub_gather(x, 0);
+        param_hub_swap(x);
+        set = x->state->current;
+    }
+    return set ? std::max<t_atom_long>(set->*count, 0) : 0;
+}
+
+void param_hub_swap(t_param_hub *x)
+{
+    HubState *s = x->state;
+    HubSet *fresh = &spare(s);
+    HubSet *old = make_current(x, fresh);
+    // The hub stays attached to the records both sets hold: the old set's
+    // are marked 1, those also in the new one 2.
+    enum : char { UNMARKED = 0, OLD = 1, BOTH = 2 };
+    bool was_attached = old && old->attached;
+    if (was_attached)
+        for (t_param_object *record : old->list)
+            record->hub_mark = OLD;
+    for (t_param_object *record : fresh->list)
+        if (record->hub_mark == OLD)
+            record->hub_mark = BOTH;
+    if (was_attached)
+        for (t_param_object *record : old->list)
+            if (record->hub_mark == OLD) {
+                detach(x, record);
+                record->hub_mark = UNMARKED;
+            }
+    if (was_attached)
+        param_hub_detach_remotes(x, *old);
     if (old)
         old->attached = false;
-    s->current = fresh;
-    for (t_param_object *record : fresh->list)
-        if (!kept.count(record))
+    param_hub_attach_remotes(x, *fresh);
+    for (t_param_object *record : fresh->list) {
+        if (record->hub_mark != BOTH)
             attach(x, record);
+        record->hub_mark = UNMARKED;
+    }
     fresh->attached = true;
     if (old && old != fresh)
         param_hub_empty_set(x, old);
+    if (x->plug_device)
+        param_hub_read_automation_states_later(x);
 }
 
+/* Frees happen outside the change: a free may wait for the kernel's own
+   lock, which is held while objects go and tell the hub. */
 void param_hub_empty_set(t_param_hub *x, HubSet *set)
 {
-    if (set->attached)
-        for (t_param_object *record : set->list)
+    HubSet held;
+    {
+        SetChange change(x->state->calls);
+        std::swap(held, *set);
+    }
+    if (held.attached) {
+        for (t_param_object *record : held.list)
             detach(x, record);
-    std::vector<t_param_object *> held;
-    held.swap(set->list);
-    *set = HubSet{};
+        param_hub_detach_remotes(x, held);
+    }
     if (x->state->owner_freed)
-        for (t_param_object *record : held)
+        for (t_param_object *record : held.list)
             object_free(&record->ob);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "object_parameter.h"
+#include "param_hub.h"
 #include "param_object.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -225,14 +226,14 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
     auto *from = static_cast<t_object *>(sender);
     if (msg == _sym_(free)) {
         if (from == x->owner) {
-            param_object_bogusify(x);
+            param_hub_without_calls(x, param_object_bogusify);
         } else if (from == x->toppatcher) {
             object_detach_byptr(x, from);
             x->toppatcher = nullptr;
         } else if (x->hub_known && from == load_cached(&x->hub)) {
             object_detach_byptr(x, from);
             store_cached(&x->hub, nullptr);
-            x->hub_known = 0;
+            __atomic_store_n(&x->hub_known, 0, __ATOMIC_RELEASE);
         } else {
             object_detach_byptr(x, from);
         }
@@ -319,7 +320,7 @@ void store_cached(t_object **field, t_object *value)
 void clear_caches(t_param_object *x)
 {
     store_cached(&x->hub, nullptr);
-    x->hub_known = 0;
+    __atomic_store_n(&x->hub_known, 0, __ATOMIC_RELEASE);
     store_cached(&x->plugdevice, nullptr);
     x->plugdevice_known = 0;
     store_cached(&x->valueof_attr, nullptr);
@@ -345,7 +346,7 @@ void param_object_initclass()
 
 t_object *param_object_get_hub(t_param_object *x)
 {
-    if (x->hub_known)
+    if (__atomic_load_n(&x->hub_known, __ATOMIC_ACQUIRE))
         return load_cached(&x->hub);
     if (!x->owner)
         return nullptr;
@@ -353,7 +354,7 @@ t_object *param_object_get_hub(t_param_object *x)
     if (!hub)
         return nullptr;
     store_cached(&x->hub, hub);
-    x->hub_known = 1;
+    __atomic_store_n(&x->hub_known, 1, __ATOMIC_RELEASE);
     object_attach_byptr(x, hub);
     return hub;
 }

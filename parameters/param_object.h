@@ -50,6 +50,7 @@ enum : long {
     SETTING_OWNER_OUTPUT = 4,
     SETTING_BASE = 0x900,
     SETTING_PRESET_END = 0x905, /* a host device's preset being applied */
+    SETTING_FILE_PATH = 0x906,  /* a file path the host gives */
     SETTING_NOTIFY_BIT = 0x10000000
 };
 
@@ -63,6 +64,12 @@ struct t_param_object {
     char parameter_type_enable;
     t_atom_long parameter_order;
     t_atom_long parameter_index;
+    /* What the hub reads of every record when it gathers and swaps, kept
+       on the lines of the order and index. */
+    int32_t parameter_bogus;
+    char parameter_invisible;
+    char hub_mark; /* the hub's, for the length of a swap */
+    t_atom_long hub_slot;
     char parameter_linknames;
     t_symbol *parameter_longname;
     t_symbol *parameter_shortname;
@@ -91,12 +98,10 @@ struct t_param_object {
     t_symbol *parameter_info;
     t_object *toppatcher;
     t_symbol *table_name;
-    int32_t parameter_bogus;
     char text[TEXT_SIZE];
     char loaded;
     char parameter_focus;
     t_symbol *parameter_annotation_name;
-    char parameter_invisible;
     double output_value;
     int32_t output_busy; /* changed atomically only */
     char setting_varname;
@@ -139,7 +144,6 @@ struct t_param_object {
     char plugdevice_known;
     t_object *valueof_attr;
     char valueof_known;
-    t_atom_long hub_slot;
     t_qelem *gesture_qelem;
     ::dictionary *overrides;
     ::hashtab *obex;

@@ -396,6 +396,9 @@ void patcher_free(t_jpatcher *x)
     // The banners let go of the boxes they name while those still stand:
     // a freeing patcher does not hear its boxes go.
     clear_obtrusive_errors(&x->p_ob);
+    // Its parameters become orphans before their boxes go.
+    if (t_object *hub = jpatcher_gethub(&x->p_ob))
+        object_method(hub, gensym("bogusify"), &x->p_ob);
     x->p_freeing = 1;
     while (linklist_getsize(x->p_lines) > 0) {
         auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, 0));

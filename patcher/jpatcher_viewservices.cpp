@@ -34,10 +34,15 @@ t_symbol *sym(const char *text)
     return gensym(text);
 }
 
-void msg_inspector_rect(t_jpatcher *, t_rect *rect)
+/* The inspector's questions are asked with pointers to the answers: a
+   rectangle as four numbers, each name through a pointer of its own. */
+void msg_inspector_rect(t_jpatcher *, double *x, double *y, double *width, double *height)
 {
-    if (rect)
-        *rect = {100, 100, 560, 500};
+    const double answer[4] = {100, 100, 560, 500};
+    double *out[4] = {x, y, width, height};
+    for (int i = 0; i < 4; ++i)
+        if (out[i])
+            *out[i] = answer[i];
 }
 
 void msg_inspector_color(t_jpatcher *, t_jrgba *color)
@@ -46,11 +51,12 @@ void msg_inspector_color(t_jpatcher *, t_jrgba *color)
         *color = {243 / 255.0, 237 / 255.0, 235 / 255.0, 1};
 }
 
-t_symbol *msg_inspector_title(t_jpatcher *x)
+void msg_inspector_title(t_jpatcher *x, t_symbol **title)
 {
     char name[512];
     jpatcher_namestring(&x->p_ob, name);
-    return gensym((std::string(name) + " inspector").c_str());
+    if (title)
+        *title = gensym((std::string(name) + " inspector").c_str());
 }
 
 void msg_inspector_customize(t_jpatcher *, t_object *inspector)
@@ -59,18 +65,19 @@ void msg_inspector_customize(t_jpatcher *, t_object *inspector)
         object_attr_setlong(inspector, sym("name_width"), 260);
 }
 
-void msg_inspector_fontattr(t_jpatcher *, t_symbol **names)
+void msg_inspector_fontattr(t_jpatcher *, t_symbol **name, t_symbol **size, t_symbol **face)
 {
-    if (!names)
-        return;
-    names[0] = sym("default_fontname");
-    names[1] = sym("default_fontsize");
-    names[2] = sym("default_fontface");
+    const char *answer[3] = {"default_fontname", "default_fontsize", "default_fontface"};
+    t_symbol **out[3] = {name, size, face};
+    for (int i = 0; i < 3; ++i)
+        if (out[i])
+            *out[i] = sym(answer[i]);
 }
 
-t_symbol *msg_inspector_toolbarid(t_jpatcher *)
+void msg_inspector_toolbarid(t_jpatcher *, t_symbol **toolbarid)
 {
-    return sym("patcherinspector");
+    if (toolbarid)
+        *toolbarid = sym("patcherinspector");
 }
 
 t_linklist *symbol_list()

@@ -8,6 +8,7 @@
  */
 #include "loader_handoffs.h"
 
+#include "vyl/internal/atom.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
@@ -33,8 +34,10 @@ void loader_showdoc(const char *name, short path)
     char full[MAX_PATH_CHARS] = {};
     if (path_topathname(path, name, full) != 0)
         return;
+    t_atom file;
+    atom_setsym(&file, gensym(full));
     if (t_object *app = vylapp_get())
-        object_method(app, gensym("showdoc"), gensym(full));
+        object_method_typed(app, gensym("showdoc"), 1, &file, nullptr);
 }
 
 void loader_open_in_editor(const char *name, short, t_binbuf *)

@@ -174,8 +174,11 @@ t_vyl *vyl_new()
     return x;
 }
 
-void vylapp_showdoc(t_vyl *, t_symbol *file)
+/* "showdoc" file [kind [item]]: the kind of page and the item on it (an
+   attribute of a reference page) follow the file's name. */
+void vylapp_showdoc(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
+    t_symbol *file = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
     error("%s: reference pages are not available yet", file ? file->s_name : "");
 }
 
@@ -736,7 +739,7 @@ void vyl_initclass()
 {
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
     add_timing_methods(c);
-    class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_debug), "dbug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_midi), "midi", ATOMTYPE_GIMME, 0);

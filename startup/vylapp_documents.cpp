@@ -623,9 +623,19 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext", "newtext",   "runtime_newtext", "about",       "midisetup",
-    "openlesson", "magnifier", "showclue",        "preferences",
+    "openastext", "newtext", "runtime_newtext", "about", "midisetup", "openlesson", "magnifier", "showclue",
 };
+
+/* The Preferences window: the single inspector of the application object,
+   whose attributes are the preferences.  Without the inspector's classes
+   there is none. */
+void vylapp_preferences(t_object *x, t_symbol *s, long argc, t_atom *argv)
+{
+    t_atom client;
+    atom_setobj(&client, x);
+    if (!object_new_typed(gensym("nobox"), gensym("singleinspector"), 1, &client))
+        vylapp_not_available(x, s, argc, argv);
+}
 
 void vylapp_relaunchvyl(t_object *)
 {
@@ -641,6 +651,7 @@ void vylapp_documentsclass(t_class *c)
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_preferences), "preferences", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_recentbyname), "recentbyname", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecentproject), "openrecentproject", ATOMTYPE_GIMME, 0);

@@ -1,7 +1,7 @@
 /*
  * What the panel boxes ("comment", "message", "textbutton", "rslider",
- * "imovie") share: their colour attributes, the text a text box keeps in
- * its text field, and the fill of a box's background.
+ * "imovie", "tab", "sorn.line") share: their colour attributes, the text
+ * a text box keeps in its text field, and the fill of a box's background.
  */
 #ifndef VYL_EDITOR_PANEL_BOX_H
 #define VYL_EDITOR_PANEL_BOX_H

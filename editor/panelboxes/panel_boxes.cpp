@@ -18,5 +18,7 @@ void panelboxes_initclass(void)
     vyl::editor::panels::textbutton_initclass();
     vyl::editor::panels::rslider_initclass();
     vyl::editor::panels::imovie_initclass();
+    vyl::editor::panels::tab_initclass();
+    vyl::editor::panels::sornline_initclass();
     vyl::editor::panels::radiogroup_initclass();
 }

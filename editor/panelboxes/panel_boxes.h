@@ -11,6 +11,8 @@ void message_initclass();
 void textbutton_initclass();
 void rslider_initclass();
 void imovie_initclass();
+void tab_initclass();
+void sornline_initclass();
 void radiogroup_initclass(); /* editor/browser/ */
 
 } // namespace vyl::editor::panels

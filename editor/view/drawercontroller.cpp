@@ -3,13 +3,16 @@
  * window: it remembers the view that made it, the view its drawer shows
  * ("activeview") and the tab last chosen ("activeviewname"), makes the
  * Console's sidebar view on first use and asks its view to show it, and
- * keeps the sidebar's width ("drawerwidth").  Tabs whose contents are not
- * built yet (inspector, reference) do nothing when chosen.
+ * keeps the sidebar's width ("drawerwidth").  The Inspector tab shows the
+ * inspector of the current tab's selection, which the inspector's own
+ * controller puts into the drawer.  Tabs whose contents are not built yet
+ * (reference) do nothing when chosen.
  */
 #include <cstddef>
 
 #include "../console/vylwindowcontroller.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/editor.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
@@ -122,6 +125,18 @@ void drawercontroller_vylwindow(t_object *controller)
         drawercontroller_openview(controller, x->consoleview);
 }
 
+void drawercontroller_inspector(t_object *controller, long editname)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    t_object *view = nullptr;
+    object_method(x->ownerview, gensym("currenttabpatcherview"), &view);
+    x->activeviewname = gensym_tr("Inspector");
+    // The inspector's controller keeps its view and asks for the drawer.
+    editor_open_inspector(view ? view : x->ownerview, editname != 0, 1);
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -136,7 +151,10 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
     if (!x || !tab)
         return;
     t_object *patcher = x->ownerview ? object_attr_getobj(x->ownerview, gensym("patcher")) : nullptr;
-    t_object *assoc = patcher ? static_cast<t_object *>(object_method(patcher, gensym("getassoc"))) : nullptr;
+    // The patcher answers through the pointer it is given.
+    t_object *assoc = nullptr;
+    if (patcher)
+        object_method(patcher, gensym("getassoc"), &assoc);
     if (assoc) {
         x->activeviewname = tab;
         long handled = 0;
@@ -146,6 +164,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
     }
     if (tab == console_title())
         drawercontroller_vylwindow(controller);
+    else if (tab == gensym_tr("Inspector"))
+        drawercontroller_inspector(controller, 0);
     else
         x->activeviewname = tab;
 }

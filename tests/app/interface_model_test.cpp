@@ -17,6 +17,7 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jcommand.h"
+#include "vyl/internal/jinspector_window.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/patcherview.h"
@@ -324,7 +325,7 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
         if (t_jmenu *m = jmenu_lookup(atom_getsym(names + i)))
             titles.push_back(m->label->s_name);
     sysmem_freeptr(names);
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Object", "Arrange", "Window"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window"}));
 }
 
 // Every colour name the code reads by name is defined by the shipped file.
@@ -710,11 +711,14 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
 
     jwind_initclass();
     patcherview_initclass();
+    inspectorcontroller_initclass();
     t_object *application = gensym("vyl")->s_thing;
     ASSERT_NE(application, nullptr);
     t_class *app = object_class(application);
     t_class *window = class_findbyname(gensym("nobox"), gensym("jwind"));
     t_class *view = class_findbyname(gensym("nobox"), gensym("patcherview"));
+    t_class *inspector_window = class_findbyname(gensym("nobox"), gensym("inspectorcontroller"));
+    ASSERT_NE(inspector_window, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
 
@@ -725,7 +729,9 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
             c.target = "vyl";
         t_class *receiver = c.target == "window" ? window : c.target == "owner" ? view : app;
         const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
-        EXPECT_TRUE(class_answers(receiver, c.name) || attribute)
+        // An inspector window's view hands its owner's commands to it.
+        const bool inspector = c.target == "owner" && class_answers(inspector_window, c.name);
+        EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";
         if (!c.enummsg.empty()) {
             EXPECT_TRUE(class_answers(c.enumtarget == "vyl" ? app : nullptr, c.enummsg))

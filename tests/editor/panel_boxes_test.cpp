@@ -2,7 +2,8 @@
 // save and a reading of the saved document, byte for byte; the message box
 // sends its text out of its outlet and to the objects named after ";",
 // and "set" replaces it silently; the range bar and the text button paint
-// what they hold.
+// what they hold; the tab bar chooses its tab and tells its owner of
+// presses; the line runs along its longer side.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -252,6 +253,97 @@ TEST_F(PanelBoxes, ACommentTruncatesToTheWidthItIsGiven)
     atom_setsym(args, gensym("short"));
     object_method_typed(note, gensym("setwithtruncation"), 3, args, nullptr);
     EXPECT_STREQ(object_attr_getsym(note, gensym("text"))->s_name, "short");
+}
+
+
+// ---- The tab bar and the line ----
+
+// What an owner of a tab bar hears from it through "setdragcallback".
+std::vector<std::string> &tab_calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void note_tab(t_object *owner, t_object *, t_symbol *tab, double left)
+{
+    tab_calls().push_back(std::string(owner ? "owner " : "") + (tab ? tab->s_name : "none") + " " +
+                          std::to_string(int(left)));
+}
+
+// The inspector window's tab bar, as its text makes it.
+const char *const k_tab_text = "@vylclass tab\t\t  @patching_rect 0. 0. 400. 30.\t @fontsize 11.6 "
+                               "@fontname \"Lato Regular\" @fontface bold @tabs Basic \"Two Words\" Recent All "
+                               "@mode 1 @valign 1 @segmented 1 @colorselectedtext 1 @annotation_name \"View Selector\" "
+                               "@annotation \"Use this tab\"";
+
+TEST_F(PanelBoxes, ATabBarChoosesByIndexOrLabelAndKeepsTheWindowsText)
+{
+    t_object *tabs = box(k_tab_text);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(object_classname(tabs), gensym("tab"));
+    struct Case {
+        const char *selector, *argument;
+        long active;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"int", "2", 2, "Recent"},         {"symbol", "\"Two Words\"", 1, "Two Words"}, {"int", "9", 1, "Two Words"},
+        {"symbol", "Nowhere", 1, "Two Words"}, {"int", "-1", 1, "Two Words"},          {"symbol", "All", 3, "All"},
+    };
+    for (const Case &c : cases) {
+        send(tabs, c.selector, c.argument);
+        EXPECT_EQ(object_attr_getlong(tabs, gensym("activetab")), c.active) << c.selector << " " << c.argument;
+        EXPECT_STREQ(object_attr_getsym(tabs, gensym("activetabname"))->s_name, c.name) << c.selector;
+    }
+    // The rest of the window's text is kept.
+    EXPECT_STREQ(object_attr_getsym(tabs, gensym("fontname"))->s_name, "Lato Regular");
+    EXPECT_DOUBLE_EQ(object_attr_getfloat(tabs, gensym("fontsize")), 11.6);
+    for (const char *name : {"mode", "valign", "segmented", "colorselectedtext"})
+        EXPECT_EQ(object_attr_getlong(tabs, gensym(name)), 1) << name;
+    EXPECT_STREQ(object_attr_getsym(tabs, gensym("annotation_name"))->s_name, "View Selector");
+}
+
+TEST_F(PanelBoxes, ATabBarTellsItsOwnerTheTabUnderThePointerAndNoneOnRelease)
+{
+    t_object *tabs = box(k_tab_text);
+    t_object *owner = new_listener("owner");
+    object_method(tabs, gensym("setdragcallback"), reinterpret_cast<void *>(&note_tab), owner);
+    tab_calls().clear();
+    using Mouse = void (*)(t_object *, t_object *, t_pt, long);
+    auto mouse = [&](const char *selector, double x) {
+        reinterpret_cast<Mouse>(reinterpret_cast<void *>(object_getmethod(tabs, gensym(selector))))(tabs, nullptr,
+                                                                                                    t_pt{x, 10}, 0);
+    };
+    mouse("mousedown", 150);
+    mouse("mousedrag", 350);
+    mouse("mousedrag", 450); // past the bar
+    mouse("mouseup", 350);
+    EXPECT_EQ(tab_calls(), (std::vector<std::string>{"owner Two Words 100", "owner All 300", "owner none 0"}));
+    EXPECT_EQ(object_attr_getlong(tabs, gensym("activetab")), 1) << "the press chose the tab";
+    object_free(owner);
+}
+
+TEST_F(PanelBoxes, ALineRunsAlongItsLongerSide)
+{
+    struct Case {
+        const char *rect;
+        int onx, ony, offx, offy;
+    };
+    const Case cases[] = {{"0 0 40 2", 20, 1, 20, 5}, {"0 0 3 40", 1, 20, 10, 20}};
+    for (const Case &c : cases) {
+        t_object *line = box(std::string("@vylclass sorn.line @patching_rect ") + c.rect +
+                             " @linecolor 1 0 0 1 @border 2");
+        ASSERT_NE(line, nullptr) << c.rect;
+        t_rect r = {0, 0, 0, 0};
+        jbox_get_patching_rect(line, &r);
+        EXPECT_LT(std::min(r.width, r.height), 4) << "a line is as thin as it is given";
+        Canvas canvas(40, 40);
+        paint(line, canvas);
+        EXPECT_EQ(canvas.raw(c.onx, c.ony), 0xFFFF0000u) << c.rect;
+        EXPECT_EQ(canvas.raw(c.offx, c.offy), 0u) << c.rect;
+        object_free(line);
+    }
 }
 
 } // namespace

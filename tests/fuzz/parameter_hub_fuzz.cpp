@@ -1,7 +1,8 @@
 // Fuzzes what a parameter hub reads from outside: the input's first byte
 // chooses a restore from JSON text, a device blob's bytes (inside a
-// restore or not), or a document's "parameters" kept and then claimed box
-// path by box path and written back.  The hub holds one parameter of each
+// restore or not), the remotes' slots from JSON text, or a document's
+// "parameters" kept and then claimed box path by box path and written
+// back.  The hub holds one parameter of each
 // kind the blob and the values reach.
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     add_parameter(c, "i", TYPE_INT, VIS_STORED_ONLY);
     add_parameter(c, "e", TYPE_ENUM, VIS_STORED_ONLY);
     add_parameter(c, "b", TYPE_BLOB, VIS_AUTOMATED);
+    add_parameter(c, "f", TYPE_FILE, VIS_HIDDEN);
     s_hub = parameter_get_hub_for_patcher(s_patcher, 1);
     require(s_hub != nullptr);
     object_method(s_hub, gensym("gather"), 0);
@@ -86,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0: object_method(s_hub, gensym("restoreparamsfromjson"), text.c_str()); break;
     case 1: object_method(s_hub, gensym("setblob"), text.data(), t_ptr_size(text.size())); break;
     case 2:
@@ -94,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         object_method(s_hub, gensym("setblob"), text.data(), t_ptr_size(text.size()));
         object_method(s_hub, gensym("endrestore"));
         break;
+    case 4: object_method(s_hub, gensym("restoreremotesfromjson"), text.c_str()); break;
     default: {
         t_dictionary *parameters = dictionary_fromjson(text.c_str());
         object_method(s_hub, gensym("restorefromdictionary"), parameters);

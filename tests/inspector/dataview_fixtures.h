@@ -362,12 +362,24 @@ public:
     }
     void scrollToSection(t_jsection *) override {}
     void forceCellVisible(t_celldesc *) override {}
-    int getSortColumn() override { return 0; }
+    int getSortColumn() override { return reportsSort && sortedBy ? jcolumn_getid(sortedBy) : 0; }
     int getColumnIdOfIndex(int, bool) override { return 0; }
     int getVisibleIndexOfColumn(int) override { return -1; }
     void appendColumnInfo(struct dictionary *) override {}
-    bool getScrollValues(bool, double[4]) override { return false; }
-    void setScrollValues(bool, double, double) override {}
+    bool getScrollValues(bool horizontal, double values[4]) override
+    {
+        if (horizontal || !scrolls)
+            return false;
+        std::copy(scroll, scroll + 4, values);
+        return true;
+    }
+    void setScrollValues(bool horizontal, double start, double size) override
+    {
+        if (!horizontal && scrolls) {
+            scroll[2] = start;
+            scroll[3] = size;
+        }
+    }
     // A cell's text editor as the view reports it: open, with text highlighted.
     bool enableCellTextMenu(bool whole) override { return editorOpen && (whole || highlighted); }
     void cellCut() override {}
@@ -379,6 +391,10 @@ public:
     t_jdataview *dataview;
     t_object *view = nullptr;
     bool editorOpen = false, highlighted = false;
+    // A view with a vertical scroll bar (min, max, start, size), and one
+    // that reports the column it sorts by.
+    bool scrolls = false, reportsSort = false;
+    double scroll[4] = {0, 1000, 0, 100};
     int editorCopies = 0; // copies handed to the open editor
     std::vector<std::string> heard;
     std::vector<t_rowref> selection;

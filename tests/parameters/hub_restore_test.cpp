@@ -25,14 +25,6 @@ protected:
         r->parameter_invisible = VIS_STORED_ONLY;
         return r;
     }
-    std::vector<double> owner_sets()
-    {
-        std::vector<double> out;
-        for (const Set &s : sets())
-            out.push_back(s.value);
-        sets().clear();
-        return out;
-    }
     long setblob(const std::string &bytes)
     {
         return long(reinterpret_cast<t_atom_long>(

@@ -7,6 +7,7 @@
 
 #include "dictionary_text.h"
 #include "log_capture.h"
+#include "param_hub.h"
 #include "param_hub_internal.h"
 #include "parameter_fixtures.h"
 #include "vyl/internal/atomarray.h"
@@ -156,6 +157,90 @@ TEST_F(Hub, FreeingASubpatcherLeavesOrphansThatTheNextGatherFrees)
     EXPECT_EQ(order(), "kept top");
     EXPECT_TRUE(in_table("kept"));
     EXPECT_FALSE(in_table("lost"));
+}
+
+// A subpatcher made on its own got a hub; inside a holder, the holder's
+// load takes that hub and its name tables away and keeps its own.
+TEST_F(Hub, AtLoadTheHolderFreesTheHubsOfItsSubpatchers)
+{
+    t_object *sub = make_subpatcher(patcher, "inner");
+    param_hub_make_tables(sub);
+    auto *stray = static_cast<t_object *>(object_new(gensym("nobox"), gensym("param_hub"), sub));
+    ASSERT_TRUE(stray);
+    object_obex_store(sub, gensym("_parameter_hub"), stray);
+    t_param_hub *top = hub();
+    object_notify(patcher, gensym("loadbang_start"), nullptr);
+    t_object *found = nullptr;
+    EXPECT_NE(object_obex_lookup(sub, gensym("_parameter_hub"), &found), KERNEL_ERR_NONE);
+    EXPECT_FALSE(object_findregistered(gensym("\"parameter\""), param_object_patcher_to_hashtab_name(sub)))
+        << "its name table went with it";
+    EXPECT_EQ(hub(), top) << "the holder keeps its own";
+    object_notify(sub, gensym("loadbang_start"), nullptr); // not a holder: nothing to clean
+    EXPECT_EQ(hub(), top);
+}
+
+struct Learner {
+    t_object ob;
+    t_atom_long learning;
+};
+
+t_kernel_err learner_get(Learner *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    atom_alloc(count, atoms, &alloc);
+    atom_setlong(*atoms, x->learning);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err learner_set(Learner *x, t_object *, long count, t_atom *atoms)
+{
+    x->learning = count ? atom_getlong(atoms) : 0;
+    return KERNEL_ERR_NONE;
+}
+
+TEST_F(Hub, MappingLearnReachesEveryObjectOfTheTreeThatLearns)
+{
+    static t_class *learners = [] {
+        t_class *c = class_new("ptest_learner", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                   return object_alloc(class_findbyname(gensym("box"), gensym("ptest_learner")));
+                               }),
+                               nullptr, sizeof(Learner), nullptr, ATOMTYPE_GIMME, 0);
+        class_addattr(c, attribute_new("learning", gensym("long"), 0, as_method(learner_get), as_method(learner_set)));
+        class_register(gensym("box"), c);
+        return c;
+    }();
+    ASSERT_TRUE(learners);
+    t_object *sub = make_subpatcher(patcher, "inner");
+    auto *top = reinterpret_cast<Learner *>(object_box("ptest_learner"));
+    auto *deep = reinterpret_cast<Learner *>(object_box("ptest_learner", sub));
+    ASSERT_TRUE(top && deep);
+    object_box("ptest_owner"); // learns nothing
+    object_method(hub(), gensym("enablemapping"), reinterpret_cast<void *>(1));
+    EXPECT_EQ(top->learning, 1);
+    EXPECT_EQ(deep->learning, 1);
+    object_method(hub(), gensym("enablemapping"), reinterpret_cast<void *>(0));
+    EXPECT_EQ(top->learning, 0);
+    EXPECT_EQ(deep->learning, 0);
+}
+
+TEST_F(Hub, APatcherAboutToGoMakesItsRecordsOrphansThatStayInTheTable)
+{
+    t_object *sub = make_subpatcher(patcher, "inner");
+    t_object *box = owner(sub);
+    t_param_object *deep = named("deep", 0, box);
+    t_param_object *top = named("top");
+    object_method(hub(), gensym("bogusify"), sub);
+    EXPECT_EQ(deep->parameter_bogus, BOGUS_ORPHAN);
+    EXPECT_EQ(top->parameter_bogus, BOGUS_ACTIVE) << "only that patcher's records";
+    t_object *found = nullptr;
+    EXPECT_NE(object_obex_lookup(box, gensym("_parameter"), &found), KERNEL_ERR_NONE) << "its box lets go of it";
+    EXPECT_TRUE(in_table("deep"));
+    records.erase(std::find(records.begin(), records.end(), &deep->ob));
+    object_free(jpatcher_get_box(sub));
+    gather_and_swap();
+    EXPECT_FALSE(in_table("deep")) << "the next gather frees it";
+    EXPECT_EQ(order(), "top");
 }
 
 TEST_F(Hub, SavingWritesEachParameterUnderItsBoxPathInByteOrder)

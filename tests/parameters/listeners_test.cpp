@@ -96,6 +96,29 @@ TEST_F(Listeners, AListenerFindsItsParameterOnceItExistsAndTellsOfItsOwnSets)
     EXPECT_EQ(object_new(gensym("nobox"), gensym("paramlistener"), patcher, nullptr), nullptr) << "no name, none made";
 }
 
+// A change made anywhere else (here the owner's own, as when the user
+// turns it) reaches the listener of that name through its hub, and no
+// other listener.
+TEST_F(Listeners, AListenerHearsItsParameterChangedElsewhere)
+{
+    ModifiedCounter *gain = counting(make("paramlistener", gensym("gain")));
+    ModifiedCounter *other = counting(make("paramlistener", gensym("other")));
+    t_param_object *r = loaded(owner(), "gain");
+    set(r, "parameter_range", "0. 10.");
+    loaded(owner(), "other");
+    object_method(parameter_get_hub_for_patcher(patcher, 1), gensym("gather"), 0);
+    object_method(parameter_get_hub_for_patcher(patcher, 1), gensym("swap"));
+    drain();
+    gain->modified = other->modified = 0;
+    t_atom v;
+    atom_setfloat(&v, 3.0);
+    object_attr_setvalueof(r->owner, gensym("valueof"), 1, &v);
+    object_notify(r->owner, gensym("modified"), nullptr);
+    drain();
+    EXPECT_EQ(gain->modified, 1);
+    EXPECT_EQ(other->modified, 0);
+}
+
 TEST_F(Listeners, TheProviderListsOwnedParametersAndTheirChanges)
 {
     t_object *provider = make("paraminfoprovider");

@@ -53,6 +53,16 @@ inline std::vector<Set> &sets()
     return all;
 }
 
+// The values of the sets so far, which it forgets.
+inline std::vector<double> owner_sets()
+{
+    std::vector<double> out;
+    for (const Set &s : sets())
+        out.push_back(s.value);
+    sets().clear();
+    return out;
+}
+
 inline std::mutex &sets_lock()
 {
     static std::mutex m;

@@ -84,12 +84,14 @@ TEST_F(ValuePath, RampsMoveTheAutomationValue)
     r->automation_rate = 0.1;
     r->automation_ramp_time = now;
     r->automation_ramp_left = 100;
+    // The steps are differences of clock times, exact only to the clock's
+    // own rounding once it has run a while.
     param_object_tick(r, 0, now + 50);
-    EXPECT_DOUBLE_EQ(r->parameter_automation_value, 5.0);
+    EXPECT_NEAR(r->parameter_automation_value, 5.0, 1e-9);
     param_object_tick(r, 0, now + 150);
-    EXPECT_DOUBLE_EQ(r->parameter_automation_value, 10.0);
+    EXPECT_NEAR(r->parameter_automation_value, 10.0, 1e-9);
     param_object_tick(r, 0, now + 300);
-    EXPECT_DOUBLE_EQ(r->parameter_automation_value, 10.0);
+    EXPECT_NEAR(r->parameter_automation_value, 10.0, 1e-9);
     EXPECT_DOUBLE_EQ(sets().back().value, 10.0) << "each moving tick outputs";
 }
 

@@ -276,9 +276,10 @@ void coloreditor_loadcolorfile(t_coloreditor *x, t_symbol *name)
     object_free(d);
 }
 
-t_symbol *coloreditor_inspector_title(t_coloreditor *)
+void coloreditor_inspector_title(t_coloreditor *, t_symbol **title)
 {
-    return gensym_tr("Interface Colors");
+    if (title)
+        *title = gensym_tr("Interface Colors");
 }
 
 void coloreditor_inspector_customize(t_coloreditor *, t_object *inspector)
@@ -287,9 +288,10 @@ void coloreditor_inspector_customize(t_coloreditor *, t_object *inspector)
         object_attr_setlong(inspector, gensym("name_width"), 260);
 }
 
-t_symbol *coloreditor_inspector_toolbarid(t_coloreditor *)
+void coloreditor_inspector_toolbarid(t_coloreditor *, t_symbol **toolbarid)
 {
-    return gensym("coloreditorwindow");
+    if (toolbarid)
+        *toolbarid = gensym("coloreditorwindow");
 }
 
 void *coloreditor_new(t_symbol *, long argc, t_atom *)

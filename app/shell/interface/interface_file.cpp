@@ -16,6 +16,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jstyle.h"
+#include "vyl/internal/jtoolbar.h"
 
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
@@ -68,16 +69,15 @@ bool has_key(t_dictionary *d, const std::string &key)
     return dictionary_hasentry(d, gensym(key.c_str())) != 0;
 }
 
-// The symbol an element of a name list stands for: an object's text.
-void name_of(t_atom *a)
+} // namespace
+
+void jmenu_platform_atomname(t_atom *a)
 {
     if (atom_gettype(a) != ATOMTYPE_OBJ || !atom_getobj(a))
         return;
     if (auto *text = static_cast<const char *>(object_method(atom_getobj(a), gensym("getptr"))))
         atom_setsym(a, gensym(text));
 }
-
-} // namespace
 
 t_symbol *jmenu_platform_getsym(t_dictionary *d, const char *key)
 {
@@ -116,7 +116,7 @@ void jmenu_platform_getatomarray(t_dictionary *d, const char *key, long *count, 
             return;
         for (long i = 0; i < n; ++i) {
             (*atoms)[i] = found[i];
-            name_of(*atoms + i);
+            jmenu_platform_atomname(*atoms + i);
         }
         *count = n;
         return;
@@ -186,6 +186,7 @@ void jmenu_init(void)
     jcommand_initclass();
     jmenu_initclass();
     jmenubar_initclass();
+    jtoolbar_initclass();
     jmenu_enumerate_initclass();
     jcolor_initclass();
     jcolorlistener_initclass();

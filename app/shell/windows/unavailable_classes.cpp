@@ -30,11 +30,6 @@ void register_unavailable(const char *name, t_symbol *name_space)
 
 } // namespace
 
-void jpopupholder_initclass(void)
-{
-    register_unavailable("jpopupholder", _sym_(nobox));
-}
-
 void sornwind_initclass(void)
 {
     register_unavailable("sornwind", _sym_(nobox));

@@ -1,22 +1,15 @@
 /*
- * What boxes draw with: the view's current drawing context, and named
- * layers, a box's painting cached as an image per box, name and view.  A
- * component that paints on behalf of an object makes a context over its
- * graphics, stores it for the view, sends the object its paint message
- * with the view, and stores null again.
+ * What boxes draw with: the view's current drawing context
+ * (vyl/jgraphics_view.h), and named layers, a box's painting cached as an
+ * image per box, name and view.
  */
 #ifndef VYL_JBOX_PAINT_H
 #define VYL_JBOX_PAINT_H
 
 #include "vyl/jgraphics_types.h"
+#include "vyl/jgraphics_view.h"
 
 VYL_EXTERN_C_BEGIN
-
-/* Stores the context the view's objects paint with now (null: none);
-   -1 for a null view, else 0. */
-VYL_EXPORT t_kernel_err patcherview_set_jgraphics(t_object *view, t_jgraphics *g);
-/* The drawing context a view set for its current paint, or null. */
-VYL_EXPORT t_jgraphics *patcherview_get_jgraphics(t_object *view);
 
 /* ---- Layers ----
    In a paint method: when jbox_start_layer answers a context, draw the

@@ -90,5 +90,6 @@ VYL_EXTERN_C_END
 #include "vyl/jgraphics_util.h"
 #include "vyl/jgraphics_image.h"
 #include "vyl/jgraphics_svg.h"
+#include "vyl/jgraphics_view.h"
 
 #endif

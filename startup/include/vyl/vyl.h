@@ -172,6 +172,7 @@
 #include "vyl/modifierkeys.h"
 #include "vyl/nametab.h"
 #include "vyl/parameter.h"
+#include "vyl/preset.h"
 #include "vyl/path_folder.h"
 #include "vyl/path_names.h"
 #include "vyl/path_relative.h"

@@ -695,6 +695,35 @@ oa: bang"
     expect_lines "project 'Song.vylproj' is probably not in its project folder (which should have the same name)
 to avoid unwanted side effects, project 'Song.vylproj' will not be loaded."
     ;;
+inspector_prefs)
+    # The inspector window's four preferences come back at the next start:
+    # its rectangle, its last tab and the two "Show" choices.  A rectangle
+    # of fewer than four numbers, or not of numbers, counts as none.
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    prefs=$(find "$home" -name vylpreferences.vylpref | head -1)
+    [ -n "$prefs" ] || fail "no preferences written at quit"
+    set_prefs() {
+        python3 -c "import json, sys; d = json.load(open(sys.argv[1])); d['preferences'].update(json.loads(sys.argv[2]))
+json.dump(d, open(sys.argv[1], 'w'))" "$prefs" "$1"
+    }
+    read_prefs() {
+        python3 -c "import json, sys; p = json.load(open(sys.argv[1]))['preferences']
+print(*[json.dumps(p.get(k)) for k in sys.argv[2:]])" "$prefs" \
+            inspectorwindow_rect inspector_tab inspector_showattrs inspector_showcolumnheader
+    }
+    set_prefs '{"inspectorwindow_rect": [300, 310, 520, 420], "inspector_tab": 2, "inspector_showattrs": 1,
+        "inspector_showcolumnheader": 1}'
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    [ "$(read_prefs)" = "[300.0, 310.0, 520.0, 420.0] 2 1 1" ] || fail "after a restart: $(read_prefs)"
+    for rect in '[300, 310, 520]' '["a", "b", "c", "d"]'; do
+        set_prefs "{\"inspectorwindow_rect\": $rect}"
+        run --headless --quit-after-load empty.vylpat
+        expect_status 0
+        case $(read_prefs) in "[0.0, 0.0, 0.0, 0.0] "*) ;; *) fail "the rectangle $rect came back as $(read_prefs)" ;; esac
+    done
+    ;;
 inspector_recent)
     # The recently changed attributes come back at the next start: the file
     # beside the preferences is read and written back at quit, keeping only

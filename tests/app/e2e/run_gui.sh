@@ -1087,7 +1087,7 @@ menus)
     has_outline "$home/m.vylpat" </dev/null
     keys "$window" ctrl+z
     click "$window" 400 400
-    menu_item "$window" 263 "Snap"
+    menu_item "$window" 348 "Snap"
     drag "$window" 50 95 73 118 # the loadbang, canvas (20, 60), by (23, 23)
     keys "$window" ctrl+s
     sleep 0.5

@@ -3,7 +3,10 @@
 // makes an inspector box of the boxes of the same patcher whose scripting
 // names begin with NAME (the inspector's own maker names its inspectees;
 // a file cannot), at X Y, 360 by 120, editing them as boxes (undoable in
-// their patcher), on the all tab narrowed by SEARCH when given.
+// their patcher), on the all tab narrowed by SEARCH when given; and an
+// object box "tdrawerinspector NAME" that, once its patcher is shown,
+// selects those boxes in its view and chooses the sidebar's "Inspector"
+// tab, as the sidebar's tab bar will, in a sidebar 320 pixels wide.
 #include "test_app_inspector.h"
 
 #include <cstring>
@@ -12,7 +15,10 @@
 #include "vyl/class.h"
 #include "vyl/defer.h"
 #include "vyl/dictionary.h"
+#include "vyl/attr_args.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/patcherview.h"
+#include "vyl/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
@@ -82,6 +88,41 @@ void *inspectorof_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
+/* ---- The sidebar's Inspector tab ---- */
+
+t_class *s_drawerinspector = nullptr;
+
+void open_drawer(InspectorOf *x)
+{
+    t_object *view = x->patcher ? jpatcher_get_firstview(x->patcher) : nullptr;
+    if (!view)
+        return;
+    std::vector<t_object *> targets = inspector_targets(x->patcher, x->prefix);
+    std::vector<t_atom> atoms(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i)
+        atom_setobj(&atoms[i], targets[i]);
+    object_attr_setvalueof(view, gensym("selectedboxes"), long(atoms.size()), atoms.data());
+    // The sidebar as wide as a person left it.
+    t_object *drawer = object_attr_getobj(view, gensym("drawercontroller"));
+    object_attr_setlong(drawer, gensym("drawerwidth"), 320);
+    drawercontroller_clicked(drawer, gensym_tr("Inspector"));
+}
+
+void drawerinspector_loadbang(InspectorOf *x)
+{
+    x->patcher = nullptr;
+    object_obex_lookup(x, gensym("#P"), &x->patcher);
+    if (x->patcher)
+        defer_low(x, as_method(open_drawer), nullptr, 0, nullptr);
+}
+
+void *drawerinspector_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<InspectorOf *>(object_alloc(s_drawerinspector));
+    x->prefix = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : gensym("target");
+    return x;
+}
+
 } // namespace
 
 void test_app_inspector_init()
@@ -90,4 +131,8 @@ void test_app_inspector_init()
                               ATOMTYPE_GIMME, 0);
     class_addmethod(s_inspectorof, as_method(inspectorof_loadbang), "loadbang", 0);
     class_register(gensym("box"), s_inspectorof);
+    s_drawerinspector = class_new("tdrawerinspector", as_method(drawerinspector_new), nullptr, sizeof(InspectorOf),
+                                  nullptr, ATOMTYPE_GIMME, 0);
+    class_addmethod(s_drawerinspector, as_method(drawerinspector_loadbang), "loadbang", 0);
+    class_register(gensym("box"), s_drawerinspector);
 }

@@ -73,6 +73,12 @@ void editor_set_key_calls(long (*keydown)(long character, long extra, long modif
 void editor_set_parameter_calls(long (*isParameter)(t_object *context, t_object *box),
                                 t_symbol *(*parameterName)(t_object *context, t_object *box));
 
+/* The inspector's call that shows the inspector of the view's selected
+   boxes (in the view's sidebar when `sidebar`) and answers the view that
+   shows it; without it nothing opens and the answer is null. */
+void editor_set_inspector_opener(t_object *(*open)(t_object *view, long editname, long sidebar));
+t_object *editor_open_inspector(t_object *view, long editname, long sidebar);
+
 /* The host's colour palette, whose colour 42 covers a canvas whose device
    is frozen (the editor links no parameters). */
 void editor_set_host_palette(t_jrgba *(*palette)(t_jrgba *colour, long index));

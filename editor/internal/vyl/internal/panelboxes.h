@@ -1,6 +1,7 @@
 /*
- * The box classes the documentation panels build their patchers from:
- * "comment", "message", "textbutton", "rslider" and "imovie", registered in the
+ * The box classes the documentation panels and the editor's own windows
+ * build their patchers from: "comment", "message", "textbutton", "rslider",
+ * "imovie", the tab bar "tab" and the line "sorn.line", registered in the
  * namespace "box" when the start-up registers its interface classes.
  */
 #ifndef VYL_PANELBOXES_H

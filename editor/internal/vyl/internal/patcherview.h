@@ -29,6 +29,9 @@ void drawercontroller_initclass(void);
 t_symbol *drawercontroller_defaulttab(t_object *controller);
 void drawercontroller_clicked(t_object *controller, t_symbol *tab);
 void drawercontroller_vylwindow(t_object *controller);
+/* Shows the inspector of the selection of the view's current tab in the
+   drawer; with `editname` it starts editing the scripting name. */
+void drawercontroller_inspector(t_object *controller, long editname);
 void drawercontroller_openview(t_object *controller, t_object *view);
 
 /* Shows the view; front non-zero also brings its window to the front and

@@ -2,7 +2,8 @@
  * What the built-in objects ask of the start-up's loaders, which link
  * them: the loader of a name the creator "#N" has no constructor for, and
  * the opening of patcher files by name ("pcontrol") or by folder
- * ("opened"); and of the MIDI objects (midi/, which uses the message bus
+ * ("opened"); of the preset box, the collector of old slot lines; and of
+ * the MIDI objects (midi/, which uses the message bus
  * of this library): their registration, in its places of the built-in
  * classes' order, and the constructors the creator answers old names with.
  * The start-up (startup/startup_hooks.cpp) fills the table; while it is
@@ -35,6 +36,9 @@ typedef struct _objects_hooks {
     /* The constructors of "seq" and "stripnote"; NULL when they make none. */
     void *(*midiseq_new)(t_symbol *s, long argc, t_atom *argv);
     void *(*stripnote_new)(void);
+    /* The collector of an old patcher's preset slot lines ("vpreset"),
+       filled by the preset box's class; NULL while it is absent. */
+    void *(*vpreset_new)(t_atom_long unused);
 } t_objects_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

@@ -18,6 +18,7 @@
 #include "recording_objects.h"
 #include "temp_home.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/jpopupholder.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/startup.h"

@@ -85,6 +85,9 @@ t_atom_long jmenu_platform_getlong(t_dictionary *d, const char *key);
    present, as a new block of atoms (objects replaced by their text) the
    caller frees with sysmem_freeptr; 0 atoms when none is there. */
 void jmenu_platform_getatomarray(t_dictionary *d, const char *key, long *count, t_atom **atoms);
+/* An element of a name list made the symbol it stands for: an object
+   becomes its text; other atoms stay as they are. */
+void jmenu_platform_atomname(t_atom *a);
 
 /* The interface start-up: the "interfaces" folder, the model, the file,
    the colour themes and the fixed ids of "quit", "about", "preferences". */

@@ -87,7 +87,6 @@ void jwind_fullscreen_changed(t_jwind *x, long entered);
    (unavailable_classes.cpp): their constructors say they are not available
    and make nothing, so a document that holds one keeps it as a
    placeholder. */
-void jpopupholder_initclass(void);
 void sornwind_initclass(void);
 void playcircle_initclass(void);
 void colorwell_initclass(void);
@@ -113,6 +112,9 @@ struct Limits {
 };
 
 enum class Button { zoom, minimise, close };
+
+struct PopupSettings;
+class Popup;
 
 /* The window a window object owns.  Setters of the frame's look
    (floating, plain border, buttons, head-up display) rebuild the native
@@ -197,6 +199,9 @@ public:
     virtual void openInEditor(const std::string &path, const std::string &editor) = 0;
     /* Whether each display runs its full screen in a space of its own. */
     virtual bool displaysHaveSeparateSpaces() = 0;
+    /* The popup of a popup holder showing the view's canvas, reading the
+       holder's settings while it lives; null where there are no popups. */
+    virtual std::unique_ptr<Popup> makePopup(t_object *holder, t_object *view, PopupSettings &settings);
 };
 
 /* The desktop the window objects use from now on (null: none). */

@@ -1,0 +1,31 @@
+# The sidebar's Inspector tab of the test build: with two boxes selected
+# ("tdrawerinspector pair_" chooses the tab once the patcher is shown, as
+# the sidebar's tab bar will), the drawer shows the inspector of their
+# shared rows; a click on the empty canvas of the unlocked patcher
+# deselects them and empties it.
+# Run by run_gui.sh, with its steps.
+cat >"$home/inspector_drawer.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 800, 500], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "newobj", "text": "pack 3 4", "varname": "pair_a", "numinlets": 2,
+          "numoutlets": 1, "patching_rect": [40.0, 60.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-2", "vylclass": "newobj", "text": "pack 5 6", "varname": "pair_b", "numinlets": 2,
+          "numoutlets": 1, "patching_rect": [40.0, 110.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-3", "vylclass": "newobj", "text": "tdrawerinspector pair_", "numinlets": 0,
+          "numoutlets": 0, "patching_rect": [40.0, 160.0, 150.0, 22.0]}}], "lines": []}}
+PATCHER
+# The window is 800 wide; the sidebar, 320 wide, lies to the right of
+# the divider at 800, its tab bar 30 high, then the rows of the shared
+# attributes (no column header), 24 pixels each, the first a section.
+open_in_front "$home/inspector_drawer.vylpat" inspector_drawer
+wait_until_inked "$window" drawer_shown 820 80 120 20 || fail "no rows of the pair in the sidebar"
+[ "$(inked drawer_shown 100 40 600 400)" -gt 10 ] || fail "the canvas shows no boxes"
+matches_reference drawer_shown
+# A click deselects in an unlocked patcher; unlocking keeps the selection.
+keys "$window" ctrl+e
+shot "$window" drawer_unlocked
+has_ink drawer_unlocked 820 80 120 20 || fail "unlocking the patcher emptied the sidebar"
+click "$window" 400 300
+xdotool mousemove --window "$window" 600 420
+emptied() { ! has_ink drawer_empty 820 80 280 200; }
+shot_until "$window" drawer_empty emptied || fail "a click on the empty canvas left rows in the sidebar"
+stop
