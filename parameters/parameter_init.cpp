@@ -33,6 +33,12 @@ void install_patcher_hooks()
     hooks.banks_editbank_fromcontroller = param_banks_editbank_fromcontroller;
     hooks.banks_deletebank_fromcontroller = param_banks_deletebank_fromcontroller;
     hooks.get_param_object = object_parameter_get_param_object;
+    hooks.snapshotlist_initial_restore = snapshotlist_initial_restore;
+    hooks.snapshotlist_appendtodictionary = snapshotlist_appendtodictionary;
+    hooks.snapshotlist_rewriteorigin = snapshotlist_rewriteorigin;
+    hooks.snapshotlist_devalidate = snapshotlist_devalidate_snapshot;
+    hooks.snapshotlist_deleteallsnapshots = snapshotlist_deleteallsnapshots;
+    hooks.snapshotlist_fileusage = snapshotlist_fileusage;
     jpatcher_set_parameter_hooks(&hooks);
 }
 

@@ -16,7 +16,10 @@
 #include <system_error>
 #include <vector>
 
+#include "jpatcher_messages.h"
 #include "jpatcher_record.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/binbuf.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/mess.h"
@@ -117,6 +120,31 @@ long add_abstraction(t_object *patcher, void *arg)
     return 0;
 }
 
+/* The files of the owner's snapshots, from the file-usage messages its
+   snapshot list writes ("#CX addfile flags name folder;"). */
+void add_snapshot_files(t_dependencylist *x)
+{
+    t_jpatcher *owner = vyl::patcher::as_patcher(x->owner);
+    t_binbuf *usage = owner ? binbuf_new() : nullptr;
+    if (!usage)
+        return;
+    vyl::patcher::snapshots_fileusage(owner, usage);
+    std::vector<t_atom> atoms;
+    long typeindex = 0, valueoffset = 0;
+    t_atom a;
+    while (binbuf_getatom(usage, &typeindex, &valueoffset, &a) == 0)
+        atoms.push_back(a);
+    for (size_t k = 0; k + 4 < atoms.size(); ++k) {
+        if (atom_getsym(&atoms[k]) != gensym("#CX") || atom_getsym(&atoms[k + 1]) != gensym("addfile"))
+            continue;
+        t_symbol *name = atom_getsym(&atoms[k + 3]);
+        t_fourcc type = 0;
+        fileformat_type(name->s_name, &type);
+        add(*x->entries, name, type, 0, static_cast<t_pathid>(atom_getlong(&atoms[k + 4])), name_of(x->owner));
+    }
+    object_free(usage);
+}
+
 void fill(t_dependencylist *x)
 {
     x->entries->clear();
@@ -131,6 +159,7 @@ void fill(t_dependencylist *x)
     }
     long result = 0;
     jpatcher_traverse(owner, add_abstraction, x->entries, &result);
+    add_snapshot_files(x);
 }
 
 void free_list(t_dependencylist *x)

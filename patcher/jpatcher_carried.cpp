@@ -150,8 +150,9 @@ void store(t_object *owner, t_dictionary *carried)
 
 void carry_patcher_entries(t_jpatcher *x, t_dictionary *d)
 {
-    store(&x->p_ob,
-          entries_of(d, [x](t_symbol *key) { return patcher_keys().count(key) == 0 && !parameters_keeps(x, key); }));
+    store(&x->p_ob, entries_of(d, [x](t_symbol *key) {
+              return patcher_keys().count(key) == 0 && !parameters_keeps(x, key) && !snapshots_keeps(x, key);
+          }));
 }
 
 void carry_box_entries(t_object *box, t_dictionary *d)

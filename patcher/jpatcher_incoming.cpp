@@ -85,6 +85,8 @@ void msg_notify(t_jpatcher *x, t_symbol *, t_symbol *message, t_object *sender, 
         from_itself(x, message, data);
     } else if (sender && message == _sym_(free) && obtrusive_errors_forget(x, sender)) {
         return;
+    } else if (message == sym("param_valuechanged")) {
+        snapshots_devalidate(x);
     } else if (sender && sender == x->p_project && message == _sym_(free)) {
         object_detach_byptr(x, sender);
         x->p_project = nullptr;

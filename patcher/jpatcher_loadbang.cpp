@@ -226,9 +226,9 @@ void jpatcher_loadbang(t_object *patcher)
     notify(x, "loadbang_loadbang");
     send_pass(boxes, passes, LoadPass::loaders);
     notify(x, "loadbang_end");
-    // No snapshot list restores an initial snapshot yet: every box gets
-    // the after-restore call here.
-    after_snapshot_restore(x);
+    // A restored snapshot ends with the after-restore calls itself.
+    if (!snapshots_initial_restore(x))
+        after_snapshot_restore(x);
 }
 
 void jpatcher_closebang(t_object *patcher)

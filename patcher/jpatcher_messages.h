@@ -63,7 +63,21 @@ const t_jpatcher_parameter_hooks &parameter_hooks();
 /* Snapshots (jpatcher_snapshots.cpp): the list of a patcher that owns its
    load, made before its dictionary is read and freed with it. */
 void snapshots_setup(t_jpatcher *x, struct dictionary *d);
+/* Freeing a patcher that was never saved also deletes the snapshot files
+   its list wrote. */
 void snapshots_free(t_jpatcher *x);
+/* Whether the list reads the key ("autosave", "snapshot"), else carried. */
+bool snapshots_keeps(t_jpatcher *x, t_symbol *key);
+/* The current snapshot restored at the end of the load bang: false when
+   there was none (the after-restore calls are then the caller's). */
+bool snapshots_initial_restore(t_jpatcher *x);
+void snapshots_write(t_jpatcher *x, struct dictionary *d);
+/* After a save under another name: the snapshots take the new name. */
+void snapshots_renamed(t_jpatcher *x);
+/* One of the patcher's parameter values changed. */
+void snapshots_devalidate(t_jpatcher *x);
+/* The files of the snapshots, as file-usage messages into the buffer. */
+void snapshots_fileusage(t_jpatcher *x, void *usage);
 /* "aftersnapshotrestore" to the patcher's clients and to each of its
    boxes, or its object, that has the method (jpatcher_loadbang.cpp). */
 void after_snapshot_restore(t_jpatcher *x);

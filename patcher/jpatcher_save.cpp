@@ -174,6 +174,8 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
     remember_in_path_cache(patcher, name, path);
     tell_file_database(name, path);
     take_file(x, name, path, another);
+    if (another)
+        vyl::patcher::snapshots_renamed(x);
     jpatcher_savebang(patcher);
     vyl::patcher::filewatch_after_save(x, name, path, true);
     return 0;

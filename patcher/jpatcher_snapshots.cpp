@@ -10,6 +10,7 @@
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/internal/dictionary.h"
@@ -139,6 +140,25 @@ t_object *msg_getsnapshotlist(t_jpatcher *x)
     return jpatcher_get_snapshotlist(&x->p_ob);
 }
 
+/* "autosavesnapshot" (not saved) is the list's "autosave", for the
+   windows' menus. */
+t_kernel_err autosave_get(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setlong(*atoms, object_attr_getlong(&x->p_ob, gensym("autosave")));
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err autosave_set(t_jpatcher *x, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms)
+        return KERNEL_ERR_GENERIC;
+    return object_attr_setlong(&x->p_ob, gensym("autosave"), atom_getlong(atoms));
+}
+
 } // namespace
 
 void snapshots_setup(t_jpatcher *x, t_dictionary *d)
@@ -163,6 +183,9 @@ void snapshots_setup(t_jpatcher *x, t_dictionary *d)
     };
     for (const Entry &e : entries)
         object_addmethod(&x->p_ob, e.fn, e.name, ATOMTYPE_CANT, 0);
+    t_object *attr = attribute_new("autosavesnapshot", _sym_(long), 0, as_method(autosave_get), as_method(autosave_set));
+    if (attr && object_addattr(&x->p_ob, attr) != KERNEL_ERR_NONE)
+        object_free(attr);
 }
 
 void snapshots_free(t_jpatcher *x)
@@ -170,8 +193,51 @@ void snapshots_free(t_jpatcher *x)
     t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
     if (!list)
         return;
+    auto remove_all = parameter_hooks().snapshotlist_deleteallsnapshots;
+    if (remove_all && (!x->p_filename || !*x->p_filename->s_name))
+        remove_all(list);
     object_obex_chuck(x, sym_list());
     object_free(list);
+}
+
+bool snapshots_keeps(t_jpatcher *x, t_symbol *key)
+{
+    return (key == gensym("autosave") || key == gensym("snapshot")) && jpatcher_get_snapshotlist(&x->p_ob);
+}
+
+bool snapshots_initial_restore(t_jpatcher *x)
+{
+    t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
+    auto restore = parameter_hooks().snapshotlist_initial_restore;
+    return list && restore && restore(list) != 0;
+}
+
+void snapshots_write(t_jpatcher *x, t_dictionary *d)
+{
+    t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
+    if (auto write = parameter_hooks().snapshotlist_appendtodictionary; list && write)
+        write(list, d);
+}
+
+void snapshots_renamed(t_jpatcher *x)
+{
+    t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
+    if (auto rewrite = parameter_hooks().snapshotlist_rewriteorigin; list && rewrite && x->p_name)
+        rewrite(list, x->p_name);
+}
+
+void snapshots_devalidate(t_jpatcher *x)
+{
+    t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
+    if (auto devalidate = parameter_hooks().snapshotlist_devalidate; list && devalidate)
+        devalidate(list);
+}
+
+void snapshots_fileusage(t_jpatcher *x, void *usage)
+{
+    t_object *list = jpatcher_get_snapshotlist(&x->p_ob);
+    if (auto files = parameter_hooks().snapshotlist_fileusage; list && files && usage)
+        files(list, usage);
 }
 
 } // namespace vyl::patcher

@@ -272,6 +272,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
         jpatcher_doappenddependencycachetodictionary(&x->p_ob, d, 1);
     write_contents(x, d, false, false);
     parameters_write(x, d);
+    snapshots_write(x, d);
     jpatcher_appendprojecttodictionary(&x->p_ob, d);
     jboxgroup_appendtodictionary(&x->p_ob, d);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);

@@ -43,6 +43,8 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/parameter.h"
+#include "vyl/internal/snapshotlist.h"
+#include "vyl/vylcache.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/loader.h"
@@ -327,6 +329,8 @@ void start_patcher_classes(bool)
 {
     jpatcher_api_init();
     parameter_init();
+    // Files of snapshots deleted by an undoable edit wait in the cache.
+    snapshot_set_holding_parent(vylcache_getpath);
     classfactory_init();
 }
 

@@ -3,8 +3,9 @@
  * snapshot list (the answer of its "snapshotlist" message).  Each edit is
  * recorded under the category "snapshotlist", so that the snapshot window
  * can tell whether the top undo step is its own, and then applied by a
- * message to the list after the transaction has ended.  During a replay a
- * recorded dictionary is handed on as a copy: the record keeps its own.
+ * message to the list after the transaction has ended.  Containers are
+ * named by their "ID" symbols; the list copies every dictionary it is
+ * handed, so a record keeps its own.
  */
 #include <vector>
 
@@ -64,18 +65,11 @@ t_dictionary *dictionary_at(long argc, t_atom *argv, long k)
     return k < argc && atomisdictionary(argv + k) ? static_cast<t_dictionary *>(atom_getobj(argv + k)) : nullptr;
 }
 
-/* The dictionary handed to the list: the caller's own, or a copy of a
-   record's. */
-t_dictionary *handed_on(t_jpatchercontroller *x, t_dictionary *d)
-{
-    return replaying(x) && d ? static_cast<t_dictionary *>(object_clone(&d->d_ob)) : d;
-}
-
 /* The do records of the table, built the same way for a message and for
    a caller who wants only the record. */
-std::vector<t_atom> replace_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_dictionary *d)
+std::vector<t_atom> replace_record(t_jpatchercontroller *x, t_object *object, t_symbol *id, t_dictionary *d)
 {
-    return {object_atom(x, object), long_atom(id), dictionary_copy(d ? &d->d_ob : nullptr)};
+    return {object_atom(x, object), sym_atom(id), dictionary_copy(d ? &d->d_ob : nullptr)};
 }
 
 std::vector<t_atom> add_record(t_jpatchercontroller *x, t_object *object, t_dictionary *d, t_atom_long position)
@@ -83,14 +77,14 @@ std::vector<t_atom> add_record(t_jpatchercontroller *x, t_object *object, t_dict
     return {object_atom(x, object), dictionary_copy(d ? &d->d_ob : nullptr), long_atom(position)};
 }
 
-std::vector<t_atom> position_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_atom_long position)
+std::vector<t_atom> position_record(t_jpatchercontroller *x, t_object *object, t_symbol *id, t_atom_long position)
 {
-    return {object_atom(x, object), long_atom(id), long_atom(position)};
+    return {object_atom(x, object), sym_atom(id), long_atom(position)};
 }
 
-std::vector<t_atom> name_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_symbol *from, t_symbol *to)
+std::vector<t_atom> name_record(t_jpatchercontroller *x, t_object *object, t_symbol *id, t_symbol *from, t_symbol *to)
 {
-    return {object_atom(x, object), long_atom(id), sym_atom(from), sym_atom(to)};
+    return {object_atom(x, object), sym_atom(id), sym_atom(from), sym_atom(to)};
 }
 
 /* One recorded transaction; nothing during a replay. */
@@ -116,14 +110,15 @@ t_atom_long msg_replacesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc,
     t_dictionary *d = dictionary_at(argc, argv, 2);
     if (!list || !d)
         return 0;
-    const t_atom_long id = atom_getlong(argv + 1);
+    t_symbol *id = atom_getsym(argv + 1);
     if (!replaying(x)) {
-        auto newid = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerid"), d));
-        auto *kept = static_cast<t_object *>(object_method(list, gensym("getcontainerbyid"), newid));
+        // Undone by putting the container it replaces back in its place.
+        auto *newid = static_cast<t_symbol *>(object_method(list, gensym("getcontainerid"), d));
+        auto *kept = static_cast<t_object *>(object_method(list, gensym("getcontainerbyid"), id));
         record_transaction(x, "snapshot", s, replace_record(x, object, id, d),
-                           {object_atom(x, object), long_atom(newid), dictionary_copy(kept)}, s);
+                           {object_atom(x, object), sym_atom(newid), dictionary_copy(kept)}, s);
     }
-    object_method(list, gensym("replacecontainer"), id, handed_on(x, d));
+    object_method(list, gensym("replacecontainer"), id, d);
     return 0;
 }
 
@@ -136,12 +131,12 @@ t_atom_long msg_addsnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_a
         return 0;
     const t_atom_long position = atom_getlong(argv + 2);
     if (!replaying(x)) {
-        auto id = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerid"), d));
+        auto *id = static_cast<t_symbol *>(object_method(list, gensym("getcontainerid"), d));
         record_transaction(x, "snapshot", s, add_record(x, object, d, position),
                            position_record(x, object, id, position), gensym("deletesnapshot"));
     }
     const t_atom_long flag = replaying(x) ? 1 : 0;
-    object_method(list, gensym("insertcontainer"), handed_on(x, d), position, flag);
+    object_method(list, gensym("insertcontainer"), d, position, flag);
     return 0;
 }
 
@@ -151,7 +146,8 @@ t_atom_long msg_deletesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, 
     t_object *list = object ? list_of(object) : nullptr;
     if (!list)
         return 0;
-    const t_atom_long id = atom_getlong(argv + 1), position = atom_getlong(argv + 2);
+    t_symbol *id = atom_getsym(argv + 1);
+    const t_atom_long position = atom_getlong(argv + 2);
     if (!replaying(x)) {
         auto *kept = static_cast<t_object *>(object_method(list, gensym("getcontainerbyid"), id));
         record_transaction(x, "deletesnapshot", s, position_record(x, object, id, position),
@@ -167,7 +163,8 @@ t_atom_long msg_movesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_
     t_object *list = object ? list_of(object) : nullptr;
     if (!list)
         return 0;
-    const t_atom_long id = atom_getlong(argv + 1), position = atom_getlong(argv + 2);
+    t_symbol *id = atom_getsym(argv + 1);
+    const t_atom_long position = atom_getlong(argv + 2);
     if (!replaying(x)) {
         auto now = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerposition"), id));
         record_transaction(x, "deletesnapshot", s, position_record(x, object, id, position),
@@ -183,7 +180,7 @@ t_atom_long msg_namesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_
     t_object *list = object ? list_of(object) : nullptr;
     if (!list)
         return 0;
-    const t_atom_long id = atom_getlong(argv + 1);
+    t_symbol *id = atom_getsym(argv + 1);
     t_symbol *oldname = atom_getsym(argv + 2), *newname = atom_getsym(argv + 3);
     record_transaction(x, "deletesnapshot", s, name_record(x, object, id, oldname, newname),
                        name_record(x, object, id, newname, oldname), s);
@@ -254,9 +251,9 @@ void snapshots_addmessages(t_class *c)
 
 } // namespace vyl::editing
 
-t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_atom_long id, t_dictionary *d)
+t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_symbol *id, t_dictionary *d)
 {
-    return run(controller, "replacesnapshot", {obj_atom(object), long_atom(id), obj_atom(d)});
+    return run(controller, "replacesnapshot", {obj_atom(object), sym_atom(id), obj_atom(d)});
 }
 
 t_atom_long jpatchercontroller_addsnapshot(t_object *controller, t_object *object, t_dictionary *d,
@@ -265,22 +262,22 @@ t_atom_long jpatchercontroller_addsnapshot(t_object *controller, t_object *objec
     return run(controller, "addsnapshot", {obj_atom(object), obj_atom(d), long_atom(position)});
 }
 
-t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_atom_long id,
+t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                               t_atom_long position)
 {
-    return run(controller, "deletesnapshot", {obj_atom(object), long_atom(id), long_atom(position)});
+    return run(controller, "deletesnapshot", {obj_atom(object), sym_atom(id), long_atom(position)});
 }
 
-t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_atom_long id,
+t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                             t_atom_long position)
 {
-    return run(controller, "movesnapshot", {obj_atom(object), long_atom(id), long_atom(position)});
+    return run(controller, "movesnapshot", {obj_atom(object), sym_atom(id), long_atom(position)});
 }
 
-t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_atom_long id, t_symbol *oldname,
+t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_symbol *id, t_symbol *oldname,
                                             t_symbol *newname)
 {
-    return run(controller, "namesnapshot", {obj_atom(object), long_atom(id), sym_atom(oldname), sym_atom(newname)});
+    return run(controller, "namesnapshot", {obj_atom(object), sym_atom(id), sym_atom(oldname), sym_atom(newname)});
 }
 
 t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state)
@@ -288,7 +285,7 @@ t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *
     return run(controller, "autosavesnapshot", {obj_atom(object), long_atom(state)});
 }
 
-t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                            t_dictionary *d)
 {
     return record_of(controller, object, "replacesnapshot",
@@ -302,21 +299,21 @@ t_invocation *jpatchercontroller_addsnapshotinvocation(t_object *controller, t_o
                      [=](t_jpatchercontroller *x, t_object *o) { return add_record(x, o, d, position); });
 }
 
-t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                           t_atom_long position)
 {
     return record_of(controller, object, "deletesnapshot",
                      [=](t_jpatchercontroller *x, t_object *o) { return position_record(x, o, id, position); });
 }
 
-t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                         t_atom_long position)
 {
     return record_of(controller, object, "movesnapshot",
                      [=](t_jpatchercontroller *x, t_object *o) { return position_record(x, o, id, position); });
 }
 
-t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                         t_symbol *oldname, t_symbol *newname)
 {
     return record_of(controller, object, "namesnapshot",

@@ -28,9 +28,10 @@ const uint32_t k_avyd = vyl_fourcc("avyd");
 
 TEST(FilePanels, TypesBecomeCommaSeparatedWildcards)
 {
-    EXPECT_EQ(vyl::app::cocoa_utils_typestopatterns(&k_json, 1), "*.vylpat,*.vylhelp");
+    // Every kind of JSON file: patchers, help files, preset files.
+    EXPECT_EQ(vyl::app::cocoa_utils_typestopatterns(&k_json, 1), "*.vylpat,*.vylhelp,*.vylpresets");
     const uint32_t two[] = {k_avyd, k_json};
-    EXPECT_EQ(vyl::app::cocoa_utils_typestopatterns(two, 2), "*.avyd,*.vylpat,*.vylhelp");
+    EXPECT_EQ(vyl::app::cocoa_utils_typestopatterns(two, 2), "*.avyd,*.vylpat,*.vylhelp,*.vylpresets");
     EXPECT_EQ(vyl::app::cocoa_utils_typestopatterns(nullptr, 0), "");
 }
 
@@ -56,7 +57,7 @@ TEST(FilePanels, TheDefaultNamesSuffixPreselectsItsType)
 TEST(FilePanels, OpenPanelFiltersAreTheTrimmedWildcards)
 {
     const uint32_t two[] = {k_avyd, k_json};
-    EXPECT_EQ(vyl::app::open_panel_filters(two, 2), (std::vector<std::string>{"*.avyd", "*.vylpat", "*.vylhelp"}));
+    EXPECT_EQ(vyl::app::open_panel_filters(two, 2), (std::vector<std::string>{"*.avyd", "*.vylpat", "*.vylhelp", "*.vylpresets"}));
     EXPECT_TRUE(vyl::app::open_panel_filters(nullptr, 0).empty());
 }
 

@@ -14,15 +14,16 @@ namespace {
 
 using namespace editingtest;
 
-// ---- A snapshot list stand-in: containers are dictionaries whose "id"
-// is their id; it keeps every message it is sent. ----
+// ---- A snapshot list stand-in: containers are dictionaries whose "ID"
+// symbol is their id; like the real list it keeps copies of what it is
+// handed, and it keeps every message it is sent. ----
 
 struct FakeSnapshots {
     t_object ob;
 };
 
 struct Container {
-    t_atom_long id;
+    t_symbol *id;
     t_dictionary *d;
 };
 
@@ -38,58 +39,58 @@ std::vector<std::string> &list_messages()
     return heard;
 }
 
-t_atom_long id_of(t_dictionary *d)
+t_symbol *id_of(t_dictionary *d)
 {
-    t_atom_long id = -1;
-    dictionary_getlong(d, gensym("id"), &id);
+    t_symbol *id = gensym("");
+    dictionary_getsym(d, gensym("ID"), &id);
     return id;
 }
 
-std::vector<Container>::iterator find_container(t_atom_long id)
+std::vector<Container>::iterator find_container(t_symbol *id)
 {
     return std::find_if(containers().begin(), containers().end(), [id](const Container &c) { return c.id == id; });
 }
 
-t_atom_long fake_getcontainerid(FakeSnapshots *, t_dictionary *d)
+t_symbol *fake_getcontainerid(FakeSnapshots *, t_dictionary *d)
 {
     return id_of(d);
 }
 
-t_dictionary *fake_getcontainerbyid(FakeSnapshots *, t_atom_long id)
+t_dictionary *fake_getcontainerbyid(FakeSnapshots *, t_symbol *id)
 {
     auto found = find_container(id);
     return found == containers().end() ? nullptr : found->d;
 }
 
-t_atom_long fake_getcontainerposition(FakeSnapshots *, t_atom_long id)
+t_atom_long fake_getcontainerposition(FakeSnapshots *, t_symbol *id)
 {
     return find_container(id) - containers().begin();
 }
 
 void fake_insertcontainer(FakeSnapshots *, t_dictionary *d, t_atom_long position, t_atom_long replayed)
 {
-    containers().insert(containers().begin() + position, {id_of(d), d});
-    list_messages().push_back("insert " + std::to_string(id_of(d)) + " " + std::to_string(replayed));
+    containers().insert(containers().begin() + position, {id_of(d), dictionary_clone(d)});
+    list_messages().push_back("insert " + std::string(id_of(d)->s_name) + " " + std::to_string(replayed));
 }
 
-void fake_deletecontainerandfile(FakeSnapshots *, t_atom_long id)
+void fake_deletecontainerandfile(FakeSnapshots *, t_symbol *id)
 {
     auto found = find_container(id);
     if (found == containers().end())
         return;
     object_free(found->d);
     containers().erase(found);
-    list_messages().push_back("deleteandfile " + std::to_string(id));
+    list_messages().push_back("deleteandfile " + std::string(id->s_name));
 }
 
-void fake_namecontainer(FakeSnapshots *, t_atom_long id, t_symbol *name)
+void fake_namecontainer(FakeSnapshots *, t_symbol *id, t_symbol *name)
 {
     auto found = find_container(id);
     if (found != containers().end())
         dictionary_appendsym(found->d, gensym("name"), name);
 }
 
-void fake_movecontainer(FakeSnapshots *, t_atom_long id, t_atom_long position)
+void fake_movecontainer(FakeSnapshots *, t_symbol *id, t_atom_long position)
 {
     auto found = find_container(id);
     if (found == containers().end())
@@ -121,10 +122,15 @@ t_object *snapshot_list_of(TestBox *)
     return fake_list();
 }
 
-t_dictionary *container(t_atom_long id, const char *name)
+t_symbol *id(t_atom_long n)
+{
+    return gensym(std::to_string(n).c_str());
+}
+
+t_dictionary *container(t_atom_long n, const char *name)
 {
     t_dictionary *d = dictionary_new();
-    dictionary_appendlong(d, gensym("id"), id);
+    dictionary_appendsym(d, gensym("ID"), id(n));
     dictionary_appendsym(d, gensym("name"), gensym(name));
     return d;
 }
@@ -135,7 +141,7 @@ std::vector<std::string> listed()
     for (const Container &c : containers()) {
         t_symbol *name = nullptr;
         dictionary_getsym(c.d, gensym("name"), &name);
-        names.push_back(std::to_string(c.id) + ":" + (name ? name->s_name : "?"));
+        names.push_back(std::string(c.id->s_name) + ":" + (name ? name->s_name : "?"));
     }
     return names;
 }
@@ -176,10 +182,10 @@ protected:
 TEST_F(BesidesBoxes, ADeletedSnapshotComesBackAtItsPlaceAndARedoDeletesItWithItsFile)
 {
     t_object *owner = snapbox();
-    for (t_atom_long id : {1, 2, 3})
-        containers().push_back({id, container(id, ("s" + std::to_string(id)).c_str())});
+    for (t_atom_long n : {1, 2, 3})
+        containers().push_back({id(n), container(n, ("s" + std::to_string(n)).c_str())});
     next_edit();
-    jpatchercontroller_deletesnapshot(controller, owner, 2, 1);
+    jpatchercontroller_deletesnapshot(controller, owner, id(2), 1);
     EXPECT_EQ(listed(), (std::vector<std::string>{"1:s1", "3:s3"}));
     EXPECT_EQ(jpatchercontroller_topundocategory(controller), gensym("snapshotlist"));
 
@@ -194,9 +200,9 @@ TEST_F(BesidesBoxes, ADeletedSnapshotComesBackAtItsPlaceAndARedoDeletesItWithIts
 TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
 {
     t_object *owner = snapbox();
-    containers().push_back({7, container(7, "before")});
+    containers().push_back({id(7), container(7, "before")});
     next_edit();
-    jpatchercontroller_namesnapshot(controller, owner, 7, gensym("before"), gensym("after"));
+    jpatchercontroller_namesnapshot(controller, owner, id(7), gensym("before"), gensym("after"));
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"});
     EXPECT_STREQ(jpatchercontroller_topundoname(controller), "deletesnapshot");
     jpatchercontroller_undo(controller);
@@ -205,7 +211,9 @@ TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"});
 
     next_edit();
-    jpatchercontroller_addsnapshot(controller, owner, container(8, "added"), 0);
+    t_dictionary *added = container(8, "added");
+    jpatchercontroller_addsnapshot(controller, owner, added, 0);
+    object_free(added); // the list took a copy
     EXPECT_EQ(listed(), (std::vector<std::string>{"8:added", "7:after"}));
     jpatchercontroller_undo(controller);
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"}) << "an addition is undone by deleting it";
@@ -214,8 +222,8 @@ TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
 TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDictionary)
 {
     t_object *owner = snapbox();
-    containers().push_back({1, container(1, "one")});
-    containers().push_back({2, container(2, "two")});
+    containers().push_back({id(1), container(1, "one")});
+    containers().push_back({id(2), container(2, "two")});
     struct Case {
         const char *what;
         t_invocation *record;
@@ -224,10 +232,10 @@ TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDict
     // Each record is run in turn on the list the one before left.
     Case cases[] = {
         {"namesnapshot",
-         jpatchercontroller_namesnapshotinvocation(controller, owner, 2, gensym("two"), gensym("deux")),
+         jpatchercontroller_namesnapshotinvocation(controller, owner, id(2), gensym("two"), gensym("deux")),
          {"1:one", "2:deux"}},
-        {"movesnapshot", jpatchercontroller_movesnapshotinvocation(controller, owner, 2, 0), {"2:deux", "1:one"}},
-        {"deletesnapshot", jpatchercontroller_deletesnapshotinvocation(controller, owner, 1, 1), {"2:deux"}},
+        {"movesnapshot", jpatchercontroller_movesnapshotinvocation(controller, owner, id(2), 0), {"2:deux", "1:one"}},
+        {"deletesnapshot", jpatchercontroller_deletesnapshotinvocation(controller, owner, id(1), 1), {"2:deux"}},
     };
     for (Case &c : cases) {
         ASSERT_NE(c.record, nullptr) << c.what;
@@ -241,18 +249,18 @@ TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDict
 
     t_dictionary *d = container(3, "three");
     t_invocation *made[] = {jpatchercontroller_addsnapshotinvocation(controller, owner, d, 4),
-                            jpatchercontroller_replacesnapshotinvocation(controller, owner, 3, d)};
+                            jpatchercontroller_replacesnapshotinvocation(controller, owner, id(3), d)};
     const long dictionary_at[] = {1, 2};
     for (int k = 0; k < 2; ++k) {
         ASSERT_NE(made[k], nullptr);
         t_atom *kept = made[k]->i_argv + dictionary_at[k];
         ASSERT_TRUE(atomisdictionary(kept));
         EXPECT_NE(atom_getobj(kept), static_cast<void *>(d)) << "a copy";
-        EXPECT_EQ(id_of(static_cast<t_dictionary *>(atom_getobj(kept))), 3);
+        EXPECT_EQ(id_of(static_cast<t_dictionary *>(atom_getobj(kept))), id(3));
         object_free(made[k]);
     }
     object_free(d);
-    EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, 1, gensym("a"), gensym("b")), nullptr);
+    EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, id(1), gensym("a"), gensym("b")), nullptr);
 }
 
 class BankEdits : public BesidesBoxes {

@@ -336,6 +336,32 @@ parameter_initial)
     expect_status 0
     expect_lines "first: 25.000000"
     ;;
+snapshots)
+    # A patcher's snapshots through "thispatcher": 25 set (and sent) and
+    # taken, 75 set and added, the first restored (25), the second exported
+    # to a file and read back (75); an export without a position and a file
+    # of a newer layout say why they did nothing; the list's current
+    # snapshot is restored once more at the end of the load.
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    app_in_home
+    echo '{"filetype":"WuzSnapshot","version":3,"name":"new","type":"patcher"}' >"$home/v3.vylsnap"
+    sed "s|@HOME@|$home|g" snapshots.patcher >"$home/snapshots.vylpat"
+    run --headless --quit-after-load "$home/snapshots.vylpat"
+    expect_status 0
+    [ -f "$home/F.vylsnap" ] || fail "the export wrote no file"
+    grep -q '"name" *: *"first"\|"valuedictionary"' "$home/F.vylsnap" || fail "the file holds no parameter values"
+    expect_lines "first: 25.000000
+first: 75.000000
+first: 25.000000
+first: 75.000000
+patcher: No valid snapshot position given.
+patcher: could not read snapshot: $home/v3.vylsnap
+first: 75.000000"
+    expect_out "No valid snapshot position given."
+    expect_out "could not read snapshot: $home/v3.vylsnap"
+    ;;
 startup_extensions)
     # An external in the "extensions" folder of the Wuz root loads at
     # start-up and registers its class: the bundle's name is not the class's,

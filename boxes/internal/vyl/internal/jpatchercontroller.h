@@ -214,30 +214,31 @@ void jpatchercontroller_restorependingchanges(t_object *controller);
    "getcontainerbyid" id, "getcontainerposition" id, "replacecontainer" id
    dictionary, "insertcontainer" dictionary position replayed,
    "deletecontainerandfile" id, "movecontainer" id position and
-   "namecontainer" id name).  Each answers 0. */
-t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_atom_long id,
+   "namecontainer" id name; an id is the container's "ID" symbol, and the
+   list copies each dictionary it is handed).  Each answers 0. */
+t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                                struct dictionary *d);
 t_atom_long jpatchercontroller_addsnapshot(t_object *controller, t_object *object, struct dictionary *d,
                                            t_atom_long position);
-t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_atom_long id,
+t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                               t_atom_long position);
-t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_atom_long id,
+t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                             t_atom_long position);
-t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_atom_long id,
+t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_symbol *id,
                                             t_symbol *oldname, t_symbol *newname);
 t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state);
 /* The do record of each snapshot edit alone (the object's moniker first,
    dictionaries copied), for a caller to put into a command of its own;
    the caller owns it.  Null without a controller or an object. */
-t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                            struct dictionary *d);
 t_invocation *jpatchercontroller_addsnapshotinvocation(t_object *controller, t_object *object, struct dictionary *d,
                                                        t_atom_long position);
-t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                           t_atom_long position);
-t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                         t_atom_long position);
-t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_symbol *id,
                                                         t_symbol *oldname, t_symbol *newname);
 
 /* Box-group edits: -1 for too few boxes (2 to make or add to a group, 1

@@ -466,6 +466,17 @@ typedef struct jpatcher_parameter_hooks {
     t_atom_long (*banks_deletebank_fromcontroller)(t_object *hub, t_object *box, long index);
     /* The parameter of that long name among the patcher's; null. */
     t_object *(*get_param_object)(t_object *patcher, t_symbol *longname);
+    /* The patcher's snapshot list: its current snapshot restored after the
+       load bang (1 when it was), written into the patcher dictionary, given
+       the patcher's new name after a save, told of a changed value, emptied
+       with its files when a never-saved patcher goes, and the files it
+       uses added to a file-usage buffer. */
+    long (*snapshotlist_initial_restore)(t_object *list);
+    void (*snapshotlist_appendtodictionary)(t_object *list, struct dictionary *d);
+    void (*snapshotlist_rewriteorigin)(t_object *list, t_symbol *origin);
+    void (*snapshotlist_devalidate)(t_object *list);
+    void (*snapshotlist_deleteallsnapshots)(t_object *list);
+    void (*snapshotlist_fileusage)(t_object *list, void *usage);
 } t_jpatcher_parameter_hooks;
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
 /* The entries set; never null (an empty table before the parameters start). */
