@@ -10,6 +10,7 @@
 #include "drag_action_menu.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
+#include "vyl/internal/markup_box.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
@@ -140,6 +141,8 @@ void fill_interface_slots()
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+    // The markup box shows its text in a view of the toolkit.
+    interface_classes_fill("markup_initclass", markup_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

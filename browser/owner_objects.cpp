@@ -274,7 +274,7 @@ void *makedetails(ObjectsOwner *x, t_dictionary *result, char **text, char *must
     if (result && dictionary_getsym(result, gensym("filename"), &name) == 0 && name) {
         s.detailsclass = name;
         const char *digest = "";
-        t_dictionary *info = object_refpage_get_class_info_fromclassname(name);
+        t_dictionary *info = object_refpage_get_class_info_fromclassname_ex(gensym("box"), name);
         if (info)
             dictionary_getstring(info, gensym("digest"), &digest);
         s.details = "<b>" + markup_escaped(name->s_name) + "</b> - " + (digest ? digest : "");

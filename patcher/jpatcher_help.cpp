@@ -1,14 +1,15 @@
 /*
  * The help, reference-page and search entry points of objects and class
  * names.  The names are resolved here (the object-name table's help name,
- * through the start-up's hooks); showing a help patcher, a page or a
- * search is the documentation and browser layers' work, and until a help
- * patcher can be shown the help road ends in "no help file found".
+ * through the start-up's hooks) and a class's help patcher ("H.vylhelp")
+ * is found on the search path; opening it, showing a page or a search is
+ * the loader's, documentation's and browser's work.
  */
 #include <cstdio>
 #include <string>
 
 #include "vyl/charset_convert.h"
+#include "vyl/path_names.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -71,6 +72,12 @@ void classname_openhelp(const char *classname)
         t_class *c = class_findbyname(_sym_(box), name);
         std::snprintf(help, sizeof help, "%s", c && c->c_sym ? c->c_sym->s_name : classname);
     }
+    char file[k_name_max + 16];
+    std::snprintf(file, sizeof file, "%s.vylhelp", help);
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    if (s_hooks.open_help && locatefile_extended(file, &path, &type, nullptr, 0) == 0 && s_hooks.open_help(file, path))
+        return;
     post("no help file found for %s", help);
 }
 

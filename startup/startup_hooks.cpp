@@ -8,7 +8,9 @@
  * before obex_init, so the kernel's own classes already defer and post
  * through them.
  */
+#include <map>
 #include <string>
+#include <utility>
 
 #include "vyl/vyl.h"
 
@@ -96,6 +98,7 @@
 #include "vyl/internal/quickmap.h"
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
+#include "vyl/internal/refpage_hooks.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -305,6 +308,37 @@ void install_workspace_hooks()
     vylworkspace_set_hooks(&hooks);
 }
 
+
+/* A help patcher opens once: asked again while it is open (its window not
+   shown yet, or in a run without windows), the same patcher comes
+   forward.  Each opened one is remembered by its registered name, which
+   goes with the patcher. */
+t_object *open_help_patcher(const char *filename, short path)
+{
+    static std::map<std::pair<std::string, short>, t_symbol *> opened;
+    const auto key = std::make_pair(std::string(filename), path);
+    const auto found = opened.find(key);
+    if (found != opened.end()) {
+        if (auto *open = static_cast<t_object *>(object_findregistered(_sym_(nobox), found->second))) {
+            if (zgetfn(open, gensym("front")))
+                object_method(open, gensym("front"));
+            return open;
+        }
+        opened.erase(found);
+    }
+    std::string name(filename);
+    t_object *patcher = onecopy_fileload(&name[0], path);
+    if (!patcher)
+        return nullptr;
+    t_symbol *space = nullptr, *registered = nullptr;
+    if (object_findregisteredbyptr(&space, &registered, patcher) != KERNEL_ERR_NONE || space != _sym_(nobox)) {
+        registered = symbol_unique();
+        object_register(_sym_(nobox), registered, patcher);
+    }
+    opened[key] = registered;
+    return patcher;
+}
+
 void install_patcher_hooks()
 {
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
@@ -369,7 +403,20 @@ void install_patcher_hooks()
     style_set_patcher_boxes_hooks(jpatcher_get_firstobject, jbox_get_nextobject, jbox_get_object);
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
+    help.refpage_name = object_refpage_objname2objname;
+    help.show_refpage = [](t_symbol *page) {
+        if (t_object *app = vylapp_get())
+            object_method(app, gensym("showdoc"), gensym((std::string("#vylobject/") + page->s_name).c_str()));
+    };
+    help.open_help = open_help_patcher;
     jpatcher_set_help_hooks(&help);
+    // The reference lookups read the object-name table; an object whose
+    // parameter is enabled borrows the parameters' shared documentation.
+    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname, [](t_object *x) {
+        t_symbol *enable = gensym("parameter_enable");
+        return x && object_attr_get(x, enable) && object_attr_getlong(x, enable) ? 1L : 0L;
+    }};
+    refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;

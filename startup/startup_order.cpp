@@ -215,6 +215,7 @@ void start_core_classes(bool)
     jsonreader_initclass();
     jsonwriter_initclass();
     fileformat_init();
+    object_refpage_init(); // the class information of the reference pages
 }
 
 void set_program_version(bool)
@@ -564,6 +565,11 @@ void release_audio_engine(bool)
     ad_release();
 }
 
+void free_refpages(bool)
+{
+    object_refpage_free();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -576,7 +582,7 @@ void log_quit(bool)
 
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
-    {"object_refpage_free", absent},
+    {"object_refpage_free", free_refpages},
     {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "vyl/refpage.h"
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -740,6 +741,14 @@ void vyl_initclass()
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
     add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_GIMME, 0);
+    // The reference pages' cache and the page generator's folders.
+    class_addmethod(c, as_method(+[](t_vyl *) { object_refpage_invalidate_cache(); }), "invalidaterefcache", 0);
+    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_setsourcepath(s); }),
+                    "setrefgensourcepath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_setdestinationpath(s); }),
+                    "setrefgendestinationpath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_settestpath(s); }),
+                    "setrefgentestpath", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_debug), "dbug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_midi), "midi", ATOMTYPE_GIMME, 0);

@@ -216,7 +216,7 @@ long act_attr_ref(t_inspectorcontroller *x)
 {
     t_attreditor *e = row(x);
     t_object *first = first_inspectee(x);
-    char page[512] = "patcher";
+    char page[1024] = "patcher"; // the size a "refpagename" answer may fill
     if (!patcher_inspected(x) && first) {
         t_object *object = jbox_get_object(first);
         if (!object)

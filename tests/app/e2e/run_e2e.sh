@@ -539,7 +539,17 @@ path: symbol Macintosh HD:$home/"
 pcontrol)
     run --headless --quit-after-load "$(patcher pcontrol)"
     expect_status 0
-    expect_lines "no help file found for print"
+    expect_lines "no help file found for w41nosuch"
+    ;;
+windowed_help)
+    # A class's help patcher on the search path opens in a window once for
+    # two requests (the second brings it forward): its load bang prints once.
+    app_in_home
+    mkdir -p "$home/app/resources/help"
+    cp "$here/w41thing.vylhelp" "$home/app/resources/help/"
+    run --quit-after-load "$(patcher help_opens)"
+    expect_status 0
+    expect_lines "helpopened: bang"
     ;;
 opened)
     # A text file handed over that no loader opens reaches "opened TEXT".

@@ -503,6 +503,24 @@ inked() {
     count_where "$1" "$2" "$3" "$4" "$5" "(r+g+b)/3<0.45"
 }
 
+# typed_completion WINDOW TEXT: unlocks the patcher, types the text into a
+# new object box at 200 114 and answers the id of the completion list it
+# shows (waiting up to 10 s); fails when none shows.
+typed_completion() {
+    local shown=
+    focus "$1"
+    click "$1" 400 400
+    xdotool mousemove --window "$1" 200 114
+    keys "$1" ctrl+e ctrl+1
+    xdotool type --delay 50 "$2"
+    for _ in $(seq 50); do
+        shown=$(completion_window)
+        [ -n "$shown" ] && break
+        sleep 0.2
+    done
+    [ -n "$shown" ] && echo "$shown"
+}
+
 # completion_window: the id of the shown completion list, the one window
 # 350 pixels wide; empty when there is none.
 completion_window() {
@@ -553,18 +571,7 @@ completion_sections)
     window=$(window_named completion)
     window_named "Vyl Console" >/dev/null
     sleep 1
-    focus "$window"
-    click "$window" 400 400
-    xdotool mousemove --window "$window" 200 114
-    keys "$window" ctrl+e ctrl+1
-    xdotool type --delay 50 "print "
-    list=
-    for _ in $(seq 30); do
-        list=$(completion_window)
-        [ -n "$list" ] && break
-        sleep 0.2
-    done
-    [ -n "$list" ] || fail "no completion list after typing print and a blank"
+    list=$(typed_completion "$window" "print ") || fail "no completion list after typing print and a blank"
     sleep 0.5
     shot "$list" sections
     # Rows of 20 pixels: Arguments (open, its one row), Attributes (closed).
@@ -1003,27 +1010,29 @@ typing)
     # Typing boxes: Ctrl+1 while a box is typed makes the next box (it
     # types no "1"), Escape ends the typing (a letter after it types
     # nothing into the box), and Ctrl+S while a box is typed saves it as
-    # typed.
+    # typed.  (A class whose page lists no arguments or attributes: past
+    # its name no completion list shows, whose Escape would take the list
+    # away first.)
     new_patcher_at_start
     focus "$untitled"
     click "$untitled" 300 300
     xdotool mousemove --window "$untitled" 100 100
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print a"
+    xdotool type --delay 40 "pack a"
     xdotool mousemove --window "$untitled" 100 200
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print b"
+    xdotool type --delay 40 "pack b"
     keys "$untitled" Escape
     xdotool type --delay 40 "x" # no longer typed into the box
     xdotool mousemove --window "$untitled" 100 300
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "print c"
+    xdotool type --delay 40 "pack c"
     keys "$untitled" ctrl+s
     save_as_in_panel typed
     has_outline "$home/typed.vylpat" <<'OUTLINE'
-print c
-print b
-print a
+pack c
+pack b
+pack a
 OUTLINE
     quit_from "$untitled"
     ;;

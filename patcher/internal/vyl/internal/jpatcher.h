@@ -740,12 +740,15 @@ void jpatcher_namestring(t_object *patcher, char *buffer);
 /* What the help and reference entry points ask of higher layers, filled
    at start-up: the object-name table's help name of a class (non-zero
    when it has one), the reference page a class name maps to (null: the
-   name itself), and showing a reference page.  Empty: the class names
-   stand for themselves and no page is shown. */
+   name itself), showing a reference page, and opening a help patcher
+   found on the search path (one already open comes forward; null when it
+   could not be opened).  Empty: the class names stand for themselves, no
+   page is shown and no help patcher opens. */
 typedef struct jpatcher_help_hooks {
     short (*helpname)(char *out, t_symbol *classname);
     t_symbol *(*refpage_name)(t_symbol *classname);
     void (*show_refpage)(t_symbol *page);
+    t_object *(*open_help)(const char *filename, short path);
 } t_jpatcher_help_hooks;
 void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks);
 

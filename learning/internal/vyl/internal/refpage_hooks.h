@@ -1,0 +1,50 @@
+/*
+ * What the reference lookups ask of the layers beside them, filled at
+ * start-up: the object-name table's help name of an object name (non-zero
+ * when the name is in the table; at most 256 bytes), the file that
+ * registered a help name, and whether an object is a parameter.  Empty:
+ * no name is in the table and no object is a parameter.
+ */
+#ifndef VYL_INTERNAL_REFPAGE_HOOKS_H
+#define VYL_INTERNAL_REFPAGE_HOOKS_H
+
+#include <string>
+
+#include "vyl/types.h"
+
+struct dictionary;
+
+typedef struct refpage_hooks {
+    short (*helpname)(char *out, t_symbol *objectname);
+    t_symbol *(*filename_for_helpname)(t_symbol *helpname);
+    long (*is_parameter)(t_object *x);
+} t_refpage_hooks;
+
+void refpage_set_hooks(const t_refpage_hooks *hooks);
+const t_refpage_hooks &refpage_hooks();
+
+/* The reference page of a class name, asking the object (or none). */
+t_symbol *object_refpage_objname2objname_ext(t_symbol *name, t_object *x);
+
+/* The reference-page generator's folders as last set (null until set). */
+t_symbol *object_refpage_getsourcepath(void);
+t_symbol *object_refpage_getdestinationpath(void);
+t_symbol *object_refpage_gettestpath(void);
+
+namespace vyl::learning {
+
+/* The class information of a page's text: null when the text is no page
+   (the error in *error).  `classname` is the class it documents; the
+   builder leaves out the methods the class hides. */
+struct dictionary *refpage_build(const char *text, size_t length, t_symbol *classname, std::string *error);
+
+/* The class registered in "box" under the name, or null: never loaded
+   for the asking, as a lookup of the class's name would. */
+t_class *registered_box_class(t_symbol *name);
+
+/* Dictionaries built since start-up (the cache's misses that found a page). */
+long refpage_builds();
+
+} // namespace vyl::learning
+
+#endif
