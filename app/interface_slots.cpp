@@ -14,7 +14,9 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/internal/play_circle.h"
 #endif
+#include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_engine.h"
@@ -41,6 +43,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
+#include "vyl/jgraphics_image.h"
 #include "vyl/modifierkeys.h"
 #include "vyl/quittask.h"
 #include "vyl/typelist.h"
@@ -89,6 +92,14 @@ double font_ratio(t_symbol *font, double size)
     return ratio;
 }
 
+long image_readable(const char *name, short path)
+{
+    t_jsurface *surface = jgraphics_image_surface_create_from_file(name, path);
+    if (surface)
+        jgraphics_surface_destroy(surface);
+    return surface != nullptr;
+}
+
 } // namespace
 
 void fill_interface_slots()
@@ -124,6 +135,8 @@ void fill_interface_slots()
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
+    // The image category lists only pictures the drawing layer reads.
+    g_browser_hooks.image_readable = image_readable;
 #if VYL_APP_WINDOWED
     // Plug-ins drive pages without a window; the web engine lies beside the
     // start-up.
@@ -133,6 +146,11 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // The audio category's rows show the editor's play circle.
+    g_browser_hooks.playcircle_new = playcircle_new;
+    g_browser_hooks.playcircle_reset = playcircle_reset;
+    g_browser_hooks.playcircle_setstate = playcircle_setstate;
+    g_browser_hooks.playcircle_setprogress = playcircle_setprogress;
 #endif
     // The image buffer class and the release of the resampling tables at
     // quitting belong to the drawing libraries, which the start-up does

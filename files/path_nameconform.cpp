@@ -438,4 +438,10 @@ void path_setpackagelookup(t_package_lookup lookup)
     s_package_lookup = lookup;
 }
 
+t_pathid path_packagefolder(t_symbol *name)
+{
+    std::lock_guard<std::mutex> lock(s_hooks_mutex);
+    return s_package_lookup && name ? s_package_lookup(name) : 0;
+}
+
 } // extern "C"

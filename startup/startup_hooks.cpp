@@ -59,6 +59,7 @@
 #include "vyl/internal/filedb.h"
 #include "vyl/internal/unibrowser_search.h"
 #include "vyl/internal/collection.h"
+#include "vyl/internal/categoryowner.h"
 #include "vyl/internal/vyldb.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/jpatchline.h"
@@ -542,6 +543,9 @@ void fill_interface_slots()
         {"parameter_map_init", parameter_map_init},
         {"unibrowser_search_initclass", unibrowser_search_initclass},
         {"collection_initclass", collection_initclass},
+        {"querykind_initclass", querykind_initclass},
+        {"browsermodel_initclass", browsermodel_initclass},
+        {"browsercategories_initclass", browsercategories_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
     };
     for (const auto &slot : slots)

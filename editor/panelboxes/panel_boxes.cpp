@@ -20,4 +20,5 @@ void panelboxes_initclass(void)
     vyl::editor::panels::imovie_initclass();
     vyl::editor::panels::tab_initclass();
     vyl::editor::panels::sornline_initclass();
+    vyl::editor::panels::radiogroup_initclass();
 }

@@ -13,6 +13,7 @@ void rslider_initclass();
 void imovie_initclass();
 void tab_initclass();
 void sornline_initclass();
+void radiogroup_initclass(); /* editor/browser/ */
 
 } // namespace vyl::editor::panels
 

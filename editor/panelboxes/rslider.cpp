@@ -2,8 +2,9 @@
  * The range bar "rslider": a span from low to high on a scale of "size"
  * steps from "min", drawn across the box in "color" over its background.
  * "list low high" (or "set low high") sets the span it shows; unless the
- * box ignores clicks, a drag across it picks a span and sends it out as
- * "list low high".
+ * box ignores clicks, a drag across it picks a span, sends it out as
+ * "list low high" and tells the attached clients "modified".  Its value
+ * (getvalueof, setvalueof) is the span.
  */
 #include "panel_boxes.h"
 
@@ -17,7 +18,9 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/memory.h"
 #include "vyl/outlet.h"
+#include "vyl/registration.h"
 
 namespace vyl::editor::panels {
 
@@ -27,6 +30,7 @@ struct t_rslider {
     t_jbox box;
     t_outlet *outlet;
     t_jrgba bgcolor;
+    t_jrgba bordercolor;
     t_atom_long min;
     t_atom_long size;
     t_atom_long low;
@@ -103,7 +107,30 @@ void send_span(t_rslider *x)
     t_atom span[2];
     atom_setlong(span, x->low);
     atom_setlong(span + 1, x->high);
+    object_notify(x, gensym("modified"), nullptr);
     outlet_list(x->outlet, nullptr, 2, span);
+}
+
+t_kernel_err rslider_getvalueof(t_rslider *x, long *count, t_atom **atoms)
+{
+    if (!count || !atoms)
+        return KERNEL_ERR_GENERIC;
+    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(2 * sizeof(t_atom)));
+    if (!*atoms)
+        return KERNEL_ERR_GENERIC;
+    *count = 2;
+    atom_setlong(*atoms, x->low);
+    atom_setlong(*atoms + 1, x->high);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err rslider_setvalueof(t_rslider *x, long count, t_atom *atoms)
+{
+    if (count < 2 || !atoms)
+        return KERNEL_ERR_GENERIC;
+    show(x, atom_getlong(atoms), atom_getlong(atoms + 1));
+    send_span(x);
+    return KERNEL_ERR_NONE;
 }
 
 void rslider_mousedown(t_rslider *x, t_object *view, t_pt pt, long)
@@ -127,6 +154,8 @@ void rslider_paint(t_rslider *x, t_object *view)
         return;
     if (x->bgcolor.alpha > 0)
         fill_rect(g, x->bgcolor, 0, 0, r.width, r.height);
+    if (x->bordercolor.alpha > 0)
+        frame_rect(g, x->bordercolor, r.width, r.height);
     if (x->size <= 0)
         return;
     t_jrgba colour{};
@@ -158,6 +187,7 @@ void rslider_initclass()
                            ATOMTYPE_GIMME, 0);
     jbox_initclass(c, kFlags);
     add_colour(c, "bgcolor", long(offsetof(t_rslider, bgcolor)), "Background Color", "0.87 0.87 0.87 1.");
+    add_colour(c, "bordercolor", long(offsetof(t_rslider, bordercolor)), "Border Color", "0. 0. 0. 0.");
     class_attr_addattr_parse(c, "color", "label", gensym("symbol"), 0, "Range Color");
     add_saved(c, "min", "long", as_method((set_scale<&t_rslider::min, -kScaleLimit>)), long(offsetof(t_rslider, min)),
               "Minimum");
@@ -168,6 +198,8 @@ void rslider_initclass()
     class_addmethod(c, as_method(rslider_mousedown), "mousedown", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(rslider_mousedrag), "mousedrag", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(rslider_paint), "paint", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(rslider_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(rslider_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     class_register(gensym("box"), c);
     s_class = c;

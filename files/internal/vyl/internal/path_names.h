@@ -15,6 +15,8 @@ short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
 /* The hook that the package layer fills at start-up: the folder of a
    package by name (no regard to case; 0 when none). */
 void path_setpackagelookup(t_package_lookup lookup);
+/* The folder of an installed package through that hook; 0 when none. */
+t_pathid path_packagefolder(t_symbol *name);
 
 void path_normalize(char *name, char separator);
 long path_lastname(const char *name, char *out);
