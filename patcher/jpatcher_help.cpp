@@ -1,9 +1,10 @@
 /*
  * The help, reference-page and search entry points of objects and class
  * names.  The names are resolved here (the object-name table's help name,
- * through the start-up's hooks) and a class's help patcher ("H.vylhelp")
- * is found on the search path; opening it, showing a page or a search is
- * the loader's, documentation's and browser's work.
+ * through the start-up's hooks) and a class's help patcher ("H.vylhelp"),
+ * or that of a patcher file used as an object, is found on the search
+ * path; opening it, showing a page or a search is the loader's,
+ * documentation's and browser's work.
  */
 #include <cstdio>
 #include <string>
@@ -46,6 +47,39 @@ void show_refpage(const std::string &page)
         s_hooks.show_refpage(gensym(page.c_str()));
 }
 
+/* Opens the help patcher of that file name when the search path has it. */
+bool open_located_help(std::string file)
+{
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    return s_hooks.open_help && locatefile_extended(&file[0], &path, &type, nullptr, 0) == 0 &&
+           s_hooks.open_help(file.c_str(), path);
+}
+
+/* A patcher read from a file and used as an object has the help named
+   after that file, the current form before the older one; without either
+   it borrows the help of its box's class, "patcher" for a typed object
+   box.  False for any other object. */
+bool open_patcher_file_help(t_object *object)
+{
+    if (!jpatcher_is_patcher(object))
+        return false;
+    t_object *box = jpatcher_get_box(object);
+    t_symbol *file = jpatcher_get_filename(object);
+    if (!box || !is_set(file))
+        return false;
+    std::string stem = file->s_name;
+    const size_t dot = stem.rfind('.'), slash = stem.rfind('/');
+    if (dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1))
+        stem.erase(dot);
+    for (const char *suffix : {".vylhelp", ".help"})
+        if (open_located_help(stem + suffix))
+            return true;
+    t_symbol *cls = object_classname(box);
+    classname_openhelp(cls == _sym_(newobj) || !is_set(cls) ? "patcher" : cls->s_name);
+    return true;
+}
+
 } // namespace
 
 void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks)
@@ -57,7 +91,7 @@ void object_openhelp(t_object *object)
 {
     t_symbol *name = object ? object_classname(object) : nullptr;
     eventcontext_begin(k_help_context, 0, 0, object);
-    if (is_set(name))
+    if (!open_patcher_file_help(object) && is_set(name))
         classname_openhelp(name->s_name);
     eventcontext_end();
 }
@@ -72,11 +106,7 @@ void classname_openhelp(const char *classname)
         t_class *c = class_findbyname(_sym_(box), name);
         std::snprintf(help, sizeof help, "%s", c && c->c_sym ? c->c_sym->s_name : classname);
     }
-    char file[k_name_max + 16];
-    std::snprintf(file, sizeof file, "%s.vylhelp", help);
-    t_pathid path = 0;
-    t_fourcc type = 0;
-    if (s_hooks.open_help && locatefile_extended(file, &path, &type, nullptr, 0) == 0 && s_hooks.open_help(file, path))
+    if (open_located_help(std::string(help) + ".vylhelp"))
         return;
     post("no help file found for %s", help);
 }

@@ -2,9 +2,9 @@
 // the default path at a folder ("tdefaultpath FOLDER", so that a
 // "jdatatreetest" made after it shows that folder), a box that shows a
 // sectioned table and posts the hover notices its model gets
-// ("ttablehover"), and reference information for "print" (the product has
-// no reference pages yet) so that its completion lists arguments and
-// attributes.
+// ("ttablehover"), and reference information for "print" in place of its
+// shipped page, which lists no arguments, so that its completion lists
+// arguments and attributes.
 #include "test_app_lists.h"
 
 #include <string>
