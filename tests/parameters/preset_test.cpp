@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "console_rows.h"
+#include "graphics_fixtures.h"
 #include "dictionary_text.h"
 #include "patcher_fixtures.h"
 #include "preset/preset_box.h"
@@ -25,6 +29,7 @@
 #include "vyl/internal/pvar.h"
 #include "vyl/qelem.h"
 #include "vyl/preset.h"
+#include "vyl/jgraphics.h"
 #include "vyl/internal/objects_hooks.h"
 
 namespace {
@@ -374,6 +379,82 @@ TEST_F(PresetBox, ClicksRecallShiftClicksStoreAtMouseUpAndShiftOptionClicksClear
     vyl::preset::mouseleave(x, view, slot5, 0);
     EXPECT_EQ(x->hovered, 0);
     object_free(view);
+}
+
+// The colour a pixel of the canvas holds, as 0-255 channels.
+std::array<int, 4> pixel(const Canvas &c, int x, int y)
+{
+    const uint32_t v = c.raw(x, y);
+    return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)};
+}
+
+std::array<int, 4> channels(const t_jrgba &c)
+{
+    return {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)), int(std::lround(c.blue * 255)),
+            int(std::lround(c.alpha * 255))};
+}
+
+bool near(const std::array<int, 4> &a, const std::array<int, 4> &b)
+{
+    for (size_t k = 0; k < 4; ++k)
+        if (std::abs(a[k] - b[k]) > 3)
+            return false;
+    return true;
+}
+
+TEST_F(PresetBox, TheGridShowsEachSlotsStateAndTheHoveredSlotOfALockedView)
+{
+    t_object *p = preset();
+    ui("obj-3", 3);
+    Preset *x = rec(p);
+    x->bgcolor = {0.94, 0.94, 0.94, 1};
+    x->stored1 = {0.2, 0.2, 0.2, 1};
+    x->active1 = {0.2, 0.4, 1, 1};
+    x->emptycolor = {0.83, 0.83, 0.83, 1};
+    x->textcolor = {0, 0, 0, 0}; // no label: the squares stay as painted
+    for (const char *slot : {"1", "2", "3"})
+        send(p, "store", slot);
+    recall(p, "2");
+    x->pressed = 1;
+    t_jrgba pressed = x->active1;
+    jgraphics_jrgba_set_brightness(&pressed, 0.4);
+
+    auto painted = [&](char locked) {
+        auto canvas = std::make_unique<Canvas>(100, 40);
+        t_object *view = new_view(locked);
+        patcherview_set_jgraphics(view, canvas->g);
+        vyl::preset::paint(x, view);
+        patcherview_set_jgraphics(view, nullptr);
+        object_free(view);
+        return canvas;
+    };
+    // The middle of slot k's square: column (k-1) % 8, row (k-1) / 8, each 12 apart from 4.
+    auto middle = [](int k) { return std::pair<int, int>{((k - 1) % 8) * 12 + 4 + 4, ((k - 1) / 8) * 12 + 4 + 4}; };
+    struct Case {
+        int slot;
+        t_jrgba colour;
+    };
+    const Case cases[] = {{1, pressed}, {2, x->active1}, {3, x->stored1}, {4, x->emptycolor}, {24, x->emptycolor}};
+    auto canvas = painted(0);
+    for (const Case &c : cases) {
+        auto [px, py] = middle(c.slot);
+        EXPECT_TRUE(near(pixel(*canvas, px, py), channels(c.colour))) << "slot " << c.slot;
+    }
+    EXPECT_TRUE(near(pixel(*canvas, 2, 2), channels(x->bgcolor))) << "the margin shows the background";
+    EXPECT_TRUE(near(pixel(*canvas, 14, 8), channels(x->bgcolor))) << "so does the gap between squares";
+
+    // Shift over an empty slot of a locked view: "active1" at 40 % over the background, outlined.
+    x->pressed = 0;
+    x->hovered = 5;
+    x->modifiers = 2;
+    canvas = painted(1);
+    auto [hx, hy] = middle(5);
+    const t_jrgba faint{0.94 + (0.2 - 0.94) * 0.4, 0.94 + (0.4 - 0.94) * 0.4, 0.94 + (1 - 0.94) * 0.4, 1};
+    EXPECT_TRUE(near(pixel(*canvas, hx, hy), channels(faint)));
+    const t_jrgba outline = jgraphics_jrgba_contrasting(&x->emptycolor, 0.4);
+    EXPECT_TRUE(near(pixel(*canvas, hx - 4, hy), channels(outline))) << "the square's left edge";
+    canvas = painted(0);
+    EXPECT_TRUE(near(pixel(*canvas, hx, hy), channels(x->emptycolor))) << "unlocked: no highlight";
 }
 
 TEST_F(PresetBox, AnOldPatchersSlotLinesBecomeEntriesOnceItHasLoaded)

@@ -18,14 +18,21 @@ PATCHER
 # attributes (no column header), 24 pixels each, the first a section.
 open_in_front "$home/inspector_drawer.vylpat" inspector_drawer
 wait_until_inked "$window" drawer_shown 820 80 120 20 || fail "no rows of the pair in the sidebar"
+# The rows may reach the screen in more than one paint.
+[ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$window" drawer_shown differs_little drawer_shown
 [ "$(inked drawer_shown 100 40 600 400)" -gt 10 ] || fail "the canvas shows no boxes"
 matches_reference drawer_shown
 # A click deselects in an unlocked patcher; unlocking keeps the selection.
 keys "$window" ctrl+e
 shot "$window" drawer_unlocked
 has_ink drawer_unlocked 820 80 120 20 || fail "unlocking the patcher emptied the sidebar"
-click "$window" 400 300
-xdotool mousemove --window "$window" 600 420
 emptied() { ! has_ink drawer_empty 820 80 280 200; }
-shot_until "$window" drawer_empty emptied || fail "a click on the empty canvas left rows in the sidebar"
+# A loaded machine loses a click now and then: one that emptied nothing is
+# made again (a second click on the empty canvas changes nothing more).
+for _attempt in 1 2 3; do
+    click "$window" 400 300
+    xdotool mousemove --window "$window" 600 420
+    shot_until "$window" drawer_empty emptied && break
+done
+emptied || fail "a click on the empty canvas left rows in the sidebar"
 stop

@@ -131,13 +131,27 @@ matches_reference() {
     local size count
     size=$(identify -format "%w %h" "$got")
     [ "$size" = "$(identify -format "%w %h" "$ref")" ] || { cp "$got" "$refs/$1.failed.png"; fail "$1: size $size differs from the reference"; }
-    count=$(compare -metric AE -fuzz 10% "$got" "$ref" null: 2>&1 | cut -d' ' -f1)
-    local w h
-    read -r w h <<<"$size"
-    if [ "$((count * 1000))" -gt "$((w * h * 5))" ]; then
+    if ! differs_little "$1"; then
         cp "$got" "$refs/$1.failed.png"
-        fail "$1: $count pixels differ from the reference (kept as refs/$1.failed.png)"
+        fail "$1: $(pixels_differing "$1") pixels differ from the reference (kept as refs/$1.failed.png)"
     fi
+}
+
+# pixels_differing NAME: how many pixels of the screenshot differ from
+# refs/NAME.png (each compared with a 10 % tolerance).
+pixels_differing() {
+    compare -metric AE -fuzz 10% "$home/$1.png" "$refs/$1.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# differs_little NAME: the screenshot has the reference's size and differs
+# from it in at most 0.5 % of its pixels; a check shot_until can repeat.
+differs_little() {
+    local size w h
+    [ -f "$refs/$1.png" ] || return 1
+    size=$(identify -format "%w %h" "$home/$1.png")
+    [ "$size" = "$(identify -format "%w %h" "$refs/$1.png")" ] || return 1
+    read -r w h <<<"$size"
+    [ "$(($(pixels_differing "$1") * 1000))" -le "$((w * h * 5))" ]
 }
 
 # dont_save ALERT: clicks the last of the question's three buttons (Save,
