@@ -23,13 +23,24 @@ wait_until_inked "$window" drawer_shown 820 80 120 20 || fail "no rows of the pa
 [ "$(inked drawer_shown 100 40 600 400)" -gt 10 ] || fail "the canvas shows no boxes"
 matches_reference drawer_shown
 # A click deselects in an unlocked patcher; unlocking keeps the selection.
-keys "$window" ctrl+e
-shot "$window" drawer_unlocked
+# The unlocked canvas shows its grid: a loaded machine loses a key now and
+# then, so a Ctrl+E that left the canvas as it was is pressed again.
+canvas_changed() {
+    convert "$home/drawer_shown.png" -crop 780x440+10+40 +repage "$home/canvas_locked.png"
+    convert "$home/drawer_unlocked.png" -crop 780x440+10+40 +repage "$home/canvas_unlocked.png"
+    [ "$(compare -metric AE -fuzz 10% "$home/canvas_locked.png" "$home/canvas_unlocked.png" null: 2>&1 | cut -d' ' -f1)" -gt 300 ]
+}
+for _attempt in 1 2 3; do
+    keys "$window" ctrl+e
+    shot_until "$window" drawer_unlocked canvas_changed && break
+done
+canvas_changed || fail "Ctrl+E did not unlock the patcher"
 has_ink drawer_unlocked 820 80 120 20 || fail "unlocking the patcher emptied the sidebar"
 emptied() { ! has_ink drawer_empty 820 80 280 200; }
 # A loaded machine loses a click now and then: one that emptied nothing is
 # made again (a second click on the empty canvas changes nothing more).
 for _attempt in 1 2 3; do
+    focus "$window"
     click "$window" 400 300
     xdotool mousemove --window "$window" 600 420
     shot_until "$window" drawer_empty emptied && break
