@@ -457,6 +457,43 @@ TEST_F(PresetBox, TheGridShowsEachSlotsStateAndTheHoveredSlotOfALockedView)
     EXPECT_TRUE(near(pixel(*canvas, hx, hy), channels(x->emptycolor))) << "unlocked: no highlight";
 }
 
+// The hovered slot's number is drawn beside its square, on the side with room: to the right of
+// the first column, to the left of the last one (the box's right edge leaves no room there).
+TEST_F(PresetBox, TheHoveredSlotsLabelGoesToTheSideWithRoom)
+{
+    t_object *p = preset();
+    Preset *x = rec(p);
+    x->bgcolor = {1, 1, 1, 1};
+    x->textcolor = {0, 0, 0, 1};
+    x->modifiers = 0;
+    // Dark pixels (the label's text) in the columns [from, to) of the 100 x 40 box.
+    auto dark_between = [](const Canvas &c, int from, int to) {
+        int count = 0;
+        for (int px = from; px < to; ++px)
+            for (int py = 0; py < 40; ++py)
+                count += pixel(c, px, py)[0] < 100;
+        return count;
+    };
+    struct Case {
+        int slot;
+        int labelled_from, labelled_to; // where the text goes
+        int clear_from, clear_to;       // the other side, which stays clear
+    };
+    // Slot 1's square spans 4-12, slot 8's 88-96 (squares of 8, 12 apart from 4).
+    const Case cases[] = {{1, 13, 40, 0, 4}, {8, 60, 88, 97, 100}};
+    for (const Case &c : cases) {
+        x->hovered = c.slot;
+        Canvas canvas(100, 40);
+        t_object *view = new_view(1);
+        patcherview_set_jgraphics(view, canvas.g);
+        vyl::preset::paint(x, view);
+        patcherview_set_jgraphics(view, nullptr);
+        object_free(view);
+        EXPECT_GT(dark_between(canvas, c.labelled_from, c.labelled_to), 0) << "slot " << c.slot;
+        EXPECT_EQ(dark_between(canvas, c.clear_from, c.clear_to), 0) << "slot " << c.slot;
+    }
+}
+
 TEST_F(PresetBox, AnOldPatchersSlotLinesBecomeEntriesOnceItHasLoaded)
 {
     t_object *a = ui("obj-3", 0);
