@@ -159,11 +159,25 @@ struct Search {
     pcre_extra extra;
     int ovector[3 * k_pairs];
     std::vector<int> offsets;  /* start and end of every recorded match */
-    t_atomarray *results;
+    std::vector<t_atom> atoms; /* the results, made into an array at the end */
 
+    ~Search()
+    {
+        for (t_atom &a : atoms)
+            if (a.a_type == ATOMTYPE_OBJ)
+                object_free(atom_getobj(&a));
+    }
+
+    bool checked = false; /* the subject was found to be valid UTF-8 */
+
+    /* The library checks the whole subject on every call unless told not
+       to: once is enough, and every start is on a character boundary. */
     int run(int start, int options)
     {
+        if (checked)
+            options |= PCRE_NO_UTF8_CHECK;
         int found = pcre_exec(x->compiled, &extra, subject, length, start, options, ovector, 3 * k_pairs);
+        checked = checked || found >= 0 || found == PCRE_ERROR_NOMATCH;
         if (found == 0) {
             object_error(&x->ob, "too many substrings, max: %d\n", k_pairs - 1);
             found = k_pairs;
@@ -172,14 +186,14 @@ struct Search {
     }
 };
 
-void vylpcre_append_single_atom(t_atomarray *to, const char *subject, int start, int end)
+void vylpcre_append_single_atom(std::vector<t_atom> &to, const char *subject, int start, int end)
 {
     t_atom a;
     if (start < 0 || end < start)
         atom_setsym(&a, gensym(""));
     else
         text_as_atom(subject_text(subject + start, size_t(end - start)), &a);
-    atomarray_appendatom(to, &a);
+    to.push_back(a);
 }
 
 void vylpcre_add_result(Search &s, int pairs)
@@ -189,22 +203,22 @@ void vylpcre_add_result(Search &s, int pairs)
         return;
     s.offsets.push_back(start);
     s.offsets.push_back(end);
-    vylpcre_append_single_atom(s.results, s.subject, start, end);
+    vylpcre_append_single_atom(s.atoms, s.subject, start, end);
     // Groups after the last that took part are not counted in the pairs:
     // they are kept as empty ones, so every match of a pattern with groups
     // has all of them.
     const int groupCount = std::max(pairs - 1, std::min(s.captures, k_pairs - 1));
     if (groupCount < 1)
         return;
-    t_atomarray *groups = atomarray_new(0, nullptr);
+    std::vector<t_atom> groups;
     for (int g = 1; g <= groupCount; ++g)
         if (g < pairs)
             vylpcre_append_single_atom(groups, s.subject, s.ovector[2 * g], s.ovector[2 * g + 1]);
         else
             vylpcre_append_single_atom(groups, s.subject, -1, -1);
     t_atom a;
-    atom_setobj(&a, groups);
-    atomarray_appendatom(s.results, &a);
+    atom_setobj(&a, atomarray_new(long(groups.size()), groups.data()));
+    s.atoms.push_back(a);
 }
 
 /* Whether a carriage return and a line feed count as one newline. */
@@ -242,8 +256,6 @@ t_atom_long vylpcre_do_execute(Search &s)
     int found = s.run(0, 0);
     if (found < 0)
         return found;
-    s.results = atomarray_new(0, nullptr);
-    atomarray_flags(s.results, ATOMARRAY_FLAG_FREECHILDREN);
     vylpcre_add_result(s, found);
     const bool crlf = crlf_is_newline(s.x->compiled), utf8 = utf8_mode(s.x->compiled);
     for (;;) {
@@ -328,9 +340,8 @@ t_string *vylpcre_substitute(Search &s)
         object_error(&s.x->ob, "substring result array malformed\n");
         return nullptr;
     }
-    long count = 0;
-    t_atom *results = nullptr;
-    atomarray_getatoms(s.results, &count, &results);
+    const long count = long(s.atoms.size());
+    const t_atom *results = s.atoms.data();
     const char *text = string_getptr(s.x->substitution);
     std::string out;
     int p = 0;
@@ -360,7 +371,7 @@ t_atom_long vylpcre_execute(t_vylpcre *x, const char *subject, t_atomarray **res
     const size_t length = std::strlen(subject);
     if (length > size_t(INT32_MAX) / 2)
         return -1;
-    Search s{x, subject, int(length), 0, {}, {}, {}, nullptr};
+    Search s{x, subject, int(length), 0, {}, {}, {}, {}};
     pcre_fullinfo(x->compiled, nullptr, PCRE_INFO_CAPTURECOUNT, &s.captures);
     if (x->study)
         s.extra = *x->study;
@@ -371,12 +382,11 @@ t_atom_long vylpcre_execute(t_vylpcre *x, const char *subject, t_atomarray **res
     t_string *replaced = nullptr;
     if (answer == 0 && substituted && x->substitution && !(replaced = vylpcre_substitute(s)))
         answer = -1;
-    if (answer != 0) {
-        if (s.results)
-            object_free(s.results);
+    if (answer != 0)
         return answer;
-    }
-    *results = s.results;
+    *results = atomarray_new(long(s.atoms.size()), s.atoms.data());
+    atomarray_flags(*results, ATOMARRAY_FLAG_FREECHILDREN);
+    s.atoms.clear(); // the group arrays are the results' now
     if (replaced)
         *substituted = replaced;
     return 0;
