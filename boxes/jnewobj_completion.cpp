@@ -256,11 +256,12 @@ t_hashtab *jnewobj_searchhistory(const char *text)
 {
     long count = 0;
     t_userhistory_record *records = nullptr;
-    if (userhistory_search(_sym_(newobj), text, &count, &records) != 0 || count == 0)
+    userhistory_search(_sym_(newobj), text, &count, &records);
+    if (count == 0)
         return nullptr;
     t_hashtab *table = hashtab_new(0);
     for (long k = 0; table && k < count; ++k)
-        hashtab_storelong(table, records[k].text, records[k].time);
+        hashtab_storelong(table, records[k].text, records[k].date);
     sysmem_freeptr(records);
     return table;
 }
