@@ -1,10 +1,12 @@
 /*
  * The auto-completion window: what it asks the box's completion object,
  * the inline completion of a class name, the list of names, arguments and
- * attributes shown and placed under the editor, its look, and the ranking
- * of the names (the keys it hears: auto_completion_keys.cpp; the list's
- * sections and rows: auto_completion_sections.cpp).  It goes on the desktop only under a canvas that shows; off
- * screen it keeps the same state, so it can be driven without a display.
+ * attributes shown and placed under the editor, and its look (the keys it
+ * hears: auto_completion_keys.cpp; the list's sections and rows:
+ * auto_completion_sections.cpp; the ranking of the names:
+ * auto_completion_ranking.cpp).  It goes on the desktop only under a
+ * canvas that shows; off screen it keeps the same state, so it can be
+ * driven without a display.
  */
 #include "auto_completion_component.h"
 
@@ -40,15 +42,6 @@ juce::Colour named(const char *name)
 juce::String first_word(const juce::String &text)
 {
     return text.upToFirstOccurrenceOf(" ", false, false);
-}
-
-/* Equal when the ASCII letters are compared without regard to case. */
-bool equals_ascii_nocase(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
 }
 
 /* Reference texts may carry markup; the description shows its words. */
@@ -167,6 +160,7 @@ AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldT
     editor->addListener(this);
     watcher = std::make_unique<EditorWatcher>(editor, *this);
     spaceAccepts = preferences_getchar("autocompletionspace") != 0;
+    winnersInitialize();
 }
 
 AutoCompletionComponent::~AutoCompletionComponent()
@@ -512,52 +506,6 @@ void AutoCompletionComponent::resized()
 void AutoCompletionComponent::paint(juce::Graphics &g)
 {
     g.fillAll(named("toolbar_background_active"));
-}
-
-/* The ranking proper: the exact match, then the names used before that
-   begin with the word, those used before that do not, the rest that
-   begin with it, and the others.  With no preferred-names list, the
-   first of a list stands for its best. */
-void AutoCompletionComponent::applyNameSort(const juce::String &text, t_symbol **names, t_symbol **kinds, long count,
-                                            struct hashtab *history)
-{
-    struct Entry {
-        t_symbol *name, *kind;
-        t_atom_long date;
-    };
-    const juce::String word = first_word(text);
-    const juce::String wordUtf8 = word;
-    std::vector<Entry> prefix, other, recentPrefix, recentOther;
-    Entry exact = {nullptr, nullptr, 0};
-    for (long k = 0; k < count; ++k) {
-        Entry e = {names[k], kinds[k], 0};
-        if (!exact.name && names[k] && equals_ascii_nocase(names[k]->s_name, wordUtf8.toRawUTF8())) {
-            exact = e;
-            continue;
-        }
-        const bool used = history && names[k] && hashtab_lookuplong(history, names[k], &e.date) == 0;
-        const bool begins = names[k] && juce::String::fromUTF8(names[k]->s_name).startsWithIgnoreCase(word);
-        (begins ? (used ? recentPrefix : prefix) : (used ? recentOther : other)).push_back(e);
-    }
-    auto newest_first = [](const Entry &a, const Entry &b) { return a.date > b.date; };
-    std::stable_sort(recentPrefix.begin(), recentPrefix.end(), newest_first);
-    std::stable_sort(recentOther.begin(), recentOther.end(), newest_first);
-    std::vector<Entry> ranked;
-    if (exact.name)
-        ranked.push_back(exact);
-    else
-        for (std::vector<Entry> *list : {&recentPrefix, &prefix, &recentOther, &other})
-            if (!list->empty()) {
-                ranked.push_back(list->front());
-                list->erase(list->begin());
-                break;
-            }
-    for (const std::vector<Entry> *list : {&recentPrefix, &recentOther, &prefix, &other})
-        ranked.insert(ranked.end(), list->begin(), list->end());
-    for (size_t k = 0; k < ranked.size(); ++k) {
-        names[k] = ranked[k].name;
-        kinds[k] = ranked[k].kind;
-    }
 }
 
 } // namespace vyl::editor
