@@ -333,8 +333,11 @@ void jnewobj_getdescription(t_object *, t_symbol *name, const char **text)
         *text = text_at(info, "description");
 }
 
-void jnewobj_getnametextandicon(t_object *, t_symbol *name, t_symbol *, const char **text)
+void jnewobj_getnametextandicon(t_object *, t_symbol *name, t_symbol *kind, const char **text,
+                                struct _jsurface **icon)
 {
+    if (icon)
+        *icon = s_hooks.kind_icon ? s_hooks.kind_icon(kind) : nullptr;
     if (!text)
         return;
     *text = text_at(class_info(name), "digest");

@@ -14,10 +14,17 @@
 #include <cctype>
 
 #include "textfield_component.h"
+#include "vyl/atom_format.h"
 #include "vyl/hashtab.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hypertext_component.h"
 #include "vyl/internal/jcolor.h"
-#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/internal/markup.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/jpatcher.h"
 #include "vyl/jgraphics.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -32,10 +39,16 @@ namespace {
 
 constexpr int k_rowHeight = 20, k_bottomBorder = 20, k_descriptionHeight = 60;
 
-juce::Colour named(const char *name)
+t_jrgba rgba(const char *name)
 {
     t_jrgba on = {0, 0, 0, 1}, off = {0, 0, 0, 1};
     jcolor_getcolor(gensym(name), &on, &off);
+    return on;
+}
+
+juce::Colour named(const char *name)
+{
+    const t_jrgba on = rgba(name);
     return juce::Colour::fromFloatRGBA(float(on.red), float(on.green), float(on.blue), float(on.alpha));
 }
 
@@ -44,20 +57,28 @@ juce::String first_word(const juce::String &text)
     return text.upToFirstOccurrenceOf(" ", false, false);
 }
 
-/* Reference texts may carry markup; the description shows its words. */
-juce::String without_markup(const char *text)
+/* The one object the descriptions' links tell: "object NAME" opens the
+   reference page of that class. */
+void actant_action(t_object *, const char *action)
 {
-    juce::String in = juce::String::fromUTF8(text ? text : ""), out;
-    bool inTag = false;
-    for (juce::juce_wchar c : in) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>')
-            inTag = false;
-        else if (!inTag)
-            out += c;
-    }
-    return out.trim();
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!action || atom_setparse(&count, &atoms, action) != KERNEL_ERR_NONE)
+        return;
+    if (count >= 2 && atom_getsym(atoms) == gensym("object") && atom_gettype(atoms + 1) == ATOMTYPE_SYM)
+        classname_openrefpage(atom_getsym(atoms + 1)->s_name);
+    sysmem_freeptr(atoms);
+}
+
+t_object *description_actant()
+{
+    static t_object *const actant = [] {
+        t_class *c = class_new("autocompletion_actant", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(c, as_method(actant_action), "action", ATOMTYPE_CANT, 0);
+        class_register(_sym_(nobox), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    return actant;
 }
 
 /* A moved editor (the canvas scrolled, the window moved) leaves the list
@@ -82,16 +103,16 @@ private:
 } // namespace
 
 /* The list with the description of the chosen argument or attribute
-   below it, in the arguments and attributes modes. */
+   below it, in the arguments and attributes modes: markup text whose "o"
+   elements link to the reference page of the object they name. */
 class AutoCompletionContentComp : public juce::Component {
 public:
-    explicit AutoCompletionContentComp(juce::ListBox *list) : list(list)
+    explicit AutoCompletionContentComp(juce::ListBox *list) : list(list), description(description_actant(), false)
     {
         addAndMakeVisible(list);
         addChildComponent(description);
-        description.setFont(juce::Font(11.0f));
-        description.setColour(juce::Label::textColourId, named("toolbar_enabled_off"));
-        description.setJustificationType(juce::Justification::topLeft);
+        description.setBorderSize(3);
+        elements["o"] = vyl::learning::element_new(gensym("o"), gensym("object %s"), 1, 0, 0, 0, nullptr);
     }
     void showDescriptionArea(bool show)
     {
@@ -103,14 +124,30 @@ public:
     {
         return description.isVisible();
     }
-    void setDescriptionText(const juce::String &text)
+    void setDescriptionText(const char *text)
     {
-        if (description.isVisible())
-            description.setText(text, juce::dontSendNotification);
+        if (!description.isVisible())
+            return;
+        HypertextComponent *view = description.getLayout();
+        view->clear();
+        vyl::learning::Layout layout;
+        layout.setcomponent(view);
+        layout.setjustification(0);
+        const t_jrgba textColour = rgba("toolbar_enabled_off"), linkColour = rgba("iceice");
+        layout.setinitialfont(gensym(preferences_getsystemfontname()), 11, &textColour);
+        layout.setlinkstyle(0, 0, &linkColour);
+        layout.initparsing(text ? text : "", &elements);
+        layout.parse();
+        description.resized();
+        description.repaint();
     }
-    juce::String getDescriptionText() const
+    juce::String getDescriptionText()
     {
-        return description.getText();
+        return description.getLayout()->getText().getText();
+    }
+    HypertextComponent *getDescriptionView()
+    {
+        return description.getLayout();
     }
     void resized() override
     {
@@ -133,7 +170,8 @@ public:
 
 private:
     juce::ListBox *list;
-    juce::Label description;
+    MarkupComponent description;
+    vyl::learning::ElementTable elements;
 };
 
 AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldTextEditor *editor, t_object *provider,
@@ -436,12 +474,17 @@ void AutoCompletionComponent::closeList()
 void AutoCompletionComponent::setDescription(const char *text)
 {
     if (content)
-        content->setDescriptionText(without_markup(text));
+        content->setDescriptionText(text);
 }
 
 juce::String AutoCompletionComponent::getDescription() const
 {
     return content ? content->getDescriptionText() : juce::String();
+}
+
+HypertextComponent *AutoCompletionComponent::getDescriptionView() const
+{
+    return content ? content->getDescriptionView() : nullptr;
 }
 
 juce::Rectangle<int> AutoCompletionComponent::getContentSize() const

@@ -19,6 +19,8 @@
 #include "vyl/internal/jnewobj.h"
 #include "vyl/types.h"
 
+class HypertextComponent;
+
 namespace vyl::editor {
 
 class TextfieldHost;
@@ -78,6 +80,8 @@ public:
     bool isHeaderRow(int row) const;
     int getSelectedRow() const;
     juce::String getDescription() const;
+    /* The description area's text view (null without a list). */
+    HypertextComponent *getDescriptionView() const;
     juce::Rectangle<int> getContentSize() const;
 
     // The window.

@@ -118,7 +118,7 @@ protected:
         queries_seen().clear();
         rows().clear();
         userhistory_clear();
-        t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr};
+        t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr, nullptr};
         jnewobj_set_completion_hooks(&hooks);
         kept_info = g_kernel_hooks.class_info;
         g_kernel_hooks.class_info = fake_class_info;
@@ -291,8 +291,21 @@ TEST_F(ObjectBoxCompletion, ReferenceInformationGivesArgumentsAndSettableAttribu
     const char *text = nullptr;
     jnewobj_getdescription(box, gensym("tcounter"), &text);
     EXPECT_STREQ(text, "Counts every bang");
-    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("object"), &text);
+    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("object"), &text, nullptr);
     EXPECT_STREQ(text, "Counts things");
+    // The icon is the kind's, from the layer above.
+    static t_symbol *asked = nullptr;
+    static int made = 0;
+    t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr,
+                                        [](t_symbol *kind) {
+                                            asked = kind;
+                                            return reinterpret_cast<struct _jsurface *>(&made);
+                                        }};
+    jnewobj_set_completion_hooks(&hooks);
+    struct _jsurface *icon = nullptr;
+    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("patcher"), &text, &icon);
+    EXPECT_EQ(icon, reinterpret_cast<struct _jsurface *>(&made));
+    EXPECT_EQ(asked, gensym("patcher"));
     jnewobj_getargumentinfo(box, gensym("unknown"), &count, &args);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(args, nullptr);

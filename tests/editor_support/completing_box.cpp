@@ -13,6 +13,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/jgraphics.h"
 #include "vyl/textfield.h"
 
 namespace editorsupport {
@@ -102,9 +103,18 @@ void getdescription(CompletingBox *, t_symbol *name, t_symbol *, const char **te
     *text = description_of(name);
 }
 
-void getnametextandicon(CompletingBox *, t_symbol *name, t_symbol *, const char **text)
+/* Every kind's icon is a red square. */
+void getnametextandicon(CompletingBox *, t_symbol *name, t_symbol *, const char **text, t_jsurface **icon)
 {
     *text = name == gensym("metro") ? "a steady beat" : "";
+    if (!icon)
+        return;
+    *icon = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 16, 16);
+    t_jgraphics *g = jgraphics_create(*icon);
+    jgraphics_set_source_rgba(g, 1, 0, 0, 1);
+    jgraphics_rectangle(g, 0, 0, 16, 16);
+    jgraphics_fill(g);
+    jgraphics_destroy(g);
 }
 
 void getargumentinfo(CompletingBox *, t_symbol *name, long *count, t_jnewobj_argument **args)
@@ -123,7 +133,7 @@ void getattributeinfo(CompletingBox *, t_symbol *name, long *count, t_jnewobj_at
     std::vector<t_jnewobj_attribute> records;
     if (name == gensym("metro")) {
         records.push_back({gensym("active"), "", "int", "about active", "TEXT_HERE", 1, ""});
-        records.push_back({gensym("autostart"), "", "int", "about autostart", "starts", 1, "0"});
+        records.push_back({gensym("autostart"), "", "int", "starts <o>print</o> at once", "starts", 1, "0"});
         records.push_back({gensym("interval"), "", "float", "about interval attribute", "", 2, ""});
     }
     *attrs = copy_of(records);

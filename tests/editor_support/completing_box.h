@@ -5,7 +5,9 @@
 // the word and the caret decide the token mode as for the object box.
 // The class "metro" has two arguments ("interval", required, and
 // "units") and three settable attributes ("active", "autostart",
-// "interval" of two floats); every name's description is "about <name>".
+// "interval" of two floats; the description of "autostart" links to
+// "print"); every name's description is "about <name>", and every kind's
+// icon is a red square.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_COMPLETING_BOX_H
 #define VYL_TESTS_EDITOR_SUPPORT_COMPLETING_BOX_H
 

@@ -58,13 +58,15 @@ void jnewobj_setborder(t_object *x, t_symbol *s, long argc, t_atom *argv);
 struct hashtab;
 /* What lies above this layer: the search database (rows in the answer's
    "results", dictionaries with "_name" and "_kind"), the object-name
-   table's matches (a new array the caller frees) and the class a name's
-   file makes.  Empty entries find nothing. */
+   table's matches (a new array the caller frees), the class a name's
+   file makes and the icon of a kind of name (one reference for the
+   caller).  Empty entries find nothing. */
 typedef struct jnewobj_completion_hooks {
     long (*db_search)(struct dictionary *answer, struct dictionary *query);
     long (*db_search_or)(struct dictionary *answer, long count, struct dictionary **queries);
     void (*name_matches)(char *text, long *count, t_symbol ***names, long prefix);
     t_symbol *(*name_file_class)(t_symbol *name);
+    struct _jsurface *(*kind_icon)(t_symbol *kind);
 } t_jnewobj_completion_hooks;
 void jnewobj_set_completion_hooks(const t_jnewobj_completion_hooks *hooks);
 
@@ -100,7 +102,10 @@ long jnewobj_tokenmode(t_object *box, const char *text, long caret, const char *
 void jnewobj_replacenametext(t_object *box, const char *name, const char *text, long caret, char **out, long *start,
                              long *end);
 void jnewobj_getdescription(t_object *box, t_symbol *name, const char **text);
-void jnewobj_getnametextandicon(t_object *box, t_symbol *name, t_symbol *kind, const char **text);
+/* The digest of a name (its file's class's when it has none) and, when
+   asked, the icon of its kind (the caller destroys it; null when none). */
+void jnewobj_getnametextandicon(t_object *box, t_symbol *name, t_symbol *kind, const char **text,
+                                struct _jsurface **icon);
 /* New arrays the caller frees (null and 0 when there is nothing). */
 void jnewobj_getargumentinfo(t_object *box, t_symbol *name, long *count, t_jnewobj_argument **args);
 void jnewobj_getattributeinfo(t_object *box, t_symbol *name, long *count, t_jnewobj_attribute **attrs);
