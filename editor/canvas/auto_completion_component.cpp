@@ -427,6 +427,7 @@ void AutoCompletionComponent::updateList(const juce::String &token, bool shown)
         list->scrollToSectionHeader(getSectionAtIndex(0));
     const int height = juce::jlimit(7, 10, list->getNumRows()) * k_rowHeight;
     const juce::Rectangle<int> size = rememberedSize.isEmpty() ? juce::Rectangle<int>(350, height) : rememberedSize;
+    const juce::ScopedValueSetter<bool> own(sizingItself, true);
     setContentComponentSize(size.getWidth(), size.getHeight());
 }
 
@@ -541,7 +542,9 @@ int AutoCompletionComponent::getDesktopWindowStyleFlags() const
 void AutoCompletionComponent::resized()
 {
     juce::ResizableWindow::resized();
-    if (isShowing() && content && content->getWidth() > 0 && content->getHeight() > 0 && isOnDesktop())
+    // Only a size the user gave is kept for later windows.
+    if (!sizingItself && isShowing() && content && content->getWidth() > 0 && content->getHeight() > 0 &&
+        isOnDesktop())
         rememberedSize = {content->getWidth(), content->getHeight()};
     closeButton.setBounds(7, getHeight() - 15, 12, 12);
 }

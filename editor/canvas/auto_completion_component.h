@@ -191,6 +191,7 @@ private:
     bool spaceAccepts = false;
     int bottomMargin;
     bool nameDiffers = false;
+    bool sizingItself = false; /* the window is giving itself the list's size */
     std::unique_ptr<juce::ComponentMovementWatcher> watcher;
 };
 

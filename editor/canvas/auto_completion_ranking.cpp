@@ -103,6 +103,7 @@ void AutoCompletionComponent::winnersInitialize()
 
 void AutoCompletionComponent::winnersRead(short folder)
 {
+    s_winnersRead = true;
     if (s_winners)
         object_free(s_winners);
     s_winners = nullptr;

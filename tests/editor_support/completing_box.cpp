@@ -65,9 +65,11 @@ void completing_settext(CompletingBox *x, const char *text)
     textfield_settext(x->box.b_textfield, text);
 }
 
+t_object *message_provider();
+
 void autocompletion(CompletingBox *x, t_object **provider)
 {
-    *provider = &x->box.b_ob;
+    *provider = completing_box_as_message() ? message_provider() : &x->box.b_ob;
 }
 
 void query(CompletingBox *, const char *word, long mode, long *count, t_symbol ***names, t_symbol ***kinds,
@@ -151,12 +153,43 @@ void replacenametext(CompletingBox *x, const char *name, const char *text, long 
     jnewobj_replacenametext(&x->box.b_ob, name, text, caret, out, start, end);
 }
 
+struct Method {
+    const char *name;
+    method fn;
+};
+const Method k_methods[] = {
+    {"settext", as_method(completing_settext)},      {"autocompletion", as_method(autocompletion)},
+    {"autocompletion_query", as_method(query)},      {"tokenmode", as_method(tokenmode)},
+    {"getdescription", as_method(getdescription)},   {"getnametextandicon", as_method(getnametextandicon)},
+    {"getargumentinfo", as_method(getargumentinfo)}, {"getattributeinfo", as_method(getattributeinfo)},
+    {"replacenametext", as_method(replacenametext)},
+};
+
+/* The stand-in completion object of class "message", made once. */
+t_object *message_provider()
+{
+    static t_object *const provider = [] {
+        t_class *c = class_new("message", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        for (const Method &m : k_methods)
+            class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    return provider;
+}
+
 } // namespace
 
 std::vector<std::string> &completing_box_names()
 {
     static std::vector<std::string> names;
     return names;
+}
+
+bool &completing_box_as_message()
+{
+    static bool asMessage = false;
+    return asMessage;
 }
 
 void completing_box_init()
@@ -166,18 +199,7 @@ void completing_box_init()
     s_class = class_new("tcomplete", as_method(completing_new), as_method(completing_free), sizeof(CompletingBox),
                         nullptr, ATOMTYPE_GIMME, 0);
     jbox_initclass(s_class, BOXFLAG_TEXTFIELD | BOXFLAG_DRAWFIRSTIN);
-    struct Method {
-        const char *name;
-        method fn;
-    };
-    const Method methods[] = {
-        {"settext", as_method(completing_settext)},      {"autocompletion", as_method(autocompletion)},
-        {"autocompletion_query", as_method(query)},      {"tokenmode", as_method(tokenmode)},
-        {"getdescription", as_method(getdescription)},   {"getnametextandicon", as_method(getnametextandicon)},
-        {"getargumentinfo", as_method(getargumentinfo)}, {"getattributeinfo", as_method(getattributeinfo)},
-        {"replacenametext", as_method(replacenametext)},
-    };
-    for (const Method &m : methods)
+    for (const Method &m : k_methods)
         class_addmethod(s_class, m.fn, m.name, ATOMTYPE_CANT, 0);
     class_register(gensym("box"), s_class);
 }

@@ -19,6 +19,9 @@ namespace editorsupport {
 // Registers "tcomplete" once.
 void completing_box_init();
 std::vector<std::string> &completing_box_names();
+// While set, "autocompletion" answers a stand-in object of class "message"
+// (in "nobox", with the same answers) in place of the box.
+bool &completing_box_as_message();
 
 } // namespace editorsupport
 
