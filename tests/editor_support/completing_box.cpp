@@ -88,7 +88,7 @@ void query(CompletingBox *, const char *word, long mode, long *count, t_symbol *
     *kinds = copy_of(kind);
     *count = *names ? long(found.size()) : 0;
     if (history)
-        *history = nullptr;
+        *history = jnewobj_searchhistory(word);
 }
 
 const char *description_of(t_symbol *name)

@@ -2,7 +2,8 @@
 // (it answers "autocompletion" with itself), with the text methods of
 // "ttext".  Its names are completing_box_names(): mode 0 answers those
 // that begin with the word, modes 1 and 2 those that hold it elsewhere;
-// the word and the caret decide the token mode as for the object box.
+// the word and the caret decide the token mode as for the object box, and
+// the object box's typed-text history comes with every answer.
 // The class "metro" has two arguments ("interval", required, and
 // "units") and three settable attributes ("active", "autostart",
 // "interval" of two floats; the description of "autostart" links to

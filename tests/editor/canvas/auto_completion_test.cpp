@@ -6,16 +6,19 @@
 // the edit, the list's height, and the ranking of names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "auto_completion_component.h"
 #include "canvas_fixtures.h"
 #include "completing_box.h"
-#include "textfield_component.h"
 #include "console_rows.h"
 #include "temp_home.h"
+#include "textfield_component.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/pathobject.h"
-#include "vyl/path_names.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/userhistory.h"
+#include "vyl/path_names.h"
 #include "vyl/preferences.h"
 #include "vyl/textfield.h"
 
@@ -35,6 +38,7 @@ protected:
         editorsupport::completing_box_names() = {"metro", "meter~", "mtof", "trimet"};
         preferences_setchar("autocompletionspace", 0);
         AutoCompletionComponent::rememberedSize = {};
+        userhistory_clear();
         set_mode(true, false);
         field = box("tcomplete", 20, 20, 120, 20);
         c = component(field);
@@ -189,6 +193,26 @@ TEST_F(AutoCompletion, EscapeClosesTheListAndTheEndOfTheEditKeepsTheCompletion)
     c->endEdit();
     EXPECT_EQ(nullptr, c->getTextfieldComponent()->getAutoCompletion());
     EXPECT_EQ("metro", std::string(textfield_getptr(jbox_get_textfield(field))));
+}
+
+TEST_F(AutoCompletion, ANameTypedInAnEarlierRunComesFirst)
+{
+    c->endEdit();
+    userhistory_clear();
+    short prefs = 0;
+    ASSERT_EQ(0, preferences_path("", 1, &prefs));
+    char posix[MAX_PATH_CHARS] = "";
+    path_toposixfile(prefs, "userhistory.vylpref", 0, posix);
+    std::ofstream(posix) << R"({"newobj": [{"kind": "object", "date": 2, "text": "hz_alpha"},)"
+                            R"( {"kind": "object", "date": 1, "text": "hz_beta"}]})";
+    editorsupport::completing_box_names() = {"hzz", "hz_beta", "hz_alpha"};
+    ASSERT_TRUE(c->beginEdit());
+    editor = c->getTextfieldComponent()->getEditor();
+    type("hz");
+    ASSERT_NE(nullptr, window());
+    EXPECT_EQ((std::vector<std::string>{"hz_alpha", "hz_beta", "hzz"}), rows());
+    EXPECT_EQ("hz_alpha", text());
+    userhistory_clear();
 }
 
 TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRestWithWinnersForTheFirst)
