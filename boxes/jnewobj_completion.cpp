@@ -31,6 +31,7 @@
 namespace {
 
 t_jnewobj_completion_hooks s_hooks = {};
+struct _jsurface *(*s_kind_icon)(t_symbol *kind) = nullptr;
 
 t_symbol *sym(const char *s)
 {
@@ -252,6 +253,11 @@ void jnewobj_set_completion_hooks(const t_jnewobj_completion_hooks *hooks)
     s_hooks = hooks ? *hooks : t_jnewobj_completion_hooks{};
 }
 
+void jnewobj_set_kind_icon_hook(struct _jsurface *(*kind_icon)(t_symbol *kind))
+{
+    s_kind_icon = kind_icon;
+}
+
 t_hashtab *jnewobj_searchhistory(const char *text)
 {
     long count = 0;
@@ -337,7 +343,7 @@ void jnewobj_getnametextandicon(t_object *, t_symbol *name, t_symbol *kind, cons
                                 struct _jsurface **icon)
 {
     if (icon)
-        *icon = s_hooks.kind_icon ? s_hooks.kind_icon(kind) : nullptr;
+        *icon = s_kind_icon ? s_kind_icon(kind) : nullptr;
     if (!text)
         return;
     *text = text_at(class_info(name), "digest");

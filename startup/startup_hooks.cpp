@@ -23,7 +23,6 @@
 #include "vyl/charset_convert.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
-#include "vyl/internal/filekind_icons.h"
 #include "standalone.h"
 #include "vyl/alerts.h"
 #include "vyl/defer.h"
@@ -387,7 +386,6 @@ void install_patcher_hooks()
     completion.name_matches = nametab_getmatches;
     completion.db_search = vyldb_search;
     completion.db_search_or = vyldb_search_or;
-    completion.kind_icon = filekind_nametoicon;
     jnewobj_set_completion_hooks(&completion);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);

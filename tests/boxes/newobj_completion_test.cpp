@@ -118,7 +118,7 @@ protected:
         queries_seen().clear();
         rows().clear();
         userhistory_clear();
-        t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr, nullptr};
+        t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr};
         jnewobj_set_completion_hooks(&hooks);
         kept_info = g_kernel_hooks.class_info;
         g_kernel_hooks.class_info = fake_class_info;
@@ -296,16 +296,15 @@ TEST_F(ObjectBoxCompletion, ReferenceInformationGivesArgumentsAndSettableAttribu
     // The icon is the kind's, from the layer above.
     static t_symbol *asked = nullptr;
     static int made = 0;
-    t_jnewobj_completion_hooks hooks = {fake_search, fake_search_or, fake_matches, nullptr,
-                                        [](t_symbol *kind) {
-                                            asked = kind;
-                                            return reinterpret_cast<struct _jsurface *>(&made);
-                                        }};
-    jnewobj_set_completion_hooks(&hooks);
+    jnewobj_set_kind_icon_hook([](t_symbol *kind) {
+        asked = kind;
+        return reinterpret_cast<struct _jsurface *>(&made);
+    });
     struct _jsurface *icon = nullptr;
     jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("patcher"), &text, &icon);
     EXPECT_EQ(icon, reinterpret_cast<struct _jsurface *>(&made));
     EXPECT_EQ(asked, gensym("patcher"));
+    jnewobj_set_kind_icon_hook(nullptr);
     jnewobj_getargumentinfo(box, gensym("unknown"), &count, &args);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(args, nullptr);

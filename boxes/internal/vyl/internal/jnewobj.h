@@ -58,17 +58,18 @@ void jnewobj_setborder(t_object *x, t_symbol *s, long argc, t_atom *argv);
 struct hashtab;
 /* What lies above this layer: the search database (rows in the answer's
    "results", dictionaries with "_name" and "_kind"), the object-name
-   table's matches (a new array the caller frees), the class a name's
-   file makes and the icon of a kind of name (one reference for the
-   caller).  Empty entries find nothing. */
+   table's matches (a new array the caller frees) and the class a name's
+   file makes.  Empty entries find nothing. */
 typedef struct jnewobj_completion_hooks {
     long (*db_search)(struct dictionary *answer, struct dictionary *query);
     long (*db_search_or)(struct dictionary *answer, long count, struct dictionary **queries);
     void (*name_matches)(char *text, long *count, t_symbol ***names, long prefix);
     t_symbol *(*name_file_class)(t_symbol *name);
-    struct _jsurface *(*kind_icon)(t_symbol *kind);
 } t_jnewobj_completion_hooks;
 void jnewobj_set_completion_hooks(const t_jnewobj_completion_hooks *hooks);
+/* The icon of a kind of name (one reference for the caller), from the
+   drawing layer where the application has one; null: no icons. */
+void jnewobj_set_kind_icon_hook(struct _jsurface *(*kind_icon)(t_symbol *kind));
 
 /* One argument and one settable attribute of a class as its reference
    information gives them; the texts belong to that information. */
