@@ -114,7 +114,7 @@ TEST(Vylpcre, EveryMatchComesBackWithItsGroupsAndItsSubstitution)
     }
 }
 
-TEST(Vylpcre, AGroupPastTheLastIsReportedForEachMatchAndNumbersIgnoreTheLocale)
+TEST(Vylpcre, AGroupPastTheLastIsReportedForEachMatch)
 {
     vyl::console::clear();
     EXPECT_EQ("a1b1", run("[0-9]+", "a1b22", "%1").substituted);
@@ -123,7 +123,13 @@ TEST(Vylpcre, AGroupPastTheLastIsReportedForEachMatchAndNumbersIgnoreTheLocale)
                   return t.rfind("only 0 backreferences in result", 0) == 0;
               })) << console_joined();
 
+}
+
+TEST(Vylpcre, NumbersInResultsAndSubstitutionsIgnoreTheLocale)
+{
     CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no decimal-comma locale is installed";
     Outcome r = run("([0-9.]+)", "v1.25 w", "<%1>");
     EXPECT_EQ("F125% [F125%]", r.results);
     EXPECT_EQ("v<1.250000> w", r.substituted);
