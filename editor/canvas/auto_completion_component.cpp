@@ -10,9 +10,6 @@
  */
 #include "auto_completion_component.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "textfield_component.h"
 #include "vyl/atom_format.h"
 #include "vyl/hashtab.h"
