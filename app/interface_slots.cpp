@@ -20,7 +20,9 @@
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_engine.h"
+#include "vyl/internal/filekind_icons.h"
 #include "vyl/internal/graphics_hooks.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
@@ -157,6 +159,8 @@ void fill_interface_slots()
     // not link; the tables themselves are made when first used.
     sketch_image_init();
     quittask_install(as_method(release_graphics), nullptr);
+    // Completion rows show the icon of their kind.
+    jnewobj_set_kind_icon_hook(filekind_nametoicon);
     install_drag_hooks();
     // The preference of the web engine's inspector port reaches the engine,
     // which lies above the preferences.
