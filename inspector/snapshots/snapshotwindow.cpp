@@ -421,6 +421,8 @@ void snapshotwindow_initclass(void)
     };
     for (const auto &m : cant)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    class_addattr(c, attr_offset_new("patcherview", sym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
+                                     long(offsetof(t_snapshotwindow, patcherview))));
     add_commands(c);
     class_register(sym("nobox"), c);
     s_class = c;

@@ -121,6 +121,12 @@ void SnapshotListBox::paintOverChildren(juce::Graphics &g)
     g.fillRect(0, y - (after ? 1 : 0), getWidth(), 2);
 }
 
+juce::ScaledImage SnapshotListBox::createSnapshotOfRows(const juce::SparseSet<int> &, int &x, int &y)
+{
+    x = y = 0;
+    return juce::ScaledImage(juce::Image(juce::Image::ARGB, 1, 1, true));
+}
+
 // ---- snapshotlistviewComponent ----
 
 snapshotlistviewComponent::snapshotlistviewComponent(t_snapshotlistview *box)
@@ -147,6 +153,17 @@ void snapshotlistviewComponent::forgetBox()
 void snapshotlistviewComponent::resized()
 {
     list.setBounds(getLocalBounds());
+}
+
+/* The box hears when the list takes or loses the keys (its selection is
+   drawn at half strength without them). */
+void snapshotlistviewComponent::focusOfChildComponentChanged(FocusChangeType)
+{
+    const bool now = hasKeyboardFocus(true);
+    if (!box || now == focused)
+        return;
+    focused = now;
+    object_method(&box->box.b_ob, gensym(now ? "focusgained" : "focuslost"));
 }
 
 void snapshotlistviewComponent::mouseDrag(const juce::MouseEvent &e)

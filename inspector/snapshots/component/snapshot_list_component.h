@@ -100,6 +100,8 @@ public:
 
     void selectNext() override;
     void paintOverChildren(juce::Graphics &g) override;
+    /* No image follows the pointer: the line shows where the row lands. */
+    juce::ScaledImage createSnapshotOfRows(const juce::SparseSet<int> &rows, int &x, int &y) override;
 
 private:
     SnapshotListBoxModel *snapshotModel;
@@ -113,6 +115,7 @@ public:
     ~snapshotlistviewComponent() override;
 
     void resized() override;
+    void focusOfChildComponentChanged(FocusChangeType) override;
     void mouseDrag(const juce::MouseEvent &e) override;
     void mouseUp(const juce::MouseEvent &e) override;
 
@@ -129,6 +132,7 @@ private:
     t_snapshotlistview *box;
     SnapshotListBoxModel model;
     SnapshotListBox list;
+    bool focused = false;
 };
 
 } // namespace vyl::snapshotwindow
