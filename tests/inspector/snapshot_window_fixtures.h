@@ -114,6 +114,15 @@ inline t_class *snapobject_class()
                                 (*x->names)[size_t(i)] = name->s_name;
                         }),
                         "setsnapshotname", ATOMTYPE_CANT, 0);
+        // Row 0's file is "pad.vylsnap" in folder 7; no other row has one.
+        class_addmethod(made, as_method(+[](SnapObject *, t_atom_long i, t_symbol **name, short *path) {
+                            if (i != 0)
+                                return t_atom_long(-1);
+                            *name = gensym("pad.vylsnap");
+                            *path = 7;
+                            return t_atom_long(0);
+                        }),
+                        "getfileinfo", ATOMTYPE_CANT, 0);
         class_addattr(made, attr_offset_new("snapshotvalid", gensym("char"), 0, nullptr, nullptr,
                                             long(offsetof(SnapObject, valid))));
         class_addattr(made, attr_offset_new("autosavesnapshot", gensym("long"), 0, nullptr, nullptr,

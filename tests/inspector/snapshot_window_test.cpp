@@ -317,6 +317,38 @@ TEST_F(SnapshotRows, KeysDoubleClicksAndTheMenuSendTheListViewsMessages)
     EXPECT_EQ(rows::menu(lv, 1)[3].label, "Embed Snapshot");
 }
 
+// A file manager that writes down what it is asked to show.
+std::vector<std::string> &revealed()
+{
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void workspace_class()
+{
+    if (class_findbyname(gensym("nobox"), gensym("workspace")))
+        return;
+    t_class *c = class_new("workspace", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                               return object_alloc(class_findbyname(gensym("nobox"), gensym("workspace")));
+                           }),
+                           nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *, void *path, t_symbol *name) {
+                        revealed().push_back(std::to_string(intptr_t(path)) + " " + name->s_name);
+                    }),
+                    "revealinfinder", ATOMTYPE_CANT, 0);
+    class_register(gensym("nobox"), c);
+}
+
+TEST_F(SnapshotRows, TheLastMenuItemShowsTheSnapshotsFileWhenThereIsOne)
+{
+    workspace_class();
+    revealed().clear();
+    rows::menu_chosen(lv, 0, 6);
+    EXPECT_EQ(revealed(), std::vector<std::string>{"7 pad.vylsnap"});
+    rows::menu_chosen(lv, 1, 6); // no file
+    EXPECT_EQ(revealed().size(), 1u);
+}
+
 TEST_F(SnapshotRows, NewIsNeverLeftSelectedAndTheLastSelectedRowIsRemembered)
 {
     EXPECT_EQ(rows::fixed_selection(lv, 3), 2);

@@ -74,6 +74,16 @@ void SnapshotListBox::selectNext()
     HierarchicalListBox::selectNext();
 }
 
+bool SnapshotListBox::keyPressed(const juce::KeyPress &key)
+{
+    t_snapshotlistview *box = snapshotModel->getBox();
+    const long row = selectedSnapshot();
+    if (key.isKeyCode(juce::KeyPress::downKey) && !key.getModifiers().isAnyModifierKeyDown() && box && row >= 0 &&
+        rows::is_new_row(box, row + 1))
+        return true;
+    return HierarchicalListBox::keyPressed(key);
+}
+
 long SnapshotListBox::snapshotRowAt(juce::Point<int> point)
 {
     t_snapshotlistview *box = snapshotModel->getBox();

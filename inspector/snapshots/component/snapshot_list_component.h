@@ -99,6 +99,8 @@ public:
     long insertionAt(juce::Point<int> point);
 
     void selectNext() override;
+    /* Down stops before "New..."; every other key as the list takes it. */
+    bool keyPressed(const juce::KeyPress &key) override;
     void paintOverChildren(juce::Graphics &g) override;
     /* No image follows the pointer: the line shows where the row lands. */
     juce::ScaledImage createSnapshotOfRows(const juce::SparseSet<int> &rows, int &x, int &y) override;

@@ -2,7 +2,7 @@
 // display managed by openbox, with the server's pointer and keyboard
 // (xdotool): the rows as painted (stripes, the current marker in its three
 // colours, filled and hollow embed marks, the header), clicks by where they
-// land, the rename in place committed by Return and kept by Escape, "New...",
+// land, the keyboard stopping before "New...", the rename in place committed by Return and kept by Escape, "New...",
 // Delete, and a row dragged below another with the line where it lands.
 #include <gtest/gtest.h>
 
@@ -227,6 +227,15 @@ TEST_F(SnapshotListGui, AClickRestoresFlipsTheEmbedMarkOrSelectsByWhereItLands)
     EXPECT_TRUE(o->heard->empty());
     EXPECT_TRUE(run_until([&] { return near(pixel(280, row_top(2) + 12), colour("inspector_selectedrow"), 70); }))
         << "the selected row is not drawn selected";
+    // The keyboard moves the selection up, and down no farther than the last
+    // snapshot.
+    xdotool("key Down");
+    run_until([] { return false; }, 200);
+    EXPECT_EQ(selected(w), 2) << "Down selected New...";
+    xdotool("key Up");
+    EXPECT_TRUE(run_until([&] { return selected(w) == 1; }));
+    xdotool("key Down");
+    ASSERT_TRUE(run_until([&] { return selected(w) == 2; }));
     // Delete with the list focused: one undoable deletion.
     xdotool("key Delete");
     EXPECT_TRUE(heard("deletesnapshot 2 [undoable]"));
