@@ -194,11 +194,12 @@ protected:
         InspectorWindowTest::TearDown();
     }
 
-    // A sidebar window following the view (the owner's tab and holder).
-    t_object *sidebar(TargetView *view, t_object *shown = nullptr)
+    // A sidebar window following the view (the owner's tab, and its holder
+    // unless another is given).
+    t_object *sidebar(TargetView *view, t_object *shown = nullptr, t_object *holder = nullptr)
     {
         owner = static_cast<SnapOwner *>(object_alloc(snapowner_class()));
-        owner->holder = &view->ob;
+        owner->holder = holder ? holder : &view->ob;
         owner->tabview = &view->ob;
         windows.push_back(snapshotwindow_new(shown, &owner->ob));
         return windows.back();

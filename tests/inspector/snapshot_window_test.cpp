@@ -76,6 +76,71 @@ TEST_F(SnapshotWindow, FollowsTheSelectionOfItsViewAndNamesWhatItShows)
     }
 }
 
+// An application whose "activewindow" is a window answering "getassoc"
+// with its view.
+struct FakeApp {
+    t_object ob;
+    t_object *activewindow;
+};
+
+struct FakeWind {
+    t_object ob;
+    t_object *assoc;
+};
+
+TEST_F(SnapshotWindow, FollowsTheCurrentTabWhenItsHolderBecomesTheActiveWindow)
+{
+    if (!fake_views())
+        GTEST_SKIP() << "this program has patcher views of its own";
+    static t_class *app_class = [] {
+        t_class *c = class_new("tsnapapp", nullptr, nullptr, sizeof(FakeApp), nullptr, 0);
+        class_addattr(c, attr_offset_new("activewindow", gensym("object"), 0, nullptr, nullptr,
+                                         long(offsetof(FakeApp, activewindow))));
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    static t_class *wind_class = [] {
+        t_class *c = class_new("tsnapwind", nullptr, nullptr, sizeof(FakeWind), nullptr, 0);
+        class_addmethod(c, as_method(+[](FakeWind *x) { return x->assoc; }), "getassoc", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    auto *app = static_cast<FakeApp *>(object_alloc(app_class));
+    auto *holder = static_cast<FakeWind *>(object_alloc(wind_class));
+    auto *elsewhere = static_cast<FakeWind *>(object_alloc(wind_class));
+    t_object *kept = gensym("vyl")->s_thing;
+    gensym("vyl")->s_thing = &app->ob;
+    SnapObject *first = object({"Pad"}), *second = object({"Lead"});
+    TargetView *one = target(), *two = target();
+    one->patcher = &first->ob;
+    two->patcher = &second->ob;
+    t_object *w = sidebar(one, nullptr, &holder->ob);
+    ASSERT_EQ(snapshotwindow_getactiveview(w), &one->ob);
+
+    const struct {
+        const char *what;
+        FakeWind *active;
+        t_object *assoc, *tab, *followed;
+    } cases[] = {
+        {"another window", elsewhere, &two->ob, &two->ob, &one->ob},
+        {"its holder, showing the second tab", holder, &two->ob, &two->ob, &two->ob},
+        {"its holder, the view already followed", holder, &two->ob, &one->ob, &two->ob},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.active->assoc = c.assoc;
+        owner->tabview = c.tab;
+        object_attr_setobj(&app->ob, gensym("activewindow"), &c.active->ob);
+        EXPECT_EQ(snapshotwindow_getactiveview(w), c.followed);
+    }
+    EXPECT_EQ(snapshotwindow_getsnapshotobject(w), &second->ob) << "the new tab's selection was not checked";
+    object_free(w);
+    windows.clear();
+    gensym("vyl")->s_thing = kept;
+    for (t_object *o : {&app->ob, &holder->ob, &elsewhere->ob})
+        object_free(o);
+}
+
 TEST_F(SnapshotWindow, ARenameInProgressSurvivesANoticeForTheSameObjectButNotAnotherObject)
 {
     if (!fake_views())

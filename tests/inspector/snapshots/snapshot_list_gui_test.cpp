@@ -207,12 +207,18 @@ TEST_F(SnapshotListGui, RowsShowStripesTheCurrentMarkerAndTheEmbedMarks)
     repaint();
     EXPECT_TRUE(near(pixel(14 + 10, row_top(1) + 8), colour("toolbar_enabled_modified"), 30))
         << "the current marker after a change";
-    // The row text is drawn right of the marks.
-    bool inked = false;
-    for (int x = 58; x < 90 && !inked; ++x)
-        for (int y = row_top(0) + 6; y < row_top(0) + 18 && !inked; ++y)
-            inked = near(pixel(x, y), colour("vylwindow_posttext"), 60);
-    EXPECT_TRUE(inked) << "no name in the first row";
+    // The row text is drawn right of the marks, the header's title from 26
+    // pixels in.
+    auto inked = [&](int left, int right, int top) {
+        for (int x = left; x < right; ++x)
+            for (int y = top + 6; y < top + 18; ++y)
+                if (near(pixel(x, y), colour("vylwindow_posttext"), 60))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(58, 90, row_top(0))) << "no name in the first row";
+    EXPECT_TRUE(inked(26, 60, 0)) << "no header title";
+    EXPECT_FALSE(inked(2, 25, 0)) << "the header title starts left of 26";
 }
 
 TEST_F(SnapshotListGui, AClickRestoresFlipsTheEmbedMarkOrSelectsByWhereItLands)
