@@ -10,7 +10,7 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/jpatchercontroller.h"
 
-#include "../../inspector/snapshots/snapshotlistview_record.h"
+#include "snapshotlistview_record.h"
 
 using namespace inspectortest;
 namespace rows = vyl::snapshotwindow::rows;

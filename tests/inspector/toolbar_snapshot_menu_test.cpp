@@ -7,7 +7,7 @@
 
 #include "snapshot_window_fixtures.h"
 
-#include "../../inspector/snapshots/toolbarsnapshotmenu_record.h"
+#include "toolbarsnapshotmenu_record.h"
 
 using namespace inspectortest;
 using vyl::snapshotwindow::MenuHost;
