@@ -16,7 +16,6 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
-#include "vyl/internal/jcolor.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
@@ -104,21 +103,10 @@ t_symbol *attribute_name(void *attr)
 
 t_object *make_window_patcher(t_snapshotwindow *x)
 {
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title snapshots @presentation 0 @noedit 1 "
-                                         "@toolbarid snapshots",
-                                         k_rect[0], k_rect[1], k_rect[2], k_rect[3]);
-    if (!d)
-        return nullptr;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
-    if (!patcher)
-        return nullptr;
-    jcolor_linkcolor(patcher, sym("inspector_background"), sym("locked_bgcolor"));
-    object_attr_setlong(patcher, sym("locked"), 1);
-    object_attr_setlong(patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(patcher, sym("enablevscroll"), 0);
+    t_object *patcher = inspector_windowpatcher(
+        nullptr, dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title snapshots @presentation 0 @noedit 1 "
+                                    "@toolbarid snapshots",
+                                    k_rect[0], k_rect[1], k_rect[2], k_rect[3]));
     attach(x, patcher);
     return patcher;
 }

@@ -131,12 +131,6 @@ void SnapshotListBox::paintOverChildren(juce::Graphics &g)
     g.fillRect(0, y - (after ? 1 : 0), getWidth(), 2);
 }
 
-juce::ScaledImage SnapshotListBox::createSnapshotOfRows(const juce::SparseSet<int> &, int &x, int &y)
-{
-    x = y = 0;
-    return juce::ScaledImage(juce::Image(juce::Image::ARGB, 1, 1, true));
-}
-
 // ---- snapshotlistviewComponent ----
 
 snapshotlistviewComponent::snapshotlistviewComponent(t_snapshotlistview *box)

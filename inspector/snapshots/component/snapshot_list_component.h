@@ -102,8 +102,6 @@ public:
     /* Down stops before "New..."; every other key as the list takes it. */
     bool keyPressed(const juce::KeyPress &key) override;
     void paintOverChildren(juce::Graphics &g) override;
-    /* No image follows the pointer: the line shows where the row lands. */
-    juce::ScaledImage createSnapshotOfRows(const juce::SparseSet<int> &rows, int &x, int &y) override;
 
 private:
     SnapshotListBoxModel *snapshotModel;
@@ -111,7 +109,7 @@ private:
 
 /* The component a patcher view shows for the box: it owns the model and the
    list, and hears the mouse of every child for dragging rows. */
-class snapshotlistviewComponent : public juce::Component, public juce::DragAndDropContainer, public ListHost {
+class snapshotlistviewComponent : public juce::Component, public ListHost {
 public:
     explicit snapshotlistviewComponent(t_snapshotlistview *box);
     ~snapshotlistviewComponent() override;

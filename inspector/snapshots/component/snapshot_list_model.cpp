@@ -261,17 +261,17 @@ void SnapshotListBoxModel::selectedRowsChangedInSection(void *, int row)
         rows::selection_changed(box, row);
 }
 
+/* The list moves its own rows: the program's drag names the list view, and
+   the toolkit is given no description, so that it starts no drag of its
+   own (the line where the row lands is the only image). */
 juce::String SnapshotListBoxModel::getSectionDragSourceDescription(void *, const juce::SparseSet<int> &selection)
 {
-    if (!box || selection.isEmpty() || rows::is_new_row(box, selection[0]))
+    if (!box || box->draggedrow >= 0 || selection.isEmpty() || rows::is_new_row(box, selection[0]))
         return {};
     box->draggedrow = selection[0];
-    // The one drag of the program, made anew for this one.
-    t_object *drag = jdrag_new();
-    if (!drag)
-        return {};
-    jdrag_addsource(drag, &box->box.b_ob, 0);
-    return juce::String::fromUTF8(jdrag_tostring(drag));
+    if (t_object *drag = jdrag_new()) // the one drag of the program, made anew
+        jdrag_addsource(drag, &box->box.b_ob, 0);
+    return {};
 }
 
 } // namespace vyl::snapshotwindow

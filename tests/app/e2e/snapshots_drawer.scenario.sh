@@ -15,7 +15,8 @@ PATCHER
 # divider at 800, under its tab bar: the header row (24 high, the title 26
 # pixels in), then "New...".
 open_in_front "$home/snapshots_drawer.vylpat" snapshots_drawer
-wait_until_inked "$window" snapshots_shown 826 28 100 18 || fail "no snapshot list in the sidebar"
-has_ink snapshots_shown 850 52 60 16 || fail "no New... row under the header"
-[ "$(inked snapshots_shown 100 40 600 400)" -gt 10 ] || fail "the canvas shows no boxes"
+# The rows may reach the screen in more than one paint.
+shown() { has_ink snapshots_shown 826 28 100 18 && has_ink snapshots_shown 850 52 60 16; }
+shot_until "$window" snapshots_shown shown || fail "no Snapshots header and New... row in the sidebar"
+shot_until "$window" canvas_shown has_ink canvas_shown 100 40 600 400 || fail "the canvas shows no boxes"
 stop
