@@ -194,6 +194,22 @@ TEST_F(SnapshotWindow, CommandsAreEnabledByTheSelectionAndEditsRunUndoable)
     command(w, "snapshotwindoweditsnapshot");
     EXPECT_EQ(object_attr_getlong(list_view(w), gensym("rowtoedit")), 2);
 
+    // A window view's question: ours are marked handled, others left alone.
+    t_atom_long handled = 0;
+    EXPECT_EQ(object_method(w, gensym("updatecommand"), gensym("snapshotwindowrestore"), &handled),
+              reinterpret_cast<void *>(1));
+    EXPECT_EQ(handled, 1);
+    handled = 0;
+    EXPECT_EQ(object_method(w, gensym("updatecommand"), gensym("nosuchcommand"), &handled), nullptr);
+    EXPECT_EQ(handled, 0);
+    // The list view's messages reach the window.
+    o->heard->clear();
+    select_snapshot(w, 0);
+    object_method(list_view(w), gensym("doubleclicked"));
+    object_method(list_view(w), gensym("toggleembedsnapshot"));
+    EXPECT_EQ(*o->heard, (std::vector<std::string>{"restore 0", "setembedsnapshot 0 0"}));
+    select_snapshot(w, 2);
+
     // The plural messages only where the object has them; the list has not.
     EXPECT_EQ(enabled(w, "exportallsnapshots"), 1);
     EXPECT_EQ(enabled(w, "importsnapshots"), 0);
