@@ -21,7 +21,7 @@ namespace vyl::snapshotwindow {
 
 class SnapshotListBox;
 
-/* Renames a row: opens its editor as soon as it is placed in the row and
+/* Renames a row: opens its editor as soon as it is shown in the row and
    reports when the editor closes (committed or not). */
 class SnapshotLabel : public juce::Label {
 public:
@@ -32,6 +32,19 @@ public:
 private:
     std::function<void()> closed;
     bool opened = false;
+};
+
+/* The row's component while it is renamed: the label 54 pixels from the
+   row's left, 2 from its top and right, 4 shorter than the row; the rest of
+   the row takes its clicks itself. */
+class SnapshotLabelRow : public juce::Component {
+public:
+    explicit SnapshotLabelRow(std::function<void()> closed);
+    void resized() override;
+    SnapshotLabel &getLabel() { return label; }
+
+private:
+    SnapshotLabel label;
 };
 
 class SnapshotListBoxModel : public editor::HierarchicalListBoxModel {
@@ -78,7 +91,7 @@ private:
     t_snapshotlistview *box;
     SnapshotListBox *list = nullptr;
     std::array<juce::Image, IconCount> icons;
-    juce::Component::SafePointer<SnapshotLabel> label;
+    juce::Component::SafePointer<SnapshotLabelRow> renamed;
     int editedRow = -1;
     std::string editedName;
 };

@@ -93,7 +93,8 @@ SnapshotLabel::SnapshotLabel(std::function<void()> closed) : closed(std::move(cl
 
 void SnapshotLabel::parentHierarchyChanged()
 {
-    if (opened || !getParentComponent())
+    // Its editor takes the keys only once the label is on the screen.
+    if (opened || !isShowing())
         return;
     opened = true;
     showEditor();
@@ -107,6 +108,17 @@ void SnapshotLabel::editorAboutToBeHidden(juce::TextEditor *)
         if (self && self->closed)
             self->closed();
     });
+}
+
+SnapshotLabelRow::SnapshotLabelRow(std::function<void()> closed) : label(std::move(closed))
+{
+    setInterceptsMouseClicks(false, true);
+    addAndMakeVisible(label);
+}
+
+void SnapshotLabelRow::resized()
+{
+    label.setBounds(54, 2, juce::jmax(0, getWidth() - 56), juce::jmax(0, getHeight() - 4));
 }
 
 // ---- SnapshotListBoxModel ----
@@ -185,21 +197,20 @@ juce::Component *SnapshotListBoxModel::refreshComponentForSectionRow(void *, int
                                                                      juce::Component *existing)
 {
     const bool editing = box && row == box->rowtoedit && selected && !rows::is_new_row(box, row);
-    if (editing && existing && existing == label.getComponent())
+    if (editing && existing && existing == renamed.getComponent())
         return existing;
     delete existing;
     if (!editing)
         return nullptr;
-    auto *made = new SnapshotLabel([this] {
+    auto *made = new SnapshotLabelRow([this] {
         if (box)
             object_attr_setlong(&box->box.b_ob, gensym("rowtoedit"), -1);
     });
     editedRow = row;
     editedName = rows::text(box, row);
-    made->setFont(editor::VylLookAndFeel::systemFont(13.0f, juce::Font::italic));
-    made->setText(utf8(editedName), juce::dontSendNotification);
-    made->setBounds(54, 2, 0, 0); // the row lays it out
-    label = made;
+    made->getLabel().setFont(editor::VylLookAndFeel::systemFont(13.0f, juce::Font::italic));
+    made->getLabel().setText(utf8(editedName), juce::dontSendNotification);
+    renamed = made;
     return made;
 }
 
@@ -207,7 +218,7 @@ void SnapshotListBoxModel::finishRename()
 {
     if (editedRow < 0 || !box || box->rowtoedit != -1)
         return;
-    const std::string typed = label ? label->getText().toStdString() : editedName;
+    const std::string typed = renamed ? renamed->getLabel().getText().toStdString() : editedName;
     const long row = editedRow;
     editedRow = -1;
     rows::commit_rename(box, row, editedName, typed);

@@ -268,6 +268,9 @@ TEST_F(SnapshotListGui, ADoubleClickRenamesInPlaceReturnCommitsAndEscapeKeeps)
                                            dynamic_cast<juce::TextEditor *>(
                                                juce::Component::getCurrentlyFocusedComponent()); }))
             << "the label opened no editor";
+        juce::Component *label = juce::Component::getCurrentlyFocusedComponent()->getParentComponent();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(54, 2, k_width - 56, k_row - 4)) << "the label's place";
         xdotool("key ctrl+a type Keys");
         xdotool(std::string("key ") + ending);
         ASSERT_TRUE(run_until([&] { return object_attr_getlong(list_view(w), gensym("rowtoedit")) == -1; }));
