@@ -72,6 +72,27 @@ using namespace vyl::snapshotwindow;
 
 namespace {
 
+t_snapshotwindow *window_of(t_object *o);
+
+} // namespace
+
+/* A view answers "getwind" through its argument, itself when it has no
+   window of its own. */
+t_object *vyl::snapshotwindow::menu_window(t_object *window)
+{
+    t_snapshotwindow *x = window_of(window);
+    if (!x)
+        return nullptr;
+    if (x->holder)
+        return x->holder;
+    t_object *wind = nullptr;
+    if (x->patcherview && zgetfn(x->patcherview, sym("getwind")))
+        object_method(x->patcherview, sym("getwind"), &wind);
+    return wind != x->patcherview ? wind : nullptr;
+}
+
+namespace {
+
 t_class *s_class = nullptr;
 char s_showpatchersnapshots = 1;
 

@@ -37,6 +37,10 @@ t_atom_long ask(t_object *object, const char *message, t_atom_long value);
 template <typename Edit>
 void undoable(t_object *object, Edit edit);
 
+/* The document window a pop-up of the window's list belongs to: the holder
+   of its sidebar, else the window of its view; null without either. */
+t_object *menu_window(t_object *window);
+
 void add_commands(t_class *c);
 /* Registers the list view's box class (with the window's). */
 void snapshotlistview_initclass();

@@ -11,6 +11,7 @@
 #include "vyl/jpatchercontroller.h"
 
 #include "snapshotlistview_record.h"
+#include "snapshotwindow_record.h"
 
 using namespace inspectortest;
 namespace rows = vyl::snapshotwindow::rows;
@@ -116,6 +117,7 @@ TEST_F(SnapshotWindow, FollowsTheCurrentTabWhenItsHolderBecomesTheActiveWindow)
     two->patcher = &second->ob;
     t_object *w = sidebar(one, nullptr, &holder->ob);
     ASSERT_EQ(snapshotwindow_getactiveview(w), &one->ob);
+    EXPECT_EQ(vyl::snapshotwindow::menu_window(w), &holder->ob) << "pop-ups belong to the holder";
 
     const struct {
         const char *what;

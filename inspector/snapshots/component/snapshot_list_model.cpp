@@ -239,11 +239,12 @@ void SnapshotListBoxModel::showMenu(int row, const juce::MouseEvent &e)
     std::vector<t_symbol *> names;
     for (const rows::MenuItem &item : items)
         names.push_back(gensym(item.label.c_str()));
-    t_object *owner = box->owner;
-    t_object *view = owner ? snapshotwindow_getpatcherview(owner) : nullptr;
+    t_object *window = menu_window(box->owner);
+    if (!window)
+        return;
     const juce::Point<int> at = e.getScreenPosition();
     juce::Component::SafePointer<SnapshotListBox> alive(list);
-    const long chosen = jmenu_proxy_popup(long(names.size()), names.data(), view, at.x, at.y);
+    const long chosen = jmenu_proxy_popup(long(names.size()), names.data(), window, at.x, at.y);
     if (alive && box)
         rows::menu_chosen(box, row, chosen);
 }
