@@ -39,6 +39,7 @@
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
 #include "vyl/internal/rectbar.h"
+#include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -135,6 +136,10 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    // The snapshots window and the toolbar's snapshot menu lie with the
+    // inspector, above the patchers whose snapshots they show.
+    interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
+    interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
