@@ -76,6 +76,7 @@ long delete_mapping(t_object *patcher, t_object *box, t_symbol *kind)
 
 void vyl::app::install_mapping_calls()
 {
-    editor_set_mapping_calls(mapping_enabled, is_mapped, parameter_map_learningfocus_changed, delete_mapping);
+    editor_set_mapping_calls(mapping_enabled, is_mapped, parameter_map_learningfocus_changed, delete_mapping,
+                             parameter_map_view_made);
     parameter_map_set_key_layout(character_of_keycode);
 }

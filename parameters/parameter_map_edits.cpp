@@ -121,10 +121,16 @@ bool same_mapping(const MapInfo &a, const MapInfo &b)
     return a.type == b.type && a.source == b.source && a.destination == b.destination;
 }
 
-void send_mappingenabled(t_object *view, void *arg)
+/* "mappingenabled" with the learnt source's colour; off without a source. */
+void tell_mapping_mode(t_object *view, void *arg)
 {
-    auto **args = static_cast<void **>(arg);
-    object_method(view, sym("mappingenabled"), args[0], args[1], args[2]);
+    const auto *source = static_cast<const MapSource *>(arg);
+    double rgba[4] = {1, 0, 0, 1};
+    if (source)
+        for (int k = 0; k < 3; ++k)
+            rgba[k] = source->rgb[k];
+    object_method(view, sym("mappingenabled"), reinterpret_cast<void *>(t_atom_long(source ? 1 : 0)),
+                  source ? source->type : sym(""), rgba);
 }
 
 void send_setlearningfocusbox(t_object *view, void *box)
@@ -329,12 +335,7 @@ long parameter_map_mappingenabled(t_object *patcher, t_symbol *type, long on)
     if (on && type == gensym("midi"))
         if (const t_parameter_map_midi_calls *calls = parameter_map_midi_calls(); calls && calls->openports)
             calls->openports();
-    double rgba[4] = {1, 0, 0, 1};
-    if (source)
-        for (int k = 0; k < 3; ++k)
-            rgba[k] = source->rgb[k];
-    void *args[3] = {reinterpret_cast<void *>(t_atom_long(on ? 1 : 0)), on ? type : gensym(""), rgba};
-    each_view(map_table_patcher(table), send_mappingenabled, args);
+    each_view(map_table_patcher(table), tell_mapping_mode, const_cast<MapSource *>(source));
     if (!on)
         map_set_focus_parameter(table, nullptr);
     else
@@ -360,4 +361,12 @@ void parameter_map_learningfocus_changed(t_object *patcher, t_object *box)
     t_object *object = box ? jbox_get_object(box) : nullptr;
     t_symbol *name = object ? parameter_api_getparamname(object, box) : nullptr;
     map_set_focus_parameter(table, name && name->s_name[0] ? name : nullptr);
+}
+
+void parameter_map_view_made(t_object *patcher, t_object *view)
+{
+    t_object *table = patcher ? map_table_of(patcher, false) : nullptr;
+    t_symbol *learning = nullptr;
+    if (table && view && map_mapping_mode(table, &learning) && learning)
+        tell_mapping_mode(view, const_cast<MapSource *>(map_global_getsource(learning)));
 }

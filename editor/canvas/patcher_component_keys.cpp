@@ -466,11 +466,13 @@ void editor_set_parameter_calls(long (*isParameter)(t_object *, t_object *),
 void editor_set_mapping_calls(void (*mappingEnabled)(t_object *, t_symbol *, long),
                               long (*isMapped)(t_object *, t_object *, t_symbol *),
                               void (*learningFocusChanged)(t_object *, t_object *),
-                              long (*deleteMapping)(t_object *, t_object *, t_symbol *))
+                              long (*deleteMapping)(t_object *, t_object *, t_symbol *),
+                              void (*viewMade)(t_object *, t_object *))
 {
     auto &calls = vyl::editor::PatcherComponent::s_outsideCalls;
     calls.mappingEnabled = mappingEnabled;
     calls.isMapped = isMapped;
     calls.learningFocusChanged = learningFocusChanged;
     calls.deleteMapping = deleteMapping;
+    calls.viewMade = viewMade;
 }

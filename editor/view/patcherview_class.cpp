@@ -190,6 +190,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     if (x->patcherframe)
         x->patcherframe->updateTabs();
     jboxgroup_attach_patcherview(&x->ob);
+    follow_mapping_mode(x);
     count_instances(+1);
     return x;
 }

@@ -93,6 +93,12 @@ long enable_delete_mapping(t_patcherview *x, t_symbol *)
 
 } // namespace
 
+void follow_mapping_mode(t_patcherview *x)
+{
+    if (calls().viewMade && x->patcher)
+        calls().viewMade(jpatcher_get_toppatcher(x->patcher), &x->ob);
+}
+
 void add_mapping_methods(t_class *c)
 {
     class_addmethod(c, as_method(view_mappingenabled), "mappingenabled", ATOMTYPE_CANT, 0);

@@ -123,6 +123,8 @@ void add_window_methods(t_class *c);
 /* Mapping mode: the table's view messages and the mapping commands
    (patcherview_mapping.cpp). */
 void add_mapping_methods(t_class *c);
+/* A new view of a patcher in mapping mode is told so, as every view was. */
+void follow_mapping_mode(t_patcherview *x);
 /* The view's services around its canvas and its mouse listeners
    (patcherview_services.cpp); the listeners go before the canvas. */
 void add_service_methods(t_class *c);

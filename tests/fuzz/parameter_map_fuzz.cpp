@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "parameter_fuzz_owner.h"
 #include "parameter_fuzz_setup.h"
 #include "param_object.h"
 #include "parameter_map_internal.h"
@@ -27,40 +28,6 @@ namespace {
 
 t_object *s_patcher = nullptr;
 std::string s_file;
-
-struct Owner {
-    t_object ob;
-    double value;
-};
-
-t_kernel_err owner_get(Owner *x, t_object *, long *count, t_atom **atoms)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setfloat(*atoms, x->value);
-    *count = 1;
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err owner_set(Owner *x, t_object *, long count, t_atom *atoms)
-{
-    if (count > 0)
-        x->value = atom_getfloat(atoms);
-    return KERNEL_ERR_NONE;
-}
-
-void add_parameter(t_class *c, const char *longname, int32_t type)
-{
-    auto *owner = static_cast<Owner *>(object_alloc(c));
-    object_obex_store(owner, gensym("#P"), s_patcher);
-    auto *r = static_cast<t_param_object *>(object_new(gensym("nobox"), gensym("param_object"), owner));
-    require(r != nullptr);
-    object_obex_storeflags(owner, gensym("_parameter"), &r->ob, OBJ_FLAG_REF);
-    r->parameter_longname = gensym(longname);
-    param_object_loadfn(r);
-    r->parameter_type = type;
-}
 
 const char k_mappings[] = R"({"parameter_map":{"midi":{
     "n":{"srcname":"7.ctrl.0.chan.midi","min":0.0,"max":1.0,"pickup":2,"flags":2},
@@ -106,11 +73,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     vyl::fuzz::start_parameters();
     s_patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
     require(s_patcher != nullptr);
-    t_class *c = class_new("fuzz_map_owner", nullptr, nullptr, sizeof(Owner), nullptr, 0);
-    class_addattr(c, attribute_new("valueof", gensym("float64"), 0, as_method(owner_get), as_method(owner_set)));
-    class_register(gensym("nobox"), c);
-    add_parameter(c, "n", TYPE_FLOAT);
-    add_parameter(c, "e", TYPE_ENUM);
+    t_class *c = vyl::fuzz::owner_class("fuzz_map_owner");
+    vyl::fuzz::add_parameter(c, s_patcher, "n", TYPE_FLOAT);
+    vyl::fuzz::add_parameter(c, s_patcher, "e", TYPE_ENUM);
     char name[] = "/tmp/vyl-map-fuzz-XXXXXX";
     int fd = mkstemp(name);
     require(fd >= 0);

@@ -122,6 +122,8 @@ long parameter_map_mappingenabled(t_object *patcher, t_symbol *type, long on);
    focus; a view that moved its focus itself tells the table the box. */
 void parameter_map_setlearning_forparameter(t_object *patcher, t_symbol *longname);
 void parameter_map_learningfocus_changed(t_object *patcher, t_object *box);
+/* A view made while the patcher is in mapping mode hears "mappingenabled". */
+void parameter_map_view_made(t_object *patcher, t_object *view);
 /* Undoable edits: one mapping deleted; every mapping deleted. */
 long parameter_map_deletemap_forsource(t_object *patcher, t_symbol *type, t_symbol *longname);
 long parameter_map_deletemaps(t_object *patcher);
