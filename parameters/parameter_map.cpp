@@ -184,15 +184,21 @@ void detach_all(t_parameter_map *x)
     x->state->attached.clear();
 }
 
+/* The source types mapped now; erasing a type's last mapping drops it. */
+std::vector<t_symbol *> types_of(TableState *s)
+{
+    std::vector<t_symbol *> types;
+    for (TypeMaps &t : s->types)
+        types.push_back(t.type);
+    return types;
+}
+
 /* Every mapping of the long name goes, for every source type. */
 void delete_parameter(t_parameter_map *x, t_symbol *longname)
 {
     {
         WriteLock lock(x->state->lock);
-        std::vector<t_symbol *> types;
-        for (TypeMaps &t : x->state->types)
-            types.push_back(t.type);
-        for (t_symbol *type : types)
+        for (t_symbol *type : types_of(x->state))
             erase_stored(x->state, type, longname);
     }
     detach(x, longname);
@@ -207,18 +213,16 @@ void rename_parameter(t_parameter_map *x, t_object *record, t_symbol *old)
     bool moved = false;
     {
         WriteLock lock(x->state->lock);
-        for (size_t k = 0; k < x->state->types.size(); ++k) {
-            MapInfo *stored = find_stored(x->state, x->state->types[k].type, old);
+        for (t_symbol *type : types_of(x->state)) {
+            MapInfo *stored = find_stored(x->state, type, old);
             if (!stored)
                 continue;
             MapInfo m = *stored;
             m.destination = now;
-            erase_stored(x->state, m.type, old);
-            if (MapInfo *clash = find_stored(x->state, m.type, now))
-                erase_stored(x->state, m.type, clash->destination);
+            erase_stored(x->state, type, old);
+            erase_stored(x->state, type, now);
             insert_stored(x->state, m);
             moved = true;
-            k = size_t(-1); // the types may have moved
         }
     }
     if (!moved)
