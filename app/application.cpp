@@ -15,6 +15,7 @@
 
 #include "command_line.h"
 #include "headless.h"
+#include "mapping_calls.h"
 #include "midi_activity.h"
 #include "console_echo.h"
 #include "file_panels.h"
@@ -199,6 +200,7 @@ void VylApplication::initialise(const juce::String &)
     editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
     editor_set_host_palette(sorn_default_color_rgba);
     editor_set_parameter_calls(parameter_api_objectisparameter, parameter_api_getparamname);
+    vyl::app::install_mapping_calls();
     vylapplication_init();
     vylserver_getremoteurl(); // "/sms PORT" listens from launch
     // The patchers of the last run come back before the ones asked for now.

@@ -64,6 +64,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},
+    {".vylmap", "vMap", 0, "Vyl Mapping", "vylmapping"},
     {".vylpresets", "JSON", 0, "Vyl presets", "presetfile"},
     {".mid", "Midi", 0, "MIDI file", "midifile"},
     {".midi", "Midi", 0, "MIDI file", "midifile"},

@@ -23,4 +23,5 @@ void midiobjects_initclasses(void)
         init();
     sched_set_stdin_sendinput_method(stdin_sendinput);
     sched_set_stdin_handlemapping_method(stdin_handlemapping);
+    vyl::midi::midi_mapping_output_init();
 }

@@ -14,6 +14,9 @@
 
 namespace vyl::midi {
 
+/* Hands parameter mapping the MIDI output it sends feedback through. */
+void midi_mapping_output_init();
+
 /* Room of the text an "assist" method writes into. */
 constexpr long k_assist_size = 512;
 

@@ -8,6 +8,7 @@
 
 #include "param_hub.h"
 #include "param_hub_internal.h"
+#include "parameter_map_internal.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/parameter.h"
@@ -176,6 +177,7 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
     } else if (msg == entry_new && from == &names_of(x->owner)->ob) {
         if (t_param_object *record = record_of_key(from, data)) {
             param_hub_add_parameter(x, record);
+            map_record_registered(x->owner, record);
             tell_clients(x, "param_add", record);
         }
     } else if (msg == entry_free && from == &names_of(x->owner)->ob) {
@@ -329,6 +331,13 @@ void param_hub_make_tables(t_object *holder)
 t_object *param_hub_getscheduler(t_object *hub)
 {
     return static_cast<t_object *>(object_method(hub, gensym("getscheduler")));
+}
+
+t_param_object *param_hub_record_named(t_object *holder, t_symbol *longname)
+{
+    t_object *hub = holder ? parameter_get_hub_for_patcher(holder, 0) : nullptr;
+    t_hashtab *names = names_of(hub ? as_hub(hub)->owner : holder);
+    return names && longname ? record_of_key(names, longname) : nullptr;
 }
 
 } // namespace vyl::params

@@ -368,6 +368,7 @@ void param_hub_update_values_for_param(t_object *hub, t_param_object *x)
         create_param_automation(h, x);
     handle_blobchanged(h, x);
     object_notify(hub, gensym("parameter_valuemodified"), x->parameter_longname);
+    parameter_map_valueof_set(h->owner, x->parameter_longname);
     if (param_object_is_visible(x))
         s->value_changed.store(1);
     if (s->value_changed_qelem)

@@ -163,6 +163,8 @@ void param_hub_addsetmethods(t_class *c);
 /* ---- The host side (param_hub_host.cpp, param_hub_host_queries.cpp) ---- */
 /* The record the host knows by index i, or null. */
 t_param_object *param_hub_record_at(t_param_hub *x, t_atom_long index);
+/* The record of the holder's name table under that long name, or null. */
+t_param_object *param_hub_record_named(t_object *holder, t_symbol *longname);
 /* New touched arrays of the given capacity, under their lock. */
 void param_hub_make_touched(t_param_hub *x, size_t capacity);
 /* Takes the record out of the touched arrays, under their lock. */

@@ -396,6 +396,12 @@ void param_object_loadfn(t_param_object *x)
     if (predecessor)
         object_free(predecessor);
     param_object_get_automation_state(x);
+    // A name set through the attribute is in place before the load: the
+    // name it had is the one kept aside.
+    t_symbol *before = nullptr;
+    if (!long_changed && object_obex_lookupsym(x, gensym("old_longname"), &before) == KERNEL_ERR_NONE && before &&
+        before->s_name[0] && before != x->parameter_longname)
+        long_changed = true;
     if (long_changed) {
         object_attr_touch(&x->ob, gensym("parameter_longname"));
         t_symbol *old = nullptr;

@@ -205,10 +205,10 @@ void param_object_parameter_sornval_setter(t_param_object *x, double v)
     param_end_setting_state();
 }
 
+/* The hub's steps after a change run for the record's own output too: the
+   host echo leaves out what the record is busy sending. */
 void param_object_update_values(t_param_object *x)
 {
-    if (busy(x))
-        return;
     if (t_object *hub = param_object_get_hub(x))
         param_hub_update_values_for_param(hub, x);
 }

@@ -231,6 +231,10 @@ t_atom_long msg_mapping_state(t_jpatchercontroller *x, t_symbol *s, long argc, t
     t_dictionary *now = dictionary_new();
     if (hooks().map_appendtodictionary)
         hooks().map_appendtodictionary(x->c_patcher, now);
+    // An empty table is saved as an empty "parameter_map", so that undo
+    // empties the table again.
+    if (!dictionary_hasentry(now, gensym("parameter_map")))
+        dictionary_appenddictionary(now, gensym("parameter_map"), &dictionary_new()->d_ob);
     return mapping_edit(x, s, {obj_atom(&now->d_ob)}, s, {dictionary_copy(d)}, [&]() -> t_atom_long {
         if (hooks().map_fromdictionary_direct)
             hooks().map_fromdictionary_direct(x->c_patcher, d, 1);

@@ -229,6 +229,9 @@ public:
         void (*mappingEnabled)(t_object *patcher, t_symbol *kind, long on) = nullptr;
         t_symbol *(*parameterName)(t_object *object) = nullptr;
         long (*isMapped)(t_object *patcher, t_object *object, t_symbol *kind) = nullptr;
+        void (*learningFocusChanged)(t_object *patcher, t_object *box) = nullptr;
+        long (*deleteMapping)(t_object *patcher, t_object *box, t_symbol *kind) = nullptr;
+        void (*viewMade)(t_object *patcher, t_object *view) = nullptr;
     };
     static OutsideCalls s_outsideCalls;
     /* The keys a key-down was sent for and no key-up yet, for every canvas. */

@@ -462,3 +462,17 @@ void editor_set_parameter_calls(long (*isParameter)(t_object *, t_object *),
     // The canvas asks by the box's object alone, which is its own context.
     calls.parameterName = parameterName ? +[](t_object *object) { return s_parameter_name(object, object); } : nullptr;
 }
+
+void editor_set_mapping_calls(void (*mappingEnabled)(t_object *, t_symbol *, long),
+                              long (*isMapped)(t_object *, t_object *, t_symbol *),
+                              void (*learningFocusChanged)(t_object *, t_object *),
+                              long (*deleteMapping)(t_object *, t_object *, t_symbol *),
+                              void (*viewMade)(t_object *, t_object *))
+{
+    auto &calls = vyl::editor::PatcherComponent::s_outsideCalls;
+    calls.mappingEnabled = mappingEnabled;
+    calls.isMapped = isMapped;
+    calls.learningFocusChanged = learningFocusChanged;
+    calls.deleteMapping = deleteMapping;
+    calls.viewMade = viewMade;
+}

@@ -105,6 +105,8 @@ void PatcherComponent::setCurrentUseBox(BoxComponent *box)
 void PatcherComponent::setLearningFocusBox(BoxComponent *box, bool reveal)
 {
     learningFocusBox = box;
+    if (s_outsideCalls.learningFocusChanged)
+        s_outsideCalls.learningFocusChanged(patcher, box ? box->box : nullptr);
     if (box && reveal && patcherView)
         object_method(patcherView, gensym("reveal"), jbox_get_object(box->box));
     if (juce::Component *overlay = getMappingOverlayComponent())

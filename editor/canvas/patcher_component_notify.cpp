@@ -325,9 +325,7 @@ void PatcherComponent::patcherviewnotify_mappingenabled(bool enabled, t_symbol *
     for (SelectableComponent *s : selectedBoxes.getItemArray())
         if (auto *c = dynamic_cast<BoxComponent *>(s);
             c && s_outsideCalls.objectIsParameter && s_outsideCalls.objectIsParameter(patcher, c->box)) {
-            learningFocusBox = c;
-            if (overlay)
-                overlay->repaint();
+            setLearningFocusBox(c, false);
             break;
         }
     deselectAll(SELECTION_BOXES);

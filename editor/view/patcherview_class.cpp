@@ -190,6 +190,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     if (x->patcherframe)
         x->patcherframe->updateTabs();
     jboxgroup_attach_patcherview(&x->ob);
+    follow_mapping_mode(x);
     count_instances(+1);
     return x;
 }
@@ -304,6 +305,7 @@ void patcherview_initclass(void)
     add_find_methods(c);
     add_command_methods(c);
     add_window_methods(c);
+    add_mapping_methods(c);
     add_service_methods(c);
     add_image_methods(c);
     add_forwarding_methods(c);

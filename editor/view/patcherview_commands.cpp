@@ -672,9 +672,7 @@ void add_command_methods(t_class *c)
         add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
-    for (const char *name :
-         {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})
-        add_command(c, as_method(do_nothing), as_method(never_enabled), name, 0);
+    add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);

@@ -72,6 +72,7 @@ typedef struct _patcherview {
     t_pvselinfo selinfo;
     long selinfoserial;
     long selinfofills; /* how often the facts were gathered: a measure */
+    t_symbol *mappingkind; /* the source type learnt in mapping mode, else empty */
 } t_patcherview;
 
 namespace vyl::editor::view {
@@ -119,6 +120,11 @@ long insert_flags(t_patcherview *x);
    (patcherview_window.cpp). */
 void add_command_methods(t_class *c);
 void add_window_methods(t_class *c);
+/* Mapping mode: the table's view messages and the mapping commands
+   (patcherview_mapping.cpp). */
+void add_mapping_methods(t_class *c);
+/* A new view of a patcher in mapping mode is told so, as every view was. */
+void follow_mapping_mode(t_patcherview *x);
 /* The view's services around its canvas and its mouse listeners
    (patcherview_services.cpp); the listeners go before the canvas. */
 void add_service_methods(t_class *c);

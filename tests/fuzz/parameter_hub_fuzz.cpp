@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "parameter_fuzz_owner.h"
 #include "parameter_fuzz_setup.h"
 #include "param_object.h"
 #include "vyl/internal/attribute.h"
@@ -25,40 +26,10 @@ namespace {
 t_object *s_patcher = nullptr;
 t_object *s_hub = nullptr;
 
-struct Owner {
-    t_object ob;
-    double value;
-};
-
-t_kernel_err owner_get(Owner *x, t_object *, long *count, t_atom **atoms)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setfloat(*atoms, x->value);
-    *count = 1;
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err owner_set(Owner *x, t_object *, long count, t_atom *atoms)
-{
-    if (count > 0)
-        x->value = atom_getfloat(atoms);
-    return KERNEL_ERR_NONE;
-}
-
 /* A parameter of the type and visibility, named as given. */
 void add_parameter(t_class *c, const char *longname, int32_t type, char invisible)
 {
-    auto *owner = static_cast<Owner *>(object_alloc(c));
-    object_obex_store(owner, gensym("#P"), s_patcher);
-    auto *r = static_cast<t_param_object *>(object_new(gensym("nobox"), gensym("param_object"), owner));
-    require(r != nullptr);
-    object_obex_storeflags(owner, gensym("_parameter"), &r->ob, OBJ_FLAG_REF);
-    r->parameter_longname = gensym(longname);
-    param_object_loadfn(r);
-    r->parameter_type = type;
-    r->parameter_invisible = invisible;
+    vyl::fuzz::add_parameter(c, s_patcher, longname, type)->parameter_invisible = invisible;
 }
 
 } // namespace
@@ -68,9 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     vyl::fuzz::start_parameters();
     s_patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
     require(s_patcher != nullptr);
-    t_class *c = class_new("fuzz_param_owner", nullptr, nullptr, sizeof(Owner), nullptr, 0);
-    class_addattr(c, attribute_new("valueof", gensym("float64"), 0, as_method(owner_get), as_method(owner_set)));
-    class_register(gensym("nobox"), c);
+    t_class *c = vyl::fuzz::owner_class("fuzz_param_owner");
     add_parameter(c, "n", TYPE_FLOAT, VIS_AUTOMATED);
     add_parameter(c, "i", TYPE_INT, VIS_STORED_ONLY);
     add_parameter(c, "e", TYPE_ENUM, VIS_STORED_ONLY);

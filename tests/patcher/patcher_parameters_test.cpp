@@ -113,8 +113,10 @@ TEST_F(PatcherParameters, ParametersAndMappingsOfTheWrongShapeAreReportedAndLeft
         {R"("parameters":[1,2],"parameter_map":5)", "", "", "\"parameters\" is not a dictionary"},
         {R"("parameters":"x","parameter_map":{"midi":7,"joystick":{"a":{"srcname":"b"}}})", "", "",
          "source type joystick is not known"},
-        {R"("parameter_map":{"midi":{"a":{"min":1},"b":3,"c":{"srcname":"c1","min":"low"}}})", "",
-         R"({"midi":{"c":{"srcname":"c1","min":0.0,"max":1.0}}})", "mapping of b is not readable"},
+        {R"("parameter_map":{"midi":{"a":{"min":1},"b":3,"c":{"srcname":"c1","min":"low"}}})", "", "",
+         "mapping of c is not readable"},
+        {R"("parameter_map":{"midi":{"b":3,"c":{"srcname":"c1","min":-1}}})", "",
+         R"({"midi":{"c":{"srcname":"c1","min":-1.0,"max":1.0}}})", "mapping of b is not readable"},
     };
     for (const Case &c : cases) {
         LogCapture log;

@@ -324,6 +324,22 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+mapping_loopback)
+    # A controller from the loopback port drives the parameter it is mapped
+    # to, and the parameter's value goes back out of the output port whose
+    # mapping switch is on: ctlin hears the controller a second time.
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    app_in_home
+    timeout 60 "$vyl" --headless "$(patcher mapping_loopback)" >"$out" 2>"$err" &
+    pid=$!
+    wait_until 300 '[ "$(grep -sc "^ctl: 64 7 1" "$out")" -ge 2 ]'
+    kill -TERM "$pid"
+    wait "$pid"
+    expect_out "gain: 50.393701"
+    [ "$(grep -c "^ctl: 64 7 1" "$out")" -ge 2 ] || fail "the mapped value did not come back from the output port"
+    ;;
 parameter_initial)
     # Two parameters of the test external: the one whose initial value is
     # switched on takes it once the patcher is loaded, the other keeps the

@@ -1093,6 +1093,38 @@ key_shortcuts)
     [ "$(grep -c '^print: ' "$out")" = 2 ] || fail "the key object heard the shortcuts: $(grep '^print: ' "$out" | tr '\n' ' ')"
     stop
     ;;
+key_mapping)
+    # In key mapping mode (a "mappings" box switched it on at load) Tab
+    # gives the parameter's box the learning focus and a key pressed maps
+    # it; after Escape ends the mode, that key toggles the parameter.
+    # The application beside its resources and the test external.
+    mkdir -p "$home/app"
+    cp -r "$(dirname "$vyl")/resources" "$home/app/"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    cp "$here/key_mapping.patcher" "$home/m.vylpat"
+    start "$home/m.vylpat"
+    window=$(window_named m)
+    focus "$window"
+    keys "$window" Tab q Escape
+    keys "$window" q
+    wait_for_line "$out" "gain: 1.000000" || fail "the key learnt in mapping mode did not toggle the parameter"
+    keys "$window" w
+    keys "$window" q
+    wait_for_line "$out" "gain: 0.000000" || fail "the mapped key did not toggle the parameter back"
+    [ "$(grep -c '^gain: ' "$out")" = 2 ] || fail "another key drove the parameter: $(grep '^gain: ' "$out" | tr '\n' ' ')"
+    # The mapping is an edit of the patcher: saved, it is in the document.
+    keys "$window" ctrl+s
+    for _ in $(seq 50); do
+        grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" && break
+        sleep 0.1
+    done
+    grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
+    stop
+    ;;
 select_all)
     # Select All selects every box of an unlocked patcher, from the key
     # (Ctrl+A) and from the Edit menu: Delete after it leaves none.

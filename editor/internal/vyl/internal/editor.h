@@ -73,6 +73,17 @@ void editor_set_key_calls(long (*keydown)(long character, long extra, long modif
 void editor_set_parameter_calls(long (*isParameter)(t_object *context, t_object *box),
                                 t_symbol *(*parameterName)(t_object *context, t_object *box));
 
+/* The parameter mappings the canvas reaches in mapping mode: mapping mode
+   switched for a source type (off with on 0), whether a box's object is
+   mapped from that type, the learning focus moved to a box (null: none),
+   the focused box's mapping of that type deleted as an undoable step, and
+   a new view told of the mapping mode its patcher is in. */
+void editor_set_mapping_calls(void (*mappingEnabled)(t_object *patcher, t_symbol *kind, long on),
+                              long (*isMapped)(t_object *patcher, t_object *object, t_symbol *kind),
+                              void (*learningFocusChanged)(t_object *patcher, t_object *box),
+                              long (*deleteMapping)(t_object *patcher, t_object *box, t_symbol *kind),
+                              void (*viewMade)(t_object *patcher, t_object *view));
+
 /* The inspector's call that shows the inspector of the view's selected
    boxes (in the view's sidebar when `sidebar`) and answers the view that
    shows it; without it nothing opens and the answer is null. */

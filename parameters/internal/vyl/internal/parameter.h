@@ -105,6 +105,64 @@ typedef struct _midi_eventnotification {
    The MIDI input path goes on to the MIDI objects whatever it answers. */
 t_atom_long parameter_map_global_midievent(t_midi_eventnotification *event);
 
+/* ---- Mappings ---- */
+/* The table of the patcher's top patcher, made when missing. */
+t_object *parameter_map_initpatcher(t_object *patcher);
+long parameter_map_ismapped(t_object *patcher, t_symbol *type, t_symbol *longname);
+/* 1 in mapping mode; *type the learning source type, or the empty symbol
+   when not in mapping mode (untouched without a table). */
+long parameter_map_ismapping(t_object *patcher, t_symbol **type);
+long parameter_map_mapcount_forsource(t_object *patcher, t_symbol *type);
+/* After a parameter's value changed: its MIDI feedback. */
+long parameter_map_valueof_set(t_object *patcher, t_symbol *longname);
+/* Mapping mode on for a registered source type, or off; -1 for a type
+   that is not registered. */
+long parameter_map_mappingenabled(t_object *patcher, t_symbol *type, long on);
+/* In mapping mode, the parameter's box becomes every view's learning
+   focus; a view that moved its focus itself tells the table the box. */
+void parameter_map_setlearning_forparameter(t_object *patcher, t_symbol *longname);
+void parameter_map_learningfocus_changed(t_object *patcher, t_object *box);
+/* A view made while the patcher is in mapping mode hears "mappingenabled". */
+void parameter_map_view_made(t_object *patcher, t_object *view);
+/* Undoable edits: one mapping deleted; every mapping deleted. */
+long parameter_map_deletemap_forsource(t_object *patcher, t_symbol *type, t_symbol *longname);
+long parameter_map_deletemaps(t_object *patcher);
+long parameter_map_active(t_object *patcher, t_symbol *type, t_symbol *longname, long on);
+/* Mapping files: a null name asks with a dialog.  0, or -1 when nothing
+   was written or read. */
+long parameter_map_savemappings(t_object *patcher, const char *filename);
+long parameter_map_loadmappings(t_object *patcher, const char *filename);
+/* The Mappings window of the patcher's table, when the window classes are
+   registered; null otherwise. */
+t_object *parameter_map_showmappings(t_object *patcher);
+
+long parameter_map_global_verify_srctype(t_symbol *type);
+/* The source type at that place of the registration order ("midi",
+   "key"); the empty symbol past them. */
+t_symbol *parameter_map_global_getsrctype(long index);
+/* The readable name of a source name; null for a MIDI name of no form. */
+t_symbol *parameter_map_readablesrcname_fromsrcname(t_symbol *type, t_symbol *name);
+/* One control's event to every table: bit 0 of the result when a table
+   used it, 2 for a type that is not registered; flags -1 take the
+   source's own. */
+long parameter_map_global_sourceevent_flags(t_symbol *type, t_symbol *name, t_atom_long rawvalue, double value,
+                                            long flags);
+
+/* What mapping needs of the MIDI system, which installs it: whether some
+   output port carries mapping, sending to each such port (the status
+   byte's channel is taken relative to the port's offset there), and
+   opening the ports for learning. */
+typedef struct _parameter_map_midi_calls {
+    long (*has_outgoing_mapping)(void);
+    void (*send)(t_atom_long channel, const unsigned char *bytes, long count);
+    void (*openports)(void);
+} t_parameter_map_midi_calls;
+void parameter_map_set_midi_calls(const t_parameter_map_midi_calls *calls);
+const t_parameter_map_midi_calls *parameter_map_midi_calls(void);
+/* The character the keyboard layout gives an X11 keycode without
+   modifiers (0 for none), which the application installs. */
+void parameter_map_set_key_layout(long (*character_of_keycode)(long keycode));
+
 /* The palette colour a class attribute is bound to (and its flags), or
    null; and the style that colours bound with flag 1 went into, or null. */
 t_symbol *parameter_palette_registration(t_symbol *classname, t_symbol *attribute, long *flags);
