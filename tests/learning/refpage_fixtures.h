@@ -1,11 +1,12 @@
 // Reference pages on a temporary search path: a folder of the temporary
 // home joins the search path, pages are written into it, and the cache is
-// emptied around each test.
+// emptied around each test (TempPages serves fixtures of other kinds).
 #ifndef VYL_TESTS_REFPAGE_FIXTURES_H
 #define VYL_TESTS_REFPAGE_FIXTURES_H
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "temp_home.h"
@@ -17,21 +18,20 @@
 #include "vyl/refpage.h"
 #include "vyl/vyl.h"
 
-class RefpageTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { startup_application(); }
-
-    void SetUp() override
+/* Pages in a folder of the temporary home that joins the search path
+   while the object lives; the cache is emptied around it. */
+class TempPages {
+public:
+    explicit TempPages(TempHome &home) : home(home), folder(home.folder("pages"))
     {
-        pages = home.folder("pages");
         char name[MAX_PATH_CHARS];
         t_pathid path = 0;
-        ASSERT_EQ(path_frompathname(pages.c_str(), &path, name), 0);
+        EXPECT_EQ(path_frompathname(folder.c_str(), &path, name), 0);
         path_build(path_listhead(PATHLIST_SEARCH), path, 1);
         object_refpage_invalidate_cache();
     }
 
-    void TearDown() override
+    ~TempPages()
     {
         object_refpage_invalidate_cache();
         path_freecache();
@@ -40,16 +40,35 @@ protected:
         path_freeunlinked();
     }
 
-    /* A page for the class; the search path learns of it. */
-    void page(const std::string &classname, const std::string &xml)
+    /* A file of the folder (a page is CLASS.vylref.xml); the search path
+       learns of it. */
+    void file(const std::string &name, const std::string &contents)
     {
-        home.file("pages/" + classname + ".vylref.xml", xml);
+        home.file("pages/" + name, contents);
         path_freecache();
         path_buildcache();
     }
 
+    void page(const std::string &classname, const std::string &xml) { file(classname + ".vylref.xml", xml); }
+
+    TempHome &home;
+    const std::string folder;
+};
+
+class RefpageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startup_application(); }
+
+    void SetUp() override { temp = std::make_unique<TempPages>(home); pages = temp->folder; }
+
+    void TearDown() override { temp.reset(); }
+
+    /* A page for the class; the search path learns of it. */
+    void page(const std::string &classname, const std::string &xml) { temp->page(classname, xml); }
+
     TempHome home;
     std::string pages;
+    std::unique_ptr<TempPages> temp;
 };
 
 #endif
