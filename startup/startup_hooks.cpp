@@ -412,10 +412,16 @@ void install_patcher_hooks()
     jpatcher_set_help_hooks(&help);
     // The reference lookups read the object-name table; an object whose
     // parameter is enabled borrows the parameters' shared documentation.
-    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname, [](t_object *x) {
-        t_symbol *enable = gensym("parameter_enable");
-        return x && object_attr_get(x, enable) && object_attr_getlong(x, enable) ? 1L : 0L;
-    }};
+    // The reference sidebar ticks its menu items through the commands.
+    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname,
+                                            [](t_object *x) {
+                                                t_symbol *enable = gensym("parameter_enable");
+                                                return x && object_attr_get(x, enable) &&
+                                                               object_attr_getlong(x, enable)
+                                                           ? 1L
+                                                           : 0L;
+                                            },
+                                            jmenu_command_setstate};
     refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
@@ -547,6 +553,7 @@ void fill_interface_slots()
         {"browsermodel_initclass", browsermodel_initclass},
         {"browsercategories_initclass", browsercategories_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
+        {"refbarwindow_initclass", refbarwindow_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

@@ -2,8 +2,9 @@
  * What the reference lookups ask of the layers beside them, filled at
  * start-up: the object-name table's help name of an object name (non-zero
  * when the name is in the table; at most 256 bytes), the file that
- * registered a help name, and whether an object is a parameter.  Empty:
- * no name is in the table and no object is a parameter.
+ * registered a help name, whether an object is a parameter, and the
+ * check mark of a menu command.  Empty: no name is in the table, no object
+ * is a parameter and no mark is set.
  */
 #ifndef VYL_INTERNAL_REFPAGE_HOOKS_H
 #define VYL_INTERNAL_REFPAGE_HOOKS_H
@@ -18,7 +19,11 @@ typedef struct refpage_hooks {
     short (*helpname)(char *out, t_symbol *objectname);
     t_symbol *(*filename_for_helpname)(t_symbol *helpname);
     long (*is_parameter)(t_object *x);
+    long (*set_command_state)(t_symbol *command, long state);
 } t_refpage_hooks;
+
+/* Registers the reference sidebar "refbarwindow" (nobox). */
+void refbarwindow_initclass(void);
 
 void refpage_set_hooks(const t_refpage_hooks *hooks);
 const t_refpage_hooks &refpage_hooks();
