@@ -9,6 +9,7 @@
  * with nothing selected shows that namespace's operators.
  */
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -523,11 +524,16 @@ void set_active_view(t_refbarwindow *x, t_object *view)
     attach(x, view);
 }
 
+/* The view a window shows, its answer to "getassoc". */
+t_object *associated_view(t_object *window)
+{
+    return window && zgetfn(window, sym("getassoc")) ? static_cast<t_object *>(object_method(window, sym("getassoc")))
+                                                     : nullptr;
+}
+
 void follow_window(t_refbarwindow *x, t_object *window)
 {
-    t_object *view = nullptr;
-    if (window && zgetfn(window, sym("getassoc")))
-        object_method(window, sym("getassoc"), &view);
+    t_object *view = associated_view(window);
     if (!x->owner || !window || window != x->holder || view == x->view || (view && view == x->activeview))
         return;
     t_object *current = nullptr;
@@ -800,8 +806,9 @@ void make_view(t_refbarwindow *x, bool standalone)
     t_atom args[2];
     atom_setobj(args, x->patcher);
     atom_setsym(args + 1, sym(""));
+    // The view makes a window of its own when given the patcher alone.
     x->view = static_cast<t_object *>(
-        object_new_typed(sym("nobox"), sym("patcherview"), standalone ? 2 : 1, args));
+        object_new_typed(sym("nobox"), sym("patcherview"), standalone ? 1 : 2, args));
     if (!x->view)
         return;
     attach(x, x->view);
@@ -922,6 +929,29 @@ void refbarwindow_free(t_refbarwindow *x)
 }
 
 } // namespace
+
+void refbarwindow_showpage(t_symbol *page)
+{
+    if (empty(page))
+        return;
+    t_object *app = application();
+    t_object *window = app ? object_attr_getobj(app, sym("activewindow")) : nullptr;
+    t_object *view = associated_view(window);
+    t_object *controller = view ? object_attr_getobj(view, sym("drawercontroller")) : nullptr;
+    if (controller && zgetfn(controller, sym("showreference"))) {
+        object_method(controller, sym("showreference"), page);
+        return;
+    }
+    refbarwindow_initclass();
+    t_atom args[4];
+    atom_setsym(args, page);
+    atom_setsym(args + 1, sym(""));
+    atom_setlong(args + 2, 0);
+    atom_setobj(args + 3, nullptr);
+    auto *sidebar = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("refbarwindow"), 4, args));
+    if (sidebar && !object_method(sidebar, sym("makepatcherview"), reinterpret_cast<void *>(t_atom_long(1))))
+        object_free(sidebar);
+}
 
 void refbarwindow_initclass(void)
 {

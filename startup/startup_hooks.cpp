@@ -404,10 +404,8 @@ void install_patcher_hooks()
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
     help.refpage_name = object_refpage_objname2objname;
-    help.show_refpage = [](t_symbol *page) {
-        if (t_object *app = vylapp_get())
-            object_method(app, gensym("showdoc"), gensym((std::string("#vylobject/") + page->s_name).c_str()));
-    };
+    // Reference pages show in the reference sidebar.
+    help.show_refpage = refbarwindow_showpage;
     help.open_help = open_help_patcher;
     jpatcher_set_help_hooks(&help);
     // The reference lookups read the object-name table; an object whose

@@ -5,10 +5,13 @@
  * Console's sidebar view on first use and asks its view to show it, and
  * keeps the sidebar's width ("drawerwidth").  The Inspector tab shows the
  * inspector of the current tab's selection, which the inspector's own
- * controller puts into the drawer.  Tabs whose contents are not built yet
- * (reference) do nothing when chosen.
+ * controller puts into the drawer.  The Reference tab shows a reference
+ * sidebar ("refbarwindow") for the selected object or the patcher's file,
+ * made anew whenever that name changes.
  */
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "../console/vylwindowcontroller.h"
 #include "vyl/internal/atom.h"
@@ -24,6 +27,10 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/attr_attr.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/memory.h"
+#include "vyl/refpage.h"
 #include "vyl/translation.h"
 
 namespace {
@@ -34,6 +41,7 @@ struct t_drawercontroller {
     t_object *activeview;
     t_symbol *activeviewname;
     t_object *consoleview;
+    t_object *referenceview;
     t_atom_long drawerwidth;
 };
 
@@ -60,15 +68,17 @@ void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
 
 void drawercontroller_free(t_drawercontroller *x)
 {
-    if (x->activeview && x->activeview != x->consoleview)
+    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
         object_detach_byptr(x, x->activeview);
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
     x->activeview = x->ownerview = nullptr;
-    if (t_object *console = x->consoleview) {
-        x->consoleview = nullptr;
-        object_detach_byptr(x, console);
-        object_method(console, gensym("close"));
+    for (t_object **made : {&x->consoleview, &x->referenceview}) {
+        if (t_object *view = *made) {
+            *made = nullptr;
+            object_detach_byptr(x, view);
+            object_method(view, gensym("close"));
+        }
     }
 }
 
@@ -82,6 +92,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->ownerview = nullptr;
     if (sender == x->consoleview)
         x->consoleview = nullptr;
+    if (sender == x->referenceview)
+        x->referenceview = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -93,10 +105,10 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
                          : nullptr;
     if (view == x->activeview)
         return KERNEL_ERR_NONE;
-    if (x->activeview && x->activeview != x->consoleview)
+    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
         object_detach_byptr(x, x->activeview);
     x->activeview = view;
-    if (view && view != x->consoleview)
+    if (view && view != x->consoleview && view != x->referenceview)
         object_attach_byptr(x, view);
     return KERNEL_ERR_NONE;
 }
@@ -137,6 +149,97 @@ void drawercontroller_inspector(t_object *controller, long editname)
     editor_open_inspector(view ? view : x->ownerview, editname != 0, 1);
 }
 
+namespace {
+
+/* The first selected box's object of the owner's current tab, or null. */
+t_object *selected_object(t_drawercontroller *x)
+{
+    t_object *view = nullptr;
+    object_method(x->ownerview, gensym("currenttabpatcherview"), &view);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!view || object_attr_getvalueof(view, gensym("selectedboxes"), &count, &atoms) != KERNEL_ERR_NONE)
+        return nullptr;
+    t_object *box = count > 0 ? static_cast<t_object *>(atom_getobj(atoms)) : nullptr;
+    sysmem_freeptr(atoms);
+    return box ? jbox_get_object(box) : nullptr;
+}
+
+/* The name a reference sidebar shows: the object's help name, else the
+   owner's patcher's file name without its suffix. */
+std::string help_name(t_drawercontroller *x, t_object *object)
+{
+    if (object) {
+        char buf[1024];
+        std::strncpy(buf, object_classname(object)->s_name, sizeof buf - 1);
+        buf[sizeof buf - 1] = 0;
+        object_gethelpfilename(object, buf);
+        return buf;
+    }
+    t_object *patcher = object_attr_getobj(x->ownerview, gensym("patcher"));
+    t_symbol *file = patcher ? jpatcher_get_filename(patcher) : nullptr;
+    std::string name = file ? file->s_name : "";
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+void show_reference(t_drawercontroller *x, const std::string &name, t_symbol *refname)
+{
+    if (!name.empty() && x->referenceview) {
+        t_object *old = x->referenceview;
+        x->referenceview = nullptr;
+        object_detach_byptr(x, old);
+        object_method(old, gensym("close"));
+    } else if (name.empty() && x->referenceview) {
+        drawercontroller_openview(&x->ob, x->referenceview);
+        return;
+    }
+    t_atom args[4];
+    atom_setsym(args, gensym(name.c_str()));
+    atom_setsym(args + 1, refname ? refname : gensym(""));
+    atom_setlong(args + 2, 0);
+    atom_setobj(args + 3, x->ownerview);
+    auto *sidebar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("refbarwindow"), 4, args));
+    t_object *view = sidebar ? static_cast<t_object *>(object_method(sidebar, gensym("makepatcherview"),
+                                                                     reinterpret_cast<void *>(t_atom_long(1))))
+                             : nullptr;
+    if (!view) {
+        if (sidebar)
+            object_free(sidebar);
+        object_method(x->ownerview, gensym("deactivatedrawerview"), x->ownerview);
+        return;
+    }
+    x->referenceview = view;
+    object_attach_byptr(x, view);
+    drawercontroller_openview(&x->ob, view);
+}
+
+} // namespace
+
+void drawercontroller_reference(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Reference");
+    t_object *object = selected_object(x);
+    char refname[1024] = "";
+    if (object)
+        object_getrefpagefilename(object, refname);
+    show_reference(x, help_name(x, object), refname[0] ? gensym(refname) : nullptr);
+}
+
+void drawercontroller_showreference(t_object *controller, t_symbol *name)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview || !name || !name->s_name[0])
+        return;
+    x->activeviewname = gensym_tr("Reference");
+    show_reference(x, name->s_name, nullptr);
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -166,6 +269,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_vylwindow(controller);
     else if (tab == gensym_tr("Inspector"))
         drawercontroller_inspector(controller, 0);
+    else if (tab == gensym_tr("Reference"))
+        drawercontroller_reference(controller);
     else
         x->activeviewname = tab;
 }
@@ -177,6 +282,7 @@ void drawercontroller_initclass(void)
     t_class *c = class_new("drawercontroller", as_method(drawercontroller_new), as_method(drawercontroller_free),
                            sizeof(t_drawercontroller), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(drawercontroller_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(drawercontroller_showreference), "showreference", ATOMTYPE_SYM, 0);
     class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, as_method(activeview_set),
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
     class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,

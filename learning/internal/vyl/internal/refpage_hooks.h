@@ -24,6 +24,9 @@ typedef struct refpage_hooks {
 
 /* Registers the reference sidebar "refbarwindow" (nobox). */
 void refbarwindow_initclass(void);
+/* Shows a class's reference: in the Reference tab of the front patcher
+   window, else in a sidebar window of its own. */
+void refbarwindow_showpage(t_symbol *page);
 
 void refpage_set_hooks(const t_refpage_hooks *hooks);
 const t_refpage_hooks &refpage_hooks();
