@@ -3,7 +3,8 @@
  * window: it remembers the view that made it, the view its drawer shows
  * ("activeview") and the tab last chosen ("activeviewname"), makes the
  * Console's sidebar view on first use and asks its view to show it, and
- * keeps the sidebar's width ("drawerwidth").  The Inspector tab shows the
+ * keeps the sidebar's width ("drawerwidth": the view's own, else the
+ * preference, 400 until the user drags the drawer wider or narrower).  The Inspector tab shows the
  * inspector of the current tab's selection, which the inspector's own
  * controller puts into the drawer.  The Reference tab shows a reference
  * sidebar ("refbarwindow") for the selected object or the patcher's file,
@@ -30,6 +31,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
+#include "vyl/preferences.h"
 #include "vyl/refpage.h"
 #include "vyl/translation.h"
 
@@ -42,10 +44,10 @@ struct t_drawercontroller {
     t_symbol *activeviewname;
     t_object *consoleview;
     t_object *referenceview;
-    t_atom_long drawerwidth;
 };
 
 t_class *s_class = nullptr;
+t_atom_long s_drawerwidth = 400; // the "drawerwidth" preference
 
 t_symbol *console_title()
 {
@@ -110,6 +112,48 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
     x->activeview = view;
     if (view && view != x->consoleview && view != x->referenceview)
         object_attach_byptr(x, view);
+    return KERNEL_ERR_NONE;
+}
+
+t_atom_long own_width(t_drawercontroller *x)
+{
+    return x->ownerview ? object_attr_getlong(x->ownerview, gensym("drawerwidth")) : 0;
+}
+
+t_kernel_err drawerwidth_get(t_drawercontroller *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    const t_atom_long own = own_width(x);
+    atom_setlong(*atoms, own ? own : s_drawerwidth);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+/* A window that cannot be resized keeps its own width out of the
+   preference. */
+t_kernel_err drawerwidth_set(t_drawercontroller *x, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && own_width(x) == 0)
+        s_drawerwidth = atom_getlong(atoms);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err preference_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setlong(*atoms, s_drawerwidth);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err preference_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && (atom_gettype(atoms) == ATOMTYPE_LONG || atom_gettype(atoms) == ATOMTYPE_FLOAT))
+        s_drawerwidth = atom_getlong(atoms);
     return KERNEL_ERR_NONE;
 }
 
@@ -287,8 +331,10 @@ void drawercontroller_initclass(void)
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
     class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_drawercontroller, activeviewname))));
-    class_addattr(c, attr_offset_new("drawerwidth", _sym_(long), 0, nullptr, nullptr,
-                                     static_cast<long>(offsetof(t_drawercontroller, drawerwidth))));
+    class_addattr(c, attribute_new("drawerwidth", _sym_(long), 0, as_method(drawerwidth_get),
+                                   as_method(drawerwidth_set)));
+    preferences_define("drawerwidth", "long", "Patcher Drawer Width", "", "Drawer", 0, as_method(preference_get),
+                       as_method(preference_set), PREFERENCES_FLAGS_INVISIBLE);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
