@@ -410,7 +410,8 @@ void install_patcher_hooks()
     jpatcher_set_help_hooks(&help);
     // The reference lookups read the object-name table; an object whose
     // parameter is enabled borrows the parameters' shared documentation.
-    // The reference sidebar ticks its menu items through the commands.
+    // The reference sidebar ticks its menu items through the commands; a
+    // search page opens documents of the kinds a recent item may be.
     static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname,
                                             [](t_object *x) {
                                                 t_symbol *enable = gensym("parameter_enable");
@@ -419,7 +420,12 @@ void install_patcher_hooks()
                                                            ? 1L
                                                            : 0L;
                                             },
-                                            jmenu_command_setstate};
+                                            jmenu_command_setstate, [](t_fourcc *types, short *count) {
+                                                typelist_make(types,
+                                                              TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
+                                                                  TYPELIST_DEVICES | TYPELIST_SNIPPETS,
+                                                              count);
+                                            }};
     refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
