@@ -7,7 +7,6 @@
 #include "view_fixtures.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/markup_box.h"
-#include "vyl/internal/panelboxes.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/internal/refpage_hooks.h"
 #include "vyl/preferences.h"
@@ -21,7 +20,6 @@ protected:
     static void SetUpTestSuite()
     {
         ViewTest::SetUpTestSuite();
-        panelboxes_initclass();
         markup_initclass();
         refbar_initclass();
         refbarwindow_initclass();
