@@ -284,3 +284,31 @@ TEST_F(RefbarWindow, ClosingItsPatcherFreesTheSidebar)
     sidebar = nullptr;
     object_free(sidebar_patcher());
 }
+
+// In a patcher of another namespace with nothing selected, the sidebar
+// lists the namespace's operators (its dictionary bound to its name); a
+// chosen operator's details come from its page in that namespace.
+TEST_F(RefbarWindow, ACodeGenerationPatcherWithNothingSelectedListsItsOperators)
+{
+    t_symbol *space = gensym("w48.zyv");
+    t_dictionary *ops = dictionary_fromjson(R"({"Math":{"w48other":{}}})");
+    space->s_thing = reinterpret_cast<t_object *>(ops);
+    object_attr_setsym(patcher, gensym("classnamespace"), space);
+    open();
+    select({});
+    EXPECT_EQ(digest_line(), "operator list");
+    long count = 0;
+    t_symbol **keys = nullptr;
+    object_method(jbox_get_object(box_of("refbar")), gensym("getcategories"), &count, &keys);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(keys[0]->s_name, "Math");
+    sysmem_freeptr(keys);
+    t_atom pair[2];
+    atom_setsym(pair, gensym("Math"));
+    atom_setsym(pair + 1, gensym("w48other"));
+    object_attr_setvalueof(jbox_get_object(box_of("refbar")), gensym("selecteditem"), 2, pair);
+    EXPECT_EQ(details(), "<o>w48other</o><br /> <description>About w48other</description>");
+    object_attr_setsym(patcher, gensym("classnamespace"), gensym("box"));
+    space->s_thing = nullptr;
+    object_free(ops);
+}
