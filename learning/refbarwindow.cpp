@@ -94,15 +94,6 @@ t_object *application()
     return sym("vyl")->s_thing;
 }
 
-t_dictionary *subdictionary(t_dictionary *d, t_symbol *key)
-{
-    t_object *sub = nullptr;
-    if (!d || !key || !dictionary_entryisdictionary(d, key) ||
-        dictionary_getdictionary(d, key, &sub) != KERNEL_ERR_NONE)
-        return nullptr;
-    return reinterpret_cast<t_dictionary *>(sub);
-}
-
 const char *entry_text(t_dictionary *d, const char *key)
 {
     const char *text = nullptr;
@@ -619,7 +610,7 @@ t_dictionary *seealso_item(t_dictionary *seealsos, t_symbol *name)
     if (!seealsos || dictionary_getkeys(seealsos, &count, &keys) != KERNEL_ERR_NONE)
         return nullptr;
     for (long i = 0; i < count && !found; ++i)
-        found = subdictionary(subdictionary(seealsos, keys[i]), name);
+        found = refpage_subdictionary(refpage_subdictionary(seealsos, keys[i]), name);
     dictionary_freekeys(seealsos, count, keys);
     return found;
 }
@@ -639,11 +630,11 @@ void list_selected(t_refbarwindow *x)
     t_symbol *ns = object_attr_getsym(x->list, sym("classnamespace"));
     ns = empty(ns) ? sym("box") : ns;
     if (x->classinfo) {
-        t_dictionary *category = subdictionary(x->classinfo, key);
+        t_dictionary *category = refpage_subdictionary(x->classinfo, key);
         if (!category)
             return;
         if (key != sym("seealsos")) {
-            if (t_dictionary *item = subdictionary(category, name))
+            if (t_dictionary *item = refpage_subdictionary(category, name))
                 setdetails(x, item, name, nullptr);
             return;
         }

@@ -29,6 +29,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objectinfo.h"
+#include "vyl/internal/refpage_hooks.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/vyl_look_and_feel.h"
@@ -101,14 +102,6 @@ void free_categories(t_refbarbox *x)
     x->table->clear();
 }
 
-t_dictionary *subdictionary(t_dictionary *d, t_symbol *key)
-{
-    t_object *sub = nullptr;
-    if (!d || !dictionary_entryisdictionary(d, key) || dictionary_getdictionary(d, key, &sub) != KERNEL_ERR_NONE)
-        return nullptr;
-    return reinterpret_cast<t_dictionary *>(sub);
-}
-
 /* A digest is kept unless it is the page skeleton's placeholder. */
 t_symbol *usable_digest(t_dictionary *item)
 {
@@ -135,7 +128,7 @@ void add_rows(t_refbarbox *x, Category *c, t_dictionary *entries, t_symbol *kind
         row->name = keys[i];
         row->classnamespace = x->classnamespace;
         row->dragrole = kind;
-        t_dictionary *item = subdictionary(entries, keys[i]);
+        t_dictionary *item = refpage_subdictionary(entries, keys[i]);
         t_symbol *display = nullptr;
         if (item && dictionary_getsym(item, sym("displayname"), &display) == KERNEL_ERR_NONE && !empty(display))
             row->displayname = display;
@@ -154,7 +147,7 @@ void add_seealso_rows(t_refbarbox *x, Category *c, t_dictionary *groups)
     if (!groups || dictionary_getkeys_ordered(groups, &count, &keys) != KERNEL_ERR_NONE)
         return;
     for (long i = 0; i < count; ++i)
-        add_rows(x, c, subdictionary(groups, keys[i]), keys[i]);
+        add_rows(x, c, refpage_subdictionary(groups, keys[i]), keys[i]);
     dictionary_freekeys(groups, count, keys);
 }
 
@@ -179,7 +172,7 @@ void build_class_categories(t_refbarbox *x, t_dictionary *info)
     };
     for (const auto &f : fixed) {
         Category *c = add_category(x, sym(f.key), gensym_tr(f.display));
-        t_dictionary *entries = subdictionary(info, c->key);
+        t_dictionary *entries = refpage_subdictionary(info, c->key);
         if (f.kind)
             add_rows(x, c, entries, sym(f.kind));
         else
@@ -255,7 +248,7 @@ void refbar_dictionary_categories(t_refbarbox *x, t_dictionary *d)
     t_symbol **keys = nullptr;
     if (d && dictionary_getkeys_ordered(d, &count, &keys) == KERNEL_ERR_NONE) {
         for (long i = 0; i < count; ++i)
-            add_rows(x, add_category(x, keys[i], gensym_tr(keys[i]->s_name)), subdictionary(d, keys[i]),
+            add_rows(x, add_category(x, keys[i], gensym_tr(keys[i]->s_name)), refpage_subdictionary(d, keys[i]),
                      sym("object"));
         dictionary_freekeys(d, count, keys);
     }

@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "log_capture.h"
 #include "temp_home.h"
 #include "vyl/internal/pathcache.h"
 #include "vyl/internal/pathlist.h"
@@ -17,6 +19,30 @@
 #include "vyl/pathobject.h"
 #include "vyl/refpage.h"
 #include "vyl/vyl.h"
+
+/* A patcher (current form) that prints its tag when it loads, so the log
+   says which file opened. */
+inline std::string printing_patcher(const std::string &tag)
+{
+    return R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "newobj", "text": "loadbang", "patching_rect": [20, 20, 70, 22]}},
+ {"box": {"id": "obj-2", "vylclass": "newobj", "text": "t )" +
+           tag + R"(", "patching_rect": [20, 60, 110, 22]}},
+ {"box": {"id": "obj-3", "vylclass": "newobj", "text": "print", "patching_rect": [20, 100, 60, 22]}}],
+ "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}},
+           {"patchline": {"source": ["obj-2", 0], "destination": ["obj-3", 0]}}]}})";
+}
+
+/* The tags printed: the log's lines that start with the prefix, each up to
+   its end of line. */
+inline std::vector<std::string> tags_printed(const LogCapture &log, const std::string &prefix)
+{
+    std::vector<std::string> tags;
+    for (std::string line : log.lines())
+        if (line.rfind(prefix, 0) == 0)
+            tags.push_back(line.substr(0, line.find_first_of("\r\n")));
+    return tags;
+}
 
 /* Pages in a folder of the temporary home that joins the search path
    while the object lives; the cache is emptied around it. */

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
 #include "refpage_fixtures.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/post.h"
@@ -37,18 +36,6 @@ t_object *new_listener()
         return made;
     }();
     return static_cast<t_object *>(object_alloc(c));
-}
-
-/* A patcher that prints the tag when it loads. */
-std::string printing(const std::string &tag)
-{
-    return R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
- {"box": {"id": "obj-1", "vylclass": "newobj", "text": "loadbang", "patching_rect": [20, 20, 70, 22]}},
- {"box": {"id": "obj-2", "vylclass": "newobj", "text": "t )" +
-           tag + R"(", "patching_rect": [20, 60, 110, 22]}},
- {"box": {"id": "obj-3", "vylclass": "newobj", "text": "print", "patching_rect": [20, 100, 60, 22]}}],
- "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}},
-           {"patchline": {"source": ["obj-2", 0], "destination": ["obj-3", 0]}}]}})";
 }
 
 std::vector<std::string> &pages_asked()
@@ -98,21 +85,12 @@ protected:
     t_jpatcher_help_hooks saved_hooks = {};
 };
 
-std::vector<std::string> printed_tags(const LogCapture &log)
-{
-    std::vector<std::string> tags;
-    for (std::string line : log.lines())
-        if (line.rfind("w42", 0) == 0)
-            tags.push_back(line.substr(0, line.find_first_of("\r\n")));
-    return tags;
-}
-
 } // namespace
 
 TEST_F(SearchHandler, EachCommandTakesItsAction)
 {
-    temp->file("w42target.vylpat", printing("w42target"));
-    temp->file("w42thing.vylhelp", printing("w42thinghelp"));
+    temp->file("w42target.vylpat", printing_patcher("w42target"));
+    temp->file("w42thing.vylhelp", printing_patcher("w42thinghelp"));
     const struct {
         const char *list;
         std::vector<std::string> printed, heard, pages;
@@ -135,7 +113,7 @@ TEST_F(SearchHandler, EachCommandTakesItsAction)
         pages_asked().clear();
         LogCapture log;
         send(c.list);
-        EXPECT_EQ(printed_tags(log), c.printed) << c.list;
+        EXPECT_EQ(tags_printed(log, "w42"), c.printed) << c.list;
         EXPECT_EQ(heard(), c.heard) << c.list;
         EXPECT_EQ(pages_asked(), c.pages) << c.list;
         const std::string name = std::string(c.list).substr(std::string(c.list).find(' ') + 1);
@@ -157,7 +135,7 @@ TEST_F(SearchHandler, OnloadendReachesItsClients)
 
 TEST_F(SearchHandler, HostileListsOpenNothing)
 {
-    temp->file("w42target.vylpat", printing("w42target"));
+    temp->file("w42target.vylpat", printing_patcher("w42target"));
     const std::string huge(100 * 1024, 'x');
     const struct {
         std::vector<t_atom> list;
@@ -178,7 +156,7 @@ TEST_F(SearchHandler, HostileListsOpenNothing)
         LogCapture log;
         std::vector<t_atom> list = c.list;
         object_method_typed(handler, gensym("list"), long(list.size()), list.data(), nullptr);
-        EXPECT_TRUE(printed_tags(log).empty());
+        EXPECT_TRUE(tags_printed(log, "w42").empty());
     }
     EXPECT_TRUE(heard().empty());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "learning_test_objects.h"
 #include "patcher_fixtures.h"
 #include "refpage_fixtures.h"
 #include "vyl/internal/objectinfo.h"
@@ -46,41 +47,6 @@ const char *const k_untagged = R"(<refpage name="w48plain">
   <methods><method name="bang"><digest>Bang it</digest></method></methods>
 </refpage>)";
 
-juce::Component *s_refbar_component = nullptr;
-
-t_object *new_refbar_view()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("trefbarview", nullptr, nullptr, sizeof(t_object), nullptr, 0);
-        class_addmethod(made, as_method(+[](t_object *, t_object *, juce::Component *component) {
-                            s_refbar_component = component;
-                        }),
-                        "setcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return static_cast<t_object *>(object_alloc(c));
-}
-
-std::vector<std::string> &showdocs()
-{
-    static std::vector<std::string> asked;
-    return asked;
-}
-
-/* Stands for the application object: it writes down "showdoc". */
-t_object *new_application()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("trefbarapp", nullptr, nullptr, sizeof(t_object), nullptr, 0);
-        class_addmethod(made, as_method(+[](t_object *, t_symbol *file) { showdocs().push_back(file->s_name); }),
-                        "showdoc", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return static_cast<t_object *>(object_alloc(c));
-}
-
 class RefbarBox : public patchertest::PatcherTest {
 protected:
     static void SetUpTestSuite()
@@ -98,7 +64,7 @@ protected:
         pages->page("w48thing", k_thing);
         pages->page("w48other", k_other);
         pages->page("w48plain", k_untagged);
-        showdocs().clear();
+        learningtest::documents_shown().clear();
     }
 
     void TearDown() override
@@ -121,9 +87,9 @@ protected:
         box = make(d);
         object_free(d);
         EXPECT_NE(box, nullptr);
-        view = new_refbar_view();
+        view = learningtest::new_contained_view();
         object_method(object(), gensym("newpatcherview"), view);
-        shown = dynamic_cast<refbarComponent *>(s_refbar_component);
+        shown = dynamic_cast<refbarComponent *>(learningtest::contained_component());
         EXPECT_NE(shown, nullptr);
         shown->setBounds(0, 0, 250, 400);
         return shown->getModel();
@@ -237,7 +203,7 @@ TEST_F(RefbarBox, SeeAlsoRowsShowDocumentsByTitleAndObjectsWithTheirDigest)
 TEST_F(RefbarBox, ADoubleClickOpensTheRowsDocumentAndAnArgumentNothing)
 {
     refbar &m = show("w48thing");
-    t_object *application = new_application();
+    t_object *application = learningtest::new_document_app();
     t_object *saved = gensym("vyl")->s_thing;
     gensym("vyl")->s_thing = application;
     m.openRow(section("See Also"), 2);
@@ -246,7 +212,7 @@ TEST_F(RefbarBox, ADoubleClickOpensTheRowsDocumentAndAnArgumentNothing)
     m.openRow(section("Messages"), 0);
     gensym("vyl")->s_thing = saved;
     object_free(application);
-    EXPECT_EQ(showdocs(), (std::vector<std::string>{"w48lesson.vyltut.xml", "w48intro.vylvig.xml"}));
+    EXPECT_EQ(learningtest::documents_shown(), (std::vector<std::string>{"w48lesson.vyltut.xml", "w48intro.vylvig.xml"}));
 }
 
 TEST_F(RefbarBox, ASelectionSetsTheNameAndTheItemAsAttributes)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "learning_test_objects.h"
 #include "log_capture.h"
 #include "patcher_fixtures.h"
 #include "refpage_fixtures.h"
@@ -29,25 +30,6 @@ std::string page_of(const char *name, const char *digest, const std::string &mor
 {
     return std::string("<refpage name=\"") + name + "\"><digest>" + digest + "</digest><description>About " + name +
            "</description>" + more + "</refpage>";
-}
-
-std::vector<std::string> &documents()
-{
-    static std::vector<std::string> asked;
-    return asked;
-}
-
-/* Stands for the application object where a document is asked for. */
-t_object *new_document_app()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("trefwinapp", nullptr, nullptr, sizeof(t_object), nullptr, 0);
-        class_addmethod(made, as_method(+[](t_object *, t_symbol *file) { documents().push_back(file->s_name); }),
-                        "showdoc", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return static_cast<t_object *>(object_alloc(c));
 }
 
 class RefbarWindow : public patchertest::PatcherTest {
@@ -78,7 +60,7 @@ protected:
                                     "<description></description></method></methods>"));
         pages->page("w48other", page_of("w48other", "The other one"));
         pages->file("w48intro.vylvig.xml", "<vignette/>");
-        documents().clear();
+        learningtest::documents_shown().clear();
         owner = static_cast<TargetView *>(object_alloc(editorsupport::target_class()));
         owner->selected = new std::vector<t_object *>;
         owner->patcher = patcher;
@@ -250,15 +232,15 @@ TEST_F(RefbarWindow, LinksShowObjectsAndOpenDocumentsOnTheSearchPath)
     open("w48print");
     link("object w48other");
     EXPECT_EQ(title(), "w48other reference");
-    t_object *app = new_document_app();
+    t_object *app = learningtest::new_document_app();
     t_object *saved = gensym("vyl")->s_thing;
     gensym("vyl")->s_thing = app;
     link("link type vignette name w48intro");
     link("link type vignette name w48absent");
     gensym("vyl")->s_thing = saved;
     object_free(app);
-    ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(documents()[0], pages->folder + "/w48intro.vylvig.xml");
+    ASSERT_EQ(learningtest::documents_shown().size(), 1u);
+    EXPECT_EQ(learningtest::documents_shown()[0], pages->folder + "/w48intro.vylvig.xml");
     link("link type refpage name w48pack display Packer");
     EXPECT_EQ(title(), "Packer reference") << "a refpage link shows its display name with the named page";
     EXPECT_EQ(digest_line(), "Combine into a list");

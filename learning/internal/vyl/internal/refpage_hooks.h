@@ -37,6 +37,10 @@ void refbarwindow_showpage(t_symbol *page);
 void refpage_set_hooks(const t_refpage_hooks *hooks);
 const t_refpage_hooks &refpage_hooks();
 
+/* The dictionary held at the key of a class information dictionary (or of
+   one of its sections), or null: none there, or no dictionary. */
+struct dictionary *refpage_subdictionary(struct dictionary *d, t_symbol *key);
+
 /* The reference page of a class name, asking the object (or none). */
 t_symbol *object_refpage_objname2objname_ext(t_symbol *name, t_object *x);
 
