@@ -425,7 +425,7 @@ void make_operator_list(t_refbarwindow *x, bool filter)
         object_method(x->list, sym("dictionary_categories"), ops);
     make_details(x);
     if (x->details)
-        object_method(x->details, sym("set"), nullptr);
+        object_method_typed(x->details, sym("set"), 0, nullptr, nullptr);
     if (filter && x->list)
         object_method(x->list, sym("perform_filter_contains"), sym(""));
 }

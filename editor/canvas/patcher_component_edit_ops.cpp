@@ -266,7 +266,7 @@ void PatcherComponent::menu_reference()
         // the box itself.
         for (SelectableComponent *item : selectedBoxes.getItemArray())
             if (t_object *box = item->getObject())
-                object_method(box, sym("reference"));
+                object_method_typed(box, sym("reference"), 0, nullptr, nullptr);
         return;
     }
     if (auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost())) {

@@ -234,6 +234,8 @@ void show_reference(t_drawercontroller *x, const std::string &name, t_symbol *re
     if (!name.empty() && x->referenceview) {
         t_object *old = x->referenceview;
         x->referenceview = nullptr;
+        if (x->activeview == old)
+            x->activeview = nullptr; // the drawer forgets it as it goes
         object_detach_byptr(x, old);
         object_method(old, gensym("close"));
     } else if (name.empty() && x->referenceview) {

@@ -62,7 +62,7 @@ TEST_F(DrawerController, ReferenceIsMadeForTheSelectionAndReusedWithoutOne)
     EXPECT_NE(shown(), first) << "a selected object's name makes a new sidebar";
 }
 
-TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheWindowCannotGrow)
+TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheViewHasItsOwn)
 {
     // A view without a window keeps no width of its own: the preference,
     // 400 until it is set.
@@ -76,13 +76,14 @@ TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheWindowCannotGrow)
     object_attr_setlong(free_controller, gensym("drawerwidth"), 350);
     EXPECT_EQ(preferences_getlong("drawerwidth"), 350);
     EXPECT_EQ(object_attr_getlong(free_controller, gensym("drawerwidth")), 350);
-    // The test's window cannot be resized: its view's own width holds, and
-    // dragging its drawer leaves the preference alone.
-    const t_atom_long own = object_attr_getlong(view, gensym("drawerwidth"));
-    ASSERT_NE(own, 0);
-    EXPECT_EQ(object_attr_getlong(controller, gensym("drawerwidth")), own);
-    object_attr_setlong(controller, gensym("drawerwidth"), 500);
+    // A view with a width of its own (a window that cannot be resized has
+    // one): that width holds, and dragging its drawer leaves the
+    // preference alone.
+    rec(bare)->drawerwidth = 600;
+    EXPECT_EQ(object_attr_getlong(free_controller, gensym("drawerwidth")), 600);
+    object_attr_setlong(free_controller, gensym("drawerwidth"), 500);
     EXPECT_EQ(preferences_getlong("drawerwidth"), 350);
+    rec(bare)->drawerwidth = 0;
     object_attr_setlong(free_controller, gensym("drawerwidth"), 400);
     object_free(free_controller);
     object_free(bare);
