@@ -11,6 +11,7 @@
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/markup_box.h"
+#include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
@@ -153,6 +154,8 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // The reference sidebar's list is a sectioned list of the toolkit.
+    interface_classes_fill("refbar_initclass", refbar_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

@@ -1,11 +1,22 @@
 /*
- * The Clue window's texts (see vyl/internal/jclue.h): no clue table is
- * read yet, so every clue is without text; until the window exists, what
- * it would show is only kept.
+ * The Clue window's texts (see vyl/internal/jclue.h): the clue table, read
+ * once from "vylclues.json" in the application's interfaces folder (a
+ * headline and a text for each element of each class, translated), and
+ * what the window shows.  Until the window exists, what it would show is
+ * only kept.
  */
 #include "vyl/internal/jclue.h"
 
+#include <map>
 #include <string>
+#include <utility>
+
+#include "vyl/atomarray.h"
+#include "vyl/dictionary.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/translation.h"
 
 namespace {
 
@@ -14,19 +25,105 @@ struct Shown {
     std::string headline, text;
 } s_shown;
 
+using Clue = std::pair<t_symbol *, t_symbol *>; // headline, text
+using ClueTable = std::map<t_symbol *, std::map<t_symbol *, Clue>>;
+
+ClueTable &table()
+{
+    static ClueTable clues;
+    return clues;
+}
+
+bool s_read = false;
+
+const char *text_of(t_dictionary *d, const char *key)
+{
+    const char *text = nullptr;
+    return dictionary_getstring(d, gensym(key), &text) == KERNEL_ERR_NONE ? text : nullptr;
+}
+
+t_dictionary *dictionary_at(t_atom *a)
+{
+    t_object *o = atom_gettype(a) == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(a)) : nullptr;
+    return o && object_classname(o) == gensym("dictionary") ? reinterpret_cast<t_dictionary *>(o) : nullptr;
+}
+
+/* The atoms of an array entry, or none. */
+void array_entry(t_dictionary *d, const char *key, long *count, t_atom **atoms)
+{
+    *count = 0;
+    *atoms = nullptr;
+    t_atomarray *array = nullptr;
+    if (dictionary_getatomarray(d, gensym(key), reinterpret_cast<t_object **>(&array)) == KERNEL_ERR_NONE && array)
+        atomarray_getatoms(array, count, atoms);
+}
+
+void read_class(t_dictionary *entry)
+{
+    const char *name = text_of(entry, "class");
+    if (!name)
+        return;
+    std::map<t_symbol *, Clue> elements; // a class met again replaces the older one
+    long count = 0;
+    t_atom *atoms = nullptr;
+    array_entry(entry, "elements", &count, &atoms);
+    for (long i = 0; i < count; ++i) {
+        t_dictionary *element = dictionary_at(atoms + i);
+        const char *id = element ? text_of(element, "id") : nullptr;
+        if (!id)
+            continue;
+        const char *head = text_of(element, "head");
+        const char *text = text_of(element, "text");
+        elements[gensym(id)] = {head && *head ? gensym_tr(head) : gensym(""), text ? gensym_tr(text) : gensym("")};
+    }
+    table()[gensym(name)] = std::move(elements);
+}
+
+void read_interfaces_file()
+{
+    if (s_read)
+        return;
+    s_read = true;
+    short path = 0;
+    if (translation_getinterfacepath("vylclues.json", &path) == 0)
+        jclue_readfile("vylclues.json", path);
+}
+
 } // namespace
 
-void jclue_getmessage(t_symbol *, t_symbol *, t_symbol **headline, t_symbol **text)
+void jclue_readfile(const char *name, short path)
 {
+    s_read = true;
+    t_dictionary *d = nullptr;
+    if (dictionary_read(name, path, &d) != KERNEL_ERR_NONE || !d)
+        return;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    array_entry(d, "clues", &count, &atoms);
+    for (long i = 0; i < count; ++i)
+        if (t_dictionary *entry = dictionary_at(atoms + i))
+            read_class(entry);
+    object_free(d);
+}
+
+void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_symbol **text)
+{
+    read_interfaces_file();
+    auto in_class = table().find(group);
+    if (in_class == table().end())
+        return;
+    auto found = in_class->second.find(name);
+    if (found == in_class->second.end())
+        return;
     if (headline)
-        *headline = nullptr;
+        *headline = found->second.first;
     if (text)
-        *text = nullptr;
+        *text = found->second.second;
 }
 
 void jclue_writetext(long usertext, const char *headline, const char *text)
 {
-    s_shown = {usertext, headline ? headline : "", text ? text : ""};
+    s_shown = {usertext < 0 ? s_shown.usertext : usertext, headline ? headline : "", text ? text : ""};
 }
 
 void jclue_writemessage(t_symbol *group, t_symbol *name)
@@ -39,7 +136,7 @@ void jclue_writemessage(t_symbol *group, t_symbol *name)
 
 void jclue_clear(void)
 {
-    s_shown = {};
+    jclue_writetext(-1, "", "");
 }
 
 void jclue_getshown(long *usertext, const char **headline, const char **text)

@@ -141,6 +141,15 @@ t_dictionary *build(t_symbol *classname)
 
 } // namespace
 
+t_dictionary *refpage_subdictionary(t_dictionary *d, t_symbol *key)
+{
+    t_object *sub = nullptr;
+    if (!d || !key || !dictionary_entryisdictionary(d, key) ||
+        dictionary_getdictionary(d, key, &sub) != KERNEL_ERR_NONE)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(sub);
+}
+
 void object_refpage_init(void)
 {
     if (s_provider)

@@ -87,6 +87,11 @@ void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks)
     s_hooks = hooks ? *hooks : t_jpatcher_help_hooks{};
 }
 
+const t_jpatcher_help_hooks *jpatcher_get_help_hooks(void)
+{
+    return &s_hooks;
+}
+
 void object_openhelp(t_object *object)
 {
     t_symbol *name = object ? object_classname(object) : nullptr;

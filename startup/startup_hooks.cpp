@@ -404,18 +404,28 @@ void install_patcher_hooks()
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
     help.refpage_name = object_refpage_objname2objname;
-    help.show_refpage = [](t_symbol *page) {
-        if (t_object *app = vylapp_get())
-            object_method(app, gensym("showdoc"), gensym((std::string("#vylobject/") + page->s_name).c_str()));
-    };
+    // Reference pages show in the reference sidebar.
+    help.show_refpage = refbarwindow_showpage;
     help.open_help = open_help_patcher;
     jpatcher_set_help_hooks(&help);
     // The reference lookups read the object-name table; an object whose
     // parameter is enabled borrows the parameters' shared documentation.
-    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname, [](t_object *x) {
-        t_symbol *enable = gensym("parameter_enable");
-        return x && object_attr_get(x, enable) && object_attr_getlong(x, enable) ? 1L : 0L;
-    }};
+    // The reference sidebar ticks its menu items through the commands; a
+    // search page opens documents of the kinds a recent item may be.
+    static const t_refpage_hooks refpage = {nametab_helpname, nametab_filename_for_helpname,
+                                            [](t_object *x) {
+                                                t_symbol *enable = gensym("parameter_enable");
+                                                return x && object_attr_get(x, enable) &&
+                                                               object_attr_getlong(x, enable)
+                                                           ? 1L
+                                                           : 0L;
+                                            },
+                                            jmenu_command_setstate, [](t_fourcc *types, short *count) {
+                                                typelist_make(types,
+                                                              TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
+                                                                  TYPELIST_DEVICES | TYPELIST_SNIPPETS,
+                                                              count);
+                                            }};
     refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
@@ -547,6 +557,7 @@ void fill_interface_slots()
         {"browsermodel_initclass", browsermodel_initclass},
         {"browsercategories_initclass", browsercategories_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
+        {"refbarwindow_initclass", refbarwindow_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

@@ -57,6 +57,7 @@
 #include "vyl/internal/proxy.h"
 #include "vyl/quittask.h"
 #include "vyl/internal/recent.h"
+#include "vyl/internal/refpage_hooks.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/simpleprefs.h"
 #include "vyl/internal/special_folders.h"
@@ -217,6 +218,7 @@ void start_core_classes(bool)
     jsonwriter_initclass();
     fileformat_init();
     object_refpage_init(); // the class information of the reference pages
+    searchhandler_initclass(); // a search page's lists become actions
 }
 
 void set_program_version(bool)

@@ -262,9 +262,11 @@ void PatcherComponent::menu_dup()
 void PatcherComponent::menu_reference()
 {
     if (selectedBoxes.getNumSelected() > 0) {
+        // The box opens its object's page, whether or not the object is
+        // the box itself.
         for (SelectableComponent *item : selectedBoxes.getItemArray())
-            if (t_object *object = jbox_get_object(item->getObject()))
-                object_method(object, sym("reference"));
+            if (t_object *box = item->getObject())
+                object_method_typed(box, sym("reference"), 0, nullptr, nullptr);
         return;
     }
     if (auto *edited = dynamic_cast<BoxComponent *>(gestures.textEdit.getHost())) {

@@ -3,15 +3,19 @@
  * window: it remembers the view that made it, the view its drawer shows
  * ("activeview") and the tab last chosen ("activeviewname"), makes the
  * Console's sidebar view on first use and asks its view to show it, and
- * keeps the sidebar's width ("drawerwidth").  The Inspector tab shows the
+ * keeps the sidebar's width ("drawerwidth": the view's own, else the
+ * preference, 400 until the user drags the drawer wider or narrower).  The Inspector tab shows the
  * inspector of the current tab's selection, which the inspector's own
  * controller puts into the drawer.  The Snapshots tab makes a snapshots
  * window (by its class name: it lies above the editor) for the current
  * tab's patcher on first use, with the controller as its owner, and shows
- * its view.  Tabs whose contents are not built yet (reference) do nothing
- * when chosen.
+ * its view.  The Reference tab shows a reference sidebar ("refbarwindow")
+ * for the selected object or the patcher's file, made anew whenever that
+ * name changes.
  */
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "../console/vylwindowcontroller.h"
 #include "vyl/internal/atom.h"
@@ -27,7 +31,12 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/attr_attr.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/memory.h"
 #include "vyl/patcherview.h"
+#include "vyl/preferences.h"
+#include "vyl/refpage.h"
 #include "vyl/translation.h"
 
 namespace {
@@ -39,10 +48,11 @@ struct t_drawercontroller {
     t_symbol *activeviewname;
     t_object *consoleview;
     t_object *snapshotwindow;
-    t_atom_long drawerwidth;
+    t_object *referenceview;
 };
 
 t_class *s_class = nullptr;
+t_atom_long s_drawerwidth = 400; // the "drawerwidth" preference
 
 t_symbol *console_title()
 {
@@ -65,15 +75,17 @@ void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
 
 void drawercontroller_free(t_drawercontroller *x)
 {
-    if (x->activeview && x->activeview != x->consoleview)
+    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
         object_detach_byptr(x, x->activeview);
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
     x->activeview = x->ownerview = nullptr;
-    if (t_object *console = x->consoleview) {
-        x->consoleview = nullptr;
-        object_detach_byptr(x, console);
-        object_method(console, gensym("close"));
+    for (t_object **made : {&x->consoleview, &x->referenceview}) {
+        if (t_object *view = *made) {
+            *made = nullptr;
+            object_detach_byptr(x, view);
+            object_method(view, gensym("close"));
+        }
     }
     // With the window go its patcher and the view the drawer showed.
     if (t_object *window = x->snapshotwindow) {
@@ -95,6 +107,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->consoleview = nullptr;
     if (sender == x->snapshotwindow)
         x->snapshotwindow = nullptr;
+    if (sender == x->referenceview)
+        x->referenceview = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -125,11 +139,53 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
                          : nullptr;
     if (view == x->activeview)
         return KERNEL_ERR_NONE;
-    if (x->activeview && x->activeview != x->consoleview)
+    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
         object_detach_byptr(x, x->activeview);
     x->activeview = view;
-    if (view && view != x->consoleview)
+    if (view && view != x->consoleview && view != x->referenceview)
         object_attach_byptr(x, view);
+    return KERNEL_ERR_NONE;
+}
+
+t_atom_long own_width(t_drawercontroller *x)
+{
+    return x->ownerview ? object_attr_getlong(x->ownerview, gensym("drawerwidth")) : 0;
+}
+
+t_kernel_err drawerwidth_get(t_drawercontroller *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    const t_atom_long own = own_width(x);
+    atom_setlong(*atoms, own ? own : s_drawerwidth);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+/* A window that cannot be resized keeps its own width out of the
+   preference. */
+t_kernel_err drawerwidth_set(t_drawercontroller *x, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && own_width(x) == 0)
+        s_drawerwidth = atom_getlong(atoms);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err preference_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setlong(*atoms, s_drawerwidth);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err preference_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && (atom_gettype(atoms) == ATOMTYPE_LONG || atom_gettype(atoms) == ATOMTYPE_FLOAT))
+        s_drawerwidth = atom_getlong(atoms);
     return KERNEL_ERR_NONE;
 }
 
@@ -190,6 +246,99 @@ void drawercontroller_snapshots(t_object *controller)
         object_attach_byptr_register(x, x->snapshotwindow, gensym("nobox"));
 }
 
+namespace {
+
+/* The first selected box's object of the owner's current tab, or null. */
+t_object *selected_object(t_drawercontroller *x)
+{
+    t_object *view = nullptr;
+    object_method(x->ownerview, gensym("currenttabpatcherview"), &view);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!view || object_attr_getvalueof(view, gensym("selectedboxes"), &count, &atoms) != KERNEL_ERR_NONE)
+        return nullptr;
+    t_object *box = count > 0 ? static_cast<t_object *>(atom_getobj(atoms)) : nullptr;
+    sysmem_freeptr(atoms);
+    return box ? jbox_get_object(box) : nullptr;
+}
+
+/* The name a reference sidebar shows: the object's help name, else the
+   owner's patcher's file name without its suffix. */
+std::string help_name(t_drawercontroller *x, t_object *object)
+{
+    if (object) {
+        char buf[1024];
+        std::strncpy(buf, object_classname(object)->s_name, sizeof buf - 1);
+        buf[sizeof buf - 1] = 0;
+        object_gethelpfilename(object, buf);
+        return buf;
+    }
+    t_object *patcher = object_attr_getobj(x->ownerview, gensym("patcher"));
+    t_symbol *file = patcher ? jpatcher_get_filename(patcher) : nullptr;
+    std::string name = file ? file->s_name : "";
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+void show_reference(t_drawercontroller *x, const std::string &name, t_symbol *refname)
+{
+    if (!name.empty() && x->referenceview) {
+        t_object *old = x->referenceview;
+        x->referenceview = nullptr;
+        if (x->activeview == old)
+            x->activeview = nullptr; // the drawer forgets it as it goes
+        object_detach_byptr(x, old);
+        object_method(old, gensym("close"));
+    } else if (name.empty() && x->referenceview) {
+        drawercontroller_openview(&x->ob, x->referenceview);
+        return;
+    }
+    t_atom args[4];
+    atom_setsym(args, gensym(name.c_str()));
+    atom_setsym(args + 1, refname ? refname : gensym(""));
+    atom_setlong(args + 2, 0);
+    atom_setobj(args + 3, x->ownerview);
+    auto *sidebar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("refbarwindow"), 4, args));
+    t_object *view = sidebar ? static_cast<t_object *>(object_method(sidebar, gensym("makepatcherview"),
+                                                                     reinterpret_cast<void *>(t_atom_long(1))))
+                             : nullptr;
+    if (!view) {
+        if (sidebar)
+            object_free(sidebar);
+        object_method(x->ownerview, gensym("deactivatedrawerview"), x->ownerview);
+        return;
+    }
+    x->referenceview = view;
+    object_attach_byptr(x, view);
+    drawercontroller_openview(&x->ob, view);
+}
+
+} // namespace
+
+void drawercontroller_reference(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Reference");
+    t_object *object = selected_object(x);
+    char refname[1024] = "";
+    if (object)
+        object_getrefpagefilename(object, refname);
+    show_reference(x, help_name(x, object), refname[0] ? gensym(refname) : nullptr);
+}
+
+void drawercontroller_showreference(t_object *controller, t_symbol *name)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview || !name || !name->s_name[0])
+        return;
+    x->activeviewname = gensym_tr("Reference");
+    show_reference(x, name->s_name, nullptr);
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -221,6 +370,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_inspector(controller, 0);
     else if (tab == gensym_tr("Snapshots"))
         drawercontroller_snapshots(controller);
+    else if (tab == gensym_tr("Reference"))
+        drawercontroller_reference(controller);
     else
         x->activeviewname = tab;
 }
@@ -235,12 +386,15 @@ void drawercontroller_initclass(void)
     class_addmethod(c, as_method(drawercontroller_getholder), "getholder", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(drawercontroller_currenttabpatcherview), "currenttabpatcherview", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(drawercontroller_setdocwindowview), "setdocwindowview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(drawercontroller_showreference), "showreference", ATOMTYPE_SYM, 0);
     class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, as_method(activeview_set),
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
     class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_drawercontroller, activeviewname))));
-    class_addattr(c, attr_offset_new("drawerwidth", _sym_(long), 0, nullptr, nullptr,
-                                     static_cast<long>(offsetof(t_drawercontroller, drawerwidth))));
+    class_addattr(c, attribute_new("drawerwidth", _sym_(long), 0, as_method(drawerwidth_get),
+                                   as_method(drawerwidth_set)));
+    preferences_define("drawerwidth", "long", "Patcher Drawer Width", "", "Drawer", 0, as_method(preference_get),
+                       as_method(preference_set), PREFERENCES_FLAGS_INVISIBLE);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

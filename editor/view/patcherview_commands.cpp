@@ -421,6 +421,15 @@ void *newobjectbox(t_patcherview *x, t_symbol *, void *, void *, void *)
     return nullptr;
 }
 
+/* Help > Reference: the page of the selected boxes, else of the class
+   being typed. */
+void *reference(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->menu_reference();
+    return nullptr;
+}
+
 // ---- The view's settings, its zoom steps and the selection's edits ----
 
 /* Each setting command turns over one flag of the view; its menu item's
@@ -671,6 +680,7 @@ void add_command_methods(t_class *c)
     for (const char *name : k_box_edits)
         add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
+    add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);

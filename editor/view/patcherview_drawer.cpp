@@ -4,7 +4,8 @@
  * ("deactivatedrawerview"), closing the drawer ("closesidebar"), and
  * keeping it open on the Console ("keepopenvylsidebar"), whose patcher a
  * print object's "show my output" filters.  The drawer is always the one
- * of the window's root view.
+ * of the window's root view.  A sidebar hands its view over with
+ * "setdocwindowview"; the drawer shows it only when its controller asks.
  */
 #include "patcherview_record.h"
 #include "vyl/internal/atom.h"
@@ -102,6 +103,9 @@ t_object *view_keepopenvylsidebar(t_patcherview *x)
     return console ? console->patcher : nullptr;
 }
 
+/* The sidebar's view stays its sidebar's: the controller opens it. */
+void view_setdocwindowview(t_patcherview *, t_object *) {}
+
 } // namespace
 
 void add_drawer_methods(t_class *c)
@@ -109,7 +113,8 @@ void add_drawer_methods(t_class *c)
     add_cant_methods(c, {{as_method(view_opendrawerwithpatcherview), "opendrawerwithpatcherview"},
                          {as_method(view_deactivatedrawerview), "deactivatedrawerview"},
                          {as_method(view_closesidebar), "closesidebar"},
-                         {as_method(view_keepopenvylsidebar), "keepopenvylsidebar"}});
+                         {as_method(view_keepopenvylsidebar), "keepopenvylsidebar"},
+                         {as_method(view_setdocwindowview), "setdocwindowview"}});
 }
 
 } // namespace vyl::editor::view

@@ -147,12 +147,6 @@ void *view_hasfocus(t_patcherview *x)
     return answer(x->patchercomponent && x->patchercomponent->hasKeyboardFocus(true) ? 1 : 0);
 }
 
-void view_reference(t_patcherview *x)
-{
-    if (x->patchercomponent)
-        x->patchercomponent->menu_reference();
-}
-
 /* The component joins the canvas in front of its other children; the
    caller keeps it. */
 void view_setchildcomponent(t_patcherview *x, juce::Component *component)
@@ -249,7 +243,6 @@ void add_forwarding_methods(t_class *c)
                             {as_method(view_colors_changed), "colors_changed"},
                             {as_method(view_select), "select"},
                             {as_method(view_hasfocus), "hasfocus"},
-                            {as_method(view_reference), "reference"},
                             {as_method(view_setchildcomponent), "setchildcomponent"},
                             {as_method(view_isinterestedinfiledrag), "isinterestedinfiledrag"},
                             {as_method(view_owner_drag<k_dragenter>), k_dragenter},

@@ -8,6 +8,7 @@
 #define VYL_TESTS_INSPECTOR_WINDOW_FIXTURES_H
 
 #include "inspector_fixtures.h"
+#include "sidebar_views.h"
 
 #include <string>
 #include <vector>
@@ -20,121 +21,11 @@
 
 namespace inspectortest {
 
-// ---- A patcher view ----
-
-struct TargetView {
-    t_object ob;
-    t_object *patcher;
-    std::vector<t_object *> *selected;
-    t_object *holder; // itself when null
-    t_object *drawer; // the view it was asked to open its drawer with
-    long closed, undos;
-};
-
-inline t_kernel_err target_getselected(TargetView *x, void *, long *count, t_atom **atoms)
-{
-    *count = long(x->selected->size());
-    *atoms = *count ? reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * size_t(*count))) : nullptr;
-    for (long i = 0; i < *count; ++i)
-        atom_setobj(*atoms + i, (*x->selected)[size_t(i)]);
-    return KERNEL_ERR_NONE;
-}
-
-inline t_kernel_err target_setselected(TargetView *x, void *, long count, t_atom *atoms)
-{
-    x->selected->clear();
-    for (long i = 0; i < count; ++i)
-        x->selected->push_back(static_cast<t_object *>(atom_getobj(atoms + i)));
-    return KERNEL_ERR_NONE;
-}
-
-inline t_class *target_class()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("tinsptarget", nullptr,
-                                  as_method(+[](TargetView *x) { delete x->selected; }), sizeof(TargetView), nullptr, 0);
-        class_addattr(made, attribute_new("selectedboxes", gensym("atom"), 0, as_method(target_getselected),
-                                          as_method(target_setselected)));
-        class_addattr(made, attr_offset_new("patcher", gensym("object"), 0, nullptr, nullptr,
-                                            long(offsetof(TargetView, patcher))));
-        class_addmethod(made, as_method(+[](TargetView *x, t_object **out) { *out = x->holder ? x->holder : &x->ob; }),
-                        "getholder", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TargetView *x, t_object **out) { *out = &x->ob; }), "rootpatcherview",
-                        ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TargetView *x, t_object *view) { x->drawer = view; }),
-                        "opendrawerwithpatcherview", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TargetView *x) { ++x->closed; }), "closesidebar", 0);
-        class_addcommand(made, as_method(+[](TargetView *x, t_symbol *, void *, void *, void *) -> void * {
-                             ++x->undos;
-                             return nullptr;
-                         }),
-                         as_method(+[](TargetView *, t_symbol *) -> long { return 1; }),
-                         as_method(+[](TargetView *x, t_symbol *, long, t_atom *, t_atom *) -> t_kernel_err {
-                             ++x->undos;
-                             return KERNEL_ERR_NONE;
-                         }),
-                         "undo");
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return c;
-}
-
-// ---- The window view of a sidebar, where there is no real one ----
-
-struct FakeView {
-    t_object ob;
-    t_object *patcher; // the view goes with it
-    t_object *owner;
-    char visible;
-    double rect[4];
-    t_symbol *searchtext;
-};
-
-inline void *fakeview_new(t_symbol *, long argc, t_atom *argv)
-{
-    auto *x = static_cast<FakeView *>(object_alloc(class_findbyname(gensym("nobox"), gensym("patcherview"))));
-    if (!x)
-        return nullptr;
-    if (argc > 0 && atom_gettype(argv) == ATOMTYPE_OBJ) {
-        x->patcher = static_cast<t_object *>(atom_getobj(argv));
-        object_attach_byptr_register(x, x->patcher, gensym("nobox"));
-    }
-    x->visible = 1;
-    x->rect[2] = 500;
-    x->rect[3] = 400;
-    x->searchtext = gensym("");
-    return x;
-}
-
-// False when the program has a patcher view class of its own.
-inline bool fake_views()
-{
-    static const bool ours = [] {
-        if (class_findbyname(gensym("nobox"), gensym("patcherview")))
-            return false;
-        t_class *c = class_new("patcherview", as_method(fakeview_new), nullptr, sizeof(FakeView), nullptr,
-                               ATOMTYPE_GIMME, 0);
-        class_addattr(c, attr_offset_new("owner", gensym("object"), 0, nullptr, nullptr, long(offsetof(FakeView, owner))));
-        class_addattr(c, attr_offset_new("visible", gensym("char"), 0, nullptr, nullptr,
-                                         long(offsetof(FakeView, visible))));
-        class_addattr(c, attr_offset_array_new("rect", gensym("float64"), 4, 0, nullptr, nullptr, 0,
-                                               long(offsetof(FakeView, rect))));
-        class_addmethod(c, as_method(+[](FakeView *x, t_symbol *text) { x->searchtext = text; }), "setsearchbartext",
-                        ATOMTYPE_SYM, 0);
-        class_addmethod(c, as_method(+[](FakeView *x, t_symbol *, t_symbol *msg, void *sender, void *) -> t_kernel_err {
-                            if (msg == gensym("free") && sender == x->patcher) {
-                                x->patcher = nullptr;
-                                object_free(x);
-                            }
-                            return KERNEL_ERR_NONE;
-                        }),
-                        "notify", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), c);
-        return true;
-    }();
-    return ours;
-}
+// The target view and the sidebar's window view are the shared ones.
+using editorsupport::fake_views;
+using editorsupport::FakeView;
+using editorsupport::target_class;
+using editorsupport::TargetView;
 
 // ---- Clients of the single-object inspector ----
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
 #include "refpage_fixtures.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -13,33 +12,11 @@
 
 namespace {
 
-/* A help patcher that prints its tag when it loads, in the current form. */
-std::string help_printing(const std::string &tag)
-{
-    return R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
- {"box": {"id": "obj-1", "vylclass": "newobj", "text": "loadbang", "patching_rect": [20, 20, 70, 22]}},
- {"box": {"id": "obj-2", "vylclass": "newobj", "text": "t )" +
-           tag + R"(", "patching_rect": [20, 60, 110, 22]}},
- {"box": {"id": "obj-3", "vylclass": "newobj", "text": "print", "patching_rect": [20, 100, 60, 22]}}],
- "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}},
-           {"patchline": {"source": ["obj-2", 0], "destination": ["obj-3", 0]}}]}})";
-}
-
 /* The same in the older text form, which ".help" files hold. */
-std::string old_help_printing(const std::string &tag)
+std::string old_printing_patcher(const std::string &tag)
 {
     return "#N vpatcher 10 20 310 220;\n#P newex 20 20 60 196617 loadbang;\n#P newex 20 60 110 196617 t " + tag +
            ";\n#P newex 20 100 40 196617 print;\n#P connect 2 0 1 0;\n#P connect 1 0 0 0;\n#P pop;\n";
-}
-
-/* The tags the opened help patchers printed. */
-std::vector<std::string> tags_printed(const LogCapture &log)
-{
-    std::vector<std::string> tags;
-    for (std::string line : log.lines())
-        if (line.rfind("w41", 0) == 0)
-            tags.push_back(line.substr(0, line.find_first_of("\r\n")));
-    return tags;
 }
 
 class PatcherFileHelp : public RefpageTest {
@@ -70,8 +47,8 @@ protected:
 
 TEST_F(PatcherFileHelp, TheFileNamesItsHelpElseTheBoxClassDoes)
 {
-    file("patcher.vylhelp", help_printing("w41patcherhelp"));
-    file("bpatcher.vylhelp", help_printing("w41bpatcherhelp"));
+    file("patcher.vylhelp", printing_patcher("w41patcherhelp"));
+    file("bpatcher.vylhelp", printing_patcher("w41bpatcherhelp"));
     const struct {
         const char *name;
         bool current, older;
@@ -86,9 +63,9 @@ TEST_F(PatcherFileHelp, TheFileNamesItsHelpElseTheBoxClassDoes)
         const std::string name = c.name;
         file(name + ".vylpat", R"({"patcher": {"rect": [0, 0, 100, 100], "boxes": [], "lines": []}})");
         if (c.current)
-            file(name + ".vylhelp", help_printing(name + ".vylhelp"));
+            file(name + ".vylhelp", printing_patcher(name + ".vylhelp"));
         if (c.older)
-            file(name + ".help", old_help_printing(name + ".help"));
+            file(name + ".help", old_printing_patcher(name + ".help"));
         t_object *box = *c.boxtext == '@' ? newobject_sprintf(patcher, "%s", c.boxtext)
                                            : newobject_fromboxtext(patcher, c.boxtext);
         ASSERT_NE(box, nullptr) << name;
@@ -96,7 +73,7 @@ TEST_F(PatcherFileHelp, TheFileNamesItsHelpElseTheBoxClassDoes)
         ASSERT_TRUE(jpatcher_is_patcher(inner)) << name;
         LogCapture log;
         object_openhelp(inner);
-        EXPECT_EQ(tags_printed(log), std::vector<std::string>{c.opened}) << name;
+        EXPECT_EQ(tags_printed(log, "w41"), std::vector<std::string>{c.opened}) << name;
         EXPECT_FALSE(log.holds("no help file found")) << name;
     }
 }
@@ -113,13 +90,13 @@ TEST_F(PatcherFileHelp, WithoutAnyHelpTheBorrowedNameIsPosted)
 
 TEST_F(PatcherFileHelp, ASubpatcherIsNotTakenForAFileOfItsName)
 {
-    file("w41sub.vylhelp", help_printing("w41sub.vylhelp"));
+    file("w41sub.vylhelp", printing_patcher("w41sub.vylhelp"));
     t_object *box = newobject_fromboxtext(patcher, "p w41sub");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(jpatcher_is_patcher(jbox_get_object(box)));
     LogCapture log;
     object_openhelp(jbox_get_object(box));
-    EXPECT_TRUE(tags_printed(log).empty());
+    EXPECT_TRUE(tags_printed(log, "w41").empty());
 }
 
 } // namespace

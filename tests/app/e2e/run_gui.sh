@@ -1034,21 +1034,21 @@ typing)
     click "$untitled" 300 300
     xdotool mousemove --window "$untitled" 100 100
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "pack a"
+    xdotool type --delay 40 "unpack a"
     xdotool mousemove --window "$untitled" 100 200
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "pack b"
+    xdotool type --delay 40 "unpack b"
     keys "$untitled" Escape
     xdotool type --delay 40 "x" # no longer typed into the box
     xdotool mousemove --window "$untitled" 100 300
     keys "$untitled" ctrl+1
-    xdotool type --delay 40 "pack c"
+    xdotool type --delay 40 "unpack c"
     keys "$untitled" ctrl+s
     save_as_in_panel typed
     has_outline "$home/typed.vylpat" <<'OUTLINE'
-pack c
-pack b
-pack a
+unpack c
+unpack b
+unpack a
 OUTLINE
     quit_from "$untitled"
     ;;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "learning_test_objects.h"
 #include "log_capture.h"
 #include "patcher_fixtures.h"
 #include "vyl/internal/hypertext_component.h"
@@ -16,22 +17,6 @@
 #include "vyl/internal/startup.h"
 
 namespace {
-
-juce::Component *s_contained = nullptr;
-
-t_object *new_markupview()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("tmarkupview", nullptr, nullptr, sizeof(t_object), nullptr, 0);
-        class_addmethod(made, as_method(+[](t_object *, t_object *, juce::Component *component) {
-                            s_contained = component;
-                        }),
-                        "setcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return static_cast<t_object *>(object_alloc(c));
-}
 
 /* An object that writes down every message it gets, as text. */
 struct Catcher {
@@ -125,9 +110,9 @@ protected:
     /* The box shown by a test view: its markup component. */
     MarkupComponent *show(int width = 200, int height = 200)
     {
-        view_object = new_markupview();
+        view_object = learningtest::new_contained_view();
         object_method(object(), gensym("newpatcherview"), view_object);
-        shown = dynamic_cast<MarkupComponent *>(s_contained);
+        shown = dynamic_cast<MarkupComponent *>(learningtest::contained_component());
         if (shown)
             shown->setBounds(0, 0, width, height);
         return shown;

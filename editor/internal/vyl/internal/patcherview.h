@@ -32,6 +32,11 @@ void drawercontroller_vylwindow(t_object *controller);
 /* Shows the inspector of the selection of the view's current tab in the
    drawer; with `editname` it starts editing the scripting name. */
 void drawercontroller_inspector(t_object *controller, long editname);
+/* Shows the reference sidebar of the selection of the view's current tab
+   (without one, of the patcher's file) in the drawer; the second form
+   shows the named class ("showreference" of the controller). */
+void drawercontroller_reference(t_object *controller);
+void drawercontroller_showreference(t_object *controller, t_symbol *name);
 void drawercontroller_openview(t_object *controller, t_object *view);
 /* The Snapshots tab: the snapshots window of the current tab's patcher, made
    on first use, shown in the drawer. */

@@ -1,8 +1,8 @@
 /*
  * The Clue window's texts: a table of named clues by group ("commands",
- * ...) with a headline and a text each, and the window that shows them.
- * Until the clue table and window exist no clue has a text and writing
- * to the window does nothing.
+ * ...) with a headline and a text each, read from "vylclues.json" in the
+ * interfaces folder at the first lookup, and what the window shows.  Until
+ * the window exists, writing to it only keeps the text.
  */
 #ifndef VYL_INTERNAL_JCLUE_H
 #define VYL_INTERNAL_JCLUE_H
@@ -11,13 +11,18 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The headline and text of a named clue; *text null when there is none. */
+/* Reads a clue file into the table (a class met again replaces the older
+   one); the interfaces folder's file is then no longer read. */
+void jclue_readfile(const char *name, short path);
+/* The headline and text of a named clue; both left as they are when there
+   is none. */
 void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_symbol **text);
+/* A negative usertext keeps the last one. */
 void jclue_writetext(long usertext, const char *headline, const char *text);
 /* Shows a named clue of the table; nothing where it has no headline and
    text. */
 void jclue_writemessage(t_symbol *group, t_symbol *name);
-/* Resets the Clue window to its default text. */
+/* Empties both texts, keeping whether they were the user's. */
 void jclue_clear(void);
 /* What the window shows: the last text written (empty after a clear). */
 void jclue_getshown(long *usertext, const char **headline, const char **text);

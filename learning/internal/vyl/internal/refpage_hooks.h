@@ -2,12 +2,15 @@
  * What the reference lookups ask of the layers beside them, filled at
  * start-up: the object-name table's help name of an object name (non-zero
  * when the name is in the table; at most 256 bytes), the file that
- * registered a help name, and whether an object is a parameter.  Empty:
- * no name is in the table and no object is a parameter.
+ * registered a help name, whether an object is a parameter, the check
+ * mark of a menu command, and the types of documents a search page opens.
+ * Empty: no name is in the table, no object is a parameter, no mark is set
+ * and no file is opened.
  */
 #ifndef VYL_INTERNAL_REFPAGE_HOOKS_H
 #define VYL_INTERNAL_REFPAGE_HOOKS_H
 
+#include <cstdint>
 #include <string>
 
 #include "vyl/types.h"
@@ -18,10 +21,25 @@ typedef struct refpage_hooks {
     short (*helpname)(char *out, t_symbol *objectname);
     t_symbol *(*filename_for_helpname)(t_symbol *helpname);
     long (*is_parameter)(t_object *x);
+    long (*set_command_state)(t_symbol *command, long state);
+    /* The file types a search page may open by name (room for 16). */
+    void (*document_types)(uint32_t *types, short *count);
 } t_refpage_hooks;
+
+/* Registers the reference sidebar "refbarwindow" (nobox). */
+void refbarwindow_initclass(void);
+/* Registers the search page's handler "searchhandler" (box). */
+void searchhandler_initclass(void);
+/* Shows a class's reference: in the Reference tab of the front patcher
+   window, else in a sidebar window of its own. */
+void refbarwindow_showpage(t_symbol *page);
 
 void refpage_set_hooks(const t_refpage_hooks *hooks);
 const t_refpage_hooks &refpage_hooks();
+
+/* The dictionary held at the key of a class information dictionary (or of
+   one of its sections), or null: none there, or no dictionary. */
+struct dictionary *refpage_subdictionary(struct dictionary *d, t_symbol *key);
 
 /* The reference page of a class name, asking the object (or none). */
 t_symbol *object_refpage_objname2objname_ext(t_symbol *name, t_object *x);

@@ -754,6 +754,7 @@ typedef struct jpatcher_help_hooks {
     t_object *(*open_help)(const char *filename, short path);
 } t_jpatcher_help_hooks;
 void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks);
+const t_jpatcher_help_hooks *jpatcher_get_help_hooks(void);
 
 /* The interface classes' start-up: jpatcher_api_init runs it once.  The
    order and the initialisers belong to the start-up. */

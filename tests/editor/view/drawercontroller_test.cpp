@@ -1,0 +1,90 @@
+// The sidebar controller's Reference tab and width: a reference sidebar
+// made for the current tab's selection (anew when the name changes, the
+// same one again with nothing selected in an unsaved patcher), and the
+// drawer's width from the preference, 400 until it is set.
+#include <gtest/gtest.h>
+
+#include "view_fixtures.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/markup_box.h"
+#include "vyl/internal/refbar.h"
+#include "vyl/internal/refpage_hooks.h"
+#include "vyl/preferences.h"
+
+namespace {
+
+using namespace viewtest;
+
+class DrawerController : public ViewTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ViewTest::SetUpTestSuite();
+        markup_initclass();
+        refbar_initclass();
+        refbarwindow_initclass();
+    }
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        view = view_of(patcher);
+        ASSERT_NE(view, nullptr);
+        controller = rec(view)->drawercontroller;
+        ASSERT_NE(controller, nullptr);
+    }
+    void TearDown() override
+    {
+        object_free(view);
+        ViewTest::TearDown();
+    }
+    t_object *shown() { return object_attr_getobj(controller, gensym("activeview")); }
+
+    t_object *view = nullptr, *controller = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrawerController, ReferenceIsMadeForTheSelectionAndReusedWithoutOne)
+{
+    drawercontroller_clicked(controller, gensym("Reference"));
+    t_object *first = shown();
+    ASSERT_NE(first, nullptr) << "an unsaved patcher with nothing selected still gets a sidebar";
+    EXPECT_EQ(object_attr_getsym(controller, gensym("activeviewname")), gensym("Reference"));
+    drawercontroller_clicked(controller, gensym("Reference"));
+    EXPECT_EQ(shown(), first) << "nothing selected: the same sidebar again";
+    t_object *box = make_text("@vylclass tui @patching_rect 10 10 40 20");
+    ASSERT_NE(box, nullptr);
+    t_atom selected;
+    atom_setobj(&selected, box);
+    object_attr_setvalueof(view, gensym("selectedboxes"), 1, &selected);
+    drawercontroller_clicked(controller, gensym("Reference"));
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_NE(shown(), first) << "a selected object's name makes a new sidebar";
+}
+
+TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheViewHasItsOwn)
+{
+    // A view without a window keeps no width of its own: the preference,
+    // 400 until it is set.
+    t_object *bare = bare_view();
+    t_atom owner;
+    atom_setobj(&owner, bare);
+    auto *free_controller =
+        static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("drawercontroller"), 1, &owner));
+    ASSERT_NE(free_controller, nullptr);
+    EXPECT_EQ(object_attr_getlong(free_controller, gensym("drawerwidth")), 400);
+    object_attr_setlong(free_controller, gensym("drawerwidth"), 350);
+    EXPECT_EQ(preferences_getlong("drawerwidth"), 350);
+    EXPECT_EQ(object_attr_getlong(free_controller, gensym("drawerwidth")), 350);
+    // A view with a width of its own (a window that cannot be resized has
+    // one): that width holds, and dragging its drawer leaves the
+    // preference alone.
+    rec(bare)->drawerwidth = 600;
+    EXPECT_EQ(object_attr_getlong(free_controller, gensym("drawerwidth")), 600);
+    object_attr_setlong(free_controller, gensym("drawerwidth"), 500);
+    EXPECT_EQ(preferences_getlong("drawerwidth"), 350);
+    rec(bare)->drawerwidth = 0;
+    object_attr_setlong(free_controller, gensym("drawerwidth"), 400);
+    object_free(free_controller);
+    object_free(bare);
+}
