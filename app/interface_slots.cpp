@@ -15,6 +15,7 @@
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/play_circle.h"
+#include "vyl/internal/result_views.h"
 #endif
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
@@ -146,6 +147,8 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // The browser's result views are the editor's toolkit lists.
+    interface_classes_fill("results_initclass", results_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;
