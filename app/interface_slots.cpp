@@ -149,6 +149,7 @@ void fill_interface_slots()
     interface_classes_fill("markup_initclass", markup_initclass);
     // The browser's result views are the editor's toolkit lists.
     interface_classes_fill("results_initclass", results_initclass);
+    interface_classes_fill("photogrid2_initclass", photogrid2_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

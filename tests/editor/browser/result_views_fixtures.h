@@ -22,10 +22,83 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/result_views.h"
 #include "vyl/jgraphics.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/qelem.h"
 
 namespace resultstest {
 
 using editorsupport::ControllerRow;
+
+// A test-only image supplier, class "tsupplier" (namespace "nobox"): it
+// logs "imagedimensions W H", "supplyimage I" and "playpreview I PLAY",
+// and answers "supplyimage" with a copy of its frame while it has one.
+struct ImageSupplier {
+    t_object ob;
+    std::vector<std::string> *heard;
+    juce::Image *frame; // none: no picture
+};
+
+inline void supplier_dimensions(ImageSupplier *x, void *w, void *h)
+{
+    x->heard->push_back("imagedimensions " + std::to_string(reinterpret_cast<intptr_t>(w)) + " " +
+                        std::to_string(reinterpret_cast<intptr_t>(h)));
+}
+
+inline void supplier_supply(ImageSupplier *x, void *index, const char *, void *, t_jsurface **out)
+{
+    x->heard->push_back("supplyimage " + std::to_string(reinterpret_cast<intptr_t>(index)));
+    *out = x->frame && x->frame->isValid() ? jgraphics_image_surface_create_from_juce_image(*x->frame) : nullptr;
+}
+
+inline void supplier_play(ImageSupplier *x, t_object *, void *index, const char *, void *, void *play)
+{
+    x->heard->push_back("playpreview " + std::to_string(reinterpret_cast<intptr_t>(index)) + " " +
+                        std::to_string(reinterpret_cast<intptr_t>(play)));
+}
+
+inline ImageSupplier *image_supplier_new(std::vector<std::string> *heard)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tsupplier", nullptr, nullptr, sizeof(ImageSupplier), nullptr, 0);
+        class_addmethod(made, as_method(supplier_dimensions), "imagedimensions", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(supplier_supply), "supplyimage", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(supplier_play), "playpreview", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<ImageSupplier *>(object_alloc(c));
+    x->heard = heard;
+    x->frame = nullptr;
+    return x;
+}
+
+// An image of one colour, or of two halves side by side.
+inline juce::Image solid(int w, int h, juce::Colour left, juce::Colour right)
+{
+    juce::Image image(juce::Image::ARGB, w, h, true);
+    juce::Graphics g(image);
+    g.setColour(left);
+    g.fillRect(0, 0, w / 2, h);
+    g.setColour(right);
+    g.fillRect(w / 2, 0, w - w / 2, h);
+    return image;
+}
+
+inline void write_png(const std::string &file, const juce::Image &image)
+{
+    juce::File f(file);
+    f.getParentDirectory().createDirectory();
+    f.deleteFile();
+    juce::FileOutputStream out(f);
+    juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+inline std::string base64_of_png(const juce::Image &image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    return juce::Base64::toBase64(out.getData(), out.getDataSize()).toStdString();
+}
 
 class ResultViewsTest : public patchertest::PatcherTest {
 protected:
@@ -35,6 +108,7 @@ protected:
         juce::MessageManager::getInstance();
         jdrag_initclass();
         results_initclass();
+        photogrid2_initclass();
         controller = editorsupport::recording_controller_new("tctl", &asked, &rows);
     }
     void TearDown() override
@@ -87,6 +161,12 @@ protected:
                 s.box = nullptr;
                 delete c;
             }
+    }
+    // Runs the main queue until the loader has nothing left.
+    void run_queue()
+    {
+        for (int i = 0; i < 10000; i++)
+            sched_dequeue();
     }
     void free_controller()
     {
