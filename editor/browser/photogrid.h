@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,7 +24,6 @@
 #include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/jgeometry.h"
-#include "vyl/linklist.h"
 #include "vyl/qelem.h"
 
 namespace vyl::editor {
@@ -178,7 +178,10 @@ private:
     t_photogrid2 *box;
     t_object *view;
     int columns = 2;
-    t_linklist *items; // of Photo2Component *, not owned
+    std::vector<Photo2Component *> items; // in display order; the cache owns those it holds
+    int placed = 0;    // cells laid out for the width and columns below
+    int placedWidth = 0;
+    int placedColumns = 0;
     juce::SparseSet<int> selection;
     int previewIndex = -1;
     int anchor = -1;

@@ -3,6 +3,7 @@
  * content with the cells in display order, their selection, pictures,
  * menus and drags, and the cache of the cells made for results.
  */
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -100,25 +101,23 @@ void PhotoGrid2Component::resized()
 // ---- The content ----
 
 PhotoGrid2ContentComponent::PhotoGrid2ContentComponent(t_photogrid2 *box, t_object *view)
-    : box(box), view(view), items(linklist_new())
+    : box(box), view(view)
 {
-    linklist_flags(items, OBJ_FLAG_DATA);
 }
 
 PhotoGrid2ContentComponent::~PhotoGrid2ContentComponent()
 {
     clear();
-    object_free(items);
 }
 
 int PhotoGrid2ContentComponent::getNumItems() const
 {
-    return static_cast<int>(linklist_getsize(items));
+    return static_cast<int>(items.size());
 }
 
 Photo2Component *PhotoGrid2ContentComponent::getItem(int index) const
 {
-    return static_cast<Photo2Component *>(linklist_getindex(items, index));
+    return index >= 0 && index < getNumItems() ? items[size_t(index)] : nullptr;
 }
 
 void PhotoGrid2ContentComponent::paint(juce::Graphics &g)
@@ -133,8 +132,15 @@ void PhotoGrid2ContentComponent::resized()
     if (n == 0 || columns < 1)
         return;
     const int cell = getWidth() / columns;
-    for (int i = 0; i < n; i++)
+    // Cells already placed for this width and these columns stay: adding
+    // one cell to a long list places only that one.
+    if (getWidth() != placedWidth || columns != placedColumns)
+        placed = 0;
+    for (int i = placed; i < n; i++)
         getItem(i)->setBounds((i % columns) * cell, (i / columns) * cell, cell, cell);
+    placed = n;
+    placedWidth = getWidth();
+    placedColumns = columns;
     if (box && box->imagesupplier)
         object_method(box->imagesupplier, gensym("imagedimensions"), as_arg(cell), as_arg(cell));
 }
@@ -150,7 +156,7 @@ void PhotoGrid2ContentComponent::layOut()
 void PhotoGrid2ContentComponent::append(Photo2Component *cell)
 {
     addAndMakeVisible(cell);
-    linklist_append(items, cell);
+    items.push_back(cell);
     layOut();
     repaint();
 }
@@ -165,10 +171,8 @@ Photo2Component *PhotoGrid2ContentComponent::addItem(const char *name, short pat
 void PhotoGrid2ContentComponent::addExistingItem(Photo2Component *cell)
 {
     // A cell shows in one content at a time: the one that listed it lets go.
-    if (PhotoGrid2ContentComponent *before = cell->getContent(); before && before != this)
+    if (PhotoGrid2ContentComponent *before = cell->getContent())
         before->release(cell);
-    else if (before == this && linklist_objptr2index(items, cell) >= 0)
-        release(cell);
     cell->setIndex(getNumItems());
     cell->setContent(this);
     cell->setPlaying(false);
@@ -177,12 +181,15 @@ void PhotoGrid2ContentComponent::addExistingItem(Photo2Component *cell)
 
 void PhotoGrid2ContentComponent::release(Photo2Component *cell)
 {
-    if (linklist_chuckobject(items, cell) != KERNEL_ERR_NONE)
+    const auto listed = std::find(items.begin(), items.end(), cell);
+    if (listed == items.end())
         return;
+    items.erase(listed);
     removeChildComponent(cell);
     cell->setContent(nullptr);
     for (int i = 0; i < getNumItems(); i++)
         getItem(i)->setIndex(i);
+    placed = 0;
     selection.clear();
     anchor = previewIndex = -1;
     layOut();
@@ -191,14 +198,15 @@ void PhotoGrid2ContentComponent::release(Photo2Component *cell)
 
 void PhotoGrid2ContentComponent::clear()
 {
-    for (int i = 0; i < getNumItems(); i++) {
-        Photo2Component *cell = getItem(i);
+    std::vector<Photo2Component *> shown;
+    shown.swap(items);
+    for (Photo2Component *cell : shown) {
         removeChildComponent(cell);
         cell->setContent(nullptr);
         if (cell->ownedByContent)
             delete cell;
     }
-    linklist_clear(items);
+    placed = 0;
     previewIndex = anchor = -1;
     selection.clear();
     repaint();

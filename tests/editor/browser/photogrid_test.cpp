@@ -8,7 +8,11 @@
 
 #include "photogrid.h"
 #include "result_views_fixtures.h"
+#include "vyl/internal/jdrag.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/pathlist.h"
+#include "vyl/pathobject.h"
 
 namespace {
 
@@ -285,6 +289,144 @@ TEST_F(PhotoGridTest, AFreedControllerStopsLoadingAndAClosedViewIsForgotten)
     send(box, "selected 1");
     send(box, "additem x.png");
     EXPECT_EQ(selected(box), std::vector<long>{});
+}
+
+} // namespace
+
+namespace {
+
+using editorsupport::ControllerRow;
+using resultstest::ResultViewsTest;
+using vyl::editor::Photo2Component;
+using vyl::editor::PhotoGrid2Component;
+using vyl::editor::PhotoGrid2ContentComponent;
+
+juce::MouseEvent event_on(juce::Component *c)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {40.0f, 60.0f}, {}, 0, 0, 0, 0, 0, c,
+                            c, juce::Time::getCurrentTime(), {40.0f, 60.0f}, juce::Time::getCurrentTime(), 1, false);
+}
+
+TEST_F(PhotoGridTest, TheOverlayStepsUpOnceAndDownTwiceATickApart)
+{
+    PhotoGrid2Component *grid = showGrid(160, 160);
+    ASSERT_NE(grid, nullptr);
+    Photo2Component *cell = grid->content().addItem("a.png", 0);
+    const juce::MouseEvent e = event_on(cell);
+    cell->mouseEnter(e);
+    EXPECT_FLOAT_EQ(cell->getOverlayAlpha(), 0.2f);
+    EXPECT_TRUE(cell->isTimerRunning());
+    EXPECT_EQ(asked.back(), "results_displayinfo 0");
+    cell->timerCallback();
+    EXPECT_FLOAT_EQ(cell->getOverlayAlpha(), 0.4f);
+    cell->timerCallback();
+    EXPECT_FLOAT_EQ(cell->getOverlayAlpha(), 0.4f);
+    EXPECT_FALSE(cell->isTimerRunning());
+    cell->mouseExit(e);
+    EXPECT_FLOAT_EQ(cell->getOverlayAlpha(), 0.4f) << "leaving keeps the alpha until the tick";
+    const float expected[] = {0.2f, 0.0f, 0.0f};
+    for (float alpha : expected) {
+        cell->timerCallback();
+        EXPECT_NEAR(cell->getOverlayAlpha(), alpha, 1e-6);
+    }
+    EXPECT_FALSE(cell->isTimerRunning());
+}
+
+TEST_F(PhotoGridTest, TheDragImageOfManyCellsStaysWithinItsLimitAroundThePressedCell)
+{
+    PhotoGrid2Component *grid = showGrid(400, 400, "\"itemsize\":40");
+    ASSERT_NE(grid, nullptr);
+    PhotoGrid2ContentComponent &c = grid->content();
+    for (int i = 0; i < 3000; i++)
+        c.addItem("many.png", 0);
+    ASSERT_EQ(c.getColumns(), 10);
+    juce::SparseSet<int> chosen;
+    chosen.addRange({0, 3000});
+    c.setSelectedItems(chosen);
+    juce::Point<int> grab;
+    const juce::Image image = c.getDragImageForSelectedItems(1505, grab);
+    EXPECT_LE(image.getWidth(), 1024);
+    EXPECT_LE(image.getHeight(), 1024);
+    EXPECT_EQ(image.getWidth(), 400);
+    // The pressed cell (row 150, column 5) lies within the image.
+    EXPECT_GE(grab.y, 0);
+    EXPECT_LT(grab.y, image.getHeight());
+    EXPECT_EQ(grab.x, 5 * 40);
+
+    juce::SparseSet<int> two;
+    two.addRange({3, 4});
+    two.addRange({14, 15});
+    c.setSelectedItems(two);
+    const juce::Image pair = c.getDragImageForSelectedItems(14, grab);
+    EXPECT_EQ(pair.getWidth(), 2 * 40);
+    EXPECT_EQ(pair.getHeight(), 2 * 40);
+    EXPECT_EQ(grab, juce::Point<int>(40, 40));
+    c.setSelectedItems(juce::SparseSet<int>());
+    juce::SparseSet<int> one;
+    one.addRange({7, 8});
+    c.setSelectedItems(one);
+    EXPECT_EQ(c.getDragImageForSelectedItems(7, grab).getWidth(), 40);
+    EXPECT_EQ(grab, juce::Point<int>(0, 0));
+}
+
+TEST_F(PhotoGridTest, FilesAreAddedByNameOrDropOnlyWithoutAController)
+{
+    char name[MAX_PATH_CHARS];
+    t_pathid folder = 0;
+    home.file("drop/found.png", "x");
+    ASSERT_EQ(path_frompathname((home.path() + "/drop").c_str(), &folder, name), 0);
+    path_build(path_listhead(PATHLIST_SEARCH), folder, 0);
+    path_freecache();
+    path_buildcache();
+
+    t_object *free_box = make_box("photogrid");
+    ASSERT_NE(free_box, nullptr);
+    send(free_box, "additem found.png"); // no view yet: dropped
+    auto *grid = dynamic_cast<PhotoGrid2Component *>(show(free_box, 160, 160));
+    ASSERT_NE(grid, nullptr);
+    send(free_box, "additem found.png");
+    send(free_box, "additem missing.png");
+    object_method(free_box, gensym("additem"), gensym(std::string(MAX_PATH_CHARS + 10, 'n').c_str()));
+    EXPECT_EQ(grid->content().getNumItems(), 1);
+    EXPECT_EQ(grid->content().getItem(0)->getName(), "found.png");
+    EXPECT_NE(object_method(free_box, gensym("acceptsdrag"), nullptr, nullptr), nullptr);
+
+    home.file("elsewhere/outside.png", "x"); // a full name off the search path
+    const std::string outside = home.path() + "/elsewhere/outside.png";
+    const char *names[] = {outside.c_str()};
+    long isnew = 0;
+    t_object *drag = jdrag_filedrag(1, names, &isnew);
+    object_method(free_box, gensym("dragdrop"), drag);
+    ASSERT_EQ(grid->content().getNumItems(), 2);
+    EXPECT_EQ(grid->content().getItem(1)->getName(), "outside.png");
+
+    PhotoGrid2Component *controlled = showGrid(160, 160);
+    ASSERT_NE(controlled, nullptr);
+    EXPECT_EQ(object_method(box, gensym("acceptsdrag"), nullptr, nullptr), nullptr);
+    object_method(box, gensym("dragdrop"), drag);
+    EXPECT_EQ(controlled->content().getNumItems(), 0);
+}
+
+TEST_F(PhotoGridTest, ACachedCellTakenByAnotherGridLeavesTheFirst)
+{
+    resultstest::write_png(home.path() + "/a/one.png", resultstest::solid(20, 20, juce::Colours::red,
+                                                                          juce::Colours::red));
+    results_in({{"a", "one.png"}});
+    PhotoGrid2Component *first = showGrid(160, 160, "\"kind\":\"imagefile\"");
+    ASSERT_NE(first, nullptr);
+    send(box, "refresh");
+    run_queue();
+    ASSERT_EQ(first->content().getNumItems(), 1);
+    Photo2Component *cell = first->content().getItem(0);
+
+    PhotoGrid2Component *second = showGrid(160, 160, "\"kind\":\"imagefile\"");
+    ASSERT_NE(second, nullptr);
+    send(box, "refresh");
+    run_queue();
+    ASSERT_EQ(second->content().getNumItems(), 1);
+    EXPECT_EQ(second->content().getItem(0), cell);
+    EXPECT_EQ(cell->getParentComponent(), &second->content());
+    EXPECT_EQ(first->content().getNumItems(), 0);
 }
 
 } // namespace
