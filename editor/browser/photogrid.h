@@ -16,11 +16,11 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "vyl/hashtab.h"
 #include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/jgeometry.h"
@@ -298,7 +298,8 @@ public:
 
 private:
     static Photo2ComponentCache *s_cache;
-    t_hashtab *cells;
+    // A table that grows: thousands of results stay one step each.
+    std::unordered_map<t_symbol *, Photo2Component *> cells;
 };
 
 } // namespace vyl::editor

@@ -200,8 +200,8 @@ void PhotoGrid2ContentComponent::clear()
 {
     std::vector<Photo2Component *> shown;
     shown.swap(items);
+    removeAllChildren(); // from the last: one by one from the first is quadratic
     for (Photo2Component *cell : shown) {
-        removeChildComponent(cell);
         cell->setContent(nullptr);
         if (cell->ownedByContent)
             delete cell;
@@ -468,25 +468,15 @@ juce::Image PhotoGrid2ContentComponent::getDragImageForSelectedItems(int pressed
 
 Photo2ComponentCache *Photo2ComponentCache::s_cache = nullptr;
 
-Photo2ComponentCache::Photo2ComponentCache() : cells(hashtab_new(0))
-{
-    hashtab_flags(cells, OBJ_FLAG_DATA);
-}
+Photo2ComponentCache::Photo2ComponentCache() = default;
 
 Photo2ComponentCache::~Photo2ComponentCache()
 {
-    t_atom_long count = 0;
-    t_symbol **keys = nullptr;
-    hashtab_getkeys(cells, &count, &keys);
-    for (t_atom_long i = 0; i < count; i++)
-        if (Photo2Component *cell = find(keys[i])) {
-            if (PhotoGrid2ContentComponent *content = cell->getContent())
-                content->release(cell);
-            delete cell;
-        }
-    if (keys)
-        sysmem_freeptr(keys);
-    object_free(cells);
+    for (auto &[key, cell] : cells) {
+        if (PhotoGrid2ContentComponent *content = cell->getContent())
+            content->release(cell);
+        delete cell;
+    }
     s_cache = nullptr;
 }
 
@@ -499,10 +489,8 @@ Photo2ComponentCache &Photo2ComponentCache::instance()
 
 Photo2Component *Photo2ComponentCache::find(t_symbol *key) const
 {
-    t_object *found = nullptr;
-    if (!key || hashtab_lookup(cells, key, &found) != KERNEL_ERR_NONE)
-        return nullptr;
-    return reinterpret_cast<Photo2Component *>(found);
+    const auto found = cells.find(key);
+    return found == cells.end() ? nullptr : found->second;
 }
 
 void Photo2ComponentCache::addComponentInstance(t_symbol *key, Photo2Component *cell)
@@ -514,7 +502,7 @@ void Photo2ComponentCache::addComponentInstance(t_symbol *key, Photo2Component *
         delete before;
     }
     cell->ownedByContent = false;
-    hashtab_store(cells, key, reinterpret_cast<t_object *>(cell));
+    cells[key] = cell;
 }
 
 } // namespace vyl::editor
