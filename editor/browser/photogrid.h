@@ -21,6 +21,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "photogrid_picture.h"
 #include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/jgeometry.h"
@@ -54,22 +55,6 @@ struct t_photogrid2 {
     char multiselect;
     t_atom_long selected; // the attribute's slot; the content holds the selection
 };
-
-/* ---- Layout and rescaling, plain arithmetic ---- */
-
-/* Columns of a grid W wide with the cell size asked for (0 counts as 80). */
-int photogrid_columns(int width, long itemsize);
-/* The content's height for n cells: at least 100. */
-int photogrid_content_height(int width, int columns, int cells);
-
-struct PhotoGridRescale {
-    juce::Rectangle<int> source; // part of the picture
-    juce::Rectangle<int> dest;   // part of the thumbnail
-};
-/* Where a picture iw x ih goes in a thumbnail W x H: crop (the largest
-   part with the target's aspect, centred or from the left or top) or fit
-   (the whole picture from the top-left corner). */
-PhotoGridRescale photogrid_rescale_geometry(int iw, int ih, int w, int h, bool fit, bool centred);
 
 /* ---- The view's components ---- */
 
@@ -167,6 +152,7 @@ public:
     void layOut();
 
 private:
+    PhotoGridPictures pictures() const;
     void append(Photo2Component *cell);
     void selectItemsBasedOnModifierKeys(int index, juce::ModifierKeys mods);
     void selectItemInternal(int index, bool deselectOthers);

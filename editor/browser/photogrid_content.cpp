@@ -10,10 +10,7 @@
 
 #include "photogrid.h"
 #include "results.h"
-#include "vyl/dictionary.h"
 #include "vyl/internal/jgraphics_juce.h"
-#include "vyl/jgraphics.h"
-#include "vyl/jgraphics_image.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -35,33 +32,6 @@ t_object *as_object(t_photogrid2 *box)
 
 /* The largest drag image: the rows and columns around the pressed cell. */
 constexpr int k_drag_image_limit = 1024;
-
-/* The picture inside a snippet file: "patcher", "snippetinfo", "image",
-   base64 text of an image file.  Null when any part is missing. */
-t_jsurface *snippet_surface(const char *name, short path)
-{
-    t_dictionary *d = nullptr;
-    if (dictionary_read(name, path, &d) != KERNEL_ERR_NONE || !d)
-        return nullptr;
-    t_jsurface *surface = nullptr;
-    t_object *patcher = nullptr, *info = nullptr;
-    const char *text = nullptr;
-    t_symbol *symbol = nullptr;
-    if (dictionary_getdictionary(d, gensym("patcher"), &patcher) == KERNEL_ERR_NONE && patcher &&
-        dictionary_getdictionary(reinterpret_cast<t_dictionary *>(patcher), gensym("snippetinfo"), &info) ==
-            KERNEL_ERR_NONE &&
-        info) {
-        auto *snippet = reinterpret_cast<t_dictionary *>(info);
-        if (dictionary_getstring(snippet, gensym("image"), &text) != KERNEL_ERR_NONE &&
-            dictionary_getsym(snippet, gensym("image"), &symbol) == KERNEL_ERR_NONE && symbol)
-            text = symbol->s_name;
-        juce::MemoryOutputStream bytes;
-        if (text && *text && juce::Base64::convertFromBase64(bytes, juce::StringRef(text)) && bytes.getDataSize() > 0)
-            surface = jgraphics_image_surface_create_from_filedata(bytes.getData(), bytes.getDataSize());
-    }
-    object_free(d);
-    return surface;
-}
 
 } // namespace
 
@@ -365,43 +335,29 @@ bool PhotoGrid2ContentComponent::getContextMenu(int index, juce::PopupMenu &menu
     return true;
 }
 
+PhotoGridPictures PhotoGrid2ContentComponent::pictures() const
+{
+    PhotoGridPictures how;
+    if (box) {
+        how.supplier = box->imagesupplier;
+        how.kind = box->kind;
+        how.background = box->imagebgcolor;
+        how.fit = box->scalingmode != 0;
+        how.centred = box->centeringmode != 0;
+    }
+    return how;
+}
+
 bool PhotoGrid2ContentComponent::getImage(int index, const char *name, short path, int width, int height,
                                           juce::Image &out)
 {
-    if (!box || width <= 0 || height <= 0)
-        return false;
-    t_jsurface *surface = nullptr;
-    if (box->imagesupplier)
-        object_method(box->imagesupplier, gensym("supplyimage"), as_arg(index), name, as_arg(path), &surface);
-    else if (box->kind == gensym("imagefile"))
-        surface = jgraphics_image_surface_create_from_file(name, path);
-    else if (box->kind == gensym("snippetfile"))
-        surface = snippet_surface(name, path);
-    if (!surface)
-        return false;
-    const juce::Image picture = jgraphics_image_from_surface(surface);
-    const bool made = picture.isValid() && picture.getWidth() > 0 && picture.getHeight() > 0;
-    if (made)
-        out = rescaleImagePreservingSquareness(picture, width, height);
-    jgraphics_surface_destroy(surface);
-    return made && out.isValid();
+    return box && photogrid_make_picture(pictures(), index, name, path, width, height, out);
 }
 
 juce::Image PhotoGrid2ContentComponent::rescaleImagePreservingSquareness(const juce::Image &source, int width,
                                                                          int height)
 {
-    if (width <= 0 || height <= 0 || !source.isValid())
-        return {};
-    juce::Image made(source.hasAlphaChannel() ? juce::Image::ARGB : juce::Image::RGB, width, height, true);
-    juce::Graphics g(made);
-    if (box)
-        g.fillAll(juce_color_from_jrgba(&box->imagebgcolor));
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    const PhotoGridRescale r = photogrid_rescale_geometry(source.getWidth(), source.getHeight(), width, height,
-                                                          box && box->scalingmode, !box || box->centeringmode);
-    g.drawImage(source, r.dest.getX(), r.dest.getY(), r.dest.getWidth(), r.dest.getHeight(), r.source.getX(),
-                r.source.getY(), r.source.getWidth(), r.source.getHeight());
-    return made;
+    return photogrid_rescale_image(pictures(), source, width, height);
 }
 
 juce::String PhotoGrid2ContentComponent::getDragDescriptionForSelectedItems()
