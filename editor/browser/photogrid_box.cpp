@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "photogrid.h"
+#include "results.h"
 #include "vyl/attr_dictionary.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
@@ -293,20 +294,9 @@ t_atom_long photogrid_notify(t_photogrid2 *x, t_symbol *s, t_symbol *msg, void *
 
 t_kernel_err selected_get(t_photogrid2 *x, t_object *, long *count, t_atom **atoms)
 {
-    if (!count || !atoms)
-        return KERNEL_ERR_INVALID_PTR;
     PhotoGrid2ContentComponent *content = content_of(x);
-    const juce::SparseSet<int> chosen = content ? content->getSelection() : juce::SparseSet<int>();
-    *count = 0;
-    if (chosen.isEmpty())
-        return KERNEL_ERR_NONE;
-    char alloc = 0;
-    if (atom_alloc_array(chosen.size(), count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    *count = chosen.size();
-    for (int i = 0; i < chosen.size(); i++)
-        atom_setlong(*atoms + i, chosen[i]);
-    return KERNEL_ERR_NONE;
+    return vyl::editor::results_selection_atoms(content ? content->getSelection() : juce::SparseSet<int>(), count,
+                                                atoms);
 }
 
 t_kernel_err selected_set(t_photogrid2 *x, t_object *, long count, t_atom *atoms)
@@ -356,10 +346,7 @@ void *photogrid_new(t_symbol *, long argc, t_atom *argv)
         return nullptr;
     }
     attr_dictionary_process(x, d);
-    if (x->controllername && *x->controllername->s_name && x->controllername->s_thing) {
-        x->controller = static_cast<t_object *>(x->controllername->s_thing);
-        object_attach_byptr_register(x, x->controller, gensym("nobox"));
-    }
+    x->controller = vyl::editor::results_attach_controller(&x->box.b_ob, x->controllername);
     jbox_ready(&x->box);
     x->loader = qelem_new(x, as_method(load_one));
     return x;

@@ -172,6 +172,14 @@ private:
     bool dragTried = false;
 };
 
+/* The object bound to the name, which the view attaches to (to hear of
+   its freeing); null when the name binds nothing. */
+t_object *results_attach_controller(t_object *view, t_symbol *name);
+
+/* The selection as one long atom per index, ascending (none when empty):
+   the "selected" attribute of the list and of the grid. */
+t_kernel_err results_selection_atoms(const juce::SparseSet<int> &selection, long *count, t_atom **atoms);
+
 /* The controller's drag text for those rows, empty when none gives an
    object; shared by the list and the grid. */
 juce::String results_drag_text(const std::vector<int> &rows, const std::function<t_object *(int)> &objectOfRow);

@@ -98,20 +98,9 @@ t_atom_long results_notify(t_results *x, t_symbol *s, t_symbol *msg, void *sende
 
 t_kernel_err selected_get(t_results *x, t_object *, long *count, t_atom **atoms)
 {
-    if (!count || !atoms)
-        return KERNEL_ERR_INVALID_PTR;
     ResultsComponent *c = newest_list(x);
-    const juce::SparseSet<int> rows = c ? c->list().getSelectedRows() : juce::SparseSet<int>();
-    *count = 0;
-    if (rows.isEmpty())
-        return KERNEL_ERR_NONE;
-    char alloc = 0;
-    if (atom_alloc_array(rows.size(), count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    *count = rows.size();
-    for (int i = 0; i < rows.size(); i++)
-        atom_setlong(*atoms + i, rows[i]);
-    return KERNEL_ERR_NONE;
+    return vyl::editor::results_selection_atoms(c ? c->list().getSelectedRows() : juce::SparseSet<int>(), count,
+                                                atoms);
 }
 
 t_kernel_err selected_set(t_results *x, t_object *, long count, t_atom *atoms)
@@ -159,10 +148,7 @@ void *results_new(t_symbol *, long argc, t_atom *argv)
         return nullptr;
     }
     attr_dictionary_process(x, d);
-    if (x->controllername && *x->controllername->s_name && x->controllername->s_thing) {
-        x->controller = static_cast<t_object *>(x->controllername->s_thing);
-        object_attach_byptr_register(x, x->controller, gensym("nobox"));
-    }
+    x->controller = vyl::editor::results_attach_controller(&x->box.b_ob, x->controllername);
     jbox_ready(&x->box);
     return x;
 }

@@ -11,6 +11,7 @@
 
 #include "vyl/internal/dark_style_popup_menu.h"
 #include "preview_component.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/jbox.h"
@@ -19,6 +20,7 @@
 #include "vyl/symbol.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/registration.h"
 
 namespace vyl::editor {
 
@@ -48,6 +50,31 @@ juce::String results_drag_text(const std::vector<int> &rows, const std::function
         return {};
     const char *text = jdrag_tostring(drag);
     return text ? juce::String::fromUTF8(text) : juce::String();
+}
+
+t_object *results_attach_controller(t_object *view, t_symbol *name)
+{
+    if (!name || !*name->s_name || !name->s_thing)
+        return nullptr;
+    auto *controller = static_cast<t_object *>(name->s_thing);
+    object_attach_byptr_register(view, controller, gensym("nobox"));
+    return controller;
+}
+
+t_kernel_err results_selection_atoms(const juce::SparseSet<int> &selection, long *count, t_atom **atoms)
+{
+    if (!count || !atoms)
+        return KERNEL_ERR_INVALID_PTR;
+    *count = 0;
+    if (selection.isEmpty())
+        return KERNEL_ERR_NONE;
+    char alloc = 0;
+    if (atom_alloc_array(selection.size(), count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    *count = selection.size();
+    for (int i = 0; i < selection.size(); i++)
+        atom_setlong(*atoms + i, selection[i]);
+    return KERNEL_ERR_NONE;
 }
 
 // ---- The model ----
