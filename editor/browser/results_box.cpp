@@ -50,7 +50,6 @@ ResultsComponent *newest_list(t_results *x)
 
 void results_newpatcherview(t_results *x, t_object *view)
 {
-    object_method(view, gensym("getcomponent"));
     auto *c = new ResultsComponent(x);
     c->setVisible(true);
     x->views->push_back({view, c});
