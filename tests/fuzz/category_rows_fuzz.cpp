@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!owner)
         return 0;
     const long fields = 1 + data[1] % 8;
-    std::vector<std::string> texts(size_t(fields));
+    std::vector<std::string> texts(static_cast<size_t>(fields));
     size_t f = 0;
     for (size_t i = 2; i < size; i++) {
         if (data[i] == '\n' && f + 1 < texts.size())
