@@ -256,7 +256,8 @@ void Photo2Component::mouseMove(const juce::MouseEvent &e)
 
 void Photo2Component::mouseDown(const juce::MouseEvent &e)
 {
-    if (e.mods.isPopupMenu() || e.mods.isCtrlDown()) {
+    // The right button: Ctrl is the Command key of selections here.
+    if (e.mods.isPopupMenu()) {
         auto menu = std::make_shared<DarkStylePopupMenu>(0, nullptr);
         if (content && content->getContextMenu(index, *menu)) {
             const juce::Point<int> at = e.getScreenPosition();

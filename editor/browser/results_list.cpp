@@ -370,7 +370,8 @@ void ResultsRowComponent::mouseDown(const juce::MouseEvent &e)
         model.ask("itemdblclick", as_arg(row));
         return;
     }
-    if (e.mods.isPopupMenu() || e.mods.isCtrlDown()) {
+    // The right button: Ctrl is the Command key of selections here.
+    if (e.mods.isPopupMenu()) {
         showContextMenu();
         return;
     }

@@ -1,8 +1,8 @@
 // The thumbnail grid in a window, with the server's pointer: the hover
 // overlay fading in and out, the play button's hot area in an 80-pixel
 // cell and the preview passed from cell to cell, the cells' presses
-// (selection, double click, right click, every release reopening the
-// controller's clicks), and a cell whose picture cannot be made.
+// (selection, Ctrl adding a cell, double click, right click, every release
+// reopening the controller's clicks), and a cell whose picture cannot be made.
 #include <string>
 #include <vector>
 
@@ -145,6 +145,10 @@ TEST_F(PhotoGridWindow, PressesSelectReportAndEveryReleaseReopensClicks)
     run_until([&] { return told("enableclickscreen 1").size() >= 2; });
     EXPECT_EQ(selected(box), std::vector<long>{0}) << "a right click keeps the selection";
     xdotool("key Escape");
+    xdotool("keydown ctrl"); // Ctrl is Command: it adds the cell, no menu
+    ASSERT_TRUE(clickAt(third, {12, 12})); // away from the double click below
+    xdotool("keyup ctrl");
+    EXPECT_EQ(selected(box), (std::vector<long>{0, 2}));
     asked.clear();
     ASSERT_TRUE(pointAt(third, {40, 60}, "click --repeat 2 --delay 60 1"));
     ASSERT_TRUE(run_until([&] { return !told("results_itemdblclick").empty(); }));

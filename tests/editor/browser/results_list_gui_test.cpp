@@ -127,9 +127,9 @@ TEST_F(ResultsListWindow, DraggedRowsCarryOnlyTheObjectsTheControllerGives)
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(pointAt(c, {100, 33}, "click 1"));
     ASSERT_TRUE(run_until([&] { return selected(box) == std::vector<long>{1}; }));
-    xdotool("keydown shift");
+    xdotool("keydown ctrl"); // Ctrl adds a row: no menu
     ASSERT_TRUE(pointAt(c, {100, 55}, "click 1"));
-    xdotool("keyup shift");
+    xdotool("keyup ctrl");
     ASSERT_TRUE(run_until([&] { return selected(box) == (std::vector<long>{1, 2}); }));
 
     // No objects: no drag.
