@@ -16,6 +16,7 @@
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/play_circle.h"
+#include "vyl/internal/result_views.h"
 #endif
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
@@ -156,6 +157,9 @@ void fill_interface_slots()
     interface_classes_fill("markup_initclass", markup_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
+    // The browser's result views are the editor's toolkit lists.
+    interface_classes_fill("results_initclass", results_initclass);
+    interface_classes_fill("photogrid2_initclass", photogrid2_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

@@ -189,13 +189,13 @@ void *nthresult(CollectionsOwner *x, t_atom_long row, char **fields)
     return nullptr;
 }
 
-void *filter(CollectionsOwner *x, t_atom_long row, t_atom_long, char **fields, t_dictionary *, char **display,
-             char *, t_dictionary **metadata, t_symbol **kind)
+void *filter(CollectionsOwner *x, t_atom_long row, t_atom_long count, char **fields, t_dictionary *,
+             char **display, char *, t_dictionary **metadata, t_symbol **kind)
 {
     *display = fields[0];
     *kind = row >= 0 && size_t(row) < x->s->rows.size() ? x->s->rows[size_t(row)].kind : gensym("");
     *metadata = dictionary_new();
-    dictionary_appendstring(*metadata, gensym("path"), fields[1] ? fields[1] : "");
+    dictionary_appendstring(*metadata, gensym("path"), count > 1 && fields[1] ? fields[1] : "");
     return nullptr;
 }
 

@@ -556,6 +556,7 @@ void fill_interface_slots()
         {"querykind_initclass", querykind_initclass},
         {"browsermodel_initclass", browsermodel_initclass},
         {"browsercategories_initclass", browsercategories_initclass},
+        {"objectsearch_initclass", objectsearch_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
     };

@@ -169,6 +169,8 @@ t_dictionary *browsermodel_buildresults(t_symbol *category, t_symbol *text, t_sy
 void browsermodel_initclass(void);
 void querykind_initclass(void);
 void browsercategories_initclass(void);
+/* The object search, the least controller of a result list. */
+void objectsearch_initclass(void);
 
 /* The owners' class set-ups, in registration order. */
 void objects_categoryowner_initclass(void);
