@@ -1,5 +1,5 @@
 // What the colour well tests share: a "colorwell" box in a test patcher,
-// shown by a test view that keeps the component it is handed, a preview
+// shown by the test view that keeps the component it is handed, a preview
 // drawing written by the test ("cp_square.svg": a black square with a
 // white frame) in a folder of the search path, the interface colours the
 // well paints with, the stand-in colour popup, and the box's notices.
@@ -15,6 +15,7 @@
 
 #include "colour_standins.h"
 #include "colour_well.h"
+#include "component_view.h"
 #include "notice_listener.h"
 #include "patcher_fixtures.h"
 #include "temp_home.h"
@@ -33,27 +34,6 @@ inline const char *const kFramedSquare =
     "<rect x=\"2\" y=\"2\" width=\"16\" height=\"16\" fill=\"#000000\"/></svg>";
 
 inline const t_jrgba kDisabled = {0.25, 0.5, 0.75, 1};
-
-struct WellView {
-    t_object ob;
-    juce::Component *contained;
-};
-
-inline t_object *new_wellview()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("twellview", nullptr, nullptr, sizeof(WellView), nullptr, 0);
-        class_addmethod(made, as_method(+[](WellView *x, t_object *, juce::Component *component) {
-                            x->contained = component;
-                        }),
-                        "setcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    auto *v = static_cast<WellView *>(object_alloc(c));
-    v->contained = nullptr;
-    return &v->ob;
-}
 
 class ColourWellTest : public patchertest::PatcherTest {
 protected:
@@ -111,9 +91,10 @@ protected:
     }
     ColorWellComponent *show(int side)
     {
-        t_object *view = new_wellview();
+        t_object *view = editorsupport::component_view_new();
         object_method(box, gensym("newpatcherview"), view);
-        auto *c = dynamic_cast<ColorWellComponent *>(reinterpret_cast<WellView *>(view)->contained);
+        auto *c = dynamic_cast<ColorWellComponent *>(
+            static_cast<juce::Component *>(editorsupport::contained_component(view)));
         if (c)
             c->setSize(side, side);
         shown.push_back({view, c});
