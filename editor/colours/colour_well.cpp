@@ -207,8 +207,11 @@ void colorwell_newpatcherview(t_colorwell *x, t_object *view)
         x->component = nullptr;
 }
 
+/* The view deletes the component soon: it must not reach the box then. */
 void colorwell_freepatcherview(t_colorwell *x, t_object *)
 {
+    if (x->component)
+        x->component->forgetBox();
     x->component = nullptr;
 }
 

@@ -201,7 +201,9 @@ TEST_F(ColourWell, OnlyADraggableWellDescribesADragAndTheDragUnderWayKeepsItsIte
     ASSERT_NE(make_well(40), nullptr);
     ColorWellComponent *c = show(40);
     ASSERT_NE(c, nullptr);
-    t_object *other = make(dictionary_fromjson(R"({"box":{"vylclass":"colorwell","patching_rect":[0,0,9,9]}})"));
+    t_dictionary *d = dictionary_fromjson(R"({"box":{"vylclass":"colorwell","patching_rect":[0,0,9,9]}})");
+    t_object *other = make(d);
+    object_free(d);
     t_object *drag = jdrag_new();
     jdrag_addsource(drag, other, 0);
     const std::string before = jdrag_tostring(drag);
