@@ -20,7 +20,9 @@
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_engine.h"
+#include "vyl/internal/filekind_icons.h"
 #include "vyl/internal/graphics_hooks.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
@@ -37,6 +39,7 @@
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
 #include "vyl/internal/rectbar.h"
+#include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
@@ -133,6 +136,10 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    // The snapshots window and the toolbar's snapshot menu lie with the
+    // inspector, above the patchers whose snapshots they show.
+    interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
+    interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
@@ -157,6 +164,8 @@ void fill_interface_slots()
     // not link; the tables themselves are made when first used.
     sketch_image_init();
     quittask_install(as_method(release_graphics), nullptr);
+    // Completion rows show the icon of their kind.
+    jnewobj_set_kind_icon_hook(filekind_nametoicon);
     install_drag_hooks();
     // The preference of the web engine's inspector port reaches the engine,
     // which lies above the preferences.

@@ -151,8 +151,9 @@ timed "undo of the move" 2000 undo_move
 focus "$big"
 close_start=$(now_ms)
 xdotool key ctrl+w
-# A question about the changes is answered Don't Save (Ctrl+D).
-alert=$(window_named "Save changes to big.vylpat before closing?" 5)
+# A question about the changes (which a loaded machine may show late) is
+# answered Don't Save (Ctrl+D).
+alert=$(window_named "Save changes to big.vylpat before closing?" 30)
 if [ -n "$alert" ]; then
     focus "$alert"
     xdotool key ctrl+d

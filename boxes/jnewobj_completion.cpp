@@ -31,6 +31,7 @@
 namespace {
 
 t_jnewobj_completion_hooks s_hooks = {};
+struct _jsurface *(*s_kind_icon)(t_symbol *kind) = nullptr;
 
 t_symbol *sym(const char *s)
 {
@@ -252,15 +253,21 @@ void jnewobj_set_completion_hooks(const t_jnewobj_completion_hooks *hooks)
     s_hooks = hooks ? *hooks : t_jnewobj_completion_hooks{};
 }
 
+void jnewobj_set_kind_icon_hook(struct _jsurface *(*kind_icon)(t_symbol *kind))
+{
+    s_kind_icon = kind_icon;
+}
+
 t_hashtab *jnewobj_searchhistory(const char *text)
 {
     long count = 0;
     t_userhistory_record *records = nullptr;
-    if (userhistory_search(_sym_(newobj), text, &count, &records) != 0 || count == 0)
+    userhistory_search(_sym_(newobj), text, &count, &records);
+    if (count == 0)
         return nullptr;
     t_hashtab *table = hashtab_new(0);
     for (long k = 0; table && k < count; ++k)
-        hashtab_storelong(table, records[k].text, records[k].time);
+        hashtab_storelong(table, records[k].text, records[k].date);
     sysmem_freeptr(records);
     return table;
 }
@@ -332,8 +339,11 @@ void jnewobj_getdescription(t_object *, t_symbol *name, const char **text)
         *text = text_at(info, "description");
 }
 
-void jnewobj_getnametextandicon(t_object *, t_symbol *name, t_symbol *, const char **text)
+void jnewobj_getnametextandicon(t_object *, t_symbol *name, t_symbol *kind, const char **text,
+                                struct _jsurface **icon)
 {
+    if (icon)
+        *icon = s_kind_icon ? s_kind_icon(kind) : nullptr;
     if (!text)
         return;
     *text = text_at(class_info(name), "digest");

@@ -203,7 +203,7 @@ void replace_box(t_jbox *b, const char *text, const std::string &word)
    namespace's "recent" object texts; the database hears of the name. */
 void note_typed(t_jbox *b, const char *text, const std::string &word)
 {
-    userhistory_add(_sym_(newobj), word.c_str(), sym("object"), "");
+    userhistory_add(_sym_(newobj), gensym(word.c_str()), sym("object"), gensym(""));
     objectcollection_addtext(jnewobj_classnamespace(&b->b_ob), _sym_(newobj), sym("recent"), gensym(text));
     vyldb_object_typed(nullptr, gensym(word.c_str()));
 }

@@ -21,6 +21,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/native_call.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
@@ -178,22 +179,43 @@ void apply_units(t_param_object *x, double r, char *text, long size)
 
 /* ---- Regular expressions through "vylpcre" ---- */
 
-/* The groups of the first match of the pattern in the text; false when
-   nothing matched. */
+/* The text of an atom of the matches: a number as it reads back. */
+std::string match_text(const t_atom *a)
+{
+    char number[64];
+    switch (atom_gettype(a)) {
+    case ATOMTYPE_SYM:
+        return atom_getsym(a)->s_name;
+    case ATOMTYPE_LONG:
+        numtext_format_long(number, sizeof number, atom_getlong(a));
+        return number;
+    case ATOMTYPE_FLOAT:
+        numtext_format_shortest(number, sizeof number, atom_getfloat(a));
+        return number;
+    default:
+        return "";
+    }
+}
+
+/* The first match of the pattern in the text: the whole match, then its
+   groups; false when nothing matched. */
 bool first_match(const char *pattern, const char *text, std::string groups[], int wanted)
 {
     auto *re = static_cast<t_object *>(object_new(_sym_(nobox), gensym("vylpcre"), pattern, nullptr));
     if (!re)
         return false;
     t_atomarray *matches = nullptr;
-    auto found = t_atom_long(object_method(re, gensym("execute"), text, &matches, nullptr));
+    auto found = t_atom_long(object_method(re, gensym("execute"), text, &matches, static_cast<t_object **>(nullptr)));
     bool matched = found == 0 && matches;
-    for (int k = 0; matched && k < wanted; ++k) {
-        t_atom a;
-        groups[k] = atomarray_getindex(matches, k, &a) == KERNEL_ERR_NONE && atom_gettype(&a) == ATOMTYPE_SYM
-                        ? atom_getsym(&a)->s_name
-                        : "";
-    }
+    t_atom whole, list;
+    if (matched && atomarray_getindex(matches, 0, &whole) == KERNEL_ERR_NONE)
+        groups[0] = match_text(&whole);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (matched && atomarray_getindex(matches, 1, &list) == KERNEL_ERR_NONE && atom_gettype(&list) == ATOMTYPE_OBJ)
+        atomarray_getatoms(static_cast<t_atomarray *>(atom_getobj(&list)), &count, &atoms);
+    for (int k = 1; matched && k < wanted; ++k)
+        groups[k] = k - 1 < count ? match_text(atoms + k - 1) : "";
     if (matches)
         object_free(matches);
     object_free(re);

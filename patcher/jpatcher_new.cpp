@@ -36,6 +36,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/scheduler.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/templates.h"
 #include "vyl/internal/jpatcher.h"
@@ -298,6 +299,9 @@ void unregister_live(t_jpatcher *x)
 
 namespace {
 
+/* A document of this many boxes or more gives its memory back as it goes. */
+constexpr t_atom_long k_large_document_boxes = 1000;
+
 /* What a patcher's making set for its time is put back, whether it was
    made or failed: the scheduler, the event context it began, and the
    waiting prototype it took, for the next patcher made. */
@@ -400,6 +404,8 @@ void patcher_free(t_jpatcher *x)
     if (t_object *hub = jpatcher_gethub(&x->p_ob))
         object_method(hub, gensym("bogusify"), &x->p_ob);
     x->p_freeing = 1;
+    // A large document gives its memory back to the system once it is gone.
+    const bool large_document = !x->p_box && linklist_getsize(x->p_boxes) >= k_large_document_boxes;
     while (linklist_getsize(x->p_lines) > 0) {
         auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, 0));
         linklist_chuckindex(x->p_lines, 0);
@@ -444,6 +450,8 @@ void patcher_free(t_jpatcher *x)
     jpatcher_setcoll(x, nullptr);
     jpatcher_freeownproject(&x->p_ob);
     unregister_live(x);
+    if (large_document)
+        sysmem_returnfree();
 }
 
 } // namespace vyl::patcher

@@ -31,6 +31,7 @@
 #include "vyl/internal/obfile.h"
 #include "vyl/sysinfo.h"
 #include "vyl/internal/toolfile.h"
+#include "vyl/internal/userhistory.h"
 #include "vyl/internal/vylpcre.h"
 #include "vyl/defer.h"
 #include "vyl/internal/dialogpaths.h"
@@ -516,11 +517,12 @@ void shut_object_system(bool)
     obex_shutdown();
 }
 
-/* Preferences and settings saved and freed: the dialog folders, the
-   recent files, the colour swatches. */
+/* Preferences and settings saved and freed: the typed-text history, the
+   dialog folders, the recent files, the colour swatches. */
 void save_settings(bool)
 {
     preferences_shutdown();
+    userhistory_save();
     defaults_shutdown();
     fileutils_saveprefs();
     recent_save();

@@ -1,21 +1,27 @@
 /*
  * The auto-completion window: what it asks the box's completion object,
  * the inline completion of a class name, the list of names, arguments and
- * attributes shown and placed under the editor, its look, and the ranking
- * of the names (the keys it hears: auto_completion_keys.cpp; the list's
- * sections and rows: auto_completion_sections.cpp).  It goes on the desktop only under a canvas that shows; off
- * screen it keeps the same state, so it can be driven without a display.
+ * attributes shown and placed under the editor, and its look (the keys it
+ * hears: auto_completion_keys.cpp; the list's sections and rows:
+ * auto_completion_sections.cpp; the ranking of the names:
+ * auto_completion_ranking.cpp).  It goes on the desktop only under a
+ * canvas that shows; off screen it keeps the same state, so it can be
+ * driven without a display.
  */
 #include "auto_completion_component.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "textfield_component.h"
+#include "vyl/atom_format.h"
 #include "vyl/hashtab.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hypertext_component.h"
 #include "vyl/internal/jcolor.h"
-#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/internal/markup.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/jpatcher.h"
 #include "vyl/jgraphics.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -30,10 +36,16 @@ namespace {
 
 constexpr int k_rowHeight = 20, k_bottomBorder = 20, k_descriptionHeight = 60;
 
-juce::Colour named(const char *name)
+t_jrgba rgba(const char *name)
 {
     t_jrgba on = {0, 0, 0, 1}, off = {0, 0, 0, 1};
     jcolor_getcolor(gensym(name), &on, &off);
+    return on;
+}
+
+juce::Colour named(const char *name)
+{
+    const t_jrgba on = rgba(name);
     return juce::Colour::fromFloatRGBA(float(on.red), float(on.green), float(on.blue), float(on.alpha));
 }
 
@@ -42,29 +54,28 @@ juce::String first_word(const juce::String &text)
     return text.upToFirstOccurrenceOf(" ", false, false);
 }
 
-/* Equal when the ASCII letters are compared without regard to case. */
-bool equals_ascii_nocase(const char *a, const char *b)
+/* The one object the descriptions' links tell: "object NAME" opens the
+   reference page of that class. */
+void actant_action(t_object *, const char *action)
 {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!action || atom_setparse(&count, &atoms, action) != KERNEL_ERR_NONE)
+        return;
+    if (count >= 2 && atom_getsym(atoms) == gensym("object") && atom_gettype(atoms + 1) == ATOMTYPE_SYM)
+        classname_openrefpage(atom_getsym(atoms + 1)->s_name);
+    sysmem_freeptr(atoms);
 }
 
-/* Reference texts may carry markup; the description shows its words. */
-juce::String without_markup(const char *text)
+t_object *description_actant()
 {
-    juce::String in = juce::String::fromUTF8(text ? text : ""), out;
-    bool inTag = false;
-    for (juce::juce_wchar c : in) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>')
-            inTag = false;
-        else if (!inTag)
-            out += c;
-    }
-    return out.trim();
+    static t_object *const actant = [] {
+        t_class *c = class_new("autocompletion_actant", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(c, as_method(actant_action), "action", ATOMTYPE_CANT, 0);
+        class_register(_sym_(nobox), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    return actant;
 }
 
 /* A moved editor (the canvas scrolled, the window moved) leaves the list
@@ -89,16 +100,16 @@ private:
 } // namespace
 
 /* The list with the description of the chosen argument or attribute
-   below it, in the arguments and attributes modes. */
+   below it, in the arguments and attributes modes: markup text whose "o"
+   elements link to the reference page of the object they name. */
 class AutoCompletionContentComp : public juce::Component {
 public:
-    explicit AutoCompletionContentComp(juce::ListBox *list) : list(list)
+    explicit AutoCompletionContentComp(juce::ListBox *list) : list(list), description(description_actant(), false)
     {
         addAndMakeVisible(list);
         addChildComponent(description);
-        description.setFont(juce::Font(11.0f));
-        description.setColour(juce::Label::textColourId, named("toolbar_enabled_off"));
-        description.setJustificationType(juce::Justification::topLeft);
+        description.setBorderSize(3);
+        elements["o"] = vyl::learning::element_new(gensym("o"), gensym("object %s"), 1, 0, 0, 0, nullptr);
     }
     void showDescriptionArea(bool show)
     {
@@ -110,14 +121,30 @@ public:
     {
         return description.isVisible();
     }
-    void setDescriptionText(const juce::String &text)
+    void setDescriptionText(const char *text)
     {
-        if (description.isVisible())
-            description.setText(text, juce::dontSendNotification);
+        if (!description.isVisible())
+            return;
+        HypertextComponent *view = description.getLayout();
+        view->clear();
+        vyl::learning::Layout layout;
+        layout.setcomponent(view);
+        layout.setjustification(0);
+        const t_jrgba textColour = rgba("toolbar_enabled_off"), linkColour = rgba("iceice");
+        layout.setinitialfont(gensym(preferences_getsystemfontname()), 11, &textColour);
+        layout.setlinkstyle(0, 0, &linkColour);
+        layout.initparsing(text ? text : "", &elements);
+        layout.parse();
+        description.resized();
+        description.repaint();
     }
-    juce::String getDescriptionText() const
+    juce::String getDescriptionText()
     {
-        return description.getText();
+        return description.getLayout()->getText().getText();
+    }
+    HypertextComponent *getDescriptionView()
+    {
+        return description.getLayout();
     }
     void resized() override
     {
@@ -140,7 +167,8 @@ public:
 
 private:
     juce::ListBox *list;
-    juce::Label description;
+    MarkupComponent description;
+    vyl::learning::ElementTable elements;
 };
 
 AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldTextEditor *editor, t_object *provider,
@@ -167,6 +195,7 @@ AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldT
     editor->addListener(this);
     watcher = std::make_unique<EditorWatcher>(editor, *this);
     spaceAccepts = preferences_getchar("autocompletionspace") != 0;
+    winnersInitialize();
 }
 
 AutoCompletionComponent::~AutoCompletionComponent()
@@ -395,6 +424,7 @@ void AutoCompletionComponent::updateList(const juce::String &token, bool shown)
         list->scrollToSectionHeader(getSectionAtIndex(0));
     const int height = juce::jlimit(7, 10, list->getNumRows()) * k_rowHeight;
     const juce::Rectangle<int> size = rememberedSize.isEmpty() ? juce::Rectangle<int>(350, height) : rememberedSize;
+    const juce::ScopedValueSetter<bool> own(sizingItself, true);
     setContentComponentSize(size.getWidth(), size.getHeight());
 }
 
@@ -442,12 +472,17 @@ void AutoCompletionComponent::closeList()
 void AutoCompletionComponent::setDescription(const char *text)
 {
     if (content)
-        content->setDescriptionText(without_markup(text));
+        content->setDescriptionText(text);
 }
 
 juce::String AutoCompletionComponent::getDescription() const
 {
     return content ? content->getDescriptionText() : juce::String();
+}
+
+HypertextComponent *AutoCompletionComponent::getDescriptionView() const
+{
+    return content ? content->getDescriptionView() : nullptr;
 }
 
 juce::Rectangle<int> AutoCompletionComponent::getContentSize() const
@@ -504,7 +539,9 @@ int AutoCompletionComponent::getDesktopWindowStyleFlags() const
 void AutoCompletionComponent::resized()
 {
     juce::ResizableWindow::resized();
-    if (isShowing() && content && content->getWidth() > 0 && content->getHeight() > 0 && isOnDesktop())
+    // Only a size the user gave is kept for later windows.
+    if (!sizingItself && isShowing() && content && content->getWidth() > 0 && content->getHeight() > 0 &&
+        isOnDesktop())
         rememberedSize = {content->getWidth(), content->getHeight()};
     closeButton.setBounds(7, getHeight() - 15, 12, 12);
 }
@@ -512,52 +549,6 @@ void AutoCompletionComponent::resized()
 void AutoCompletionComponent::paint(juce::Graphics &g)
 {
     g.fillAll(named("toolbar_background_active"));
-}
-
-/* The ranking proper: the exact match, then the names used before that
-   begin with the word, those used before that do not, the rest that
-   begin with it, and the others.  With no preferred-names list, the
-   first of a list stands for its best. */
-void AutoCompletionComponent::applyNameSort(const juce::String &text, t_symbol **names, t_symbol **kinds, long count,
-                                            struct hashtab *history)
-{
-    struct Entry {
-        t_symbol *name, *kind;
-        t_atom_long date;
-    };
-    const juce::String word = first_word(text);
-    const juce::String wordUtf8 = word;
-    std::vector<Entry> prefix, other, recentPrefix, recentOther;
-    Entry exact = {nullptr, nullptr, 0};
-    for (long k = 0; k < count; ++k) {
-        Entry e = {names[k], kinds[k], 0};
-        if (!exact.name && names[k] && equals_ascii_nocase(names[k]->s_name, wordUtf8.toRawUTF8())) {
-            exact = e;
-            continue;
-        }
-        const bool used = history && names[k] && hashtab_lookuplong(history, names[k], &e.date) == 0;
-        const bool begins = names[k] && juce::String::fromUTF8(names[k]->s_name).startsWithIgnoreCase(word);
-        (begins ? (used ? recentPrefix : prefix) : (used ? recentOther : other)).push_back(e);
-    }
-    auto newest_first = [](const Entry &a, const Entry &b) { return a.date > b.date; };
-    std::stable_sort(recentPrefix.begin(), recentPrefix.end(), newest_first);
-    std::stable_sort(recentOther.begin(), recentOther.end(), newest_first);
-    std::vector<Entry> ranked;
-    if (exact.name)
-        ranked.push_back(exact);
-    else
-        for (std::vector<Entry> *list : {&recentPrefix, &prefix, &recentOther, &other})
-            if (!list->empty()) {
-                ranked.push_back(list->front());
-                list->erase(list->begin());
-                break;
-            }
-    for (const std::vector<Entry> *list : {&recentPrefix, &recentOther, &prefix, &other})
-        ranked.insert(ranked.end(), list->begin(), list->end());
-    for (size_t k = 0; k < ranked.size(); ++k) {
-        names[k] = ranked[k].name;
-        kinds[k] = ranked[k].kind;
-    }
 }
 
 } // namespace vyl::editor

@@ -19,6 +19,8 @@
 #include "vyl/internal/jnewobj.h"
 #include "vyl/types.h"
 
+class HypertextComponent;
+
 namespace vyl::editor {
 
 class TextfieldHost;
@@ -50,10 +52,19 @@ public:
 
     /* The ranking of names for a typed text (its first word): an exact
        match first, then names used before (most recent first), then the
-       names that begin with the word, then the rest.  Kinds follow their
-       names. */
+       names that begin with the word, then the rest; a preferred name
+       ("winners") decides the first where nothing better exists.  Kinds
+       follow their names (auto_completion_ranking.cpp). */
     static void applyNameSort(const juce::String &text, t_symbol **names, t_symbol **kinds, long count,
                               struct hashtab *history);
+    static void sort2(const juce::String &word, t_symbol **names, long count, struct hashtab *history);
+    /* Reads the application's "winners.json" the first time; later calls
+       do nothing. */
+    static void winnersInitialize();
+    /* The preferred names from "winners.json" in that folder (none for 0
+       or a file that cannot be read), in place of those held. */
+    static void winnersRead(short folder);
+    static bool isWinner(t_symbol *name);
 
     // What the list shows, for the window's users and its tests.
     int getTokenMode() const
@@ -69,6 +80,8 @@ public:
     bool isHeaderRow(int row) const;
     int getSelectedRow() const;
     juce::String getDescription() const;
+    /* The description area's text view (null without a list). */
+    HypertextComponent *getDescriptionView() const;
     juce::Rectangle<int> getContentSize() const;
 
     // The window.
@@ -113,6 +126,17 @@ public:
     static bool sectionOpen[4];
 
 private:
+    struct Dated {
+        t_symbol *name;
+        t_atom_long date;
+    };
+    static struct hashtab *saveRoles(t_symbol **names, t_symbol **kinds, long count);
+    static void restoreRoles(struct hashtab *roles, t_symbol **names, t_symbol **kinds, long count);
+    static void segregateByDesirable(std::vector<t_symbol *> &list, struct hashtab *history,
+                                     std::vector<t_symbol *> &out);
+    static bool orderbydate(const Dated &a, const Dated &b);
+    static t_symbol *findBestSymbol(std::vector<t_symbol *> &list);
+
     enum Section { TEXT_COMPLETION, DESCRIPTIONS_TAGS, ARGUMENTS, ATTRIBUTES };
     struct Query {
         std::vector<t_symbol *> names, kinds;
@@ -167,6 +191,7 @@ private:
     bool spaceAccepts = false;
     int bottomMargin;
     bool nameDiffers = false;
+    bool sizingItself = false; /* the window is giving itself the list's size */
     std::unique_ptr<juce::ComponentMovementWatcher> watcher;
 };
 

@@ -172,8 +172,13 @@ juce::String AutoCompletionComponent::itemDetail(Section section, int index, juc
     object_method(provider, gensym("getnametextandicon"), q.names[size_t(index)], q.kinds[size_t(index)], &digest,
                   &surface);
     if (surface) {
+        // The list draws an icon at its own size in the 16 pixels a row
+        // has for it; a kind's icon file is larger.
+        const juce::Image image = jgraphics_image_from_surface(surface);
         if (icon)
-            *icon = jgraphics_image_from_surface(surface).createCopy();
+            *icon = image.getWidth() > 16 || image.getHeight() > 16
+                        ? image.rescaled(16, 16, juce::Graphics::highResamplingQuality)
+                        : image.createCopy();
         jgraphics_surface_destroy(surface);
     }
     return has(digest) ? "- " + juce::String::fromUTF8(digest) : juce::String();

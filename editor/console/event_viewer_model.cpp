@@ -232,8 +232,7 @@ void VylWindowEventViewerModel::checkForRegularExpression()
 bool VylWindowEventViewerModel::matchRegularExpression(juce::String &s)
 {
     void *matches = nullptr; // an atom array of the matches, ours to free
-    char *substitution = nullptr;
-    object_method(regularExpression, gensym("execute"), s.toRawUTF8(), &matches, &substitution);
+    object_method(regularExpression, gensym("execute"), s.toRawUTF8(), &matches, static_cast<t_object **>(nullptr));
     if (!matches)
         return false;
     object_free(matches);

@@ -5,8 +5,11 @@
  * Console's sidebar view on first use and asks its view to show it, and
  * keeps the sidebar's width ("drawerwidth").  The Inspector tab shows the
  * inspector of the current tab's selection, which the inspector's own
- * controller puts into the drawer.  Tabs whose contents are not built yet
- * (reference) do nothing when chosen.
+ * controller puts into the drawer.  The Snapshots tab makes a snapshots
+ * window (by its class name: it lies above the editor) for the current
+ * tab's patcher on first use, with the controller as its owner, and shows
+ * its view.  Tabs whose contents are not built yet (reference) do nothing
+ * when chosen.
  */
 #include <cstddef>
 
@@ -24,6 +27,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/attr_attr.h"
+#include "vyl/patcherview.h"
 #include "vyl/translation.h"
 
 namespace {
@@ -34,6 +38,7 @@ struct t_drawercontroller {
     t_object *activeview;
     t_symbol *activeviewname;
     t_object *consoleview;
+    t_object *snapshotwindow;
     t_atom_long drawerwidth;
 };
 
@@ -70,6 +75,12 @@ void drawercontroller_free(t_drawercontroller *x)
         object_detach_byptr(x, console);
         object_method(console, gensym("close"));
     }
+    // With the window go its patcher and the view the drawer showed.
+    if (t_object *window = x->snapshotwindow) {
+        x->snapshotwindow = nullptr;
+        object_detach_byptr(x, window);
+        object_free(window);
+    }
 }
 
 t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol *msg, void *sender, void *)
@@ -82,7 +93,28 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->ownerview = nullptr;
     if (sender == x->consoleview)
         x->consoleview = nullptr;
+    if (sender == x->snapshotwindow)
+        x->snapshotwindow = nullptr;
     return KERNEL_ERR_NONE;
+}
+
+/* ---- What a window in the drawer asks of its owner ---- */
+
+void drawercontroller_getholder(t_drawercontroller *x, t_object **holder)
+{
+    if (holder && x->ownerview)
+        object_method(x->ownerview, gensym("getholder"), holder);
+}
+
+void drawercontroller_currenttabpatcherview(t_drawercontroller *x, t_object **view)
+{
+    if (view && x->ownerview)
+        object_method(x->ownerview, gensym("currenttabpatcherview"), view);
+}
+
+void drawercontroller_setdocwindowview(t_drawercontroller *x, t_object *view)
+{
+    drawercontroller_openview(&x->ob, view);
 }
 
 /* The controller hears when the view shown in the drawer goes. */
@@ -137,6 +169,27 @@ void drawercontroller_inspector(t_object *controller, long editname)
     editor_open_inspector(view ? view : x->ownerview, editname != 0, 1);
 }
 
+void drawercontroller_snapshots(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Snapshots");
+    if (x->snapshotwindow) {
+        drawercontroller_openview(controller, object_attr_getobj(x->snapshotwindow, gensym("patcherview")));
+        return;
+    }
+    t_object *view = nullptr;
+    drawercontroller_currenttabpatcherview(x, &view);
+    t_atom args[2];
+    atom_setobj(args, view ? patcherview_get_patcher(view) : nullptr);
+    atom_setobj(args + 1, controller);
+    // The window hands its view over through "setdocwindowview" as it is made.
+    x->snapshotwindow = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("snapshotwindow"), 2, args));
+    if (x->snapshotwindow)
+        object_attach_byptr_register(x, x->snapshotwindow, gensym("nobox"));
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -166,6 +219,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_vylwindow(controller);
     else if (tab == gensym_tr("Inspector"))
         drawercontroller_inspector(controller, 0);
+    else if (tab == gensym_tr("Snapshots"))
+        drawercontroller_snapshots(controller);
     else
         x->activeviewname = tab;
 }
@@ -177,6 +232,9 @@ void drawercontroller_initclass(void)
     t_class *c = class_new("drawercontroller", as_method(drawercontroller_new), as_method(drawercontroller_free),
                            sizeof(t_drawercontroller), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(drawercontroller_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(drawercontroller_getholder), "getholder", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(drawercontroller_currenttabpatcherview), "currenttabpatcherview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(drawercontroller_setdocwindowview), "setdocwindowview", ATOMTYPE_CANT, 0);
     class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, as_method(activeview_set),
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
     class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,

@@ -71,26 +71,36 @@ void set_rect(t_object *box, double x, double y, double width, double height)
 
 } // namespace
 
-t_object *inspector_makepatcher(t_object *owner, double x, double y, double width, double height,
-                                t_symbol *toolbarid)
+t_object *inspector_windowpatcher(t_object *owner, t_dictionary *attributes)
 {
-    const std::string title = text_word(gensym_tr("inspector")->s_name);
-    const std::string toolbar = text_word(toolbarid ? toolbarid->s_name : "");
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title %s @presentation 0 @noedit 1 "
-                                         "@toolbarid %s @defaultfocusbox insp",
-                                         x, y, width, height, title.c_str(), toolbar.c_str());
-    if (!d)
+    if (!attributes)
         return nullptr;
     t_atom arg;
-    atom_setobj(&arg, d);
+    atom_setobj(&arg, attributes);
     auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    object_free(attributes);
     if (!patcher)
         return nullptr;
     jcolor_linkcolor(patcher, sym("inspector_background"), sym("locked_bgcolor"));
     object_attr_setlong(patcher, sym("locked"), 1);
     object_attr_setlong(patcher, sym("enablehscroll"), 0);
     object_attr_setlong(patcher, sym("enablevscroll"), 0);
+    if (owner)
+        object_attach_byptr(owner, patcher);
+    return patcher;
+}
+
+t_object *inspector_makepatcher(t_object *owner, double x, double y, double width, double height,
+                                t_symbol *toolbarid)
+{
+    const std::string title = text_word(gensym_tr("inspector")->s_name);
+    const std::string toolbar = text_word(toolbarid ? toolbarid->s_name : "");
+    t_object *patcher = inspector_windowpatcher(
+        nullptr, dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title %s @presentation 0 @noedit 1 "
+                                    "@toolbarid %s @defaultfocusbox insp",
+                                    x, y, width, height, title.c_str(), toolbar.c_str()));
+    if (!patcher)
+        return nullptr;
     send_window(patcher, "nomenu");
     send_window(patcher, "exec");
     if (!object_findregistered(sym("nobox"), object_attr_getsym(patcher, sym("name"))))

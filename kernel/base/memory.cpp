@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
@@ -220,6 +223,15 @@ void sysmem_expect(t_ptr_size bytes)
 void sysmem_expect_done(void)
 {
     pool::expected_done();
+}
+
+t_ptr_size sysmem_returnfree(void)
+{
+    const size_t returned = pool::return_idle_slabs(0);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return static_cast<t_ptr_size>(returned);
 }
 
 t_ptr_size sysmem_ptrsize(void *ptr)

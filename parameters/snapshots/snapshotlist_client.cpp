@@ -281,12 +281,17 @@ bool bracketed_counter(const std::string &name, std::string *stem, t_atom_long *
     if (!re)
         return false;
     t_atomarray *matches = nullptr;
-    const auto found = reinterpret_cast<t_atom_long>(object_method(re, gensym("execute"), name.c_str(), &matches,
-                                                                   nullptr));
+    const auto found = reinterpret_cast<t_atom_long>(
+        object_method(re, gensym("execute"), name.c_str(), &matches, static_cast<t_object **>(nullptr)));
     object_free(re);
-    t_atom whole, group;
+    // The whole match, then the array of its one group.
+    t_atom whole, groups, group;
     bool matched = found == 0 && matches && atomarray_getindex(matches, 0, &whole) == KERNEL_ERR_NONE &&
-                   atomarray_getindex(matches, 1, &group) == KERNEL_ERR_NONE && is_symbol(&whole);
+                   atomarray_getindex(matches, 1, &groups) == KERNEL_ERR_NONE &&
+                   atom_gettype(&groups) == ATOMTYPE_OBJ &&
+                   atomarray_getindex(static_cast<t_atomarray *>(atom_getobj(&groups)), 0, &group) ==
+                       KERNEL_ERR_NONE &&
+                   is_symbol(&whole);
     if (matched) {
         // The group counts only when it is a single whole number.
         long long n = 0;

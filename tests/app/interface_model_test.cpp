@@ -18,6 +18,7 @@
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jinspector_window.h"
+#include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/patcherview.h"
@@ -712,13 +713,16 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     jwind_initclass();
     patcherview_initclass();
     inspectorcontroller_initclass();
+    snapshotwindow_initclass();
     t_object *application = gensym("vyl")->s_thing;
     ASSERT_NE(application, nullptr);
     t_class *app = object_class(application);
     t_class *window = class_findbyname(gensym("nobox"), gensym("jwind"));
     t_class *view = class_findbyname(gensym("nobox"), gensym("patcherview"));
     t_class *inspector_window = class_findbyname(gensym("nobox"), gensym("inspectorcontroller"));
+    t_class *snapshots_window = class_findbyname(gensym("nobox"), gensym("snapshotwindow"));
     ASSERT_NE(inspector_window, nullptr);
+    ASSERT_NE(snapshots_window, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
 
@@ -729,8 +733,10 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
             c.target = "vyl";
         t_class *receiver = c.target == "window" ? window : c.target == "owner" ? view : app;
         const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
-        // An inspector window's view hands its owner's commands to it.
-        const bool inspector = c.target == "owner" && class_answers(inspector_window, c.name);
+        // An inspector or snapshots window's view hands its owner's commands
+        // to it.
+        const bool inspector = c.target == "owner" && (class_answers(inspector_window, c.name) ||
+                                                       class_answers(snapshots_window, c.name));
         EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";
         if (!c.enummsg.empty()) {

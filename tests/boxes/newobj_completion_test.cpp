@@ -12,6 +12,7 @@
 
 #include "dictionary_text.h"
 #include "patcher_fixtures.h"
+#include "temp_home.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
@@ -148,6 +149,7 @@ protected:
         return a;
     }
 
+    TempHome home; // the history reads the preferences folder
     t_object *box = nullptr;
     t_dictionary *(*kept_info)(t_symbol *) = nullptr;
 };
@@ -189,8 +191,8 @@ TEST_F(ObjectBoxCompletion, RowsComeFirstThenNameTableMatchesEachNameOnce)
 
 TEST_F(ObjectBoxCompletion, TheHistoryHoldsEarlierTypedTextsThatContainTheText)
 {
-    userhistory_add(gensym("newobj"), "metro", gensym("object"), "");
-    userhistory_add(gensym("newobj"), "print", gensym("object"), "");
+    userhistory_add(gensym("newobj"), gensym("metro"), gensym("object"), gensym(""));
+    userhistory_add(gensym("newobj"), gensym("print"), gensym("object"), gensym(""));
     Answer a = ask("tr", 0);
     ASSERT_NE(a.history, nullptr);
     EXPECT_EQ(hashtab_getsize(a.history), 1);
@@ -208,7 +210,7 @@ TEST_F(ObjectBoxCompletion, APatcherDomainOffersItsOwnClassesAlphabeticallyWitho
         class_register(gensym("tdomain"), c);
     }
     object_attr_setsym(patcher, gensym("classnamespace"), gensym("tdomain"));
-    userhistory_add(gensym("newobj"), "alpha", gensym("object"), "");
+    userhistory_add(gensym("newobj"), gensym("alpha"), gensym("object"), gensym(""));
     rows() = {{"alpaca", "object"}};
     Answer a = ask("al", 0);
     EXPECT_EQ(a.names, (std::vector<std::string>{"alpha", "alphabet"}));
@@ -289,8 +291,20 @@ TEST_F(ObjectBoxCompletion, ReferenceInformationGivesArgumentsAndSettableAttribu
     const char *text = nullptr;
     jnewobj_getdescription(box, gensym("tcounter"), &text);
     EXPECT_STREQ(text, "Counts every bang");
-    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("object"), &text);
+    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("object"), &text, nullptr);
     EXPECT_STREQ(text, "Counts things");
+    // The icon is the kind's, from the layer above.
+    static t_symbol *asked = nullptr;
+    static int made = 0;
+    jnewobj_set_kind_icon_hook([](t_symbol *kind) {
+        asked = kind;
+        return reinterpret_cast<struct _jsurface *>(&made);
+    });
+    struct _jsurface *icon = nullptr;
+    jnewobj_getnametextandicon(box, gensym("tcounter"), gensym("patcher"), &text, &icon);
+    EXPECT_EQ(icon, reinterpret_cast<struct _jsurface *>(&made));
+    EXPECT_EQ(asked, gensym("patcher"));
+    jnewobj_set_kind_icon_hook(nullptr);
     jnewobj_getargumentinfo(box, gensym("unknown"), &count, &args);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(args, nullptr);

@@ -13,6 +13,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/jgraphics.h"
 #include "vyl/textfield.h"
 
 namespace editorsupport {
@@ -64,9 +65,11 @@ void completing_settext(CompletingBox *x, const char *text)
     textfield_settext(x->box.b_textfield, text);
 }
 
+t_object *message_provider();
+
 void autocompletion(CompletingBox *x, t_object **provider)
 {
-    *provider = &x->box.b_ob;
+    *provider = completing_box_as_message() ? message_provider() : &x->box.b_ob;
 }
 
 void query(CompletingBox *, const char *word, long mode, long *count, t_symbol ***names, t_symbol ***kinds,
@@ -85,7 +88,7 @@ void query(CompletingBox *, const char *word, long mode, long *count, t_symbol *
     *kinds = copy_of(kind);
     *count = *names ? long(found.size()) : 0;
     if (history)
-        *history = nullptr;
+        *history = jnewobj_searchhistory(word);
 }
 
 const char *description_of(t_symbol *name)
@@ -102,9 +105,18 @@ void getdescription(CompletingBox *, t_symbol *name, t_symbol *, const char **te
     *text = description_of(name);
 }
 
-void getnametextandicon(CompletingBox *, t_symbol *name, t_symbol *, const char **text)
+/* Every kind's icon is a red square. */
+void getnametextandicon(CompletingBox *, t_symbol *name, t_symbol *, const char **text, t_jsurface **icon)
 {
     *text = name == gensym("metro") ? "a steady beat" : "";
+    if (!icon)
+        return;
+    *icon = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 16, 16);
+    t_jgraphics *g = jgraphics_create(*icon);
+    jgraphics_set_source_rgba(g, 1, 0, 0, 1);
+    jgraphics_rectangle(g, 0, 0, 16, 16);
+    jgraphics_fill(g);
+    jgraphics_destroy(g);
 }
 
 void getargumentinfo(CompletingBox *, t_symbol *name, long *count, t_jnewobj_argument **args)
@@ -123,7 +135,7 @@ void getattributeinfo(CompletingBox *, t_symbol *name, long *count, t_jnewobj_at
     std::vector<t_jnewobj_attribute> records;
     if (name == gensym("metro")) {
         records.push_back({gensym("active"), "", "int", "about active", "TEXT_HERE", 1, ""});
-        records.push_back({gensym("autostart"), "", "int", "about autostart", "starts", 1, "0"});
+        records.push_back({gensym("autostart"), "", "int", "starts <o>print</o> at once", "starts", 1, "0"});
         records.push_back({gensym("interval"), "", "float", "about interval attribute", "", 2, ""});
     }
     *attrs = copy_of(records);
@@ -141,12 +153,43 @@ void replacenametext(CompletingBox *x, const char *name, const char *text, long 
     jnewobj_replacenametext(&x->box.b_ob, name, text, caret, out, start, end);
 }
 
+struct Method {
+    const char *name;
+    method fn;
+};
+const Method k_methods[] = {
+    {"settext", as_method(completing_settext)},      {"autocompletion", as_method(autocompletion)},
+    {"autocompletion_query", as_method(query)},      {"tokenmode", as_method(tokenmode)},
+    {"getdescription", as_method(getdescription)},   {"getnametextandicon", as_method(getnametextandicon)},
+    {"getargumentinfo", as_method(getargumentinfo)}, {"getattributeinfo", as_method(getattributeinfo)},
+    {"replacenametext", as_method(replacenametext)},
+};
+
+/* The stand-in completion object of class "message", made once. */
+t_object *message_provider()
+{
+    static t_object *const provider = [] {
+        t_class *c = class_new("message", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        for (const Method &m : k_methods)
+            class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    return provider;
+}
+
 } // namespace
 
 std::vector<std::string> &completing_box_names()
 {
     static std::vector<std::string> names;
     return names;
+}
+
+bool &completing_box_as_message()
+{
+    static bool asMessage = false;
+    return asMessage;
 }
 
 void completing_box_init()
@@ -156,18 +199,7 @@ void completing_box_init()
     s_class = class_new("tcomplete", as_method(completing_new), as_method(completing_free), sizeof(CompletingBox),
                         nullptr, ATOMTYPE_GIMME, 0);
     jbox_initclass(s_class, BOXFLAG_TEXTFIELD | BOXFLAG_DRAWFIRSTIN);
-    struct Method {
-        const char *name;
-        method fn;
-    };
-    const Method methods[] = {
-        {"settext", as_method(completing_settext)},      {"autocompletion", as_method(autocompletion)},
-        {"autocompletion_query", as_method(query)},      {"tokenmode", as_method(tokenmode)},
-        {"getdescription", as_method(getdescription)},   {"getnametextandicon", as_method(getnametextandicon)},
-        {"getargumentinfo", as_method(getargumentinfo)}, {"getattributeinfo", as_method(getattributeinfo)},
-        {"replacenametext", as_method(replacenametext)},
-    };
-    for (const Method &m : methods)
+    for (const Method &m : k_methods)
         class_addmethod(s_class, m.fn, m.name, ATOMTYPE_CANT, 0);
     class_register(gensym("box"), s_class);
 }

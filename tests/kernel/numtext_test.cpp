@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comma_locale.h"
 #include "vyl/internal/numtext.h"
 
 namespace {
@@ -308,22 +309,6 @@ TEST(NumtextParse, FloatsRoundOnce)
     EXPECT_EQ(numtext_parse_float("x1", &untouched), nullptr);
     EXPECT_EQ(untouched, -99.0f);
 }
-
-/* Switches the C library to a decimal-comma locale while alive. */
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                                 "ru_RU.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8", "pt_BR.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0)
-                return;
-        }
-        std::setlocale(LC_ALL, "C");
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-    bool active() const { return std::strcmp(std::localeconv()->decimal_point, ",") == 0; }
-};
 
 TEST(NumtextLocale, DecimalCommaChangesNothing)
 {

@@ -1052,6 +1052,31 @@ pack a
 OUTLINE
     quit_from "$untitled"
     ;;
+typed_history)
+    # The class names typed into object boxes are kept from one run to the
+    # next: after typing hz_beta, then hz_alpha, the preferences folder's
+    # "userhistory.vylpref" holds them newest first once the program has
+    # quit.
+    new_patcher_at_start
+    focus "$untitled"
+    click "$untitled" 300 300
+    xdotool mousemove --window "$untitled" 100 100
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "hz_beta"
+    xdotool mousemove --window "$untitled" 100 200
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "hz_alpha"
+    xdotool mousemove --window "$untitled" 100 300
+    keys "$untitled" ctrl+1
+    keys "$untitled" Escape
+    keys "$untitled" ctrl+s
+    save_as_in_panel history
+    quit_from "$untitled"
+    history=$(find "$XDG_CONFIG_HOME" -name userhistory.vylpref | head -1)
+    [ -n "$history" ] || fail "no userhistory.vylpref in the preferences folder"
+    order=$(grep -oE 'hz_(alpha|beta)' "$history" | tr '\n' ' ')
+    [ "$order" = "hz_alpha hz_beta " ] || fail "the history holds \"$order\", not hz_alpha then hz_beta"
+    ;;
 key_shortcuts)
     # In a locked patcher the "key" object hears the keys typed on the
     # canvas, but not the shortcuts that run commands (Ctrl+E, Ctrl+S).

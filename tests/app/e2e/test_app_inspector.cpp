@@ -6,7 +6,9 @@
 // their patcher), on the all tab narrowed by SEARCH when given; and an
 // object box "tdrawerinspector NAME" that, once its patcher is shown,
 // selects those boxes in its view and chooses the sidebar's "Inspector"
-// tab, as the sidebar's tab bar will, in a sidebar 320 pixels wide.
+// tab, as the sidebar's tab bar will, in a sidebar 320 pixels wide; and
+// "tdrawertab TAB", which chooses the sidebar's tab of that name with
+// nothing selected.
 #include "test_app_inspector.h"
 
 #include <cstring>
@@ -35,6 +37,7 @@ struct InspectorOf {
     t_object ob;
     t_object *patcher;
     t_symbol *prefix, *search;
+    t_symbol *tab; // the sidebar's tab to choose
     double x, y;
 };
 
@@ -105,7 +108,7 @@ void open_drawer(InspectorOf *x)
     // The sidebar as wide as a person left it.
     t_object *drawer = object_attr_getobj(view, gensym("drawercontroller"));
     object_attr_setlong(drawer, gensym("drawerwidth"), 320);
-    drawercontroller_clicked(drawer, gensym_tr("Inspector"));
+    drawercontroller_clicked(drawer, x->tab);
 }
 
 void drawerinspector_loadbang(InspectorOf *x)
@@ -120,6 +123,17 @@ void *drawerinspector_new(t_symbol *, long argc, t_atom *argv)
 {
     auto *x = static_cast<InspectorOf *>(object_alloc(s_drawerinspector));
     x->prefix = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : gensym("target");
+    x->tab = gensym_tr("Inspector");
+    return x;
+}
+
+t_class *s_drawertab = nullptr;
+
+void *drawertab_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<InspectorOf *>(object_alloc(s_drawertab));
+    x->prefix = gensym("");
+    x->tab = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? symbol_tr(atom_getsym(argv)) : gensym_tr("Inspector");
     return x;
 }
 
@@ -135,4 +149,8 @@ void test_app_inspector_init()
                                   nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(s_drawerinspector, as_method(drawerinspector_loadbang), "loadbang", 0);
     class_register(gensym("box"), s_drawerinspector);
+    s_drawertab = class_new("tdrawertab", as_method(drawertab_new), nullptr, sizeof(InspectorOf), nullptr,
+                            ATOMTYPE_GIMME, 0);
+    class_addmethod(s_drawertab, as_method(drawerinspector_loadbang), "loadbang", 0);
+    class_register(gensym("box"), s_drawertab);
 }

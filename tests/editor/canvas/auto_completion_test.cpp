@@ -6,12 +6,19 @@
 // the edit, the list's height, and the ranking of names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "auto_completion_component.h"
 #include "canvas_fixtures.h"
 #include "completing_box.h"
+#include "console_rows.h"
+#include "temp_home.h"
 #include "textfield_component.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/userhistory.h"
+#include "vyl/path_names.h"
 #include "vyl/preferences.h"
 #include "vyl/textfield.h"
 
@@ -31,6 +38,7 @@ protected:
         editorsupport::completing_box_names() = {"metro", "meter~", "mtof", "trimet"};
         preferences_setchar("autocompletionspace", 0);
         AutoCompletionComponent::rememberedSize = {};
+        userhistory_clear();
         set_mode(true, false);
         field = box("tcomplete", 20, 20, 120, 20);
         c = component(field);
@@ -75,6 +83,7 @@ protected:
         return out;
     }
 
+    TempHome home; // the history reads the preferences folder
     t_object *field = nullptr;
     BoxComponent *c = nullptr;
     TextfieldTextEditor *editor = nullptr;
@@ -186,24 +195,65 @@ TEST_F(AutoCompletion, EscapeClosesTheListAndTheEndOfTheEditKeepsTheCompletion)
     EXPECT_EQ("metro", std::string(textfield_getptr(jbox_get_textfield(field))));
 }
 
-TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRest)
+TEST_F(AutoCompletion, ANameTypedInAnEarlierRunComesFirst)
 {
+    c->endEdit();
+    userhistory_clear();
+    short prefs = 0;
+    ASSERT_EQ(0, preferences_path("", 1, &prefs));
+    char posix[MAX_PATH_CHARS] = "";
+    path_toposixfile(prefs, "userhistory.vylpref", 0, posix);
+    std::ofstream(posix) << R"({"newobj": [{"kind": "object", "date": 2, "text": "hz_alpha"},)"
+                            R"( {"kind": "object", "date": 1, "text": "hz_beta"}]})";
+    editorsupport::completing_box_names() = {"hzz", "hz_beta", "hz_alpha"};
+    ASSERT_TRUE(c->beginEdit());
+    editor = c->getTextfieldComponent()->getEditor();
+    type("hz");
+    ASSERT_NE(nullptr, window());
+    EXPECT_EQ((std::vector<std::string>{"hz_alpha", "hz_beta", "hzz"}), rows());
+    EXPECT_EQ("hz_alpha", text());
+    userhistory_clear();
+}
+
+TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRestWithWinnersForTheFirst)
+{
+    TempHome home;
+    home.file("interfaces/winners.json", R"({"messages": {"winners": ["print", "pack", "trigger"], "losers": ["trap"]},)"
+                                         R"( "other": 3, "empty": {}, "signals": {"winners": ["cycle~", 4]}})");
+    t_pathid interfaces = 0;
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(0, path_frompathname((home.path() + "/interfaces").c_str(), &interfaces, rest));
     struct Case {
         const char *word;
+        bool winners;
         std::vector<std::string> names;
         std::vector<std::pair<std::string, long>> used;
         std::vector<std::string> ranked;
     } cases[] = {
         {"bet",
+         false,
          {"abet", "betty", "bet~", "BET", "alphabet", "betray"},
          {{"betray", 5}, {"alphabet", 9}},
          {"BET", "betray", "alphabet", "betty", "bet~", "abet"}},
-        {"be", {"abet", "betty", "bet~"}, {}, {"betty", "bet~", "abet"}},
-        {"be", {"abet", "betty", "bet~"}, {{"bet~", 3}}, {"bet~", "betty", "abet"}},
-        {"be", {"abet", "xbe", "ybe"}, {{"ybe", 1}, {"xbe", 2}}, {"xbe", "ybe", "abet"}},
-        {"be ", {"xbe", "Be"}, {}, {"Be", "xbe"}},
+        {"be", false, {"abet", "betty", "bet~"}, {}, {"betty", "bet~", "abet"}},
+        {"be", false, {"abet", "betty", "bet~"}, {{"bet~", 3}}, {"bet~", "betty", "abet"}},
+        {"be", false, {"abet", "xbe", "ybe"}, {{"ybe", 1}, {"xbe", 2}}, {"xbe", "ybe", "abet"}},
+        {"be ", false, {"xbe", "Be"}, {}, {"Be", "xbe"}},
+        // The exact match beats a winner and a recent name; only ASCII
+        // letters ignore their case there.
+        {"PRINT", true, {"printer", "pack", "print"}, {{"printer", 9}}, {"print", "printer", "pack"}},
+        {"\xc3\xa9", true, {"\xc3\x89", "\xc3\xa9"}, {}, {"\xc3\xa9", "\xc3\x89"}},
+        {"b", true, {"b1", "b2", "b3"}, {{"b3", 2}, {"b1", 1}}, {"b3", "b1", "b2"}},
+        {"pa", true, {"pak", "pack", "spam"}, {{"spam", 1}}, {"pack", "spam", "pak"}},
+        {"tr", true, {"trim", "trap", "trigger", "track"}, {}, {"trigger", "trim", "trap", "track"}},
+        {"tr", false, {"trim", "trap", "trigger", "track"}, {}, {"trim", "trap", "trigger", "track"}},
+        {"tr", true, {"trim", "trigger"}, {{"trim", 1}}, {"trim", "trigger"}},
+        {"tr", true, {"trap", "trim"}, {}, {"trap", "trim"}},
+        {"zz", true, {"xpack", "cycle~", "print"}, {}, {"cycle~", "xpack", "print"}},
+        {"zz", true, {"xpack", "print"}, {{"xpack", 1}}, {"xpack", "print"}},
     };
     for (const Case &k : cases) {
+        AutoCompletionComponent::winnersRead(k.winners ? interfaces : 0);
         std::vector<t_symbol *> names, kinds;
         for (const std::string &n : k.names) {
             names.push_back(gensym(n.c_str()));
@@ -212,7 +262,8 @@ TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRest)
         t_hashtab *history = k.used.empty() ? nullptr : hashtab_new(0);
         for (const auto &u : k.used)
             hashtab_storelong(history, gensym(u.first.c_str()), u.second);
-        AutoCompletionComponent::applyNameSort(k.word, names.data(), kinds.data(), long(names.size()), history);
+        AutoCompletionComponent::applyNameSort(juce::String::fromUTF8(k.word), names.data(), kinds.data(),
+                                               long(names.size()), history);
         if (history)
             object_free(history);
         std::vector<std::string> ranked;
@@ -220,8 +271,19 @@ TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRest)
             ranked.push_back(names[i]->s_name);
             EXPECT_EQ("kind of " + ranked.back(), kinds[i]->s_name) << "kinds follow their names";
         }
-        EXPECT_EQ(k.ranked, ranked) << k.word;
+        EXPECT_EQ(k.ranked, ranked) << k.word << (k.winners ? " with winners" : "");
     }
+    EXPECT_FALSE(AutoCompletionComponent::isWinner(gensym("trap"))) << "a loser is no winner";
+
+    // A missing file: no winners.  An empty list: nothing, and no word of it.
+    t_pathid nowhere = 0;
+    ASSERT_EQ(0, path_frompathname(home.folder("nowhere").c_str(), &nowhere, rest));
+    AutoCompletionComponent::winnersRead(nowhere);
+    EXPECT_FALSE(AutoCompletionComponent::isWinner(gensym("print")));
+    vyl::console::clear();
+    AutoCompletionComponent::applyNameSort("x", nullptr, nullptr, 0, nullptr);
+    EXPECT_FALSE(console_has("we lost")) << console_joined();
+    AutoCompletionComponent::winnersRead(0);
 }
 
 } // namespace

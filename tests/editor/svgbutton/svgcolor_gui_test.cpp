@@ -8,38 +8,22 @@
 #include <memory>
 #include <string>
 
+#include "display_waits.h"
 #include "svgcolor_fixtures.h"
 
 unsigned long web_screen_pixel(int x, int y);
 
 namespace {
 
+using editorsupport::pixel_near;
+using editorsupport::run_until;
+using editorsupport::xdotool;
 using svgtest::SvgButtonTest;
 using vyl::editor::SvgButtonComponent;
 
 struct DragWindow : juce::Component, juce::DragAndDropContainer {
     DragWindow() : juce::Component("svg button window") {}
 };
-
-bool run_until(const std::function<bool()> &done, int ms = 4000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return done();
-}
-
-void xdotool(const std::string &args)
-{
-    ASSERT_EQ(0, std::system(("xdotool " + args + " 2>/dev/null").c_str())) << args;
-}
-
-bool pixel_near(unsigned long pixel, unsigned long rgb)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((pixel >> shift) & 0xff) - int((rgb >> shift) & 0xff)) > 12)
-            return false;
-    return true;
-}
 
 class SvgButtonWindow : public SvgButtonTest {
 protected:

@@ -67,6 +67,9 @@ typedef struct jnewobj_completion_hooks {
     t_symbol *(*name_file_class)(t_symbol *name);
 } t_jnewobj_completion_hooks;
 void jnewobj_set_completion_hooks(const t_jnewobj_completion_hooks *hooks);
+/* The icon of a kind of name (one reference for the caller), from the
+   drawing layer where the application has one; null: no icons. */
+void jnewobj_set_kind_icon_hook(struct _jsurface *(*kind_icon)(t_symbol *kind));
 
 /* One argument and one settable attribute of a class as its reference
    information gives them; the texts belong to that information. */
@@ -100,7 +103,10 @@ long jnewobj_tokenmode(t_object *box, const char *text, long caret, const char *
 void jnewobj_replacenametext(t_object *box, const char *name, const char *text, long caret, char **out, long *start,
                              long *end);
 void jnewobj_getdescription(t_object *box, t_symbol *name, const char **text);
-void jnewobj_getnametextandicon(t_object *box, t_symbol *name, t_symbol *kind, const char **text);
+/* The digest of a name (its file's class's when it has none) and, when
+   asked, the icon of its kind (the caller destroys it; null when none). */
+void jnewobj_getnametextandicon(t_object *box, t_symbol *name, t_symbol *kind, const char **text,
+                                struct _jsurface **icon);
 /* New arrays the caller frees (null and 0 when there is nothing). */
 void jnewobj_getargumentinfo(t_object *box, t_symbol *name, long *count, t_jnewobj_argument **args);
 void jnewobj_getattributeinfo(t_object *box, t_symbol *name, long *count, t_jnewobj_attribute **attrs);

@@ -33,6 +33,9 @@ void drawercontroller_vylwindow(t_object *controller);
    drawer; with `editname` it starts editing the scripting name. */
 void drawercontroller_inspector(t_object *controller, long editname);
 void drawercontroller_openview(t_object *controller, t_object *view);
+/* The Snapshots tab: the snapshots window of the current tab's patcher, made
+   on first use, shown in the drawer. */
+void drawercontroller_snapshots(t_object *controller);
 
 /* Shows the view; front non-zero also brings its window to the front and
    gives it the keyboard focus. */

@@ -21,6 +21,9 @@ struct dictionary;
 #define JINSPECTOR_TABHEIGHT 30.
 
 /* ---- The window's contents ---- */
+/* A locked patcher of the attributes (a dictionary, freed here) on the
+   inspector's background, not scrolled, the owner (when given) attached. */
+t_object *inspector_windowpatcher(t_object *owner, struct dictionary *attributes);
 /* A locked patcher for the window, at the rectangle, the owner attached. */
 t_object *inspector_makepatcher(t_object *owner, double x, double y, double width, double height,
                                 t_symbol *toolbarid);

@@ -25,6 +25,12 @@ extern short g_vyl_debug;
    the high side leaves memory in use that nobody asked for. */
 void sysmem_expect(t_ptr_size bytes);
 void sysmem_expect_done(void);
+/* Gives the pages of free memory back to the system: the pool's wholly
+   free slabs and the free pages of the C heap.  Both keep what was freed
+   for reuse, so after a large document has gone the process would go on
+   holding its peak; called once such a document is freed.  The bytes of
+   the pool returned. */
+t_ptr_size sysmem_returnfree(void);
 /* Announcements of fewer bytes make no page ready: a caller that reads
    small texts by the thousand may leave them out, with their end. */
 #define SYSMEM_EXPECT_LEAST ((t_ptr_size)2 * 1024 * 1024)
