@@ -26,6 +26,7 @@
 #include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/colorpalettes.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/editor_dialogs.h"
@@ -189,6 +190,11 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::install_toolkit_desktop();
     vyl::app::install_menu_bar();
     vyl::app::fill_window_slots();
+    // The colour popup's host palettes are built while the classes are.
+    long hostcolours = 0;
+    while (*sorn_default_color_symbol(hostcolours)->s_name)
+        ++hostcolours;
+    colorpopup_set_host_colors(sorn_default_color_rgba, hostcolours);
     startupHasRun = true;
     if (phases.main() != 0) {
         quit();

@@ -18,6 +18,7 @@
 #include "vyl/jmouse.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/colorpanel.h"
+#include "vyl/internal/colorwell.h"
 #include "vyl/internal/svgcolor.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"

@@ -66,6 +66,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},
     {".vylmap", "vMap", 0, "Vyl Mapping", "vylmapping"},
     {".vylpresets", "JSON", 0, "Vyl presets", "presetfile"},
+    {".vylpalette", "vyPL", 0, "Vyl palette", "palettefile"},
     {".mid", "Midi", 0, "MIDI file", "midifile"},
     {".midi", "Midi", 0, "MIDI file", "midifile"},
     // The pictures the drawing layer reads (flag 2), and SVG drawings.

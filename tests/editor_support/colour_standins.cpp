@@ -78,7 +78,11 @@ t_kernel_err well_setcolor(Well *x, void *, long argc, t_atom *argv)
 void *popup_new(t_symbol *, long argc, t_atom *argv)
 {
     auto *x = static_cast<t_object *>(object_alloc(class_findbyname(gensym("nobox"), gensym("colorpopup"))));
-    record("popup made " + std::to_string(argc > 1 ? long(atom_getlong(argv + 1)) : -1));
+    // (owner, flags) as the inspector makes it; (owner, offset, flags) as a well does.
+    std::string made = "popup made " + std::to_string(argc > 1 ? long(atom_getlong(argv + 1)) : -1);
+    if (argc > 2)
+        made += " " + std::to_string(long(atom_getlong(argv + 2)));
+    record(made);
     shown_colour_popup() = x;
     return x;
 }

@@ -2,7 +2,7 @@
 // namespace "box") and colour popup ("colorpopup", namespace "nobox"),
 // until they exist: each records what reaches it in colour_events() ("well
 // made", "well color 1 0 0 1", "well set 1 255 0 0 0 0 255" (a fill: its
-// type and two colours), "popup made 8", "popup show", "popup freed",
+// type and two colours), "popup made 8" (or "popup made 4 11": offset and flags), "popup show", "popup freed",
 // "well freed"); a freed popup tells its clients first
 // that it hides ("popuphiding").
 #ifndef VYL_TESTS_EDITOR_SUPPORT_COLOUR_STANDINS_H

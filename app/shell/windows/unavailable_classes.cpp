@@ -40,11 +40,6 @@ void playcircle_initclass(void)
     register_unavailable("playcircle", _sym_(box));
 }
 
-void colorwell_initclass(void)
-{
-    register_unavailable("colorwell", _sym_(box));
-}
-
 void closebutton_initclass(void)
 {
     register_unavailable("closebutton", _sym_(box));

@@ -3,7 +3,7 @@
 # column "five" turns off and the box prints its value message, row 2's
 # "checked?" box turns on, and dragging row 3's slider prints row 3's
 # value message; a click on row 4's colour swatch, without the colour
-# well, leaves no box behind.  Run by run_gui.sh, with its steps.
+# popup, leaves no box behind.  Run by run_gui.sh, with its steps.
 cat >"$home/cells.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
@@ -43,10 +43,12 @@ wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$ou
     fail "dragging row 3's slider printed nothing"
 grep -q "some other value row" "$out" && fail "a value went to another row"
 
-# Row 4's swatch in five: the colour well is not there yet, so nothing
-# opens, and the well's box made for it goes again: the patcher holds its
+# Row 4's swatch in five: the colour popup is not there yet, so nothing
+# opens, and the colour well made for it goes again: the patcher holds its
 # one box, unedited.
-click_then "$window" 245 183 "colorwell: not available yet" || fail "clicking row 4's swatch did not ask for a well"
+focus "$window"
+click "$window" 245 183
+xdotool mousemove --window "$window" 600 420
 sleep 0.5
 [ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"
 keys "$window" ctrl+e ctrl+s

@@ -25,17 +25,8 @@
 
 namespace {
 
-bool run_until(const std::function<bool()> &done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return done();
-}
-
-void xdotool(const std::string &args)
-{
-    ASSERT_EQ(0, std::system(("xdotool " + args).c_str())) << args;
-}
+using coloursgui::run_until;
+using coloursgui::xdotool;
 
 std::string at(juce::Point<int> p)
 {

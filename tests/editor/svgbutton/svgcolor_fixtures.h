@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "component_view.h"
 #include "notice_listener.h"
 #include "patcher_fixtures.h"
 #include "svgcolor.h"
@@ -26,29 +27,6 @@ using vyl::editor::SvgButtonComponent;
 inline const char *const kBlackSquare =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
     "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#000000\"/></svg>";
-
-struct ShownBy {
-    t_object ob;
-    juce::Component *contained;
-};
-
-inline void shownby_setcontainedcomponent(ShownBy *x, t_object *, juce::Component *component)
-{
-    x->contained = component;
-}
-
-inline t_object *new_svgview()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("tsvgview", nullptr, nullptr, sizeof(ShownBy), nullptr, 0);
-        class_addmethod(made, as_method(shownby_setcontainedcomponent), "setcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    auto *v = static_cast<ShownBy *>(object_alloc(c));
-    v->contained = nullptr;
-    return &v->ob;
-}
 
 class SvgButtonTest : public patchertest::PatcherTest {
 protected:
@@ -94,9 +72,10 @@ protected:
     // A new view of the box: the component it shows, sized as the box.
     SvgButtonComponent *show(int width, int height)
     {
-        t_object *view = new_svgview();
+        t_object *view = editorsupport::component_view_new();
         object_method(box, gensym("newpatcherview"), view);
-        auto *c = dynamic_cast<SvgButtonComponent *>(reinterpret_cast<ShownBy *>(view)->contained);
+        auto *c = dynamic_cast<SvgButtonComponent *>(
+            static_cast<juce::Component *>(editorsupport::contained_component(view)));
         if (c)
             c->setSize(width, height);
         shown.push_back({view, c});

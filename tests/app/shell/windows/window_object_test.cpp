@@ -616,11 +616,11 @@ TEST(WindowPlacement, ATitleStripOffTheDisplaysMovesBackOntoTheNearest)
 // The boxes of side windows not built yet: a document keeps them.
 class StubClasses : public patchertest::PatcherTest {};
 
-TEST_F(StubClasses, AColorwellBoxLoadsAsAPlaceholderAndSavesBackUnchanged)
+TEST_F(StubClasses, ACloseButtonBoxLoadsAsAPlaceholderAndSavesBackUnchanged)
 {
-    colorwell_initclass();
+    closebutton_initclass();
     LogCapture log;
-    t_dictionary *d = dictionary_fromtext("@vylclass colorwell @patching_rect 10 20 40 30 @mine 7");
+    t_dictionary *d = dictionary_fromtext("@vylclass closebutton @patching_rect 10 20 40 30 @mine 7");
     t_atom arg, rv;
     atom_setobj(&arg, d);
     EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &rv), 0);
@@ -628,28 +628,28 @@ TEST_F(StubClasses, AColorwellBoxLoadsAsAPlaceholderAndSavesBackUnchanged)
     auto *box = static_cast<t_object *>(atom_getobj(&rv));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(object_classname(box), gensym("juibogus"));
-    EXPECT_TRUE(log.holds("colorwell: not available yet"));
+    EXPECT_TRUE(log.holds("closebutton: not available yet"));
     t_dictionary *saved = dictionary_new();
     jbox_appendtodictionary(rec(box), saved);
     t_symbol *cls = nullptr;
     dictionary_getsym(saved, gensym("vylclass"), &cls);
-    EXPECT_EQ(cls, gensym("colorwell"));
+    EXPECT_EQ(cls, gensym("closebutton"));
     t_atom_long mine = 0;
     dictionary_getlong(saved, gensym("mine"), &mine);
     EXPECT_EQ(mine, 7);
     object_free(saved);
 }
 
-TEST(StubClassesFound, AllElevenAfterTheirInitialisers)
+TEST(StubClassesFound, AllTenAfterTheirInitialisers)
 {
     jwind_initclass();
-    for (auto init : {jpopupholder_initclass, sornwind_initclass, playcircle_initclass, colorwell_initclass,
-                      closebutton_initclass, calendargrid_initclass, calendarstream_initclass, calendar_init})
+    for (auto init : {jpopupholder_initclass, sornwind_initclass, playcircle_initclass, closebutton_initclass,
+                      calendargrid_initclass, calendarstream_initclass, calendar_init})
         init();
     const struct {
         const char *space, *name;
     } classes[] = {{"nobox", "jwind"},        {"nobox", "jpopupholder"},      {"nobox", "sornwind"},
-                   {"box", "playcircle"},     {"box", "colorwell"},           {"box", "closebutton"},
+                   {"box", "playcircle"},     {"box", "closebutton"},
                    {"box", "calendargrid"},   {"box", "calendarstream"},      {"nobox", "calendar"},
                    {"box", "calendarwindow"}, {"box", "saveastemplatewindow"}};
     for (const auto &c : classes)

@@ -89,7 +89,6 @@ void jwind_fullscreen_changed(t_jwind *x, long entered);
    placeholder. */
 void sornwind_initclass(void);
 void playcircle_initclass(void);
-void colorwell_initclass(void);
 void closebutton_initclass(void);
 void calendargrid_initclass(void);
 void calendarstream_initclass(void);
