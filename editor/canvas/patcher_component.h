@@ -425,6 +425,8 @@ public:
     t_hittestresult getMouseNearHit() const { return mouseNearHit; }
     juce::Component *getMouseNearComponent() const { return mouseNearComponent.getComponent(); }
     t_atom_long getMouseNearIndex() const { return mouseNearIndex; }
+    /* The box component the mouse-near state names, when it names one. */
+    BoxComponent *getMouseNearBox() const { return dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()); }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
     {

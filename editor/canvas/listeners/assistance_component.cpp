@@ -66,7 +66,7 @@ int AssistanceComponent::biasFromPendingCord(double boxLeft) const
 void AssistanceComponent::show()
 {
     const t_hittestresult hit = patcherComponent->getMouseNearHit();
-    auto *component = dynamic_cast<BoxComponent *>(patcherComponent->getMouseNearComponent());
+    BoxComponent *component = patcherComponent->getMouseNearBox();
     if ((hit != HITTEST_INLET && hit != HITTEST_OUTLET) || !component || !component->box)
         return;
     t_object *box = component->box;

@@ -4,8 +4,8 @@
  */
 #include "assistance_patcher_component_listener.h"
 
-#include "../mouse_modifiers.h"
 #include "../patcher_component.h"
+#include "listened_parts.h"
 #include "vyl/internal/jclue.h"
 #include "vyl/systime.h"
 #include "vyl/translation.h"
@@ -21,9 +21,9 @@ AssistancePatcherComponentListener::~AssistancePatcherComponentListener()
 
 void AssistancePatcherComponentListener::entered(PatcherComponent *canvas, bool outlet)
 {
-    if (held(modifiers_of(juce::ModifierKeys::currentModifiers), MODIFIER_COMMAND))
+    if (command_held())
         return;
-    const juce::Component *box = dynamic_cast<BoxComponent *>(canvas->getMouseNearComponent());
+    const juce::Component *box = canvas->getMouseNearBox();
     const uint32_t at = now();
     const uint32_t along = outlet ? outletsAlongTheBox : inletsAlongTheBox;
     const int delay = box && box == lastBox && at - lastEnterTime < along ? alongTheBoxDelay : firstDelay;

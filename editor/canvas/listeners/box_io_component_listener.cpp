@@ -4,40 +4,26 @@
  */
 #include "box_io_component_listener.h"
 
-#include "../mouse_modifiers.h"
 #include "../patcher_component.h"
+#include "listened_parts.h"
 
 namespace vyl::editor {
-namespace {
-
-bool command_held()
-{
-    return held(modifiers_of(juce::ModifierKeys::currentModifiers), MODIFIER_COMMAND);
-}
-
-BoxComponent *box_under_mouse(PatcherComponent *canvas)
-{
-    return dynamic_cast<BoxComponent *>(canvas->getMouseNearComponent());
-}
-
-} // namespace
-
 void BoxIOComponentListener::highlight(PatcherComponent *canvas, bool outlet)
 {
-    BoxComponent *box = box_under_mouse(canvas);
+    BoxComponent *box = canvas->getMouseNearBox();
     if (box && !command_held())
         box->setHilitedInletOutlet(static_cast<int>(canvas->getMouseNearIndex()), outlet);
 }
 
 void BoxIOComponentListener::unhighlight(PatcherComponent *canvas, bool outlet)
 {
-    if (BoxComponent *box = box_under_mouse(canvas))
+    if (BoxComponent *box = canvas->getMouseNearBox())
         box->setHilitedInletOutlet(-1, outlet);
 }
 
 void BoxIOComponentListener::mouseEnterBox(PatcherComponent *canvas)
 {
-    BoxComponent *box = box_under_mouse(canvas);
+    BoxComponent *box = canvas->getMouseNearBox();
     if (!box || command_held())
         return;
     box->frameHover = true;

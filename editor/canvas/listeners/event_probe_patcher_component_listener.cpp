@@ -6,6 +6,7 @@
 
 #include "../patcher_component.h"
 #include "../patchline_component.h"
+#include "listened_parts.h"
 #include "vyl/atom_format.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/atom.h"
@@ -28,12 +29,6 @@ namespace {
 bool option_held()
 {
     return juce::ModifierKeys::currentModifiers.isAltDown();
-}
-
-t_object *line_of(juce::Component *cord)
-{
-    auto *c = dynamic_cast<PatchlineComponent *>(cord);
-    return c ? c->getObject() : nullptr;
 }
 
 juce::String text_of(long count, t_atom *atoms)

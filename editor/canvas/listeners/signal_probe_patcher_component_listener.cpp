@@ -6,6 +6,7 @@
 
 #include "../patcher_component.h"
 #include "../patchline_component.h"
+#include "listened_parts.h"
 #include "signal_bubble_component.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
@@ -34,12 +35,6 @@ bool is_multichannel(t_object *line)
 bool is_signal(t_object *line)
 {
     return type_of(line) == gensym("signal") || is_multichannel(line);
-}
-
-t_object *line_of(juce::Component *cord)
-{
-    auto *c = dynamic_cast<PatchlineComponent *>(cord);
-    return c ? c->getObject() : nullptr;
 }
 
 // Every canvas's refresh shares one count: the values move on every

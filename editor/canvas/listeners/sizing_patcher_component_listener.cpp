@@ -59,11 +59,6 @@ t_rect span_of(PatcherComponent *canvas, std::vector<t_object *> &boxes)
     return span;
 }
 
-BoxComponent *box_under_mouse(PatcherComponent *canvas)
-{
-    return dynamic_cast<BoxComponent *>(canvas->getMouseNearComponent());
-}
-
 double start_property(t_object *box, PatcherComponent *canvas, const juce::Identifier &which)
 {
     BoxComponent *c = canvas->boxComponentFromBox(box);
@@ -160,7 +155,7 @@ void SizingPatcherComponentListener::movedBox(PatcherComponent *canvas)
     const t_rect span = span_of(canvas, boxes);
     t_object *reference = boxes.front();
     if (withMouse) {
-        BoxComponent *under = box_under_mouse(canvas);
+        BoxComponent *under = canvas->getMouseNearBox();
         if (!under)
             return;
         reference = under->isSelected() ? under->box : nullptr;
@@ -191,7 +186,7 @@ void SizingPatcherComponentListener::movedBox(PatcherComponent *canvas)
 void SizingPatcherComponentListener::sizedBox(PatcherComponent *canvas)
 {
     std::vector<t_object *> boxes = current_boxes(canvas);
-    BoxComponent *under = box_under_mouse(canvas);
+    BoxComponent *under = canvas->getMouseNearBox();
     if (boxes.empty() || !under)
         return;
     snapBoxes(canvas, boxes, under->box, flagsForSizingMode(canvas->getGestures().boxMove.getSizingMode()));
