@@ -428,7 +428,7 @@ TEST_F(CanvasListeners, TheWindowSizeDragReadsOutWhatChanges)
 {
     double open[4] = {0, 0, 400, 300};
     object_attr_setdouble_array(patcher, gensym("openrect"), 4, open);
-    object_attr_setfloat(patcher, gensym("devicewidth"), 500);
+    object_attr_setfloat(patcher, gensym("devicewidth"), 400);
     auto &gesture = canvas->getGestures().openRectSizing;
     struct Row {
         t_pt press;
@@ -439,7 +439,8 @@ TEST_F(CanvasListeners, TheWindowSizeDragReadsOutWhatChanges)
         {{400, 150}, -20, 0, "\xce\x94w: -20, w: 380 h: 300"},
         {{200, 300}, 0, 15, "\xce\x94h: 15, w: 400 h: 315"},
     };
-    for (const Row &row : rows) {
+    auto check = [&](const Row &row) {
+        SCOPED_TRACE(row.want);
         object_attr_setdouble_array(patcher, gensym("openrect"), 4, open);
         ASSERT_TRUE(gesture.begin(row.press));
         gesture.drag({row.dx, row.dy});
@@ -447,7 +448,24 @@ TEST_F(CanvasListeners, TheWindowSizeDragReadsOutWhatChanges)
         EXPECT_EQ(row.want, clue_text());
         gesture.end();
         EXPECT_EQ("", clue_text());
-    }
+    };
+    for (const Row &row : rows)
+        check(row);
+    // An owner that forbids the bottom edge: the right one sets the device
+    // width (which follows the window's width).
+    t_object *owner = editorsupport::openrect_owner_new(false, true);
+    view->owner = owner;
+    check({{400, 150}, 25, 0, "\xce\x94w: 25, w: 425"});
+    view->owner = nullptr;
+    object_free(owner);
+    // With layout bubbles the bubble reads it and goes at the end.
+    preferences_setlong("layoutbubbles", 1);
+    ASSERT_TRUE(gesture.begin({400, 300}));
+    gesture.drag({30, 10});
+    ASSERT_NE(nullptr, sizing()->getBubble());
+    EXPECT_EQ(juce::String::fromUTF8(rows[0].want), sizing()->getBubble()->text);
+    gesture.end();
+    EXPECT_EQ(nullptr, sizing()->getBubble());
 }
 
 // ---- Assistance and the highlighted inlets and outlets. ----
@@ -484,6 +502,11 @@ TEST_F(CanvasListeners, AssistanceWaitsLessAlongTheInletsOfOneBox)
     canvas->updateMouseNearParameters(HITTEST_NONE);
     canvas->updateMouseNearParameters(HITTEST_INLET, component(b), 0);
     EXPECT_EQ("Click to connect to highlighted inlet", clue_text());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(LEFT);
+    canvas->updateMouseNearParameters(HITTEST_NONE);
+    canvas->updateMouseNearParameters(HITTEST_OUTLET, component(b), 0);
+    EXPECT_EQ("Release mouse button to connect to highlighted outlet", clue_text());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     assistance->mouseConnectEnd(canvas.get());
     canvas->updateMouseNearParameters(HITTEST_NONE);
     EXPECT_EQ(-1, component(b)->highlightedInlet);
