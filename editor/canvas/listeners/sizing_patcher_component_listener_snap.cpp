@@ -71,7 +71,7 @@ struct Snap {
     }
     // The box whose edge or centre (by mode) lies within d of the point,
     // the point moved onto it; among all boxes unless a list is given.
-    t_object *P(long mode, double &x, double &y, std::vector<t_atom> *among = nullptr)
+    t_object *P(long mode, double &x, double &y, std::vector<t_atom> *among)
     {
         long n = among ? static_cast<long>(among->size()) : 0;
         t_atom *list = among && n ? among->data() : nullptr;
@@ -104,95 +104,70 @@ struct Snap {
         (rightTakes ? right : left) += delta * (n - 1) / divisor;
     }
 
-    void alongX()
+    // One axis: its near edge (left or top), far edge (right or bottom),
+    // the snap modes of those and of the centre, and what it lined up with.
+    struct Axis {
+        bool x;
+        long nearMode, centreMode, farMode, nearFlag;
+        double Snap::*nearEdge;
+        double Snap::*farEdge;
+        t_object *Snap::*box;
+        double Snap::*guide;
+    };
+    static const Axis &xAxis()
     {
-        double y = top;
-        if (takes(SizingPatcherComponentListener::SNAP_LEFT)) {
-            double x = left;
-            if ((xBox = P(1, x, y))) {
-                guideX = left = x;
+        static const Axis a{true, 1, 6, 3, SizingPatcherComponentListener::SNAP_LEFT, &Snap::left, &Snap::right,
+                            &Snap::xBox, &Snap::guideX};
+        return a;
+    }
+    static const Axis &yAxis()
+    {
+        static const Axis a{false, 2, 5, 4, SizingPatcherComponentListener::SNAP_TOP, &Snap::top, &Snap::bottom,
+                            &Snap::yBox, &Snap::guideY};
+        return a;
+    }
+    // The near edge onto an edge or, failing that, the centre onto a
+    // centre; then the far edge onto an edge, the near edge a margin off a
+    // neighbour's far edge, or the far edge a margin off a neighbour's near
+    // edge.
+    void along(const Axis &a)
+    {
+        double &lo = this->*a.nearEdge, &hi = this->*a.farEdge, &guide = this->*a.guide;
+        t_object *&found = this->*a.box;
+        double v = 0;
+        auto snap = [&](long mode, double x, double y, std::vector<t_atom> *among = nullptr) {
+            found = P(mode, x, y, among);
+            v = a.x ? x : y;
+            return found != nullptr;
+        };
+        if (takes(a.nearFlag)) {
+            if (snap(a.nearMode, left, top)) {
+                guide = lo = v;
                 return;
             }
-            double cx = r0.x + r0.width / 2, cy = r0.y + r0.height / 2, was = cx;
-            if ((xBox = P(6, cx, cy))) {
-                guideX = cx;
-                left += cx - was;
+            const double cx = r0.x + r0.width / 2, cy = r0.y + r0.height / 2, was = a.x ? cx : cy;
+            if (snap(a.centreMode, cx, cy)) {
+                guide = v;
+                lo += v - was;
                 return;
             }
         }
-        alongXByRightSide();
-    }
-    void alongXByRightSide()
-    {
-        double x = right, y = bottom;
-        if ((xBox = P(3, x, y))) {
-            guideX = x;
+        if (snap(a.farMode, right, bottom)) {
+            guide = v;
             if (moving())
-                left += x - right;
+                lo += v - hi;
             else
-                right = x;
-            return;
-        }
-        x = left, y = top;
-        if ((xBox = P(3, x, y, &near()))) {
-            guideX = x;
-            left = x + margin;
-            return;
-        }
-        x = right, y = bottom;
-        if ((xBox = P(1, x, y, near().empty() ? nullptr : &near()))) {
-            guideX = x;
+                hi = v;
+        } else if (snap(a.farMode, left, top, &near())) {
+            guide = v;
+            lo = v + margin;
+        } else if (snap(a.nearMode, right, bottom, near().empty() ? nullptr : &near())) {
+            guide = v;
             if (moving()) {
-                left += x - right - margin;
-                right -= margin;
+                lo += v - hi - margin;
+                hi -= margin;
             } else {
-                right = x - margin;
-            }
-        }
-    }
-    void alongY()
-    {
-        double x = left;
-        if (takes(SizingPatcherComponentListener::SNAP_TOP)) {
-            double y = top;
-            if ((yBox = P(2, x, y))) {
-                guideY = top = y;
-                return;
-            }
-            double cx = r0.x + r0.width / 2, cy = r0.y + r0.height / 2, was = cy;
-            if ((yBox = P(5, cx, cy))) {
-                guideY = cy;
-                top += cy - was;
-                return;
-            }
-        }
-        alongYByBottomSide();
-    }
-    void alongYByBottomSide()
-    {
-        double x = right, y = bottom;
-        if ((yBox = P(4, x, y))) {
-            guideY = y;
-            if (moving())
-                top += y - bottom;
-            else
-                bottom = y;
-            return;
-        }
-        x = left, y = top;
-        if ((yBox = P(4, x, y, &near()))) {
-            guideY = y;
-            top = y + margin;
-            return;
-        }
-        x = right, y = bottom;
-        if ((yBox = P(2, x, y, near().empty() ? nullptr : &near()))) {
-            guideY = y;
-            if (moving()) {
-                top += y - bottom - margin;
-                bottom -= margin;
-            } else {
-                bottom = y - margin;
+                hi = v - margin;
             }
         }
     }
@@ -306,8 +281,8 @@ void SizingPatcherComponentListener::snapBoxes(PatcherComponent *canvas, const s
         if (!presentation)
             s.toConnection(static_cast<long>(s.moved.size()), s.moved.data());
         if (s.io < 0)
-            s.alongX();
-        s.alongY();
+            s.along(Snap::xAxis());
+        s.along(Snap::yAxis());
     }
     if (grid)
         s.toGrid();

@@ -13,6 +13,7 @@
 
 #include "listeners/assistance_patcher_component_listener.h"
 #include "listeners/sizing_patcher_component_listener.h"
+#include "listener_fixtures.h"
 #include "mouse_fixtures.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/bubble_component.h"
@@ -57,10 +58,7 @@ protected:
     template <typename L>
     L *listener()
     {
-        for (auto &l : canvas->getListeners())
-            if (auto *found = dynamic_cast<L *>(l.get()))
-                return found;
-        return nullptr;
+        return listener_of<L>(*canvas);
     }
     juce::Point<float> in_peer(t_pt p)
     {
@@ -92,13 +90,7 @@ protected:
         }
         return true;
     }
-    static std::string clue_headline()
-    {
-        long usertext = 0;
-        const char *headline = nullptr, *text = nullptr;
-        jclue_getshown(&usertext, &headline, &text);
-        return headline ? headline : "";
-    }
+    static std::string clue_headline() { return clue_part(true); }
     juce::int64 time = juce::Time::currentTimeMillis();
 };
 

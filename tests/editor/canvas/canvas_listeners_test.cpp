@@ -18,6 +18,7 @@
 #include "listeners/signal_bubble_component.h"
 #include "listeners/signal_probe_patcher_component_listener.h"
 #include "listeners/sizing_patcher_component_listener.h"
+#include "listener_fixtures.h"
 #include "mouse_fixtures.h"
 #include "moving_boxes.h"
 #include "vyl/internal/atom.h"
@@ -187,10 +188,7 @@ protected:
     template <typename L>
     L *listener()
     {
-        for (auto &l : canvas->getListeners())
-            if (auto *found = dynamic_cast<L *>(l.get()))
-                return found;
-        return nullptr;
+        return listener_of<L>(*canvas);
     }
     SizingPatcherComponentListener *sizing() { return listener<SizingPatcherComponentListener>(); }
     static t_rect rect_of(t_object *b, const char *which = "patching_rect")
@@ -214,20 +212,8 @@ protected:
         canvas->getGestures().boxMove.moveBoxes(dx, dy);
     }
     void endMove() { canvas->getGestures().boxMove.endMoveBoxes(); }
-    static std::string clue_headline()
-    {
-        long usertext = 0;
-        const char *headline = nullptr, *text = nullptr;
-        jclue_getshown(&usertext, &headline, &text);
-        return headline ? headline : "";
-    }
-    static std::string clue_text()
-    {
-        long usertext = 0;
-        const char *headline = nullptr, *text = nullptr;
-        jclue_getshown(&usertext, &headline, &text);
-        return text ? text : "";
-    }
+    static std::string clue_headline() { return clue_part(true); }
+    static std::string clue_text() { return clue_part(false); }
     static std::string guide(const AlignmentGuideComponent *g)
     {
         if (!g)
@@ -355,6 +341,7 @@ TEST_F(CanvasListeners, ResizesSnapOnlyTheEdgesTheyDrag)
     t_object *fixed = box("tnogrow", 300, 200, 60, 20);
     t_object *inlets = box("tin", 200, 300, 40, 20);
     t_object *source = box("tui", 100, 200, 40, 20);
+    t_object *keeping = box("tuigrowy", 480, 60, 40, 20); // keeps its aspect
     snaps(false, true);
     auto &gesture = canvas->getGestures().boxMove;
     struct Row {
@@ -366,6 +353,7 @@ TEST_F(CanvasListeners, ResizesSnapOnlyTheEdgesTheyDrag)
         {"bottom handle near a bottom edge", c, SIZING_BOTTOM, 0, 28},
         {"a box that cannot grow", fixed, SIZING_BOTTOMRIGHT, 20, 20},
         {"left handle on a box with a cord to its last inlet", inlets, SIZING_LEFT, -3, 0},
+        {"a box that keeps its aspect", keeping, SIZING_BOTTOM, 0, 48},
     };
     connect(source, 0, inlets, 1);
     for (const Row &row : rows) {
@@ -383,6 +371,9 @@ TEST_F(CanvasListeners, ResizesSnapOnlyTheEdgesTheyDrag)
                       std::vector<double>({after.x, after.y, after.width, after.height}))
                 << "only the height changes, onto the other bottom";
             EXPECT_TRUE(guided);
+        } else if (row.b == keeping) {
+            EXPECT_DOUBLE_EQ(130, after.y + after.height) << "onto the other bottom";
+            EXPECT_NEAR(2.0, after.width / after.height, 1e-9);
         } else if (row.b == fixed) {
             EXPECT_EQ(std::vector<double>({before.x, before.y, before.width, before.height}),
                       std::vector<double>({after.x, after.y, after.width, after.height}));
