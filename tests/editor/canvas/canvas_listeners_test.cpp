@@ -802,7 +802,7 @@ TEST_F(EventProbe, ReenteringShowsAtOnceAndNewMessagesUpdateTheBubble)
     ASSERT_NE(nullptr, probe->getEventBubble());
     EXPECT_FALSE(probe->isTimerRunning());
     send("4 5");
-    probe->lineWatchpointGotMessage(canvas.get(), cord);
+    canvas->linenotify_watchpoint_gotmessage(line); // the cord told of the new message
     EXPECT_EQ(juce::String("4 5"), probe->getEventBubble()->text);
     // Alt held: the text goes to the console in the source's name.
     LogCapture log;
