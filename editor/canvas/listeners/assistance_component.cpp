@@ -13,7 +13,7 @@
 #include "vyl/internal/bubble_component.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jclue.h"
-#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/jbox.h"
@@ -21,13 +21,6 @@
 
 namespace vyl::editor {
 namespace {
-
-juce::Colour named(const char *name)
-{
-    juce::Colour c = juce::Colours::black;
-    jcolor_getjucecolor(gensym(name), c);
-    return c;
-}
 
 bool assistance_bubbles()
 {
@@ -84,8 +77,9 @@ void AssistanceComponent::show()
     patcherComponent->canvasToScreen(r.x + io.x + io.width / 2, r.y + io.y + io.height / 2, px, py);
     char text[ASSIST_STRING_MAX] = "", cold = 0;
     assist_getstring(box, outlet ? ASSIST_OUTLET : ASSIST_INLET, index, text, outlet ? nullptr : &cold);
-    const juce::Colour ioColour = named(outlet ? "patcher_outlet" : cold ? "patcher_cool_inlet" : "patcher_hot_inlet");
-    const juce::Colour background = named("assistance_background");
+    const char *ioName = outlet ? "patcher_outlet" : cold ? "patcher_cool_inlet" : "patcher_hot_inlet";
+    const juce::Colour ioColour = VylLookAndFeel::namedColour(ioName);
+    const juce::Colour background = VylLookAndFeel::namedColour("assistance_background");
 
     BubbleMessageComponent *b = bubble.getComponent();
     if (!b) {
@@ -108,7 +102,7 @@ void AssistanceComponent::show()
     b->setBias(biasFromPendingCord(r.x));
     b->setColours(background, background, background.darker(0.15f).withAlpha(1.0f));
     b->setUseActivityIndicator(true, juce::Colour(40, 40, 40), ioColour, true);
-    b->textColour = named("assistance_text");
+    b->textColour = VylLookAndFeel::namedColour("assistance_text");
     b->setRound(4.0);
     b->showAt(px, py, juce::Rectangle<int>(x1, y1, x2 - x1, y2 - y1), juce::String::fromUTF8(text));
 }
