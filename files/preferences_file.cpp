@@ -20,6 +20,7 @@
 #include "vyl/internal/dialogpaths.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
@@ -158,6 +159,15 @@ t_kernel_err eventinterval_set(t_object *, t_object *, long count, t_atom *atoms
 }
 
 char s_overdrive = 0;
+
+/* Event probing makes every outlet keep its last output, which the probe
+   of a cord shows. */
+char s_eventprobing = 0;
+
+void preferences_eventprobing(t_object *, char on)
+{
+    outlet_cache_setenabled(on);
+}
 
 void preferences_preempt(t_object *owner, char on)
 {
@@ -331,7 +341,6 @@ OptionDefinition s_options[] = {
     {"filebrowseratstartup", "File Browser at Startup", "Browser", 0, PREFERENCES_FLAGS_INVISIBLE},
     {"helpinlockedpatchers", "Help In Locked Patchers", "Assistance", 0, PREFERENCES_FLAGS_INVISIBLE},
     {"probeenable", "Probing", "Debugging", 0, PREFERENCES_FLAGS_INVISIBLE},
-    {"eventprobing", "Event Probing", "Debugging", 0, PREFERENCES_FLAGS_INVISIBLE},
     {"disableschedstop", "Disable Scheduler Stopping", "Debugging", 0, PREFERENCES_FLAGS_INVISIBLE},
     {"imprint_setdefaults", "Import Patches Using Default Values", "Files and Folders", 0,
      PREFERENCES_FLAGS_INVISIBLE},
@@ -588,6 +597,8 @@ void preferences_vylclass(t_class *c)
     for (OptionDefinition &o : s_options)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
     preferences_class_defineoption(c, "overdrive", "Overdrive", "Scheduler", &s_overdrive, preferences_preempt, 0);
+    preferences_class_defineoption(c, "eventprobing", "Event Probing", "Debugging", &s_eventprobing,
+                                   preferences_eventprobing, PREFERENCES_FLAGS_INVISIBLE);
     // The lines of the remembered dialog folders' file are messages to this class.
     class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
     vyl::files::preferences_window_initclass(c);

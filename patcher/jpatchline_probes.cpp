@@ -6,6 +6,7 @@
  * step per non-zero value.  An event probe shows the last message that
  * passed through the outlet since the cord was connected.
  */
+#include <algorithm>
 #include <string>
 
 #include "jpatcher_record.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr long k_phases = 32;
 constexpr t_atom_long k_all_values = 0xFFFFFFFF;
+constexpr long k_most_channels = 1024; // the room a probe's values get
 
 using probe_fn = long (*)(t_object *owner, long ordinal);
 using value_fn = void (*)(t_object *owner, t_atom_long which, long outletnum, long *status, long *count, t_atom *atoms);
@@ -78,17 +80,30 @@ void msg_startprobe(t_jpatchline *x, long *result)
         *result = r;
 }
 
-void msg_getprobevalue(t_jpatchline *x, void *, long *count, t_atom *atoms)
+/* The values of every channel, in a new block of atoms the caller frees
+   (null and 0 when there are none).  The source is told the room it has
+   and what it says it wrote is held to that room. */
+void msg_getprobevalue(t_jpatchline *x, void *, long *count, t_atom **atoms)
 {
-    if (!count)
+    if (!count || !atoms)
         return;
+    *count = 0;
+    *atoms = nullptr;
     t_object *owner = nullptr;
     long ordinal = 0, status = -1;
     method m = source_method(x, "%s_%s", "probevalue", &owner, &ordinal);
-    if (m)
-        as_fn<value_fn>(m)(owner, k_all_values, static_cast<long>(x->l_outletnum), &status, count, atoms);
-    if (!m || status != 0)
-        *count = 0;
+    if (!m)
+        return;
+    const long room = k_most_channels;
+    auto *values = reinterpret_cast<t_atom *>(sysmem_newptrclear(room * static_cast<long>(sizeof(t_atom))));
+    long got = room;
+    as_fn<value_fn>(m)(owner, k_all_values, static_cast<long>(x->l_outletnum), &status, &got, values);
+    if (status != 0 || got <= 0) {
+        sysmem_freeptr(values);
+        return;
+    }
+    *count = std::min(got, room);
+    *atoms = values;
 }
 
 void msg_showprobe(t_jpatchline *x, long value, long *redraw)
@@ -226,28 +241,29 @@ char jpatchline_get_pulsate(t_object *line)
     return x ? vyl::patcher::patchline_extras(x).pulsate : 0;
 }
 
-void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms)
+long jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms)
 {
     t_jpatchline *x = vyl::patcher::as_line(line);
     if (!selector || !count || !atoms)
-        return;
+        return 0;
     *selector = nullptr;
     *count = 0;
     *atoms = nullptr;
     if (!x || !x->l_outlet)
-        return;
+        return 0;
     t_symbol *s = nullptr;
     long ac = 0;
     t_atom *av = nullptr;
     t_atom_long serial = 0;
-    outlet_cache_getdata(x->l_outlet, &s, &ac, &av, &serial);
+    const long truncated = outlet_cache_getdata(x->l_outlet, &s, &ac, &av, &serial);
     if (serial > vyl::patcher::patchline_extras(x).outletserial && s) {
         *selector = s;
         *count = ac;
         *atoms = av;
-        return;
+        return truncated ? 1 : 0;
     }
     sysmem_freeptr(av);
+    return 0;
 }
 
 long jpatchline_issignaltype(t_object *line)

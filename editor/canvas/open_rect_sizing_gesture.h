@@ -43,6 +43,12 @@ public:
     {
         return sizing;
     }
+    /* The window rectangle at the press, its width the device width when
+       that is dragged. */
+    t_rect getStart() const
+    {
+        return start;
+    }
     /* A drag step, the canvas distance from the press. */
     void dragStep(const juce::MouseEvent &e) override;
     void drag(juce::Point<double> moved);

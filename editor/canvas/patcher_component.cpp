@@ -6,6 +6,13 @@
  */
 #include "patcher_component.h"
 
+#include "listeners/assistance_patcher_component_listener.h"
+#include "listeners/box_io_component_listener.h"
+#include "listeners/event_probe_patcher_component_listener.h"
+#include "listeners/patchline_patcher_component_listener.h"
+#include "listeners/signal_probe_patcher_component_listener.h"
+#include "listeners/sizing_patcher_component_listener.h"
+
 #include "vyl/internal/vyl_look_and_feel.h"
 
 #include "vyl/internal/atom.h"
@@ -94,11 +101,11 @@ PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
     patchlineLayer.setBufferLayerToImage(true);
     layerContainer.setInterceptsMouseClicks(false, true);
     listeners.push_back(std::make_unique<AssistancePatcherComponentListener>());
-    listeners.push_back(std::make_unique<SizingPatcherComponentListener>());
-    listeners.push_back(std::make_unique<SignalProbePatcherComponentListener>());
-    listeners.push_back(std::make_unique<PatchlinePatcherComponentListener>());
+    listeners.push_back(std::make_unique<SizingPatcherComponentListener>(this));
+    listeners.push_back(std::make_unique<SignalProbePatcherComponentListener>(this));
+    listeners.push_back(std::make_unique<PatchlinePatcherComponentListener>(this));
     listeners.push_back(std::make_unique<BoxIOComponentListener>());
-    listeners.push_back(std::make_unique<EventProbePatcherComponentListener>());
+    listeners.push_back(std::make_unique<EventProbePatcherComponentListener>(this));
     contentComponent.addAndMakeVisible(layerContainer);
     for (juce::Component *layer : {static_cast<juce::Component *>(&backgroundBoxLayer), static_cast<juce::Component *>(&boxLayer),
                                    static_cast<juce::Component *>(&patchlineLayer), static_cast<juce::Component *>(toolsLayer.get()),
@@ -141,6 +148,8 @@ void PatcherComponent::updateFrozenScreenColour()
 
 PatcherComponent::~PatcherComponent()
 {
+    // Their guides and bubbles lie in the layers and follow the zoom.
+    listeners.clear();
     if (TextfieldHost *typed = gestures.textEdit.getHost())
         typed->endEdit();
     freeAllBoxSizingComponents();

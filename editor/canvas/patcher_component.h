@@ -424,6 +424,12 @@ public:
     bool getPresentation() const;
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
+    /* What the mouse is near: the code, the component and the index. */
+    t_hittestresult getMouseNearHit() const { return mouseNearHit; }
+    juce::Component *getMouseNearComponent() const { return mouseNearComponent.getComponent(); }
+    t_atom_long getMouseNearIndex() const { return mouseNearIndex; }
+    /* The box component the mouse-near state names, when it names one. */
+    BoxComponent *getMouseNearBox() const { return dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()); }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
     {

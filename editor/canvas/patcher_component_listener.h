@@ -3,8 +3,8 @@
  * outlets, boxes and cords, connecting, moving and sizing boxes, freeing
  * cords) to a list of listeners, always from the last installed to the
  * first, so that feedback stays out of the canvas.  Every operation does
- * nothing by default; the six listeners a canvas installs take up their
- * work as the features they serve arrive.
+ * nothing by default; the six listeners a canvas installs live in
+ * listeners/, one file each.
  */
 #ifndef VYL_EDITOR_PATCHER_COMPONENT_LISTENER_H
 #define VYL_EDITOR_PATCHER_COMPONENT_LISTENER_H
@@ -49,22 +49,6 @@ public:
     virtual void lineWatchpointGotMessage(PatcherComponent *, juce::Component * /*cord*/) {}
     virtual ~PatcherComponentListener() = default;
 };
-
-class AssistancePatcherComponentListener : public PatcherComponentListener {};
-/* Snaps the boxes a mouse drag moves to the patcher's grid, when the
-   canvas's snapping says so. */
-class SizingPatcherComponentListener : public PatcherComponentListener {
-public:
-    void moveBoxBegin(PatcherComponent *, bool withMouse) override { this->withMouse = withMouse; }
-    void movedBox(PatcherComponent *canvas) override;
-
-private:
-    bool withMouse = false;
-};
-class SignalProbePatcherComponentListener : public PatcherComponentListener {};
-class PatchlinePatcherComponentListener : public PatcherComponentListener {};
-class BoxIOComponentListener : public PatcherComponentListener {};
-class EventProbePatcherComponentListener : public PatcherComponentListener {};
 
 } // namespace vyl::editor
 

@@ -432,8 +432,13 @@ void PatcherComponent::linenotify_pulsate(t_object *line)
 
 void PatcherComponent::linenotify_watchpoint_gotmessage(t_object *line)
 {
-    if (PatchlineComponent *c = patchlineComponentFromLine(line))
-        c->watchpointGotMessage();
+    PatchlineComponent *c = patchlineComponentFromLine(line);
+    if (!c)
+        return;
+    juce::Component::SafePointer<PatchlineComponent> alive(c);
+    c->watchpointGotMessage();
+    if (alive)
+        notifyListeners([this, c](PatcherComponentListener &l) { l.lineWatchpointGotMessage(this, c); });
 }
 
 void PatcherComponent::linenotify_hidden(t_object *line)

@@ -110,7 +110,7 @@ TEST_F(NestedCanvasMouse, EnteringABoxsContentShowsItsAnnotation)
     object_attr_setsym(b, gensym("annotation"), gensym("plays"));
     jclue_clear();
     canvas->updateMouseNearParameters(HITTEST_INLET, component(b), 0);
-    EXPECT_EQ("", clue());
+    EXPECT_EQ("Drag to connect from this inlet", clue()); // an inlet shows how to connect, not the annotation
     canvas->updateMouseNearParameters(HITTEST_CONTENT, component(b), 0);
     EXPECT_EQ("plays", clue());
 }

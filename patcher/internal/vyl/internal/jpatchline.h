@@ -99,8 +99,9 @@ t_atom_long jpatchline_lineup(t_object *line);
 t_atom_long jpatchline_route(t_object *line);
 /* The last message through the cord's outlet since the cord was
    connected (a new atom block the caller frees), else no selector and
-   count 0. */
-void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms);
+   count 0; non-zero when the message had more atoms than the outlet
+   keeps. */
+long jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms);
 /* Whether execution is held at a breakpoint on the cord ("pulsate" 1). */
 char jpatchline_get_pulsate(t_object *line);
 /* ---- Painting ---- */
