@@ -99,7 +99,9 @@ void init_fields(t_patcherview *x, t_object *patcher, t_object *owner)
     x->gridsnap = patcher_flag(patcher, "gridsnaponopen");
     x->snaptoobjects = patcher_flag(patcher, "objectsnaponopen");
     x->toolbarvisible = patcher_flag(patcher, "toolbarvisible");
-    x->toolbarid = object_attr_getsym(patcher, sym("toolbarid"));
+    // A patcher that names no toolbar set gets the editor's.
+    t_symbol *toolbarid = object_attr_getsym(patcher, sym("toolbarid"));
+    x->toolbarid = toolbarid && toolbarid->s_name[0] ? toolbarid : sym("patchereditor");
     x->autolockunselected = autolockunselected_preference();
     x->operateselected = 1;
 }

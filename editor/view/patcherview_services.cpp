@@ -397,8 +397,6 @@ void view_fadetinge(t_patcherview *x, TingeComponent *tinge, t_atom_long how)
         x->patchercomponent->fadeTingeAndDelete(tinge, how);
 }
 
-/* The toolbars hold no items yet, so no command has a toolbar item: the
-   rectangle is zero and the bar is left as it was. */
 /* The screen bounds of the toolbar item that runs a command and the side
    of its toolbar; a zero rectangle, and the side left alone, without one. */
 void toolbar_item_screen_bounds(t_patcherview *x, t_symbol *command, t_rect *rect, t_atom_long *bar)

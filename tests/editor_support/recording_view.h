@@ -71,6 +71,8 @@ struct RecordingView {
     t_object *owner;
     // "snaptoobjects", beside "gridsnap" for the snapping of drags.
     char snaptoobjects;
+    // "toolbarid": the toolbar set its window frame shows (null: none).
+    t_symbol *toolbarid;
 };
 
 // A new view watching the patcher (linked as its view); free it with
