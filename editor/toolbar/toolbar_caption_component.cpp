@@ -31,6 +31,7 @@ ToolbarCaptionComponent::ToolbarCaptionComponent(ToolbarCaptionContainer *owner,
 {
     setAlwaysOnTop(true);
     setInterceptsMouseClicks(false, false);
+    setName(text); // the title of its window
     setBounds(placed(anchor, position, limits, measuredWidth()));
 }
 
@@ -102,6 +103,7 @@ void ToolbarCaptionComponent::setText(const juce::String &newText)
     if (newText == text)
         return;
     text = newText;
+    setName(text);
     const juce::Rectangle<int> old = getBounds();
     juce::Rectangle<int> r = old.withSize(measuredWidth(), height);
     if (position == 3)

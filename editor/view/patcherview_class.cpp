@@ -99,9 +99,7 @@ void init_fields(t_patcherview *x, t_object *patcher, t_object *owner)
     x->gridsnap = patcher_flag(patcher, "gridsnaponopen");
     x->snaptoobjects = patcher_flag(patcher, "objectsnaponopen");
     x->toolbarvisible = patcher_flag(patcher, "toolbarvisible");
-    // A patcher that names no toolbar set gets the editor's.
-    t_symbol *toolbarid = object_attr_getsym(patcher, sym("toolbarid"));
-    x->toolbarid = toolbarid && toolbarid->s_name[0] ? toolbarid : sym("patchereditor");
+    x->toolbarid = object_attr_getsym(patcher, sym("toolbarid"));
     x->autolockunselected = autolockunselected_preference();
     x->operateselected = 1;
 }

@@ -156,9 +156,7 @@ TEST_F(FrameInAView, DynamicToolbarsAreOnlyForThePatcherEditorsToolbars)
     ASSERT_NE(nullptr, view);
     PatcherFrameComponent *frame = rec(view)->patcherframe;
     ASSERT_NE(nullptr, frame);
-    // A patcher that names no toolbar set shows the editor's, which may hide.
-    EXPECT_EQ(gensym("patchereditor"), rec(view)->toolbarid);
-    EXPECT_EQ(rec(view)->toolbarvisible ? PatcherToolbarComponent::dynamic : PatcherToolbarComponent::noToolbars,
+    EXPECT_EQ(rec(view)->toolbarvisible ? PatcherToolbarComponent::alwaysShown : PatcherToolbarComponent::noToolbars,
               frame->getToolbarMode());
     object_attr_setsym(view, gensym("toolbarid"), gensym("foo"));
     frame->setToolbarMode(PatcherToolbarComponent::dynamic, false);
