@@ -98,7 +98,7 @@ void PatcherToolbarItemComponent::makeControl()
     // The object is made with two raw pointers as its arguments: only a
     // class made to take them may be given them.
     t_class *c = class_findbyname(gensym("nobox"), control->classname);
-    if (!c || !class_method(c, gensym("createcomponent"))) {
+    if (!c || !class_mess(c, gensym("createcomponent"))) {
         post("toolbar: %s is not a toolbar control class", control->classname ? control->classname->s_name : "");
         return;
     }
