@@ -15,13 +15,13 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/drawable_remapper.h"
+#include "vyl/internal/icon_drawables.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpopupmenu.h"
 #include "vyl/class.h"
 #include "vyl/mess.h"
-#include "vyl/path_names.h"
 #include "vyl/post.h"
 
 namespace vyl::editor {
@@ -52,16 +52,7 @@ t_object *window_of(t_object *view)
 
 std::unique_ptr<juce::Drawable> createDrawableForIcon(t_symbol *iconName)
 {
-    if (!has_text(iconName))
-        return nullptr;
-    char name[MAX_PATH_CHARS] = {};
-    std::snprintf(name, sizeof name, "%s", iconName->s_name);
-    t_pathid folder = 0;
-    t_fourcc type = 0;
-    char full[MAX_PATH_CHARS] = {};
-    if (locatefile_extended(name, &folder, &type, nullptr, 0) != 0 || path_toabsolutesystempath(folder, name, full) != 0)
-        return nullptr;
-    return juce::Drawable::createFromImageFile(juce::File(juce::String::fromUTF8(full)));
+    return drawable_for_icon_file(iconName);
 }
 
 PatcherToolbarItemComponent::PatcherToolbarItemComponent(PatcherToolbarComponent *t, int id, t_jtoolbaritem *entry)
