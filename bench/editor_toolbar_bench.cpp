@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../editor/toolbar/patcher_toolbar_item_component.h"
+#include "patcher_toolbar_item_component.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/startup.h"
 #include "vyl/path_names.h"

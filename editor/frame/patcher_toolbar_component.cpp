@@ -4,6 +4,7 @@
  * and the pin tab's place, and the edit menu that adds or removes items.
  */
 #include "patcher_toolbar_component.h"
+#include "../toolbar/toolbar_colours.h"
 
 #include <algorithm>
 
@@ -25,13 +26,6 @@
 namespace vyl::editor {
 
 namespace {
-
-juce::Colour named_colour(const char *name)
-{
-    juce::Colour c = juce::Colours::grey;
-    jcolor_getjucecolor(gensym(name), c);
-    return c;
-}
 
 /* The side's bit in "toolbars_unpinned_last_save". */
 int unpinned_bit(int position)
@@ -328,7 +322,7 @@ void PatcherToolbarComponent::paint(juce::Graphics &g)
         if (factory)
             factory->updateToolbar();
     }
-    g.fillAll(named_colour(active ? "toolbar_background_active" : "toolbar_background_inactive"));
+    g.fillAll(toolbar_colour(active ? "toolbar_background_active" : "toolbar_background_inactive"));
 }
 
 void PatcherToolbarComponent::resized()

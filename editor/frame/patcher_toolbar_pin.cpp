@@ -4,6 +4,7 @@
  * dynamic mode; a click pins or unpins the toolbar (with Alt, all four).
  */
 #include "patcher_frame_component.h"
+#include "../toolbar/toolbar_colours.h"
 #include "patcher_toolbar_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/object.h"
@@ -12,17 +13,6 @@
 #include "vyl/translation.h"
 
 namespace vyl::editor {
-
-namespace {
-
-juce::Colour named_colour(const char *name)
-{
-    juce::Colour c = juce::Colours::grey;
-    jcolor_getjucecolor(gensym(name), c);
-    return c;
-}
-
-} // namespace
 
 PatcherToolbarPinComponent::PatcherToolbarPinComponent(PatcherToolbarComponent &t) : toolbar(t)
 {
@@ -42,8 +32,8 @@ void PatcherToolbarPinComponent::mouseEnter(const juce::MouseEvent &)
     PatcherFrameComponent *frame = toolbar.getFrame();
     auto made = std::make_unique<ToolbarCaptionComponent>(
         this, juce::String::fromUTF8(str_tr(text)), getScreenBounds(), toolbar.getPosition(),
-        frame ? frame->getScreenBounds() : toolbar.getScreenBounds(), named_colour("yellowpin"),
-        named_colour("toolbar_background_active"), toolbar.captionWouldBeOverTabs());
+        frame ? frame->getScreenBounds() : toolbar.getScreenBounds(), toolbar_colour("yellowpin"),
+        toolbar_colour("toolbar_background_active"), toolbar.captionWouldBeOverTabs());
     made->startTimer(ToolbarCaptionComponent::delayMs);
     setCaption(std::move(made));
     repaint();
@@ -80,7 +70,7 @@ void PatcherToolbarPinComponent::paint(juce::Graphics &g)
     case PatcherToolbarComponent::left: p.addTriangle(0, h / 2, w, 0, w, h); break;
     default: p.addTriangle(w, h / 2, 0, 0, 0, h); break;
     }
-    g.setColour(isMouseOver() ? named_colour("yellowpin") : named_colour("toolbar_background_active").brighter(0.25f));
+    g.setColour(isMouseOver() ? toolbar_colour("yellowpin") : toolbar_colour("toolbar_background_active").brighter(0.25f));
     g.fillPath(p);
 }
 

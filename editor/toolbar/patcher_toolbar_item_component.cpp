@@ -4,6 +4,7 @@
  * presses and menus.
  */
 #include "patcher_toolbar_item_component.h"
+#include "toolbar_colours.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,13 +28,6 @@
 namespace vyl::editor {
 
 namespace {
-
-juce::Colour named_colour(const char *name)
-{
-    juce::Colour c = juce::Colours::black;
-    jcolor_getjucecolor(gensym(name), c);
-    return c;
-}
 
 bool has_text(const t_symbol *s)
 {
@@ -166,8 +160,8 @@ void PatcherToolbarItemComponent::visibilityChanged()
    command names. */
 void PatcherToolbarItemComponent::transformColours(juce::Colour &on, juce::Colour &off) const
 {
-    on = named_colour("toolbar_enabled_on");
-    off = named_colour("toolbar_enabled_off");
+    on = toolbar_colour("toolbar_enabled_on");
+    off = toolbar_colour("toolbar_enabled_off");
     if (command && has_text(command->color)) {
         juce::Colour pairOn = on, pairOff = off;
         jcolor_getjucecolors(command->color, &pairOn, &pairOff);
@@ -184,10 +178,10 @@ void PatcherToolbarItemComponent::paintButtonArea(juce::Graphics &g, int width, 
     const juce::Drawable *drawable = toggled && downIcon ? downIcon.get() : icon.get();
     const bool lit = toggled && !downIcon;
     const bool active = toolbar && toolbar->isWindowActive();
-    const juce::Colour background = named_colour(active ? "toolbar_background_active" : "toolbar_background_inactive");
+    const juce::Colour background = toolbar_colour(active ? "toolbar_background_active" : "toolbar_background_inactive");
     juce::Colour on, off;
     transformColours(on, off);
-    const juce::Colour ink = !isEnabled() ? named_colour(active ? "toolbar_disabled_active" : "toolbar_disabled_inactive")
+    const juce::Colour ink = !isEnabled() ? toolbar_colour(active ? "toolbar_disabled_active" : "toolbar_disabled_inactive")
                                           : (lit ? on : off);
     DrawableRemapper remapper(drawable);
     remapper.setMapColor(juce::Colours::black, ink);
@@ -264,7 +258,7 @@ void PatcherToolbarItemComponent::updateCaption(t_jtoolbaritem *entry, t_object 
 
 void PatcherToolbarItemComponent::showCaption()
 {
-    juce::Colour textColour = named_colour("vylwindow_posttext");
+    juce::Colour textColour = toolbar_colour("vylwindow_posttext");
     juce::Colour on, off;
     transformColours(on, off);
     if (command)
@@ -274,7 +268,7 @@ void PatcherToolbarItemComponent::showCaption()
     PatcherFrameComponent *frame = toolbar ? toolbar->getFrame() : nullptr;
     auto made = std::make_unique<ToolbarCaptionComponent>(
         this, getCaption(), getScreenBounds(), toolbar ? toolbar->getPosition() : 0,
-        frame ? frame->getScreenBounds() : getScreenBounds(), textColour, named_colour("toolbar_background_active"),
+        frame ? frame->getScreenBounds() : getScreenBounds(), textColour, toolbar_colour("toolbar_background_active"),
         toolbar && toolbar->captionWouldBeOverTabs());
     ToolbarCaptionComponent *shown = made.get();
     setCaption(std::move(made));

@@ -4,6 +4,7 @@
  * component.
  */
 #include "toolbar_control_component.h"
+#include "toolbar_colours.h"
 
 #include <algorithm>
 
@@ -14,17 +15,6 @@
 #include "vyl/symbol.h"
 
 namespace vyl::editor {
-
-namespace {
-
-juce::Colour named_colour(const char *name)
-{
-    juce::Colour c = juce::Colours::black;
-    jcolor_getjucecolor(gensym(name), c);
-    return c;
-}
-
-} // namespace
 
 t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *item, t_jcontrol *control)
 {
@@ -62,21 +52,21 @@ bool ToolbarControlComponent::isToolbarActive() const
 void ToolbarControlComponent::getEnabledColors(juce::Colour &on, juce::Colour &off) const
 {
     if (isToolbarActive() && isEnabled()) {
-        on = named_colour("toolbar_enabled_on");
-        off = named_colour("toolbar_enabled_off");
+        on = toolbar_colour("toolbar_enabled_on");
+        off = toolbar_colour("toolbar_enabled_off");
     } else {
-        on = off = named_colour("toolbar_disabled_inactive");
+        on = off = toolbar_colour("toolbar_disabled_inactive");
     }
 }
 
 void ToolbarControlComponent::getDisabledColor(juce::Colour &c) const
 {
-    c = named_colour(isToolbarActive() ? "toolbar_disabled_active" : "toolbar_disabled_inactive");
+    c = toolbar_colour(isToolbarActive() ? "toolbar_disabled_active" : "toolbar_disabled_inactive");
 }
 
 void ToolbarControlComponent::getBackgroundColor(juce::Colour &c) const
 {
-    c = named_colour(isToolbarActive() ? "toolbar_background_active" : "toolbar_background_inactive");
+    c = toolbar_colour(isToolbarActive() ? "toolbar_background_active" : "toolbar_background_inactive");
 }
 
 void ToolbarControlComponent::mouseEnter(const juce::MouseEvent &e)

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../toolbar/patcher_toolbar_item_component.h"
-#include "../toolbar/patcher_toolbar_item_factory.h"
-#include "../toolbar/toolbar_control_component.h"
 #include "frame_fixtures.h"
+#include "patcher_toolbar_item_component.h"
+#include "patcher_toolbar_item_factory.h"
 #include "popup_menu.h"
+#include "toolbar_control_component.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jpatcher_kinds.h"
 #include "vyl/internal/toolbar_controls.h"
