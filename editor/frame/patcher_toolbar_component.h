@@ -122,6 +122,10 @@ public:
     /* Counts locks; an unlock without a lock leaves the count at 0. */
     int lockDynamicToolbar(bool lock);
     int getActivationMargin() const { return activationMargin; }
+    PatcherToolbarPatcherComponentMouseListener *getPatcherComponentMouseListener() const
+    {
+        return patcherComponentMouseListener.get();
+    }
 
     bool isWindowActive() const;
     bool captionWouldBeOverTabs() const;

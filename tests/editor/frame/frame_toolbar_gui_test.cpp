@@ -290,4 +290,65 @@ TEST_F(FrameToolbars, TheEditMenuRemovesOrAddsItemsForThePatcher)
     EXPECT_EQ("Add Tool Three", shown().entries[2].second);
 }
 
+/* The toolbars in the editor's set (the one whose toolbars may hide), the
+   bottom one unpinned. */
+class DynamicToolbars : public FrameToolbars {
+protected:
+    void SetUp() override
+    {
+        FrameToolbars::SetUp();
+        jtoolbargroup_new(s("patchereditor"), s("tbbottom"), nullptr, s("tbleft"), nullptr);
+        view->toolbarid = s("patchereditor");
+        frame->toolbarChanged();
+        frame->setToolbarMode(PatcherToolbarComponent::dynamic, false);
+        bottom = bar(PatcherToolbarComponent::bottom);
+        bottom->setToolbarPinned(false, true);
+        settle();
+    }
+    PatcherToolbarComponent *bottom = nullptr;
+};
+
+TEST_F(DynamicToolbars, AnUnpinnedToolbarWaitsBelowTheCanvasForThePointerInItsStrip)
+{
+    ASSERT_FALSE(bottom->isPinned());
+    ASSERT_FALSE(bottom->isShowing());
+    const juce::Rectangle<int> area = frame->getBoundsForPatcherAndVisibleBars();
+    EXPECT_EQ(area.getBottom(), bottom->getY()) << "hidden just below the canvas area";
+    EXPECT_FALSE(bottom->shouldToolbarBeShowing()) << "it takes no room";
+    EXPECT_EQ(area.getBottom(), bottom->getBoundsForDynamicLayout().getY());
+
+    // The strip reaches the margin into the canvas and no further.
+    auto *listener = bottom->getPatcherComponentMouseListener();
+    const juce::Point<int> edge = frame->localPointToGlobal(juce::Point<int>(area.getCentreX(), area.getBottom()));
+    struct Case {
+        int dy;
+        bool inside;
+    } cases[] = {{-1, true}, {-4, true}, {-5, false}, {-100, false}, {3, true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.inside, listener->isScreenPositionInActivationArea(edge + juce::Point<int>(0, c.dy))) << c.dy;
+    bottom->setToolbarPinned(true, true);
+    EXPECT_FALSE(listener->isScreenPositionInActivationArea(edge + juce::Point<int>(0, -1))) << "pinned: no strip";
+    EXPECT_TRUE(bottom->shouldToolbarBeShowing());
+}
+
+TEST_F(DynamicToolbars, ThePinTabPinsAndAltPinsAllFour)
+{
+    juce::Component *pin = bottom->getPin();
+    ASSERT_NE(nullptr, pin);
+    const juce::Time now = juce::Time::getCurrentTime();
+    auto click = [&](juce::ModifierKeys mods) {
+        pin->mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {3, 3}, mods, 1.0f, 0, 0,
+                                        0, 0, pin, pin, now, {3, 3}, now, 1, false));
+    };
+    click(juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE(bottom->isPinned());
+    EXPECT_TRUE(bottom->shouldToolbarBeShowing());
+    click(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
+    EXPECT_FALSE(bottom->isPinned());
+    EXPECT_FALSE(bar(PatcherToolbarComponent::left)->isPinned()) << "Alt: every toolbar with items";
+    frame->setToolbarMode(PatcherToolbarComponent::alwaysShown, false);
+    click(juce::ModifierKeys::leftButtonModifier);
+    EXPECT_FALSE(bottom->isPinned()) << "always shown: the tab does nothing";
+}
+
 } // namespace
