@@ -320,15 +320,11 @@ void PatcherToolbarItemComponent::timerCallback()
 void PatcherToolbarItemComponent::mouseUp(const juce::MouseEvent &e)
 {
     hideCaption();
-    const bool swallowed = longPressFired && longPressPending;
+    // After a long press the button still ends its press, but clicks nothing.
+    swallowClick = longPressFired && longPressPending;
     longPressPending = false;
-    if (swallowed) {
-        // Let the button forget its press without clicking.
-        setState(getToggleState());
-        juce::Button::mouseExit(e);
-        return;
-    }
     juce::ToolbarItemComponent::mouseUp(e);
+    swallowClick = false;
 }
 
 juce::Point<int> PatcherToolbarItemComponent::bottomLeftOnScreen() const
@@ -338,7 +334,7 @@ juce::Point<int> PatcherToolbarItemComponent::bottomLeftOnScreen() const
 
 void PatcherToolbarItemComponent::clicked()
 {
-    if (menuShowing || !definition)
+    if (menuShowing || swallowClick || !definition)
         return;
     t_object *view = getActivePatcherview();
     const juce::Point<int> corner = bottomLeftOnScreen();

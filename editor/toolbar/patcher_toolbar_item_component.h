@@ -75,7 +75,7 @@ private:
     t_jcommand *command = nullptr;
     std::unique_ptr<juce::Drawable> icon, downIcon;
     bool hideCaptionOnClick = false;
-    bool longPressPending = false, longPressFired = false, menuShowing = false;
+    bool longPressPending = false, longPressFired = false, menuShowing = false, swallowClick = false;
     float iconSize = 16.0f;
     std::unique_ptr<juce::Component> controlComponent;
     t_jcontrol *control = nullptr;
