@@ -313,8 +313,11 @@ void PatcherToolbarItemComponent::timerCallback()
     if (!longPressPending || !view)
         return;
     const juce::Point<int> corner = bottomLeftOnScreen();
+    // The click service pops the menu up itself unless the menu has flag 8;
+    // only then does the item show it, so that it never opens twice.
     jtoolbaritem_processclick(definition, window_of(view), view, 1, corner.x, corner.y);
-    popupMenu(view);
+    if (t_jmenu *m = menu(); m && (m->flags & 8))
+        popupMenu(view);
 }
 
 void PatcherToolbarItemComponent::mouseUp(const juce::MouseEvent &e)

@@ -290,6 +290,69 @@ TEST_F(FrameToolbars, TheEditMenuRemovesOrAddsItemsForThePatcher)
     EXPECT_EQ("Add Tool Three", shown().entries[2].second);
 }
 
+/* A target for commands, counting what it is sent. */
+struct Counter {
+    t_object ob;
+    int *sent;
+};
+
+int &commands_sent()
+{
+    static int sent = 0;
+    return sent;
+}
+
+void bind_counter()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tbcounter", nullptr, nullptr, sizeof(Counter), nullptr, 0);
+        class_addmethod(made, as_method(+[](Counter *, t_symbol *, long, t_atom *) { ++commands_sent(); }), "anything",
+                        ATOMTYPE_GIMME, 0);
+        class_register(s("nobox"), made);
+        return made;
+    }();
+    if (!s("tbcounter")->s_thing)
+        s("tbcounter")->s_thing = static_cast<t_object *>(object_alloc(c));
+}
+
+TEST_F(FrameToolbars, ALongPressOpensTheMenuAndAShortClickRunsItsDefaultCommand)
+{
+    bind_counter();
+    t_symbol *e = s("");
+    jcommand_new(s("tbdefault"), s("Default"), s("tbcounter"), e, e, e, e, e, 0, 0, nullptr, nullptr, nullptr, nullptr,
+                 e, e, 0, nullptr);
+    t_atom names[1];
+    atom_setsym(names, s("tbdefault"));
+    // Flag 4: a click runs the default command, a long press opens the
+    // menu; 8: the item shows the menu itself.
+    jmenu_new(s("tbpressmenu"), s("Press"), nullptr, nullptr, nullptr, nullptr, nullptr, s("tbdefault"), 0, 4 | 8, 1,
+              names);
+    toolbar("tbpress", {"tbpressmenu"});
+    view->toolbarid = s("tbpress");
+    frame->toolbarChanged();
+    PatcherToolbarItemComponent *press = item("tbpressmenu");
+    ASSERT_NE(nullptr, press);
+    press->setEnabled(true);
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent e1(juce::Desktop::getInstance().getMainMouseSource(), {10, 10},
+                              juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, press, press, now, {10, 10},
+                              now, 1, false);
+    const int before = commands_sent();
+    press->mouseDown(e1);
+    press->mouseUp(e1);
+    EXPECT_EQ(before + 1, commands_sent()) << "a short click runs the default command";
+    EXPECT_EQ(0, shown().times);
+
+    // The click refreshed the states, and the frame's window is not active.
+    press->setEnabled(true);
+    press->mouseDown(e1);
+    ASSERT_TRUE(run_until([] { return shown().times == 1; }, 3000)) << "the menu opens after the long press";
+    press->mouseUp(e1);
+    EXPECT_EQ(before + 1, commands_sent()) << "the release after a long press runs nothing";
+    run_for(700);
+    EXPECT_EQ(1, shown().times) << "one menu only";
+}
+
 /* The toolbars in the editor's set (the one whose toolbars may hide), the
    bottom one unpinned. */
 class DynamicToolbars : public FrameToolbars {
