@@ -409,7 +409,23 @@ TEST_F(DynamicToolbars, ThePinTabPinsAndAltPinsAllFour)
     click(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
     EXPECT_FALSE(bottom->isPinned());
     EXPECT_FALSE(bar(PatcherToolbarComponent::left)->isPinned()) << "Alt: every toolbar with items";
+    // The tab paints only while the pointer is over its toolbar, and only in
+    // the dynamic mode.
+    auto inked = [&] {
+        juce::Image image(juce::Image::ARGB, pin->getWidth(), pin->getHeight(), true);
+        juce::Graphics g(image);
+        pin->paint(g);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getAlpha() > 0;
+        return count;
+    };
+    EXPECT_EQ(0, inked()) << "the pointer is elsewhere";
+    bottom->setMouseOverToolbar(true);
+    EXPECT_GT(inked(), 10);
     frame->setToolbarMode(PatcherToolbarComponent::alwaysShown, false);
+    EXPECT_EQ(0, inked()) << "always shown: no tab";
     click(juce::ModifierKeys::leftButtonModifier);
     EXPECT_FALSE(bottom->isPinned()) << "always shown: the tab does nothing";
 }
