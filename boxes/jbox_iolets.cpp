@@ -289,13 +289,5 @@ long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet)
 
 long jbox_io_isconnected(t_jbox *b, long index, long isoutlet)
 {
-    if (!b)
-        return 0;
-    for (t_object *line = jpatcher_get_firstline(b->b_patcher); line; line = jpatchline_get_nextline(line)) {
-        if (isoutlet && jpatchline_get_box1(line) == &b->b_ob && jpatchline_get_outletnum(line) == index)
-            return 1;
-        if (!isoutlet && jpatchline_get_box2(line) == &b->b_ob && jpatchline_get_inletnum(line) == index)
-            return 1;
-    }
-    return 0;
+    return b ? jpatcher_box_io_isconnected(b->b_patcher, &b->b_ob, index, isoutlet) : 0;
 }

@@ -129,6 +129,20 @@ t_object *jpatchline_get_nextline(t_object *line)
     return x ? neighbour(x->p_lines, line, true) : nullptr;
 }
 
+long jpatcher_box_io_isconnected(t_object *patcher, t_object *box, long index, long isoutlet)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !box)
+        return 0;
+    for (t_object *line : vyl::patcher::lines_of(x, box)) {
+        if (isoutlet && jpatchline_get_box1(line) == box && jpatchline_get_outletnum(line) == index)
+            return 1;
+        if (!isoutlet && jpatchline_get_box2(line) == box && jpatchline_get_inletnum(line) == index)
+            return 1;
+    }
+    return 0;
+}
+
 t_object *jpatcher_getnthview(t_object *patcher, long index)
 {
     t_jpatcher *x = as_patcher(patcher);

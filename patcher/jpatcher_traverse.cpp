@@ -175,14 +175,7 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
 
 std::vector<t_object *> list_items(t_linklist *list)
 {
-    std::vector<t_object *> items;
-    t_atom_long size = list ? linklist_getsize(list) : 0;
-    if (size <= 0)
-        return items;
-    items.resize(static_cast<size_t>(size));
-    t_atom_long made = linklist_makearray(list, reinterpret_cast<void **>(items.data()), size);
-    items.resize(static_cast<size_t>(made < 0 ? 0 : made));
-    return items;
+    return vyl::linklist_items<t_object>(list);
 }
 
 BoxSnapshot patcher_boxes(t_jpatcher *x)

@@ -402,8 +402,7 @@ long jpatcher_getvylworkspacedata(t_object *patcher, t_dictionary *d)
     // Nested patchers shown in windows of their own, by box path.
     t_dictionary *subs = dictionary_new();
     long stop = 0;
-    for (long i = 0; x->p_boxes && i < linklist_getsize(x->p_boxes); ++i) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, i));
+    for (t_object *box : vyl::patcher::list_items(x->p_boxes)) {
         t_object *object = box ? jbox_get_object(box) : nullptr;
         long index = 0;
         while (t_object *held = object ? object_subpatcher(object, &index, nullptr) : nullptr)

@@ -32,8 +32,7 @@ void append_dictionaries(t_dictionary *d, const char *key, std::vector<t_atom> &
 void append_invocations(t_dictionary *d, const char *key, t_linklist *list)
 {
     std::vector<t_atom> entries;
-    for (t_atom_long k = 0; list && k < linklist_getsize(list); ++k) {
-        auto *inv = static_cast<t_invocation *>(linklist_getindex(list, k));
+    for (t_invocation *inv : vyl::linklist_items<t_invocation>(list)) {
         t_dictionary *entry = dictionary_new();
         dictionary_appendsym(entry, gensym("message"), inv->i_selector);
         if (inv->i_argc > 0)
@@ -91,8 +90,7 @@ void append_stack(t_dictionary *d, const char *key, t_linklist *stack, bool whol
                   long &written)
 {
     std::vector<t_atom> entries;
-    for (t_atom_long k = 0; k < linklist_getsize(stack); ++k) {
-        auto *command = static_cast<t_undoable_command *>(linklist_getindex(stack, k));
+    for (t_undoable_command *command : vyl::linklist_items<t_undoable_command>(stack)) {
         if (!whole && !passes(command->c_serialnumber, lo, hi))
             continue;
         t_dictionary *entry = dictionary_new();

@@ -57,11 +57,9 @@ t_hashtab *&merge_table(t_undoable_command *x, t_linklist *list)
 
 t_invocation *first_match(t_linklist *list, t_invocation *added, t_invocation_match match)
 {
-    for (t_atom_long k = 0; k < linklist_getsize(list); ++k) {
-        auto *entry = static_cast<t_invocation *>(linklist_getindex(list, k));
+    for (t_invocation *entry : vyl::linklist_items<t_invocation>(list))
         if (match(entry, added))
             return entry;
-    }
     return nullptr;
 }
 
@@ -96,8 +94,8 @@ void take_over(t_invocation *entry, t_invocation *added)
 
 void run_list(t_linklist *list)
 {
-    for (t_atom_long k = 0; k < linklist_getsize(list); ++k)
-        invocation_invoke(static_cast<t_invocation *>(linklist_getindex(list, k)));
+    for (t_invocation *entry : vyl::linklist_items<t_invocation>(list))
+        invocation_invoke(entry);
 }
 
 } // namespace
@@ -242,8 +240,8 @@ void undoable_command_append_command_undo_invocations(t_undoable_command *x, t_u
 {
     if (!x || !other)
         return;
-    const t_atom_long n = linklist_getsize(other->c_undo);
-    for (t_atom_long k = n - 1; k >= 0; --k)
-        if (t_invocation *copy = invocation_clone(static_cast<t_invocation *>(linklist_getindex(other->c_undo, k))))
+    const std::vector<t_invocation *> entries = vyl::linklist_items<t_invocation>(other->c_undo);
+    for (auto k = entries.rbegin(); k != entries.rend(); ++k)
+        if (t_invocation *copy = invocation_clone(*k))
             linklist_insertindex(x->c_undo, copy, 0);
 }

@@ -190,7 +190,9 @@ void BoxComponent::notify_presentation()
 void BoxComponent::notify_locked(bool locked)
 {
     if (textfieldComponent) {
-        if (locked)
+        // Only an open edit ends: ending none would restack every box of the
+        // patcher as its window opens locked.
+        if (locked && isEditing())
             endEdit();
         textfieldComponent->updateMouseInterception();
     }

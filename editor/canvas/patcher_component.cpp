@@ -144,6 +144,11 @@ PatcherComponent::~PatcherComponent()
     if (TextfieldHost *typed = gestures.textEdit.getHost())
         typed->endEdit();
     freeAllBoxSizingComponents();
+    // The layers let go of their children from the back first: a component
+    // freed while it has a parent is looked for among all its siblings.
+    patchlineLayer.removeAllChildren();
+    boxLayer.removeAllChildren();
+    backgroundBoxLayer.removeAllChildren();
     selectedPatchlines.deselectAll();
     patchlineComponentMap.clear();
     patchlineComponents.clear();

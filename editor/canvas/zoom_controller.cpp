@@ -96,7 +96,7 @@ void ZoomableComponent::updateComponentBounds()
 {
     juce::Rectangle<int> bounds = getComponentBounds();
     auto &animator = juce::Desktop::getInstance().getAnimator();
-    if (isShowing() && zoomController->animationTime != 0) {
+    if (zoomController->animationTime != 0 && isShowing()) {
         animator.animateComponent(this, bounds, 1.0f, zoomController->animationTime, false, 1.0, 1.0);
         return;
     }

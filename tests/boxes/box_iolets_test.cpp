@@ -152,4 +152,28 @@ TEST_F(BoxIolets, ConnectionRulesNeedTwoBoxesAnIndexAndTheSourcesConsent)
     EXPECT_EQ(jbox_outletcanconnect(rec(d), rec(p), 0), 1) << "asked only when both indexes are given";
 }
 
+// The markers of a box tell its connected inlets and outlets; a cord freed
+// leaves its ends unconnected, while another box's cords never count.
+TEST_F(BoxIolets, AnInletOrOutletIsConnectedWhileACordUsesIt)
+{
+    t_object *a = at("two_out", 0, 0), *b = at("three_in", 0, 100), *c = at("one", 100, 0);
+    jpatcher_connectobj(patcher, a, 1, b, 2, 1, nullptr, 0);
+    jpatcher_connectobj(patcher, c, 0, b, 0, 1, nullptr, 0);
+    t_object *other = jpatcher_get_firstline(patcher); // the newest
+    struct Case {
+        t_object *box;
+        long index, isoutlet, connected;
+    };
+    const Case cases[] = {{a, 1, 1, 1}, {a, 0, 1, 0}, {a, 1, 0, 0}, {b, 2, 0, 1}, {b, 1, 0, 0},
+                          {b, 0, 0, 1}, {b, 0, 1, 0}, {c, 0, 1, 1}};
+    for (const Case &k : cases)
+        EXPECT_EQ(jbox_io_isconnected(rec(k.box), k.index, k.isoutlet), k.connected)
+            << k.index << (k.isoutlet ? " out" : " in");
+    object_free(other);
+    EXPECT_EQ(jbox_io_isconnected(rec(c), 0, 1), 0);
+    EXPECT_EQ(jbox_io_isconnected(rec(b), 0, 0), 0);
+    EXPECT_EQ(jbox_io_isconnected(rec(b), 2, 0), 1);
+    EXPECT_EQ(jbox_io_isconnected(nullptr, 0, 0), 0);
+}
+
 } // namespace

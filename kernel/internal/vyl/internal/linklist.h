@@ -31,4 +31,28 @@ t_class *linklist_getclass(void);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <vector>
+
+namespace vyl {
+
+/* The items of a list in list order, as a copy: one walk of the list
+   (reading index k of a linked list walks k elements, so a loop over the
+   indexes of a long list costs the square of its length). */
+template <class T = void>
+std::vector<T *> linklist_items(t_linklist *list)
+{
+    std::vector<T *> items;
+    t_atom_long size = list ? linklist_getsize(list) : 0;
+    if (size <= 0)
+        return items;
+    items.resize(static_cast<size_t>(size));
+    t_atom_long made = linklist_makearray(list, reinterpret_cast<void **>(items.data()), size);
+    items.resize(static_cast<size_t>(made < 0 ? 0 : made));
+    return items;
+}
+
+} // namespace vyl
+#endif
+
 #endif

@@ -48,6 +48,9 @@ t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 /* Boxes from the back (first) to the front (last). */
 /* Calls fn(line, arg) for every patchline, newest first. */
 void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
+/* Whether a line leaves the box's outlet of that number (isoutlet) or
+   reaches its inlet: asks the box's own lines, not every line. */
+long jpatcher_box_io_isconnected(t_object *patcher, t_object *box, long index, long isoutlet);
 /* The place of each line in the line list (0 for the newest), -1 for one
    not in it: one walk of the list. */
 void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, long *places);
