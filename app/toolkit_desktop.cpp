@@ -20,6 +20,7 @@
 #include "vyl/internal/colorpanel.h"
 #include "vyl/internal/colorwell.h"
 #include "vyl/internal/svgcolor.h"
+#include "vyl/internal/toolbar_controls.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatree.h"
@@ -127,6 +128,7 @@ void fill_window_slots()
         {"colorwell_initclass", colorwell_initclass},
         {"colorpanel_initclass", colorpanel_initclass},
         {"svgcolor_initclass", svgcolor_initclass},
+        {"viewzoommenu_initclass", viewzoommenu_initclass},
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},

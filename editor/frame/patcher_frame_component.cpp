@@ -26,7 +26,7 @@ PatcherFrameComponent::PatcherFrameComponent(t_object *view, PatcherComponent *c
                                                                        : PatcherToolbarComponent::noToolbars,
                    false);
     for (int position = 0; position < 4; ++position) {
-        toolbars[size_t(position)] = std::make_unique<PatcherToolbarComponent>(position);
+        toolbars[size_t(position)] = std::make_unique<PatcherToolbarComponent>(this, position);
         focusContainer->addChildComponent(*toolbars[size_t(position)]);
     }
     saveByName = std::make_unique<SaveByNameComponent>(this);
@@ -90,8 +90,11 @@ void PatcherFrameComponent::invalidateToolbar()
 
 void PatcherFrameComponent::toolbarChanged()
 {
-    for (auto &toolbar : toolbars)
+    for (auto &toolbar : toolbars) {
         toolbar->toolbarChanged();
+        toolbar->setVisible(toolbar->getNumItems() > 0);
+    }
+    layout();
 }
 
 void PatcherFrameComponent::updateToolbarTimers()

@@ -79,6 +79,11 @@ public:
     void invalidateToolbar();
     void toolbarChanged();
     void updateToolbarTimers();
+    void cancelCurrentWindowAnimation();
+    bool isAnimatingWindowBounds() const
+    {
+        return windowAnimating;
+    }
     PatcherToolbarComponent *getPatcherToolbarComponent(int position) const;
     /* The toolbar item of the command on any toolbar, or null. */
     juce::Component *getToolbarItemForCommand(t_symbol *command) const;
@@ -198,7 +203,6 @@ private:
     void updateWindowBounds();
     void animateWindowTo(juce::Rectangle<int> frameScreenBounds);
     juce::Rectangle<int> monitorArea() const;
-    void cancelCurrentWindowAnimation();
     void sizeClickScreen();
     void removeTabbedComponent();
     bool isFullScreen() const;

@@ -310,8 +310,9 @@ int PatcherFrameComponent::getDrawerWidth() const
 
 void PatcherFrameComponent::dividerBarDragStart()
 {
-    // Dynamic toolbars that show hide while the divider is dragged; the
-    // toolbars have no items yet, so none shows.
+    // Dynamic toolbars that show hide while the divider is dragged.
+    for (auto &toolbar : toolbars)
+        toolbar->hideDynamicToolbar(true);
 }
 
 void PatcherFrameComponent::dividerBarDragged(int width, int height)

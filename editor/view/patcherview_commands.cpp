@@ -27,6 +27,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jtoolbar.h"
 #include "vyl/jcommand.h"
 #include "vyl/jmenu.h"
 
@@ -48,9 +49,12 @@ t_symbol *sym(const char *text)
     return gensym(text);
 }
 
+/* The interface file's command groups, unless a test put its own lookup. */
 bool in_group(const char *group, t_symbol *command)
 {
-    return s_commandgroup_lookup && s_commandgroup_lookup(sym(group), command);
+    if (s_commandgroup_lookup)
+        return s_commandgroup_lookup(sym(group), command);
+    return command && jcommandgroup_contains(sym(group), jcommand_lookup(command));
 }
 
 t_patcherview *target_for_command(t_patcherview *x, t_symbol *name)
@@ -634,6 +638,14 @@ void *updatecommand_method(t_patcherview *x, t_symbol *name, t_atom_long *)
     return reinterpret_cast<void *>(static_cast<t_ptr_int>(patcherview_updatecommand(&x->ob, name)));
 }
 
+/* The toolbars ask whether an item shows in this view (useexclusions 1:
+   after the patcher's own inclusions and exclusions). */
+void *toolbarcommandvisible_method(t_patcherview *x, t_symbol *name, void *useexclusions)
+{
+    return reinterpret_cast<void *>(static_cast<t_ptr_int>(
+        patcherview_toolbarcommandvisible(&x->ob, name, long(reinterpret_cast<t_ptr_int>(useexclusions)))));
+}
+
 void add_command(t_class *c, method handler, method enabler, const char *name, t_atom_long flags)
 {
     patcherview_addcommand(c, handler, enabler, name, flags);
@@ -685,6 +697,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(toolbarcommandvisible_method), "toolbarcommandvisible", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(command_anything), "anything", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(begineditbox), "begineditbox", ATOMTYPE_GIMME, 0);

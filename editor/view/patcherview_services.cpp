@@ -397,8 +397,6 @@ void view_fadetinge(t_patcherview *x, TingeComponent *tinge, t_atom_long how)
         x->patchercomponent->fadeTingeAndDelete(tinge, how);
 }
 
-/* The toolbars hold no items yet, so no command has a toolbar item: the
-   rectangle is zero and the bar is left as it was. */
 /* The screen bounds of the toolbar item that runs a command and the side
    of its toolbar; a zero rectangle, and the side left alone, without one. */
 void toolbar_item_screen_bounds(t_patcherview *x, t_symbol *command, t_rect *rect, t_atom_long *bar)
@@ -410,8 +408,11 @@ void toolbar_item_screen_bounds(t_patcherview *x, t_symbol *command, t_rect *rec
         return;
     const juce::Rectangle<int> bounds = item->getScreenBounds();
     *rect = t_rect{double(bounds.getX()), double(bounds.getY()), double(bounds.getWidth()), double(bounds.getHeight())};
+    // Bars are numbered top, bottom, left, right; the frame numbers its
+    // toolbars from the bottom.
+    static const t_atom_long bar_of_position[4] = {1, 0, 2, 3};
     if (auto *toolbar = bar ? item->findParentComponentOfClass<PatcherToolbarComponent>() : nullptr)
-        *bar = toolbar->getPosition();
+        *bar = bar_of_position[toolbar->getPosition() & 3];
 }
 
 /* Screen bounds into canvas bounds, corner by corner: the top left

@@ -244,6 +244,12 @@ t_class *view_class()
         class_addmethod(made, as_method(view_removeboxlayer), "removeboxlayer", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
+        add_attribute(made, "toolbarid", "symbol", offsetof(RecordingView, toolbarid));
+        class_addmethod(made, as_method(+[](RecordingView *x, t_symbol *name, void *useexclusions) -> void * {
+                            const bool hidden = useexclusions && name && name == x->hiddentoolbaritem;
+                            return reinterpret_cast<void *>(t_ptr_int(hidden ? 0 : 1));
+                        }),
+                        "toolbarcommandvisible", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         class_addmethod(made, as_method(view_finddoneclicked), "finddoneclicked", 0);
         class_addmethod(made, as_method(view_inletmenuenum), "inletmenuenum", ATOMTYPE_CANT, 0);

@@ -71,6 +71,11 @@ struct RecordingView {
     t_object *owner;
     // "snaptoobjects", beside "gridsnap" for the snapping of drags.
     char snaptoobjects;
+    // "toolbarid": the toolbar set its window frame shows (null: none).
+    t_symbol *toolbarid;
+    // "toolbarcommandvisible" answers 0 for this item after the patcher's
+    // own inclusions and exclusions (useexclusions 1), else 1.
+    t_symbol *hiddentoolbaritem;
 };
 
 // A new view watching the patcher (linked as its view); free it with

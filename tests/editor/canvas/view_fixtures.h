@@ -93,7 +93,7 @@ protected:
     static long command_updates(t_object *view)
     {
         sysqelem_dequeue();
-        return rec(view)->patcherframe ? rec(view)->patcherframe->getPatcherToolbarComponent(1)->updates : -1;
+        return rec(view)->patcherframe ? rec(view)->patcherframe->getPatcherToolbarComponent(1)->getRefreshCount() : -1;
     }
 };
 

@@ -9,7 +9,9 @@
 
 #include "canvas_fixtures.h"
 #include "patcher_frame_component.h"
+#include "vyl/internal/jtoolbar.h"
 #include "vyl/internal/obex.h"
+#include "vyl/jcommand.h"
 
 namespace frametest {
 
@@ -66,6 +68,21 @@ protected:
         frame->setBounds(bounds);
         frame->setVisible(true);
         run_until([&] { return frame->getScreenBounds() == bounds; }, 2000);
+    }
+
+    // The top toolbar given two items that stand for nothing, made again by
+    // the frame: the editor's toolbar group (the one whose toolbars may
+    // hide) names one toolbar, for that side.
+    void give_top_toolbar_items()
+    {
+        jmenu_init();
+        t_atom names[2];
+        atom_setsym(names, gensym("frametest_one"));
+        atom_setsym(names + 1, gensym("frametest_two"));
+        jtoolbar_new(gensym("frametest_top"), 2, names);
+        jtoolbargroup_new(gensym("patchereditor"), nullptr, gensym("frametest_top"), nullptr, nullptr);
+        view->toolbarid = gensym("patchereditor");
+        frame->toolbarChanged();
     }
 
     // A press (or a drag by dx from the press) on the component.

@@ -72,7 +72,10 @@ TEST_F(FrameLayout, ASavedRectangleTakesTheTopBarsIntoTheCanvas)
 
 TEST_F(FrameLayout, UnderAnUnpinnedTopToolbarTheFindBarLiesOverTheCanvasAndTheMessageBarMovesIt)
 {
-    frame->setToolbarMode(PatcherToolbarComponent::alwaysShown, false);
+    give_top_toolbar_items();
+    frame->setToolbarMode(PatcherToolbarComponent::dynamic, false);
+    frame->getPatcherToolbarComponent(PatcherToolbarComponent::top)->setPinned(false);
+    frame->resized();
     frame->setFindVisible(true, false);
     settle();
     EXPECT_EQ(0, canvas->getY());
@@ -82,9 +85,10 @@ TEST_F(FrameLayout, UnderAnUnpinnedTopToolbarTheFindBarLiesOverTheCanvasAndTheMe
     settle();
     EXPECT_EQ(26, canvas->getY());
     EXPECT_EQ(frame->getFindContainer().getBottom(), frame->getMessageContainer().getY());
+    // Pinned, the toolbar takes its room and the bars push the canvas down.
     frame->getPatcherToolbarComponent(PatcherToolbarComponent::top)->setPinned(true);
     frame->resized();
-    EXPECT_EQ(52, canvas->getY());
+    EXPECT_EQ(PatcherToolbarComponent::thickness + 52, canvas->getY());
 }
 
 TEST_F(FrameLayout, InKioskModeTheCanvasTakesTheFrameLessTheTopBars)
@@ -185,13 +189,13 @@ TEST_F(FrameInAView, ThePatchersToolbarFlagSetsTheToolbarModeOfTheFrame)
     };
     for (const Case &c : cases) {
         object_attr_setsym(view, gensym("toolbarid"), gensym(c.toolbarid));
-        long before = top->rebuilds;
+        long before = top->getRebuildCount();
         // The patcher tells its views of its new flag; the view hands it to
         // its frame.
         object_attr_setlong(patcher, gensym("toolbarvisible"), c.visible);
         EXPECT_EQ(c.visible, rec(view)->toolbarvisible) << c.toolbarid << c.visible;
         EXPECT_EQ(c.mode, frame->getToolbarMode()) << c.toolbarid << c.visible;
-        EXPECT_EQ(c.rebuilt, top->rebuilds - before) << c.toolbarid << c.visible;
+        EXPECT_EQ(c.rebuilt, top->getRebuildCount() - before) << c.toolbarid << c.visible;
     }
     object_free(view);
 }

@@ -104,9 +104,10 @@ TEST_F(PatcherviewAttributes, SettersThatChangeNothing)
     x->toolbarvisible = 1;
     object_attr_setsym(view, gensym("toolbarid"), gensym("a"));
     object_attr_setsym(view, gensym("toolbarid"), gensym("a"));
-    EXPECT_EQ(0, x->patcherframe->getPatcherToolbarComponent(1)->rebuilds);
+    // A rebuilt toolbar reads the view's id again.
+    EXPECT_NE(gensym("a"), x->patcherframe->getPatcherToolbarComponent(1)->getToolbarName());
     object_attr_setsym(view, gensym("toolbarid"), gensym("b"));
-    EXPECT_EQ(1, x->patcherframe->getPatcherToolbarComponent(1)->rebuilds);
+    EXPECT_EQ(gensym("b"), x->patcherframe->getPatcherToolbarComponent(1)->getToolbarName());
     // The lock follows the patcher, not its setter.
     char locked = x->locked;
     EXPECT_EQ(KERNEL_ERR_NONE, object_attr_setlong(view, gensym("locked"), !locked));

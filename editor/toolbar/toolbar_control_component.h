@@ -1,0 +1,67 @@
+/*
+ * What every toolbar control shares: the record its kernel object begins
+ * with, the toolkit component it draws with (a value from 0 to 127, the
+ * theme's toolbar colours, captions through its item), and the value menu
+ * component the menu controls build on.
+ */
+#ifndef VYL_EDITOR_TOOLBAR_TOOLBAR_CONTROL_COMPONENT_H
+#define VYL_EDITOR_TOOLBAR_TOOLBAR_CONTROL_COMPONENT_H
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "vyl/internal/basic_menu.h"
+#include "vyl/internal/jtoolbar.h"
+
+namespace vyl::editor {
+
+class PatcherToolbarItemComponent;
+
+/* The start of every control object's record: the object header, the item
+   component, the control record and the component made for it (null until
+   "createcomponent"). */
+struct t_toolbarcontrol {
+    t_object ob;
+    PatcherToolbarItemComponent *item;
+    t_jcontrol *control;
+    juce::Component *component;
+};
+
+/* Makes a control object of the class: the item component and the
+   control record are its two creation arguments. */
+t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *item, t_jcontrol *control);
+
+class ToolbarControlComponent : public juce::Component {
+public:
+    ToolbarControlComponent(PatcherToolbarItemComponent *item, t_object *owner, t_jcontrol *control);
+
+    /* Control held or the right button: the toolbar's own editing. */
+    static bool checkEditClick(const juce::MouseEvent &e) { return is_edit_click(e); }
+    virtual void setValue(int v);
+    int getValue() const { return value; }
+    bool isToolbarActive() const;
+    void getEnabledColors(juce::Colour &on, juce::Colour &off) const;
+    void getDisabledColor(juce::Colour &c) const;
+    void getBackgroundColor(juce::Colour &c) const;
+
+    void enablementChanged() override { repaint(); }
+    void mouseEnter(const juce::MouseEvent &) override;
+    void mouseExit(const juce::MouseEvent &) override;
+
+protected:
+    PatcherToolbarItemComponent *item;
+    t_object *owner;
+    t_jcontrol *control;
+    int value = 0;
+};
+
+/* A control that shows a value menu. */
+class ToolbarMenuComponent : public ToolbarControlComponent, public BasicMenu {
+public:
+    ToolbarMenuComponent(PatcherToolbarItemComponent *item, t_object *owner, t_jcontrol *control);
+    void paint(juce::Graphics &) override;
+    void mouseDown(const juce::MouseEvent &) override;
+};
+
+} // namespace vyl::editor
+
+#endif
