@@ -326,7 +326,8 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
         if (t_jmenu *m = jmenu_lookup(atom_getsym(names + i)))
             titles.push_back(m->label->s_name);
     sysmem_freeptr(names);
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window", "Help"}));
 }
 
 // Every colour name the code reads by name is defined by the shipped file.

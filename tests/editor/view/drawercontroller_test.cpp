@@ -15,6 +15,33 @@ namespace {
 
 using namespace viewtest;
 
+/* Hears whether the object it is attached to went. */
+struct FreeWatch {
+    t_object ob;
+    bool freed;
+};
+
+t_kernel_err freewatch_notify(FreeWatch *x, t_symbol *, t_symbol *msg, void *, void *)
+{
+    if (msg == gensym("free"))
+        x->freed = true;
+    return KERNEL_ERR_NONE;
+}
+
+FreeWatch *watch_free_of(t_object *watched)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("dcfreewatch", nullptr, nullptr, sizeof(FreeWatch), nullptr, 0);
+        class_addmethod(made, as_method(freewatch_notify), "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<FreeWatch *>(object_alloc(c));
+    x->freed = false;
+    object_attach_byptr(x, watched);
+    return x;
+}
+
 class DrawerController : public ViewTest {
 protected:
     static void SetUpTestSuite()
@@ -57,9 +84,13 @@ TEST_F(DrawerController, ReferenceIsMadeForTheSelectionAndReusedWithoutOne)
     t_atom selected;
     atom_setobj(&selected, box);
     object_attr_setvalueof(view, gensym("selectedboxes"), 1, &selected);
+    // The first sidebar goes as the new one is made, which may then take
+    // its place in memory.
+    FreeWatch *watch = watch_free_of(first);
     drawercontroller_clicked(controller, gensym("Reference"));
     ASSERT_NE(shown(), nullptr);
-    EXPECT_NE(shown(), first) << "a selected object's name makes a new sidebar";
+    EXPECT_TRUE(watch->freed) << "a selected object's name makes a new sidebar";
+    object_free(watch);
 }
 
 TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheViewHasItsOwn)
