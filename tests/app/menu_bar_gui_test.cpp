@@ -100,7 +100,7 @@ TEST_F(MenuBar, TheWindowShowsTheFilesMenusAndAShortcutRunsItsCommand)
     VylTopLevelWindow &t = top(w);
     ASSERT_NE(t.getMenuBarComponent(), nullptr);
     EXPECT_EQ(vyl::app::VylMenuModel::instance().getMenuBarNames(),
-              juce::StringArray({"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window"}));
+              juce::StringArray({"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window", "Help"}));
 
     ASSERT_TRUE(dispatch_until([&] { return t.isShowing(); }));
     t.toFront(true);
