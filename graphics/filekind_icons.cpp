@@ -45,10 +45,11 @@ void holder_free(t_filekind_ui *x)
     jgraphics_surface_destroy(x->surface);
 }
 
+/* At quit the cache goes with the icons it holds. */
 void release_cache(void *)
 {
     if (s_cache)
-        hashtab_chuck(s_cache);
+        object_free(s_cache);
     s_cache = nullptr;
 }
 
