@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config git libcurl4-gnutls-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source libx11-dev libxkbcommon-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev

@@ -83,6 +83,7 @@
 #include "vyl/internal/db.h"
 #include "vyl/internal/vyldb.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/remote.h"
 
 char g_vyl_safemode = 0;
 
@@ -217,6 +218,7 @@ void start_core_classes(bool)
     jsonreader_initclass();
     jsonwriter_initclass();
     fileformat_init();
+    remotevylpathsync_initclass(); // the search path kept in step with a peer
     object_refpage_init(); // the class information of the reference pages
     searchhandler_initclass(); // a search page's lists become actions
 }

@@ -240,6 +240,55 @@ class LocalSocketServer(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(runtime, "vyl", "vfs64_8111_LS")))
 
 
+class PathSyncPeers(unittest.TestCase):
+    """A at /sms P and B at /sms P+1 (A's peer): a folder added to A's search path reaches B's."""
+
+    def setUp(self):
+        port = free_port()
+        while True:
+            try:
+                with socket.socket() as s:
+                    s.bind(("127.0.0.1", port + 1))
+                break
+            except OSError:
+                port = free_port()
+        self.a_port, self.b_port = port, port + 1
+        self.a = Vyl("/sms", str(self.a_port))
+        self.b = Vyl("/sms", str(self.b_port))
+        self.a.wait_for(self.a_port)
+        self.b.wait_for(self.b_port)
+        self.folder = tempfile.mkdtemp(prefix="vyl-pathsync-")
+        os.makedirs(os.path.join(self.folder, "lib1", "sub"))
+
+    def tearDown(self):
+        self.a.stop()
+
+    def new_sync(self, port, *atoms):
+        line, _ = vr.call(port, "object_new_typed", ["nobox", "remotevylpathsync", *atoms])
+        code, ident = vr.answer_atoms(line).split()
+        self.assertEqual(code, "0")
+        return int(ident)
+
+    def test_a_folder_added_in_a_reaches_b_once(self):
+        b_sync = self.new_sync(self.b_port)
+        line, _ = vr.call(self.b_port, "object_attr_getvalueof", [b_sync, "localobjid"])
+        code, name = vr.answer_atoms(line).split()
+        self.assertEqual(code, "0")
+        self.new_sync(self.a_port, name.strip('"'))
+        b_app = int(vr.answer_atoms(vr.call(self.b_port, "object_get", ["vyl"])[0]).split()[1])
+        vr.call(self.b_port, "object_method_typed", [b_app, "debugipc", 1])
+        a_app = int(vr.answer_atoms(vr.call(self.a_port, "object_get", ["vyl"])[0]).split()[1])
+        lib1 = os.path.join(self.folder, "lib1")
+        line, _ = vr.call(self.a_port, "object_method_typed", [a_app, "setsearchpath", lib1])
+        self.assertTrue(line.startswith("remote message object_method_typed_response 0"), line)
+        line, content = vr.call(self.b_port, "object_method_typed", [b_sync, "getallpaths"])
+        self.assertIn('"atomarray"', line)
+        self.assertRegex(content, (r'"[^"]*%s", 1' % lib1).encode())
+        self.assertNotIn(os.path.join(lib1, "sub").encode(), content)
+        out = self.b.stop()
+        self.assertEqual(out.count("calling addpath method"), 1, out)
+
+
 if __name__ == "__main__":
     VYL = sys.argv.pop(1)
     unittest.main()
