@@ -24,6 +24,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/remote.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
 #include "vyl/qelem.h"
 
 namespace {

@@ -4,7 +4,11 @@
  * handed to a receiver object on the main thread.  One request at a time
  * per object.
  */
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,19 +39,88 @@ namespace {
 /* A synchronous request blocks the main thread: it ends after this at most. */
 constexpr long k_synchronous_limit_ms = 30000;
 
-/* The request on its thread and the response's way back. */
-struct Worker {
-    HttpRequest request;
-    t_object *receiver = nullptr;
-    t_symbol *method = nullptr;
-    HttpStop stop;
-    WorkerThread thread;
+/* The object's request thread: started with its first background request
+   and kept for the next ones (on the loopback a new thread per request
+   costs more than the request), ended when the object goes, which ends the
+   transfer in progress at once. */
+class UrlWorker {
+public:
+    using Done = std::function<void(std::shared_ptr<HttpResponse>, unsigned serial)>;
+
+    explicit UrlWorker(Done done) : m_done(std::move(done)) {}
+    ~UrlWorker()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_quit = true;
+        }
+        m_stop.request();
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    UrlWorker(const UrlWorker &) = delete;
+    UrlWorker &operator=(const UrlWorker &) = delete;
+
+    /* From the hand-over until just before the response is posted, so that
+       its receiver may start the next request. */
+    bool busy() const { return m_busy.load(); }
+
+    bool submit(HttpRequest request, unsigned serial)
+    {
+        if (!m_started && !(m_started = m_thread.start([this] { run(); })))
+            return false;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_request = std::move(request);
+            m_serial = serial;
+            m_pending = true;
+        }
+        m_busy.store(true);
+        m_wake.notify_all();
+        return true;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        for (;;) {
+            m_wake.wait(guard, [this] { return m_quit || m_pending; });
+            if (m_quit)
+                return;
+            HttpRequest request = std::move(m_request);
+            unsigned serial = m_serial;
+            m_pending = false;
+            guard.unlock();
+            auto response = std::make_shared<HttpResponse>(http_perform(request, &m_stop));
+            if (m_stop.requested())
+                return;
+            m_busy.store(false);
+            m_done(std::move(response), serial);
+            guard.lock();
+        }
+    }
+
+    Done m_done;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    HttpRequest m_request;
+    unsigned m_serial = 0;
+    bool m_pending = false;
+    bool m_quit = false;
+    std::atomic<bool> m_busy{false};
+    HttpStop m_stop;
+    bool m_started = false;
+    WorkerThread m_thread;
 };
 
 struct t_jurl {
     t_object ob;
-    Worker *worker;
+    UrlWorker *worker;
     MainQueue *queue;
+    t_object *receiver; /* of the latest background request, until it is freed */
+    t_symbol *method;
+    unsigned serial;    /* of the latest background request */
 };
 
 t_class *s_class = nullptr;
@@ -136,59 +209,41 @@ bool read_request(t_jurl *x, t_dictionary *d, HttpRequest *request)
     return true;
 }
 
-/* Main thread: the response to the receiver, if it is still there. */
-void deliver(t_jurl *x, const HttpResponse &response)
+/* Main thread: the response to the receiver, if it is still there and the
+   response is the latest request's. */
+void deliver(t_jurl *x, const HttpResponse &response, unsigned serial)
 {
-    Worker *w = x->worker;
-    if (!w || !w->receiver)
+    if (serial != x->serial || !x->receiver)
         return;
     t_hashtab *headers = hashtab_new(0);
     for (const auto &header : response.headers)
         hashtab_storesym(headers, gensym(header.first.c_str()), gensym(header.second.c_str()));
-    object_method(w->receiver, w->method, &x->ob, response.body.c_str(), headers,
+    object_method(x->receiver, x->method, &x->ob, response.body.c_str(), headers,
                   reinterpret_cast<void *>(static_cast<t_ptr_int>(response.status)));
     object_free(headers);
 }
 
 void forget_receiver(t_jurl *x)
 {
-    Worker *w = x->worker;
-    if (w && w->receiver) {
-        object_detach_byptr(&x->ob, w->receiver);
-        w->receiver = nullptr;
+    if (x->receiver)
+        object_detach_byptr(&x->ob, x->receiver);
+    x->receiver = nullptr;
+}
+
+void start_request(t_jurl *x, HttpRequest request, t_object *receiver, t_symbol *method)
+{
+    if (!x->worker) {
+        x->worker = new (std::nothrow) UrlWorker([x](std::shared_ptr<HttpResponse> response, unsigned serial) {
+            x->queue->post([x, response, serial] { deliver(x, *response, serial); });
+        });
+        if (!x->worker)
+            return;
     }
-}
-
-/* Ends the running request, if any, and forgets its response. */
-void end_worker(t_jurl *x)
-{
-    if (!x->worker)
-        return;
-    x->worker->stop.request();
-    x->worker->thread.join();
     forget_receiver(x);
-    x->queue->clear();
-    delete x->worker;
-    x->worker = nullptr;
-}
-
-void start_worker(t_jurl *x, HttpRequest request, t_object *receiver, t_symbol *method)
-{
-    end_worker(x);
-    auto *w = new (std::nothrow) Worker;
-    if (!w)
-        return;
-    w->request = std::move(request);
-    w->receiver = receiver;
-    w->method = method;
-    x->worker = w;
+    x->receiver = receiver;
+    x->method = method;
     object_attach_byptr_register(&x->ob, receiver, gensym("nobox"));
-    MainQueue *queue = x->queue;
-    w->thread.start([x, w, queue] {
-        auto response = std::make_shared<HttpResponse>(http_perform(w->request, &w->stop));
-        if (!w->stop.requested())
-            queue->post([x, response] { deliver(x, *response); });
-    });
+    x->worker->submit(std::move(request), ++x->serial);
 }
 
 void perform_now(const HttpRequest &request, char **result)
@@ -207,7 +262,7 @@ void jurl_dictionary(t_jurl *x, t_dictionary *d, char **result)
 {
     if (result)
         *result = nullptr;
-    if (x->worker && x->worker->thread.running()) {
+    if (x->worker && x->worker->busy()) {
         object_error(&x->ob, "url is busy");
         return;
     }
@@ -216,7 +271,7 @@ void jurl_dictionary(t_jurl *x, t_dictionary *d, char **result)
         return;
     if (t_object *receiver = read_receiver(d)) {
         std::string method = read_string(d, "receiver_method");
-        start_worker(x, std::move(request), receiver, gensym(method.empty() ? "response" : method.c_str()));
+        start_request(x, std::move(request), receiver, gensym(method.empty() ? "response" : method.c_str()));
     } else if (result) {
         perform_now(request, result);
     }
@@ -224,8 +279,8 @@ void jurl_dictionary(t_jurl *x, t_dictionary *d, char **result)
 
 t_kernel_err jurl_notify(t_jurl *x, t_symbol *, t_symbol *msg, void *sender, void *)
 {
-    if (msg == gensym("free") && x->worker && sender == x->worker->receiver)
-        x->worker->receiver = nullptr;
+    if (msg == gensym("free") && sender == x->receiver)
+        x->receiver = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -235,6 +290,9 @@ void *jurl_new()
     if (!x)
         return nullptr;
     x->worker = nullptr;
+    x->receiver = nullptr;
+    x->method = nullptr;
+    x->serial = 0;
     x->queue = new (std::nothrow) MainQueue(&x->ob);
     if (!x->queue) {
         object_free(x);
@@ -246,7 +304,8 @@ void *jurl_new()
 
 void jurl_free(t_jurl *x)
 {
-    end_worker(x);
+    delete x->worker;
+    forget_receiver(x);
     object_unregister(x);
     delete x->queue;
 }

@@ -5,7 +5,6 @@
 #ifndef VYL_REMOTE_WORKER_THREAD_H
 #define VYL_REMOTE_WORKER_THREAD_H
 
-#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -25,7 +24,6 @@ public:
     {
         join();
         m_body = std::move(body);
-        m_done.store(false);
         if (systhread_create(run, this, 0, 0, 0, &m_thread) == 0)
             return true;
         m_thread = nullptr;
@@ -37,19 +35,15 @@ public:
             systhread_join(m_thread, nullptr);
         m_thread = nullptr;
     }
-    /* True from start until the body has returned. */
-    bool running() const { return m_thread && !m_done.load(); }
 
 private:
     static void *run(void *self)
     {
         auto *x = static_cast<WorkerThread *>(self);
         x->m_body();
-        x->m_done.store(true);
         return nullptr;
     }
     std::function<void()> m_body;
-    std::atomic<bool> m_done{true};
     t_systhread m_thread = nullptr;
 };
 

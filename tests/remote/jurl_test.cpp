@@ -96,12 +96,26 @@ void receive(JurlReceiver *, t_object *, const char *body, t_hashtab *headers, t
     s_jurl_responses.push_back(r);
 }
 
+/* "again": the next request, started from inside the response. */
+t_object *s_next_jurl = nullptr;
+t_dictionary *s_next_request = nullptr;
+
+void receive_then_ask_again(JurlReceiver *x, t_object *jurl, const char *body, t_hashtab *headers, t_ptr_int status)
+{
+    receive(x, jurl, body, headers, status);
+    if (t_dictionary *next = s_next_request) {
+        s_next_request = nullptr;
+        object_method(s_next_jurl, gensym("dictionary"), next, nullptr);
+    }
+}
+
 t_object *new_receiver()
 {
     static t_class *c = [] {
         t_class *k = class_new("jurl_test_receiver", nullptr, nullptr, sizeof(JurlReceiver), nullptr, 0, 0);
         class_addmethod(k, as_method(receive), "response", ATOMTYPE_CANT, 0);
         class_addmethod(k, as_method(receive), "answered", ATOMTYPE_CANT, 0);
+        class_addmethod(k, as_method(receive_then_ask_again), "again", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), k);
         return k;
     }();
@@ -245,6 +259,22 @@ TEST_F(Jurl, ARequestWhileOneRunsIsBusyAndFreeingEndsTheSlowOne)
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
     pump_until([] { return false; }, 200);
     EXPECT_TRUE(s_jurl_responses.empty());
+    object_free(receiver);
+}
+
+TEST_F(Jurl, AReceiverMayStartTheNextRequestFromItsResponse)
+{
+    t_object *receiver = new_receiver();
+    t_dictionary *first = request(server_.url("/echo"), receiver);
+    dictionary_appendstring(first, gensym("receiver_method"), "again");
+    s_next_jurl = jurl_;
+    s_next_request = request(server_.url("/missing"), receiver);
+    t_dictionary *second = s_next_request;
+    start(first);
+    ASSERT_TRUE(pump_until([] { return s_jurl_responses.size() >= 2; }, 10000));
+    EXPECT_EQ(s_jurl_responses[1].status, 404);
+    EXPECT_FALSE(console_holds("url is busy"));
+    object_free(second);
     object_free(receiver);
 }
 
