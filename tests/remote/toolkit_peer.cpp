@@ -17,7 +17,11 @@ struct ToolkitPeer::State {
     public:
         explicit Connection(State &state) : juce::InterprocessConnection(false, 0xf2b49e2c), state_(state) {}
         ~Connection() override { disconnect(); }
-        void connectionMade() override {}
+        void connectionMade() override
+        {
+            std::lock_guard<std::mutex> held(state_.mutex);
+            ++state_.made;
+        }
         void connectionLost() override {}
         void messageReceived(const juce::MemoryBlock &message) override
         {
@@ -50,6 +54,7 @@ struct ToolkitPeer::State {
     std::condition_variable changed;
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<std::string> messages;
+    int made = 0; /* connections told made, on their own threads */
     Server server{*this};
     int port = 0;
 };
@@ -78,7 +83,7 @@ bool ToolkitPeer::wait_connected(int wait_ms)
     do {
         {
             std::lock_guard<std::mutex> held(state_->mutex);
-            if (!state_->connections.empty() && state_->connections.back()->isConnected())
+            if (state_->made > 0)
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
