@@ -2,6 +2,7 @@
 Unix socket by the small client beside this file.
     remote_e2e_test.py VYL [unittest arguments]"""
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -254,14 +255,14 @@ class PathSyncPeers(unittest.TestCase):
                 port = free_port()
         self.a_port, self.b_port = port, port + 1
         self.a = Vyl("/sms", str(self.a_port))
+        self.addCleanup(self.a.stop)
         self.b = Vyl("/sms", str(self.b_port))
+        self.addCleanup(lambda: self.b.process.poll() is None and self.b.stop())
         self.a.wait_for(self.a_port)
         self.b.wait_for(self.b_port)
         self.folder = tempfile.mkdtemp(prefix="vyl-pathsync-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
         os.makedirs(os.path.join(self.folder, "lib1", "sub"))
-
-    def tearDown(self):
-        self.a.stop()
 
     def new_sync(self, port, *atoms):
         line, _ = vr.call(port, "object_new_typed", ["nobox", "remotevylpathsync", *atoms])
