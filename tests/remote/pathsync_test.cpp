@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "remote_fixtures.h"
@@ -151,6 +152,25 @@ TEST_F(PathSync, WithoutACounterpartOrAPeerNothingIsSentAndTheNextChangeTriesAga
     std::vector<std::string> calls = calls_of(peer.requests());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].find(" \"removepath\" "), std::string::npos);
+    object_free(sync);
+}
+
+TEST_F(PathSync, ANotificationFromAnotherThreadIsForwardedFromTheMainThread)
+{
+    vyl::tests::FakePeer peer(answer_peer, peer_port_);
+    t_object *sync = new_sync("their_sync");
+    t_pathid path = 0;
+    char file[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(lib1_.c_str(), &path, file), 0);
+    std::thread([&] {
+        t_atom args[2];
+        atom_setlong(args, path);
+        atom_setlong(args + 1, 1);
+        object_method_typed(sync, gensym("notifypathadded"), 2, args, nullptr);
+    }).join();
+    EXPECT_TRUE(peer.requests().empty()) << "not from the notifying thread";
+    sched_dequeue();
+    EXPECT_EQ(calls_of(peer.requests()).size(), 1u);
     object_free(sync);
 }
 
