@@ -116,17 +116,15 @@ std::string with_query(const std::string &url, const std::vector<std::pair<std::
 {
     if (params.empty())
         return url;
-    global_init();
-    CURL *easy = curl_easy_init();
+    auto escaped = [](const std::string &text) {
+        char *made = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())); // no handle needed
+        std::string out = made ? made : "";
+        curl_free(made);
+        return out;
+    };
     std::string query;
-    for (const auto &param : params) {
-        char *key = curl_easy_escape(easy, param.first.data(), static_cast<int>(param.first.size()));
-        char *value = curl_easy_escape(easy, param.second.data(), static_cast<int>(param.second.size()));
-        query += (query.empty() ? "" : "&") + std::string(key ? key : "") + "=" + (value ? value : "");
-        curl_free(key);
-        curl_free(value);
-    }
-    curl_easy_cleanup(easy);
+    for (const auto &param : params)
+        query += (query.empty() ? "" : "&") + escaped(param.first) + "=" + escaped(param.second);
     return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
 }
 
