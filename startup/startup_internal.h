@@ -30,6 +30,14 @@ void vylapp_externalsclass(t_class *c);
 /* "vylpat_to_vylsnip". */
 void vylapp_snippetsclass(t_class *c);
 void vylapp_remoteclass(t_class *c);
+/* The maker's web pages (downloads, support, community) are on this host. */
+constexpr const char *k_maker_address = "https://vyl.example.org";
+
+/* The developers' and support messages: state dumps, argument tests,
+   forwarding to named objects, the support information. */
+void vylapp_debuggingclass(t_class *c);
+/* The documentation, web and jargon messages. */
+void vylapp_documentationclass(t_class *c);
 
 /* A name from outside input that can only name one file or folder inside
    a given folder: no separators of any path style, no "..", no leading
