@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sys/utsname.h>
 
+#include "vyl/legacycalls.h"
 #include "vyl/vyl.h"
 
 #include "vyl/internal/object_prototypes.h"
@@ -355,6 +356,11 @@ void start_musical_time(bool)
     itm_initclass();
 }
 
+void start_single_copy(bool)
+{
+    onecopy_init();
+}
+
 void load_init_folders(bool whole)
 {
     if (!whole)
@@ -494,6 +500,7 @@ const Step kMain[] = {
     {"preferences_startup", start_preferences},
     {"syscrypto_init", start_crypto},
     {"itm_initclass", start_musical_time},
+    {"onecopy_init", start_single_copy},
     {"startup_load_init", load_init_folders},
     {"sysmidi_initclass", start_midi},
     {"ad_load", load_audio_engine},

@@ -35,6 +35,7 @@
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/legacy_creator.h"
+#include "vyl/legacycalls.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/messstack.h"
@@ -545,13 +546,6 @@ void pointer_to(int x, int y)
 {
     if (g_appshell_hooks.move_pointer)
         g_appshell_hooks.move_pointer(x, y);
-}
-
-/* The point packs x in its high 16 bits and y in its low 16, both signed. */
-void movecursor(int32_t point)
-{
-    const auto packed = static_cast<uint32_t>(point);
-    pointer_to(static_cast<int16_t>(packed >> 16), static_cast<int16_t>(packed & 0xFFFF));
 }
 
 void vylapp_movecursor(t_vyl *, long x, long y)

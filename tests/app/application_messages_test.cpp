@@ -25,6 +25,7 @@
 #include "vyl/internal/startup.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -316,3 +317,43 @@ TEST_F(ApplicationMessages, MembenchLogsFourPasses)
 }
 
 } // namespace
+
+// The old calls without a display: keys up, the cursor shapes that are
+// gone reported, the pointer moved to the packed point, handles that grow.
+TEST_F(ApplicationMessages, LegacyCallsWithoutADisplay)
+{
+    EXPECT_EQ(IsKeyDown('a'), 0);
+    EXPECT_EQ(CmdPeriodDown(), 0);
+    EXPECT_EQ(AnyKeyDown(), 0);
+    EXPECT_EQ(IsLeftMouseButtonDown(), 0);
+
+    for (short shape : {0, 11, -1})
+        wind_setcursor(shape);
+    EXPECT_TRUE(console_texts().empty()) << console_joined();
+    wind_setcursor(3);
+    wind_setcursor(10);
+    drawstr("x");
+    EXPECT_TRUE(console_has("editcursor: not supported"));
+    EXPECT_TRUE(console_has("diaggrowcursor: not supported"));
+    EXPECT_TRUE(console_has("drawstr: no longer supported"));
+
+    static std::vector<std::pair<int, int>> moved;
+    g_appshell_hooks.move_pointer = [](int x, int y) { moved.emplace_back(x, y); };
+    movecursor(0x0010FFFF);
+    send("movecursor 300 40");
+    g_appshell_hooks.move_pointer = nullptr;
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], std::make_pair(16, -1));
+    EXPECT_EQ(moved[1], std::make_pair(300, 40));
+
+    t_handle h = newhandle(4);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(growhandle(h, 1 << 20), 0);
+    disposhandle(h);
+    EXPECT_EQ(vylupdatechecker_new(), nullptr);
+
+    t_object *one = static_cast<t_object *>(onecopy_new());
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(object_classname(one), gensym("onecopy"));
+    object_free(one);
+}
