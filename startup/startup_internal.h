@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "vyl/atom.h"
 #include "vyl/types.h"
 
 /* "Version 8.1.11 (64-bit linux)". */
@@ -30,6 +31,12 @@ void vylapp_externalsclass(t_class *c);
 /* "vylpat_to_vylsnip". */
 void vylapp_snippetsclass(t_class *c);
 void vylapp_remoteclass(t_class *c);
+/* The argument at index when it is a symbol, else null. */
+inline t_symbol *symbol_argument(long argc, t_atom *argv, long index)
+{
+    return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
+}
+
 /* The maker's web pages (downloads, support, community) are on this host. */
 constexpr const char *k_maker_address = "https://vyl.example.org";
 

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sys/utsname.h>
 
+#include "vyl/internal/jclue.h"
 #include "vyl/legacycalls.h"
 #include "vyl/vyl.h"
 
@@ -481,8 +482,12 @@ void finish_normal_start(bool whole)
 {
     if (whole && single_check())
         return;
+    jclue_initclass();
+    if (jclue_startup_wanted())
+        object_method(gensym("vyl")->s_thing, gensym("showclue"));
     if (whole)
         vyldb_new();
+    vylupdatechecker_init();
     eventreporter_init();
     if (whole)
         log_preferred_language();

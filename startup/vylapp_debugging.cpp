@@ -58,11 +58,6 @@ t_object *named_object(t_symbol *name)
     return thing && !object_isnogood(thing) ? thing : nullptr;
 }
 
-t_symbol *sym_at(long argc, t_atom *argv, long index)
-{
-    return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
-}
-
 /* ---- The debugger ---- */
 
 /* A trap without a debugger would end the application, so it is raised
@@ -289,7 +284,7 @@ void vylapp_midilist(t_object *)
 void vylapp_midi(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     t_object *midi = named_object(gensym("#SM"));
-    if (t_symbol *selector = sym_at(argc, argv, 0); midi && selector)
+    if (t_symbol *selector = symbol_argument(argc, argv, 0); midi && selector)
         typedmess(midi, selector, static_cast<short>(argc - 1), argv + 1);
 }
 
@@ -313,16 +308,16 @@ void vylapp_dspstatus(t_object *, t_symbol *, long, t_atom *)
 
 void vylapp_sendtonamed(t_object *, t_symbol *, long argc, t_atom *argv)
 {
-    t_symbol *name = sym_at(argc, argv, 0);
-    t_symbol *selector = sym_at(argc, argv, 1);
+    t_symbol *name = symbol_argument(argc, argv, 0);
+    t_symbol *selector = symbol_argument(argc, argv, 1);
     if (t_object *to = named_object(name); to && selector)
         typedmess(to, selector, static_cast<short>(argc - 2), argv + 2);
 }
 
 void vylapp_handleremotesend(t_object *, t_symbol *, long argc, t_atom *argv)
 {
-    t_symbol *name = sym_at(argc, argv, 0);
-    t_symbol *selector = sym_at(argc, argv, 1);
+    t_symbol *name = symbol_argument(argc, argv, 0);
+    t_symbol *selector = symbol_argument(argc, argv, 1);
     t_object *bus = named_object(name);
     if (bus && selector && object_classname(bus) == gensym("through"))
         through_scheduler_sendit(reinterpret_cast<t_through *>(bus), nullptr, nullptr, 0, selector, argc - 2,

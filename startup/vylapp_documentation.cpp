@@ -42,11 +42,6 @@ namespace {
 
 t_dictionary *s_jargon = nullptr;
 
-t_symbol *sym_at(long argc, t_atom *argv, long index)
-{
-    return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
-}
-
 bool option_held()
 {
     return (jkeyboard_getcurrentmodifiers() & MODIFIER_OPTION) != 0;
@@ -100,7 +95,7 @@ std::string program_on_path(const char *name)
 
 void vyl_dolaunch_browser(t_object *, t_symbol *, short argc, t_atom *argv)
 {
-    t_symbol *address = sym_at(argc, argv, 0);
+    t_symbol *address = symbol_argument(argc, argv, 0);
     if (!address)
         return;
     const std::string opener = program_on_path("xdg-open");
@@ -205,13 +200,13 @@ std::string page_of(const char *name, t_symbol *anchor)
 void *vylapp_showdoc(t_object *x, t_symbol *s, long argc, t_atom *argv)
 {
     const bool newwindow = s == gensym("opendoc") || option_held();
-    t_symbol *name = sym_at(argc, argv, 0);
+    t_symbol *name = symbol_argument(argc, argv, 0);
     if (!name || !*name->s_name) {
         error("vyl showdoc needs URL/filename and optional style arg");
         return reinterpret_cast<void *>(-1);
     }
     // The second argument, the page's style, is no longer used.
-    t_symbol *anchor = sym_at(argc, argv, 2);
+    t_symbol *anchor = symbol_argument(argc, argv, 2);
     if (!found_on_search_path(name->s_name)) {
         if (!is_web_address(name->s_name))
             return reinterpret_cast<void *>(-1);
@@ -227,7 +222,7 @@ void *vylapp_showdoc(t_object *x, t_symbol *s, long argc, t_atom *argv)
 
 void vyl_dohtml_ref(t_object *x, t_symbol *, short argc, t_atom *argv)
 {
-    t_symbol *classname = sym_at(argc, argv, 0);
+    t_symbol *classname = symbol_argument(argc, argv, 0);
     if (!classname)
         return;
     char name[MAX_PATH_CHARS];
@@ -279,7 +274,7 @@ void *vylapp_reference(t_object *x, t_symbol *, long, t_atom *)
 
 void vylapp_openweb(t_object *, t_symbol *, long argc, t_atom *argv)
 {
-    t_symbol *address = sym_at(argc, argv, 0);
+    t_symbol *address = symbol_argument(argc, argv, 0);
     if (!address) {
         error("vyl showweb needs URL/filename");
         return;
@@ -322,7 +317,7 @@ void vylapp_startuptour(t_object *x, t_symbol *s, long, t_atom *)
 
 void vylapp_jargon(t_object *, t_symbol *, long argc, t_atom *argv)
 {
-    t_symbol *word = sym_at(argc, argv, 0);
+    t_symbol *word = symbol_argument(argc, argv, 0);
     if (!word || word == gensym("clear")) {
         jclue_writetext(-1, "", "");
         return;
@@ -334,7 +329,7 @@ void vylapp_jargon(t_object *, t_symbol *, long argc, t_atom *argv)
 
 void vylapp_definejargon(t_object *, t_symbol *, long argc, t_atom *argv)
 {
-    t_symbol *word = sym_at(argc, argv, 0);
+    t_symbol *word = symbol_argument(argc, argv, 0);
     if (argc < 2 || !word || word == gensym("clear"))
         return;
     long length = 0;
@@ -362,8 +357,8 @@ void vylapp_killjargon(t_object *)
 
 void vyl_openhelp_deferred(t_object *, t_symbol *, short argc, t_atom *argv)
 {
-    t_symbol *name = sym_at(argc, argv, 0);
-    t_symbol *patcher = sym_at(argc, argv, 1);
+    t_symbol *name = symbol_argument(argc, argv, 0);
+    t_symbol *patcher = symbol_argument(argc, argv, 1);
     if (!name)
         return;
     if (!patcher || !*patcher->s_name)
@@ -407,6 +402,7 @@ void vylapp_documentationclass(t_class *c)
     class_addmethod(c, as_method(vylapp_jargon), "jargon", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_definejargon), "definejargon", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_killjargon), "killjargon", 0);
+    class_addmethod(c, as_method(+[](t_object *) { jclue_show(); }), "showclue", 0);
     class_addmethod(c, as_method(vylapp_openhelp), "openhelp", ATOMTYPE_SYM, ATOMTYPE_DEFSYM, 0);
     class_addmethod(c, as_method(+[](t_object *, t_symbol *) { openrefbar(); }), "openrefbar", ATOMTYPE_SYM, 0);
     // The reference pages' cache and the page generator's folders.
