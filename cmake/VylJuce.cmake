@@ -136,13 +136,14 @@ foreach(_source IN LISTS _vyl_graphics_sources)
 endforeach()
 
 # The audio modules (MIDI files, sequences and messages; the audio-file
-# readers and writers and the sources that play them), which no patch
-# touches, in an archive of their own for the audio library alone: the other
-# libraries keep their settings, so it rebuilds nothing of theirs.  Their
-# include folder holds those modules alone, so the patched modules stay the
-# ones every other include finds.  The codecs are the system's libFLAC and
-# libvorbis, in every build.  Of the device module only the transport source
-# is compiled, with no device behind it.
+# readers and writers and the sources that play them; the audio device
+# types and devices), which no patch touches, in an archive of their own for
+# the audio library alone: the other libraries keep their settings, so it
+# rebuilds nothing of theirs.  Their include folder holds those modules
+# alone, so the patched modules stay the ones every other include finds.
+# The codecs are the system's libFLAC and libvorbis, in every build.  The
+# device types are ALSA and JACK; the toolkit loads the JACK library itself
+# when it first looks for a JACK server, so only its headers are needed here.
 set(_vyl_audio_modules ${CMAKE_BINARY_DIR}/juce-audio-modules)
 file(MAKE_DIRECTORY ${_vyl_audio_modules})
 foreach(_module juce_audio_basics juce_audio_formats juce_audio_devices)
@@ -150,17 +151,20 @@ foreach(_module juce_audio_basics juce_audio_formats juce_audio_devices)
 endforeach()
 add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
             ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
-            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp)
+            ${VYL_JUCE_SOURCE_DIR}/juce_audio_devices/juce_audio_devices.cpp)
 target_include_directories(vyl_juce_audio SYSTEM PUBLIC ${_vyl_audio_modules})
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VYL_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
-target_link_libraries(vyl_juce_audio PUBLIC vyl_juce PRIVATE PkgConfig::VYL_AUDIO_CODECS)
+pkg_check_modules(VYL_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg alsa)
+pkg_check_modules(VYL_JACK REQUIRED jack)
+target_include_directories(vyl_juce_audio SYSTEM PRIVATE ${VYL_JACK_INCLUDE_DIRS})
+target_link_libraries(vyl_juce_audio PUBLIC vyl_juce PRIVATE PkgConfig::VYL_AUDIO_CODECS ${CMAKE_DL_LIBS})
 target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1
-                           JUCE_MODULE_AVAILABLE_juce_audio_formats=1 JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1
-                           JUCE_INCLUDE_FLAC_CODE=0 JUCE_INCLUDE_OGGVORBIS_CODE=0)
+                           JUCE_MODULE_AVAILABLE_juce_audio_formats=1 JUCE_MODULE_AVAILABLE_juce_audio_devices=1
+                           JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1 JUCE_INCLUDE_FLAC_CODE=0 JUCE_INCLUDE_OGGVORBIS_CODE=0
+                           JUCE_ALSA=1 JUCE_JACK=1 JUCE_JACK_CLIENT_NAME="Vyl")
 set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
                             ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
-                            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp PROPERTIES COMPILE_OPTIONS -w)
+                            ${VYL_JUCE_SOURCE_DIR}/juce_audio_devices/juce_audio_devices.cpp PROPERTIES COMPILE_OPTIONS -w)
 # The toolkit's FLAC reader scales samples by shifting them left, negative
 # ones too: undefined before C++20, and on this processor the
 # multiplication it stands for.  That code is the toolkit's, taken from the

@@ -20,6 +20,7 @@
 
 #include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/avauthchecker.h"
 #include "vyl/internal/boxcolor.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/nametab.h"
@@ -477,6 +478,7 @@ void finish_normal_start(bool whole)
         return;
     if (whole)
         vyldb_new();
+    avauthchecker_init();
     eventreporter_init();
     if (whole)
         log_preferred_language();
