@@ -262,10 +262,18 @@ protected:
         server.reset();
     }
     virtual int period() const { return 256; }
-    /* A device object made once the server answers: its default devices. */
+    /* A device object of the server's default devices.  Right after a
+       client left, the server may turn the next one away for a moment (its
+       scan then finds nothing): such an object is made again. */
     t_object *jack_device()
     {
-        t_object *x = make("JACK");
+        t_object *x = nullptr;
+        wait_until([&] {
+            if (x)
+                free_made(x);
+            x = make("JACK");
+            return !x || long_answer(x, "getnumoutputchannels") > 0;
+        });
         if (x)
             install_recorder(x);
         return x;
