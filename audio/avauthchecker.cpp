@@ -21,7 +21,6 @@
 #include "vyl/internal/types.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/obex.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 
