@@ -263,19 +263,72 @@ TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDict
     EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, id(1), gensym("a"), gensym("b")), nullptr);
 }
 
+// Only a device of the host program has banks: a stand-in device, and an
+// interface that says it runs one.
+struct PlugInterface {
+    t_object ob;
+};
+
+t_atom_long plugcontext_get(PlugInterface *, t_object *)
+{
+    return 1;
+}
+
+t_kernel_err plugcontext_attr(PlugInterface *x, t_object *attr, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    atom_alloc(count, atoms, &alloc);
+    atom_setlong(*atoms, plugcontext_get(x, attr));
+    return KERNEL_ERR_NONE;
+}
+
+t_object *stand_in(const char *name)
+{
+    t_class *c = class_findbyname(gensym("nobox"), gensym(name));
+    if (!c) {
+        c = class_new(name, nullptr, nullptr, sizeof(PlugInterface), nullptr, 0);
+        if (std::string(name) != "vfs_device")
+            class_addattr(c, attribute_new("plugcontext", gensym("long"), 0, as_method(plugcontext_attr), nullptr));
+        class_register(gensym("nobox"), c);
+    }
+    return static_cast<t_object *>(object_alloc(c));
+}
+
 class BankEdits : public BesidesBoxes {
 protected:
     void SetUp() override
     {
         BesidesBoxes::SetUp();
         parameter_init();
+        device = stand_in("vfs_device");
+        interface = stand_in("btest_plug_interface");
+        object_obex_storeflags(patcher, gensym("##pluginterface##"), interface, OBJ_FLAG_REF);
+        object_obex_storeflags(patcher, gensym("##plugdevice##"), device, OBJ_FLAG_REF);
         hub = parameter_get_hub_for_patcher(patcher, 1);
         owner = box("obj-banks", 0);
+        // The parameters the banks' slots name.
+        double x = 50;
+        for (const char *name : {"p1", "p2", "gain", "pan", "x", "y", "z"}) {
+            t_object *r = static_cast<t_object *>(object_new(gensym("nobox"), gensym("param_object"), box(name, x += 50)));
+            object_attr_setsym(r, gensym("parameter_longname"), gensym(name));
+            records.push_back(r);
+        }
+        // A device saved without banks (else it would get one from the
+        // mapping indexes).
+        t_dictionary *none = dictionary_new();
+        t_atom a;
+        atom_setobj(&a, none);
+        object_attr_setvalueof(hub, gensym("parameterbanks_state"), 1, &a);
+        object_free(none);
     }
     void TearDown() override
     {
+        for (t_object *r : records)
+            object_free(r);
         jpatcher_set_parameter_hooks(nullptr);
         BesidesBoxes::TearDown();
+        object_free(device);
+        object_free(interface);
     }
     t_atom_long bank_message(const char *selector, t_atom_long index, const char *name, std::vector<const char *> slots)
     {
@@ -313,6 +366,9 @@ protected:
     }
     t_object *hub = nullptr;
     t_object *owner = nullptr;
+    t_object *device = nullptr;
+    t_object *interface = nullptr;
+    std::vector<t_object *> records;
 };
 
 TEST_F(BankEdits, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)
