@@ -593,8 +593,26 @@ void param_banks_free(t_object *hub)
     delete list;
 }
 
-/* The banks window's classes register here once the window exists. */
-void param_banks_init(void) {}
+namespace {
+
+void (*s_window_init)(void) = nullptr;
+bool s_started = false;
+
+} // namespace
+
+void param_set_window_classes(void (*banks_window_init)(void))
+{
+    s_window_init = banks_window_init;
+    if (s_started && s_window_init)
+        s_window_init();
+}
+
+void param_banks_init(void)
+{
+    s_started = true;
+    if (s_window_init)
+        s_window_init();
+}
 
 namespace vyl::params {
 namespace {

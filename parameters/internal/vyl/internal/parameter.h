@@ -121,6 +121,10 @@ t_kernel_err param_banks_state_set(t_object *hub, t_object *attr, long count, t_
 /* Opens the banks window, or brings it forward. */
 void param_banks_showbankswindow(t_object *hub);
 void param_banks_clear(t_object *hub);
+/* The hub's windows are classes of the interface above the parameters:
+   the application hands over what registers them (null: none), run at
+   once when the parameters have started, else when they start. */
+void param_set_window_classes(void (*banks_window_init)(void));
 void param_banks_free(t_object *hub);
 void param_banks_init(void);
 
