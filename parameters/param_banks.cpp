@@ -567,12 +567,29 @@ void param_banks_showbankswindow(t_object *hub)
         object_method(list->window, gensym("vis"));
         return;
     }
-    list->window = static_cast<t_object *>(object_new(gensym("nobox"), gensym("param_banks_window"), hub));
+    t_atom owner;
+    atom_setobj(&owner, hub);
+    list->window = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("param_banks_window"), 1, &owner));
     if (!list->window)
         return;
     object_attach_byptr_register(hub, list->window, gensym("nobox"));
     object_method(list->window, gensym("addsomerows"), reinterpret_cast<void *>(list->banks.size()),
                   list->banks.data());
+}
+
+void param_banks_forgetwindow(t_object *hub, t_object *window)
+{
+    BankList *list = list_of(hub);
+    if (list && list->window == window) {
+        list->window = nullptr;
+        object_detach_byptr(hub, window);
+    }
+}
+
+t_object *param_banks_getwindow(t_object *hub)
+{
+    BankList *list = list_of(hub);
+    return list ? list->window : nullptr;
 }
 
 void param_banks_clear(t_object *hub)
@@ -586,10 +603,13 @@ void param_banks_free(t_object *hub)
     BankList *list = list_of(hub);
     if (!list)
         return;
+    t_object *window = list->window;
     as_hub(hub)->state->banks = nullptr;
     qelem_free(list->notice);
-    if (list->window)
-        object_free(list->window);
+    if (window) {
+        object_detach_byptr(hub, window);
+        object_free(window);
+    }
     delete list;
 }
 
@@ -633,13 +653,6 @@ void hub_deletebank(t_object *hub, t_object *box, long index)
 }
 
 } // namespace
-
-void param_banks_window_gone(t_param_hub *x, t_object *window)
-{
-    BankList *list = x->state->banks;
-    if (list && list->window == window)
-        list->window = nullptr;
-}
 
 void param_hub_addbankmethods(t_class *c)
 {

@@ -205,7 +205,7 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
         } else if (param_hub_is_remote(from)) {
             param_hub_forget_remote(x, from);
         } else {
-            param_banks_window_gone(x, from);
+            param_banks_forgetwindow(&x->ob, from);
         }
     }
 }

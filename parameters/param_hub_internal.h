@@ -189,8 +189,6 @@ void param_hub_addhostmethods(t_class *c);
 void param_hub_addhostquerymethods(t_class *c);
 
 /* ---- Banks (param_banks.cpp) ---- */
-/* Forgets the banks window when it is the one going. */
-void param_banks_window_gone(t_param_hub *x, t_object *window);
 void param_hub_addbankmethods(t_class *c);
 
 /* ---- File references (param_hub_filerefs.cpp) ---- */

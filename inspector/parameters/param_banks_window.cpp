@@ -207,7 +207,6 @@ void window_notify(t_param_banks_window *x, t_symbol *, t_symbol *msg, void *sen
             x->windowpatcher = x->databox = x->patcherview = nullptr;
             object_free(x);
         } else if (from == x->hub) {
-            x->hub = nullptr;
             object_free(x);
         } else if (from == x->databox) {
             x->databox = nullptr;
@@ -380,8 +379,11 @@ void *window_new(t_symbol *, long argc, t_atom *argv)
 
 void window_free(t_param_banks_window *x)
 {
-    if (x->hub)
-        object_detach_byptr(x, x->hub);
+    if (t_object *hub = x->hub) {
+        x->hub = nullptr;
+        param_banks_forgetwindow(hub, &x->ob);
+        object_detach_byptr(x, hub);
+    }
     if (t_object *view = x->patcherview) {
         x->patcherview = nullptr;
         object_detach_byptr(x, view);

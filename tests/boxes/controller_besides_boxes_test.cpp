@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
+#include "host_device_stand_in.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/parameter.h"
 
@@ -263,47 +265,14 @@ TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDict
     EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, id(1), gensym("a"), gensym("b")), nullptr);
 }
 
-// Only a device of the host program has banks: a stand-in device, and an
-// interface that says it runs one.
-struct PlugInterface {
-    t_object ob;
-};
-
-t_atom_long plugcontext_get(PlugInterface *, t_object *)
-{
-    return 1;
-}
-
-t_kernel_err plugcontext_attr(PlugInterface *x, t_object *attr, long *count, t_atom **atoms)
-{
-    char alloc = 0;
-    atom_alloc(count, atoms, &alloc);
-    atom_setlong(*atoms, plugcontext_get(x, attr));
-    return KERNEL_ERR_NONE;
-}
-
-t_object *stand_in(const char *name)
-{
-    t_class *c = class_findbyname(gensym("nobox"), gensym(name));
-    if (!c) {
-        c = class_new(name, nullptr, nullptr, sizeof(PlugInterface), nullptr, 0);
-        if (std::string(name) != "vfs_device")
-            class_addattr(c, attribute_new("plugcontext", gensym("long"), 0, as_method(plugcontext_attr), nullptr));
-        class_register(gensym("nobox"), c);
-    }
-    return static_cast<t_object *>(object_alloc(c));
-}
-
 class BankEdits : public BesidesBoxes {
 protected:
     void SetUp() override
     {
         BesidesBoxes::SetUp();
         parameter_init();
-        device = stand_in("vfs_device");
-        interface = stand_in("btest_plug_interface");
-        object_obex_storeflags(patcher, gensym("##pluginterface##"), interface, OBJ_FLAG_REF);
-        object_obex_storeflags(patcher, gensym("##plugdevice##"), device, OBJ_FLAG_REF);
+        // Only a device of the host program has banks.
+        host = std::make_unique<HostDeviceStandIn>(patcher);
         hub = parameter_get_hub_for_patcher(patcher, 1);
         owner = box("obj-banks", 0);
         // The parameters the banks' slots name.
@@ -327,8 +296,7 @@ protected:
             object_free(r);
         jpatcher_set_parameter_hooks(nullptr);
         BesidesBoxes::TearDown();
-        object_free(device);
-        object_free(interface);
+        host.reset();
     }
     t_atom_long bank_message(const char *selector, t_atom_long index, const char *name, std::vector<const char *> slots)
     {
@@ -366,8 +334,7 @@ protected:
     }
     t_object *hub = nullptr;
     t_object *owner = nullptr;
-    t_object *device = nullptr;
-    t_object *interface = nullptr;
+    std::unique_ptr<HostDeviceStandIn> host;
     std::vector<t_object *> records;
 };
 

@@ -118,8 +118,11 @@ struct dictionary *param_banks_todictionary(t_object *hub);
 /* The getter and setter of the hub's "parameterbanks_state". */
 t_kernel_err param_banks_state_get(t_object *hub, t_object *attr, long *count, t_atom **atoms);
 t_kernel_err param_banks_state_set(t_object *hub, t_object *attr, long count, t_atom *atoms);
-/* Opens the banks window, or brings it forward. */
+/* Opens the banks window, or brings it forward; the one open, or null. */
 void param_banks_showbankswindow(t_object *hub);
+t_object *param_banks_getwindow(t_object *hub);
+/* The banks window going tells its hub. */
+void param_banks_forgetwindow(t_object *hub, t_object *window);
 void param_banks_clear(t_object *hub);
 /* The hub's windows are classes of the interface above the parameters:
    the application hands over what registers them (null: none), run at
