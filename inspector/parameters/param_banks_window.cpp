@@ -91,15 +91,9 @@ t_object *make_window_patcher(t_param_banks_window *x)
     dictionary_appendlong(d, sym("presentation"), 0);
     dictionary_appendlong(d, sym("noedit"), 1);
     dictionary_appendsym(d, sym("toolbarid"), sym("parameterbankswindow"));
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    t_object *patcher = inspector_windowpatcher(nullptr, d);
     if (!patcher)
         return nullptr;
-    object_attr_setlong(patcher, sym("locked"), 1);
-    object_attr_setlong(patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(patcher, sym("enablevscroll"), 0);
     for (const char *message : {"nomenu", "exec"}) {
         t_atom a;
         atom_setsym(&a, sym(message));

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "dataview_component_fixture.h"
-#include "host_device_stand_in.h"
+#include "banks_fixtures.h"
 #include "label_cell.h"
 #include "menu_cell.h"
 #include "param_banks_window_record.h"
-#include "vyl/internal/param_windows.h"
-#include "vyl/internal/parameter.h"
 #include "vyl/scheduler.h"
 
 namespace {
@@ -29,29 +27,14 @@ protected:
     void SetUp() override
     {
         DataViewComponentTest::SetUp();
-        parameter_init();
-        param_set_window_classes(param_banks_window_initclass);
-        host = std::make_unique<HostDeviceStandIn>(patcher);
-        hub = parameter_get_hub_for_patcher(patcher, 1);
-        struct {
-            const char *name;
-            long type;
-        } params[] = {{"volume", 0}, {"cutoff", 1}, {"data", 3}};
         patchertest::box_class("tbanksowner");
-        double x = 0;
-        for (const auto &p : params) {
-            t_object *owner = make_text(("@vylclass tbanksowner @patching_rect " + std::to_string(x += 50) + " 10 40 20").c_str());
-            t_object *r = static_cast<t_object *>(object_new(gensym("nobox"), gensym("param_object"), owner));
-            object_attr_setlong(r, gensym("parameter_type"), p.type);
-            object_attr_setsym(r, gensym("parameter_longname"), gensym(p.name));
-            records.push_back(r);
-        }
-        t_dictionary *d = dictionary_fromjson(R"({"0":{"index":0,"name":"lead","parameters":["volume"]},)"
-                                              R"("2":{"index":2,"name":"","parameters":["cutoff"]}})");
-        t_atom a;
-        atom_setobj(&a, d);
-        param_banks_state_set(hub, nullptr, 1, &a);
-        object_free(d);
+        device = std::make_unique<BankedDevice>(
+            patcher, std::vector<BankedDevice::Param>{{"volume", 0}, {"cutoff", 1}, {"data", 3}}, [this](double x) {
+                return make_text(("@vylclass tbanksowner @patching_rect " + std::to_string(x) + " 10 40 20").c_str());
+            });
+        hub = device->hub;
+        device->set_banks(R"({"0":{"index":0,"name":"lead","parameters":["volume"]},)"
+                          R"("2":{"index":2,"name":"","parameters":["cutoff"]}})");
         param_banks_showbankswindow(hub);
         ASSERT_NE(table(), nullptr);
         showTable();
@@ -59,12 +42,9 @@ protected:
     void TearDown() override
     {
         shown.reset();
-        for (t_object *r : records)
-            object_free(r);
-        records.clear();
-        jpatcher_set_parameter_hooks(nullptr);
+        device->free_records();
         DataViewComponentTest::TearDown();
-        host.reset();
+        device.reset();
     }
     t_param_banks_windata *table()
     {
@@ -121,9 +101,8 @@ protected:
         }
     }
 
-    std::unique_ptr<HostDeviceStandIn> host;
+    std::unique_ptr<BankedDevice> device;
     t_object *hub = nullptr;
-    std::vector<t_object *> records;
     std::unique_ptr<DataViewComponent> shown;
 };
 
