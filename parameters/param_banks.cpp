@@ -456,33 +456,36 @@ void param_banks_getbankparameters(t_object *hub, long n, long count, int32_t *i
     }
 }
 
-t_atom_long param_banks_newbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
-                                               t_atom *atoms)
+namespace {
+
+/* A change of the banks (made first when due), announced when it took. */
+template <class Change>
+t_atom_long announced(t_object *hub, Change change)
 {
     banks_of(hub);
-    const t_atom_long result = newbank_impl(hub, box, index, name, count, atoms, true);
+    const t_atom_long result = change();
     if (result == 0)
         schedule_notice(hub);
     return result;
+}
+
+} // namespace
+
+t_atom_long param_banks_newbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
+                                               t_atom *atoms)
+{
+    return announced(hub, [&] { return newbank_impl(hub, box, index, name, count, atoms, true); });
 }
 
 t_atom_long param_banks_editbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
                                                 t_atom *atoms)
 {
-    banks_of(hub);
-    const t_atom_long result = editbank_impl(hub, box, index, name, count, atoms, false);
-    if (result == 0)
-        schedule_notice(hub);
-    return result;
+    return announced(hub, [&] { return editbank_impl(hub, box, index, name, count, atoms, false); });
 }
 
 t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, long index)
 {
-    banks_of(hub);
-    const t_atom_long result = deletebank_impl(hub, box, index);
-    if (result == 0)
-        schedule_notice(hub);
-    return result;
+    return announced(hub, [&] { return deletebank_impl(hub, box, index); });
 }
 
 t_atom_long param_banks_newbank(t_object *hub, t_object *box, long index, t_symbol *name, long count, t_atom *atoms)
@@ -492,11 +495,7 @@ t_atom_long param_banks_newbank(t_object *hub, t_object *box, long index, t_symb
 
 t_atom_long param_banks_editbank(t_object *hub, t_object *box, long index, t_symbol *name, long count, t_atom *atoms)
 {
-    banks_of(hub);
-    const t_atom_long result = editbank_impl(hub, box, index, name, count, atoms, true);
-    if (result == 0)
-        schedule_notice(hub);
-    return result;
+    return announced(hub, [&] { return editbank_impl(hub, box, index, name, count, atoms, true); });
 }
 
 t_atom_long param_banks_deletebank(t_object *hub, t_object *box, long index)
@@ -509,12 +508,9 @@ t_atom_long param_banks_deletebank(t_object *hub, t_object *box, long index)
 
 t_atom_long param_banks_editbank_direct(t_object *hub, t_object *box, const t_param_bank *bank)
 {
-    if (!bank || !banks_of(hub))
+    if (!bank)
         return -1;
-    const t_atom_long result = editbank_direct_impl(hub, box, *bank);
-    if (result == 0)
-        schedule_notice(hub);
-    return result;
+    return announced(hub, [&] { return editbank_direct_impl(hub, box, *bank); });
 }
 
 t_dictionary *param_banks_todictionary(t_object *hub)
