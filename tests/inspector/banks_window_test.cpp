@@ -194,6 +194,26 @@ TEST_F(BanksWindow, BanksDeletedThroughTheHubLeaveTheRowsWhileTheyAreAsked)
     EXPECT_NE(table(), nullptr) << "shown again, the same window";
 }
 
+TEST_F(BanksWindow, TheTitleNamesThePatcherAsItIsAndTheWindowIsLocked)
+{
+    const struct {
+        const char *name;
+        const char *title;
+    } cases[] = {{"a @locked 0", "Parameter Banks in a @locked 0"}, {"", "Parameter Banks in [unknown]"}};
+    for (const auto &c : cases) {
+        object_attr_setsym(patcher, gensym("name"), gensym(c.name));
+        param_banks_showbankswindow(hub);
+        auto *window = reinterpret_cast<vyl::paramwindows::t_param_banks_window *>(param_banks_getwindow(hub));
+        ASSERT_NE(window, nullptr);
+        t_object *shown = window->windowpatcher;
+        EXPECT_EQ(std::string(object_attr_getsym(shown, gensym("title"))->s_name), c.title);
+        EXPECT_EQ(object_attr_getlong(shown, gensym("locked")), 1) << c.name;
+        EXPECT_EQ(std::string(object_attr_getsym(shown, gensym("toolbarid"))->s_name), "parameterbankswindow");
+        object_free(shown); // closed: the window goes with it
+        EXPECT_EQ(param_banks_getwindow(hub), nullptr);
+    }
+}
+
 TEST_F(BanksWindow, APlainPatcherHasNoBanksWindow)
 {
     t_object *plain = new_patcher();
