@@ -357,15 +357,18 @@ void from_mapping_indexes(t_object *hub)
     auto *x = as_hub(hub);
     constexpr t_atom_long reach = t_atom_long(PARAM_BANKS_MAX) * k_slots;
     std::vector<t_symbol *> named;
-    if (vyl::params::param_hub_ensure_current(x, &vyl::params::HubSet::automatable_count) >= 0 && x->state->current)
-        for (const t_param_object *r : x->state->current->list) {
-            const t_atom_long m = r->parameter_mapping_index;
-            if (m <= 0 || m > reach || !r->parameter_longname)
-                continue;
-            if (named.size() < size_t(m))
-                named.resize(size_t(m), nullptr);
-            named[size_t(m - 1)] = r->parameter_longname;
-        }
+    // The hub's list as it stands (a device's hub gathers when its host
+    // asks), else the holder's records.
+    const std::vector<t_param_object *> records =
+        x->state->current ? x->state->current->list : vyl::params::param_hub_table_records(x);
+    for (const t_param_object *r : records) {
+        const t_atom_long m = r->parameter_mapping_index;
+        if (m <= 0 || m > reach || !r->parameter_longname)
+            continue;
+        if (named.size() < size_t(m))
+            named.resize(size_t(m), nullptr);
+        named[size_t(m - 1)] = r->parameter_longname;
+    }
     const size_t banks = std::max<size_t>(1, (named.size() + k_slots - 1) / k_slots);
     named.resize(banks * k_slots, nullptr);
     for (size_t k = 0; k < banks; ++k) {
