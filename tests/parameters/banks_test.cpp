@@ -94,6 +94,9 @@ TEST_F(Banks, MappingIndexesMakeBanksOfEightAndAPlainPatcherHasNone)
     param("far", "0", "1000000000"); // beyond every bank: in none
     host->attach(hub);
     EXPECT_EQ(banks(), (std::vector<std::string>{":" + std::string(" a b - - - - - -"), ": - c - - - - - -"}));
+    // The host knows the parameters by index once it has had them gathered.
+    object_method(hub, gensym("gather"), 0);
+    object_method(hub, gensym("swap"));
     int32_t indexes[10];
     param_banks_getbankparameters(hub, 0, 10, indexes);
     EXPECT_EQ(indexes[0], param_hub_get_param_index(hub, gensym("a")));
