@@ -51,6 +51,9 @@ using vyl::params::t_param_object;
 
 constexpr long k_slots = 8;
 
+/* What registers the window classes, which lie above the parameters. */
+void (*s_window_init)(void) = nullptr;
+
 t_symbol *empty_slot()
 {
     return gensym("-");
@@ -562,6 +565,8 @@ void param_banks_showbankswindow(t_object *hub)
     BankList *list = banks_of(hub);
     if (!list)
         return;
+    if (s_window_init)
+        s_window_init();
     if (list->window) {
         object_method(list->window, gensym("vis"));
         return;
@@ -612,26 +617,13 @@ void param_banks_free(t_object *hub)
     delete list;
 }
 
-namespace {
-
-void (*s_window_init)(void) = nullptr;
-bool s_started = false;
-
-} // namespace
-
 void param_set_window_classes(void (*banks_window_init)(void))
 {
     s_window_init = banks_window_init;
-    if (s_started && s_window_init)
-        s_window_init();
 }
 
-void param_banks_init(void)
-{
-    s_started = true;
-    if (s_window_init)
-        s_window_init();
-}
+/* The banks window's classes register when the first window opens. */
+void param_banks_init(void) {}
 
 namespace vyl::params {
 namespace {

@@ -125,8 +125,8 @@ t_object *param_banks_getwindow(t_object *hub);
 void param_banks_forgetwindow(t_object *hub, t_object *window);
 void param_banks_clear(t_object *hub);
 /* The hub's windows are classes of the interface above the parameters:
-   the application hands over what registers them (null: none), run at
-   once when the parameters have started, else when they start. */
+   the application hands over what registers them (null: none), run when
+   a window is first opened. */
 void param_set_window_classes(void (*banks_window_init)(void));
 void param_banks_free(t_object *hub);
 void param_banks_init(void);
