@@ -34,6 +34,8 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/param_windows.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jaudiowrapper.h"
@@ -145,6 +147,8 @@ void fill_interface_slots()
     // inspector, above the patchers whose snapshots they show.
     interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
     interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
+    // The hub's windows lie with the inspector, above the parameters.
+    param_set_window_classes(param_banks_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
