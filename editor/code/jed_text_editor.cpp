@@ -38,6 +38,31 @@ bool activeAbove(const juce::Component &c)
     return top && top->isActiveWindow();
 }
 
+/* An annotation's entries, each of its own type or else the default. */
+t_atom_long entry_long(t_dictionary *d, const char *key, t_atom_long fallback)
+{
+    t_atom a;
+    if (dictionary_getatom(d, gensym(key), &a) != 0 || atom_gettype(&a) != ATOMTYPE_LONG)
+        return fallback;
+    return atom_getlong(&a);
+}
+
+t_symbol *entry_symbol(t_dictionary *d, const char *key)
+{
+    t_atom a;
+    if (dictionary_getatom(d, gensym(key), &a) != 0 || atom_gettype(&a) != ATOMTYPE_SYM)
+        return gensym("");
+    return atom_getsym(&a);
+}
+
+juce::String entry_text(t_dictionary *d, const char *key)
+{
+    const char *text = nullptr;
+    if (!dictionary_entryisstring(d, gensym(key)) || dictionary_getstring(d, gensym(key), &text) != 0 || !text)
+        return {};
+    return juce::String::fromUTF8(text);
+}
+
 } // namespace
 
 juce::String convertTabs(const juce::String &text, int tabSize)
@@ -201,6 +226,7 @@ void JedCodeEditorComponent::detectToken(juce::CodeDocument::Position &start, ju
     while (end.getLineNumber() == line && takes(end.getCharacter()))
         end.moveBy(1);
     start = end;
+    dot = false; // the way back covers the whole token
     while (start.getIndexInLine() > 0 && takes(start.movedBy(-1).getCharacter()))
         start.moveBy(-1);
 }
@@ -258,19 +284,12 @@ void annotation_component_add_annotation_to_editor(JedCodeAnnotationComponent *c
 {
     if (!component || !d)
         return;
-    t_symbol *type = gensym("");
-    t_atom_long line = 1, column = -1;
-    const char *message = "";
-    dictionary_getsym(d, gensym("type"), &type);
-    dictionary_getlong(d, gensym("line"), &line);
-    dictionary_getlong(d, gensym("col"), &column);
-    dictionary_getstring(d, gensym("msg"), &message);
-    JedCodeAnnotation *a = component->addAnnotation(type == gensym("warning") ? 1 : 0,
-                                                    juce::String::fromUTF8(message ? message : ""),
-                                                    static_cast<int>(line), static_cast<int>(column));
-    const char *description = nullptr;
-    if (dictionary_getstring(d, gensym("description"), &description) == 0 && description && *description) {
-        a->setDescription(juce::String::fromUTF8(description));
+    JedCodeAnnotation *a = component->addAnnotation(
+        entry_symbol(d, "type") == gensym("warning") ? 1 : 0, entry_text(d, "msg"),
+        static_cast<int>(entry_long(d, "line", 1)), static_cast<int>(entry_long(d, "col", -1)));
+    const juce::String description = entry_text(d, "description");
+    if (description.isNotEmpty()) {
+        a->setDescription(description);
         a->updateComponents();
     }
 }
@@ -281,6 +300,7 @@ JedTextEditor::JedTextEditor(t_object *owner) : owner(owner)
     tokeniser = makeTokeniser(juce::String::fromUTF8(syntax ? syntax->s_name : ""));
     annotations = std::make_unique<JedCodeAnnotationComponent>(document, tokeniser.get());
     getCodeEditor().setOwner(owner);
+    document.setNewLineCharacters("\n"); // the system's texts end their lines with LF
     document.addListener(this);
 }
 
