@@ -294,7 +294,8 @@ void annotation_component_add_annotation_to_editor(JedCodeAnnotationComponent *c
     }
 }
 
-JedTextEditor::JedTextEditor(t_object *owner) : owner(owner)
+JedTextEditor::JedTextEditor(t_object *owner, juce::CodeDocument *shared)
+    : owner(owner), document(shared ? *shared : ownDocument)
 {
     t_symbol *syntax = owner ? object_attr_getsym(owner, gensym("syntax")) : nullptr;
     tokeniser = makeTokeniser(juce::String::fromUTF8(syntax ? syntax->s_name : ""));

@@ -106,7 +106,9 @@ void annotation_component_add_annotation_to_editor(JedCodeAnnotationComponent *c
 
 class JedTextEditor : public juce::CodeDocument::Listener {
 public:
-    explicit JedTextEditor(t_object *owner);
+    /* With a shared document, every view of one box edits the same text
+       (the document outlives the editor); else its own. */
+    explicit JedTextEditor(t_object *owner, juce::CodeDocument *shared = nullptr);
     ~JedTextEditor() override;
 
     juce::CodeDocument &getDocument()
@@ -134,7 +136,8 @@ private:
     void tellDirty();
 
     t_object *owner;
-    juce::CodeDocument document;
+    juce::CodeDocument ownDocument;
+    juce::CodeDocument &document;
     std::unique_ptr<juce::CodeTokeniser> tokeniser;
     std::unique_ptr<JedCodeAnnotationComponent> annotations;
 };

@@ -7,6 +7,7 @@
  */
 #include "vyl/internal/code_editing.h"
 
+#include "codebox.h"
 #include "jed_frame_component.h"
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/fontpanel_client.h"
@@ -199,6 +200,7 @@ t_symbol *fixed_font(t_symbol *name)
 void class_setup(t_class *c)
 {
     fontpanel_clientwindow_initclass(c);
+    codebox_initclass();
 }
 
 long clipboard_types()
