@@ -42,8 +42,9 @@ endif()
 if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
-# The code editor of the text windows and code boxes.
-if(VYL_WITH_GUI)
+# The code editor of the text windows and code boxes (its tokenisers are
+# fuzzed in a fuzz build).
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     list(APPEND VYL_JUCE_MODULES juce_gui_extra)
 endif()
 

@@ -24,11 +24,13 @@ Tokens read_all(juce::CodeTokeniser &tokeniser, const std::string &text)
     doc.replaceAllContent(juce::String::fromUTF8(text.c_str()));
     juce::CodeDocument::Iterator it(doc);
     Tokens tokens;
-    while (!it.isEOF()) {
+    for (;;) {
         const int start = it.getPosition();
         const int type = tokeniser.readNextToken(it);
-        if (it.getPosition() <= start)
+        if (it.getPosition() <= start) {
+            EXPECT_EQ(start, doc.getNumCharacters()) << "a token of nothing but at the end";
             break;
+        }
         tokens.emplace_back(type, doc.getTextBetween(juce::CodeDocument::Position(doc, start),
                                                       juce::CodeDocument::Position(doc, it.getPosition()))
                                       .trim()
