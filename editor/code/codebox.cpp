@@ -24,6 +24,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
+#include "vyl/preferences.h"
 #include "vyl/registration.h"
 #include "vyl/string_object.h"
 
@@ -55,6 +56,17 @@ JedCodeEditorComponent *first_editor(t_codebox *x)
 {
     CodeBoxComponent *c = first_component(x);
     return c ? &c->getTextEditor().getCodeEditor() : nullptr;
+}
+
+/* The text window's font, by the name of its typeface. */
+t_symbol *default_code_font()
+{
+    t_symbol *name = preferences_getsym("jed_fontname");
+    juce::Font font(juce::String::fromUTF8(name && *name->s_name ? name->s_name : ""), 12.0f, juce::Font::plain);
+    if (!name || !*name->s_name)
+        font = juce::Font(juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain);
+    const juce::Typeface::Ptr face = font.getTypefacePtr();
+    return gensym((face ? face->getName() : font.getTypefaceName()).toRawUTF8());
 }
 
 juce::String code_of(const t_codebox *x)
@@ -382,6 +394,11 @@ void *codebox_new(t_symbol *, long argc, t_atom *argv)
     x->insidebar = 0;
     x->dirty = x->drawermode = x->wheelguard = 0;
     x->fontpanel_isfixedwidth = 1;
+    // A new box's colours; saved ones win below.
+    const double grey[4] = {0.49019607843137, 0.49803921568627, 0.51764705882353, 1.0};
+    const double black[4] = {0.0, 0.0, 0.0, 1.0};
+    std::memcpy(x->bgcolor, grey, sizeof grey);
+    std::memcpy(x->textcolor, black, sizeof black);
     if (jbox_new(&x->box, 67, argc, argv) != KERNEL_ERR_NONE) {
         delete x->document;
         delete x->views;
@@ -394,7 +411,7 @@ void *codebox_new(t_symbol *, long argc, t_atom *argv)
     const char *code = nullptr;
     if (dictionary_getstring(d, gensym("code"), &code) == 0 && code)
         set_code(x, juce::String::fromUTF8(code));
-    object_attr_setsym(x, gensym("fontname"), gensym(juce::Font::getDefaultMonospacedFontName().toRawUTF8()));
+    object_attr_setsym(x, gensym("fontname"), default_code_font());
     attr_dictionary_process(x, d);
     x->document->replaceAllContent(code_of(x));
     x->document->clearUndoHistory();

@@ -189,7 +189,9 @@ void view_focus(t_jed_view *view)
 /* Fixed-width fonts only: a name that is not one gives the default's. */
 t_symbol *fixed_font(t_symbol *name)
 {
-    const juce::String fallback = juce::Font::getDefaultMonospacedFontName();
+    const juce::Font monospaced(juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain);
+    const juce::Typeface::Ptr face = monospaced.getTypefacePtr();
+    const juce::String fallback = face ? face->getName() : juce::Font::getDefaultMonospacedFontName();
     if (!name || !*name->s_name)
         return gensym(fallback.toRawUTF8());
     const juce::Font font(juce::String::fromUTF8(name->s_name), 12.0f, juce::Font::plain);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "code_box_component.h"
+#include "dictionary_text.h"
 #include "code_fixtures.h"
 #include "codebox.h"
 #include "vyl/defer.h"
@@ -159,6 +160,35 @@ TEST_F(CodeBox, TheCompileButtonAndCtrlReturnCompileTheTarget)
         << "Ctrl+Return inserts nothing";
     code->target = nullptr;
     object_free(target);
+}
+
+// A saved box is written back byte for byte when read again, with the
+// colours and font of a new box.
+TEST_F(CodeBox, ASavedBoxIsWrittenBackAsItWasRead)
+{
+    const auto resaved = [](const std::string &json) {
+        t_object *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+        t_dictionary *d = dictionary_fromjson(json.c_str());
+        newobject_fromdictionary(p, d);
+        object_free(d);
+        t_dictionary *document = dictionary_new();
+        jpatcher_appendtodictionary(p, document);
+        t_object *inner = nullptr;
+        dictionary_getdictionary(document, gensym("patcher"), &inner);
+        long count = 0;
+        t_atom *boxes = nullptr;
+        dictionary_getatoms(reinterpret_cast<t_dictionary *>(inner), gensym("boxes"), &count, &boxes);
+        std::string text = count == 1 ? compact_json(static_cast<t_object *>(atom_getobj(boxes))) : "";
+        object_free(document);
+        object_free(p);
+        return text;
+    };
+    const std::string once = resaved("{\"box\":{\"id\":\"obj-1\",\"vylclass\":\"codebox\",\"code\":\"var b;\\n\","
+                                     "\"patching_rect\":[20.0,20.0,200.0,200.0]}}");
+    ASSERT_NE("", once);
+    EXPECT_EQ(once, resaved(once));
+    EXPECT_NE(std::string::npos, once.find("\"bgcolor\":[0.49")) << once;
+    EXPECT_EQ(std::string::npos, once.find("<Monospaced>")) << "a font's own name: " << once;
 }
 
 TEST_F(CodeBox, ALockedViewIsReadOnlyButNotInDrawerMode)
