@@ -113,6 +113,7 @@ t_kernel_err jed_openfile(const char *name, short path)
             object_attr_setsym(jed, gensym("title"), untitled());
         else
             object_method(jed, gensym("filename"), name, reinterpret_cast<void *>(static_cast<t_ptr_int>(path)));
+        jed_updatesyntax(jed);
         result = settext(jed, *text);
         object_method(jed, gensym("openwindow"));
     }

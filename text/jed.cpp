@@ -490,6 +490,12 @@ void jed_initclass(void)
     add_preferences();
 }
 
+void jed_updatesyntax(t_object *jed)
+{
+    if (jed && object_classname(jed) == gensym("jed"))
+        jed_checksyntax(reinterpret_cast<t_jed *>(jed));
+}
+
 t_object *jed_new(t_object *owner, long flags)
 {
     jed_initclass();
