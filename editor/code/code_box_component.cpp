@@ -19,13 +19,6 @@
 namespace vyl::editor::code {
 namespace {
 
-juce::Colour named(const char *name)
-{
-    juce::Colour colour(0u);
-    jcolor_getjucecolor(gensym(name), colour);
-    return colour;
-}
-
 juce::Colour rgba(const double *c)
 {
     return juce::Colour::fromFloatRGBA(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
@@ -120,7 +113,7 @@ void CodeBoxComponent::paint(juce::Graphics &g)
                juce::Justification::centredLeft, true);
     if (const juce::Drawable *icon = compile_icon()) {
         DrawableRemapper remapper(icon);
-        remapper.setSingleMapColor(named(hover ? "toolbar_enabled_on" : "toolbar_enabled_off"));
+        remapper.setSingleMapColor(jcolor_named(hover ? "toolbar_enabled_on" : "toolbar_enabled_off"));
         if (std::unique_ptr<juce::Drawable> drawn = remapper.createRemappedCopy())
             drawn->drawWithin(g, {10.0f, h - 13.6f, 10.2f, 10.2f}, juce::RectanglePlacement::centred, 1.0f);
     }

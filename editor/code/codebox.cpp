@@ -309,6 +309,20 @@ void codebox_forview(t_codebox *x, t_object *view, bool copy)
         c->getTextEditor().getCodeEditor().selectAll();
 }
 
+/* The wheel over the code scrolls that view's editor; the guard keeps an
+   editor that hands the wheel back from coming round again. */
+void codebox_mousewheeldirect(t_codebox *x, t_object *view, const juce::MouseEvent *e,
+                              const juce::MouseWheelDetails *wheel)
+{
+    CodeBoxComponent *c = x->views->contains(view) ? (*x->views)[view].getComponent() : nullptr;
+    if (!c || !e || !wheel || x->wheelguard)
+        return;
+    x->wheelguard = 1;
+    JedCodeEditorComponent &code = c->getTextEditor().getCodeEditor();
+    code.mouseWheelMove(e->getEventRelativeTo(&code), *wheel);
+    x->wheelguard = 0;
+}
+
 void codebox_copy_forview(t_codebox *x, t_object *view)
 {
     codebox_forview(x, view, true);
@@ -451,6 +465,7 @@ void add_methods(t_class *c)
         {as_method(codebox_freepatcherview), "freepatcherview"},
         {as_method(codebox_nothing), "patcherview_vis"},
         {as_method(codebox_nothing), "patcherview_invis"},
+        {as_method(codebox_mousewheeldirect), "mousewheeldirect"},
         {as_method(codebox_cancopy_forview), "cancopy_forview"},
         {as_method(codebox_copy_forview), "copy_forview"},
         {as_method(codebox_selectall_forview), "selectall_forview"},

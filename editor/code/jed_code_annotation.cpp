@@ -8,17 +8,6 @@
 #include "vyl/internal/symbol.h"
 
 namespace vyl::editor::code {
-namespace {
-
-juce::Colour named(const char *name)
-{
-    juce::Colour colour(0u);
-    jcolor_getjucecolor(gensym(name), colour);
-    return colour;
-}
-
-} // namespace
-
 JedCodeAnnotationButtonComponent::JedCodeAnnotationButtonComponent(JedCodeAnnotation &annotation)
     : annotation(annotation)
 {
@@ -27,11 +16,11 @@ JedCodeAnnotationButtonComponent::JedCodeAnnotationButtonComponent(JedCodeAnnota
 
 void JedCodeAnnotationButtonComponent::paint(juce::Graphics &g)
 {
-    g.setColour(named("vylwindow_errorbackground"));
+    g.setColour(jcolor_named("vylwindow_errorbackground"));
     g.fillEllipse(1.0f, 1.0f, static_cast<float>(getWidth() - 2), static_cast<float>(getHeight() - 2));
     const juce::Font font = annotation.getCodeEditor().getFont();
     g.setFont(font);
-    g.setColour(named("vylwindow_errortext"));
+    g.setColour(jcolor_named("vylwindow_errortext"));
     const int x = juce::roundToInt(getWidth() / 2.0 - font.getStringWidthFloat("!") / 2.0);
     g.drawSingleLineText("!", x, static_cast<int>(font.getAscent()) + 1);
 }
@@ -61,7 +50,7 @@ void JedCodeAnnotationLineComponent::paint(juce::Graphics &g)
         editor.getDocument().getLine(annotation.getLine() - 1).trimCharactersAtEnd("\r\n");
     const int t = convertTabs(line, editor.getTabSize()).length();
     g.setFont(font);
-    g.setColour(named("vylwindow_posttext"));
+    g.setColour(jcolor_named("vylwindow_posttext"));
     const int x0 = juce::roundToInt(editor.getCharWidth() * (t + 2)) + 4;
     if (getWidth() > x0 || !annotation.getShownText().isEmpty())
         g.drawFittedText(annotation.getShownText(), x0, 0, getWidth() - x0, getHeight(),

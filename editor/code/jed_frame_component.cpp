@@ -18,13 +18,6 @@ namespace {
 
 constexpr int k_status_height = 20;
 
-juce::Colour named(const char *name)
-{
-    juce::Colour colour(0u);
-    jcolor_getjucecolor(gensym(name), colour);
-    return colour;
-}
-
 } // namespace
 
 JedFrameComponent::JedFrameComponent(t_object *owner) : owner(owner)
@@ -221,9 +214,9 @@ void JedLineComponent::changeListenerCallback(juce::ChangeBroadcaster *)
 
 void JedLineComponent::paint(juce::Graphics &g)
 {
-    g.fillAll(named(editor.getAnnotationComponent().isInActiveWindow() ? "toolbar_background_active"
+    g.fillAll(jcolor_named(editor.getAnnotationComponent().isInActiveWindow() ? "toolbar_background_active"
                                                                        : "toolbar_background_inactive"));
-    g.setColour(named("jed_linenumber_text"));
+    g.setColour(jcolor_named("jed_linenumber_text"));
     juce::Font font = statusFont();
     g.setFont(font);
     const juce::String text = lineText();

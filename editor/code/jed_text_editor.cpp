@@ -20,13 +20,6 @@
 namespace vyl::editor::code {
 namespace {
 
-juce::Colour named(const char *name)
-{
-    juce::Colour colour(0u);
-    jcolor_getjucecolor(gensym(name), colour);
-    return colour;
-}
-
 bool isTokenCharacter(juce::juce_wchar c)
 {
     return juce::CharacterFunctions::isLetterOrDigit(c) || c == '_';
@@ -130,15 +123,15 @@ bool JedCodeEditorComponent::whitespaceUntilEnd() const
 
 void JedCodeEditorComponent::updateColors()
 {
-    setColour(backgroundColourId, named("jed_background"));
-    setColour(defaultTextColourId, named("jed_defaulttext"));
-    setColour(lineNumberBackgroundId, named("toolbar_background_active"));
-    setColour(lineNumberTextId, named("jed_linenumber_text"));
-    setColour(highlightColourId, named("jed_hilite"));
+    setColour(backgroundColourId, jcolor_named("jed_background"));
+    setColour(defaultTextColourId, jcolor_named("jed_defaulttext"));
+    setColour(lineNumberBackgroundId, jcolor_named("toolbar_background_active"));
+    setColour(lineNumberTextId, jcolor_named("jed_linenumber_text"));
+    setColour(highlightColourId, jcolor_named("jed_hilite"));
 #if VYL_JUCE_PATCHED
-    setColour(characterHighlightColourId, named("jed_hilite"));
+    setColour(characterHighlightColourId, jcolor_named("jed_hilite"));
 #endif
-    getLookAndFeel().setColour(juce::CaretComponent::caretColourId, named("jed_defaulttext"));
+    getLookAndFeel().setColour(juce::CaretComponent::caretColourId, jcolor_named("jed_defaulttext"));
     if (tokeniser)
         setColourScheme(tokeniser->getDefaultColourScheme());
 }
@@ -150,7 +143,7 @@ bool JedCodeEditorComponent::isInActiveWindow() const
 
 void JedCodeEditorComponent::paint(juce::Graphics &g)
 {
-    setColour(lineNumberBackgroundId, named(isInActiveWindow() ? "toolbar_background_active"
+    setColour(lineNumberBackgroundId, jcolor_named(isInActiveWindow() ? "toolbar_background_active"
                                                                : "toolbar_background_inactive"));
     if (getFirstLineOnScreen() != lastFirstLine) {
         lastFirstLine = getFirstLineOnScreen();

@@ -15,13 +15,6 @@
 namespace vyl::editor {
 namespace {
 
-juce::Colour named(const char *name)
-{
-    juce::Colour colour = juce::Colours::transparentBlack;
-    jcolor_getjucecolor(gensym(name), colour);
-    return colour;
-}
-
 juce::String translated(const char *text)
 {
     return juce::String::fromUTF8(str_tr(text));
@@ -48,7 +41,7 @@ FindComponentLabel::FindComponentLabel(const juce::String &name, const juce::Str
     : juce::Label(name, text), owner(owner)
 {
     setFont(juce::Font(system_font_name(), 14.0f, juce::Font::plain));
-    setColour(juce::Label::textColourId, named("vylwindow_posttext"));
+    setColour(juce::Label::textColourId, jcolor_named("vylwindow_posttext"));
 }
 
 void FindComponentLabel::mouseDown(const juce::MouseEvent &)
@@ -61,17 +54,18 @@ void FindComponentLabel::changeWidthToFitText(int height)
 {
     if (height >= 0)
         setSize(juce::jmax(1, getWidth()), height);
-    setSize(getFont().getStringWidth(getText()) + getHeight() + 6, getHeight());
+    const juce::String text = getText();
+    setSize((text.isEmpty() ? 0 : getFont().getStringWidth(text)) + getHeight() + 6, getHeight());
 }
 
 FindComponent::FindComponent(bool selectAllVisible) : selectAllVisible(selectAllVisible)
 {
     findField = std::make_unique<ClearableTextEditor>(false);
-    const juce::Colour text = named("toolbar_searchbar_text");
-    findField->setBackgroundColour(named("toolbar_searchbar_background"));
+    const juce::Colour text = jcolor_named("toolbar_searchbar_text");
+    findField->setBackgroundColour(jcolor_named("toolbar_searchbar_background"));
     findField->setTextColour(text);
-    findField->setHighlightBackgroundColour(named("toolbar_searchbar_hilite"));
-    findField->setEmptyTextColour(named("toolbar_searchbar_emptytext"));
+    findField->setHighlightBackgroundColour(jcolor_named("toolbar_searchbar_hilite"));
+    findField->setEmptyTextColour(jcolor_named("toolbar_searchbar_emptytext"));
     findField->setMagnifyingGlassColour(text);
     findField->setHasClearButton(true);
     findField->setHasMagnifyingGlass(false);
