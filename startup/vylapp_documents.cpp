@@ -624,7 +624,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "about", "midisetup", "openlesson", "magnifier", "showclue",
+    "about", "midisetup", "openlesson", "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
