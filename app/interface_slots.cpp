@@ -8,6 +8,7 @@
 #if VYL_APP_WINDOWED
 #include "system_clipboard.h"
 #include "drag_action_menu.h"
+#include "vyl/internal/code_editing.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/markup_box.h"
@@ -191,6 +192,8 @@ void fill_interface_slots()
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
+    // Text windows get their frame, and the code box its class.
+    code_editing_install();
     // The Console window's boxes are the editor's; the message debugger
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;

@@ -150,6 +150,7 @@
 #include "vyl/jpopupmenu.h"
 #include "vyl/pvselinfo.h"
 #include "vyl/object_reveal.h"
+#include "vyl/syntax.h"
 #include "vyl/jgraphics_textlayout.h"
 #include "vyl/jgraphics_types.h"
 #include "vyl/jgraphics_util.h"
