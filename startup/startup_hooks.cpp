@@ -57,6 +57,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filedb.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/internal/unibrowser_search.h"
 #include "vyl/internal/collection.h"
 #include "vyl/internal/categoryowner.h"
@@ -557,6 +558,8 @@ void fill_interface_slots()
         {"browsermodel_initclass", browsermodel_initclass},
         {"browsercategories_initclass", browsercategories_initclass},
         {"objectsearch_initclass", objectsearch_initclass},
+        {"unibrowser_initclass", unibrowser_initclass},
+        {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
     };

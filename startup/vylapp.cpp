@@ -62,6 +62,7 @@
 #include "vyl/typelist.h"
 
 #include "startup_internal.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/xpcoll.h"
@@ -181,6 +182,13 @@ void vylapp_showdoc(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     t_symbol *file = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
     error("%s: reference pages are not available yet", file ? file->s_name : "");
+}
+
+/* "showunibrowser" [kind] brings a browser window of the kind forward (a
+   new one when none is open); "openunibrowser" [kind] opens another. */
+void vylapp_showunibrowser(t_vyl *, t_symbol *s, long argc, t_atom *argv)
+{
+    vyl_showbrowserwindow(nullptr, s, argc, argv);
 }
 
 /* The receiver of a "get..." answer; null when nothing is bound to it. */
@@ -741,6 +749,8 @@ void vyl_initclass()
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
     add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_showunibrowser), "showunibrowser", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_showunibrowser), "openunibrowser", ATOMTYPE_GIMME, 0);
     // The reference pages' cache and the page generator's folders.
     class_addmethod(c, as_method(+[](t_vyl *) { object_refpage_invalidate_cache(); }), "invalidaterefcache", 0);
     class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_setsourcepath(s); }),
