@@ -2,7 +2,7 @@
  * The browser pane's own boxes: "browserlabel", a label that shows a plain
  * text ("set") or a little markup ("text", "prepend2": <b>, <br/>, and the
  * entities &amp; &lt; &gt;), a 12-pixel mark ("int": empty or filled), or
- * a one-pixel rule when it has no text; and "browsersearch", the one-line
+ * a rule filled with its colour when it was never given a text; and "browsersearch", the one-line
  * search field, whose edits its clients hear as "searchtext" (a "set"
  * from code is not announced).
  */
@@ -32,6 +32,7 @@ struct t_browserlabel {
     t_jbox box;
     std::string *markup;
     t_atom_long mark; // -1: no mark; 0 empty; 1 filled
+    char hastext;     // given a text once: a text box, never the rule
     t_jrgba textcolor;
 };
 
@@ -57,6 +58,7 @@ bool starts(const std::string &s, size_t at, const char *word)
 
 void label_set(t_browserlabel *x, t_symbol *s)
 {
+    x->hastext = 1;
     // A plain text: markup characters stand for themselves.
     std::string escaped;
     for (char c : std::string(s ? s->s_name : ""))
@@ -67,12 +69,14 @@ void label_set(t_browserlabel *x, t_symbol *s)
 
 void label_text(t_browserlabel *x, t_symbol *s)
 {
+    x->hastext = 1;
     *x->markup = s ? s->s_name : "";
     jbox_redraw(&x->box);
 }
 
 void label_prepend2(t_browserlabel *x, t_symbol *s)
 {
+    x->hastext = 1;
     *x->markup = std::string(s ? s->s_name : "") + *x->markup;
     jbox_redraw(&x->box);
 }
@@ -110,7 +114,7 @@ void label_paint(t_browserlabel *x, t_object *view)
         return;
     }
     jgraphics_set_source_jrgba(g, &x->textcolor);
-    if (x->markup->empty()) { // the rule
+    if (!x->hastext) { // the rule
         jgraphics_rectangle(g, 0, 0, r.width, r.height);
         jgraphics_fill(g);
         return;

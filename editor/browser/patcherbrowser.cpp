@@ -7,6 +7,7 @@
  * remembers each category's tab for the run, and switches between a list
  * and a grid.  Its host makes the pane's patcher, view and boxes.
  */
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -332,9 +333,10 @@ void show_details(t_patcherbrowser *x, t_atom_long row)
 
 /* ---- Lists ---- */
 
+/* The owner's "results_classname", when its class has the attribute. */
 t_symbol *list_class(t_patcherbrowser *x)
 {
-    t_symbol *c = x->owner ? owner_of(x)->results_classname : nullptr;
+    t_symbol *c = x->owner ? object_attr_getsym(x->owner, sym("results_classname")) : nullptr;
     return c && *c->s_name ? c : sym("results");
 }
 
@@ -566,6 +568,7 @@ void results_getrowheight(t_patcherbrowser *, long *height)
 void filtertab_count(t_patcherbrowser *x, long *count)
 {
     *count = tab_count(x);
+
 }
 
 void filtertab_getitem(t_patcherbrowser *x, void *row, void *selected, char **text, char **, char **info,
@@ -961,6 +964,8 @@ void patcherbrowser_initclass(void)
     class_addmethod(c, as_method(pane_updatefiltertabs), "updatefiltertabs", 0);
     class_addmethod(c, as_method(pane_shrink), "shrink", 0);
     class_addmethod(c, as_method(pane_mouseup), "mouseup", 0);
+    class_addattr(c, attr_offset_new("category", sym("symbol"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
+                                     long(offsetof(t_patcherbrowser, category))));
     class_register(sym("box"), c);
     s_class = c;
     s_instances = hashtab_new(0);

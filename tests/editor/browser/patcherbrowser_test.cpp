@@ -188,6 +188,7 @@ protected:
         s.label = box("browserlabel");
         s.search = box("browsersearch");
         s.details = box("browserlabel");
+        object_method(s.details, gensym("text"), gensym(""));
         s.rule = box("browserlabel");
         if (viewcontrol) {
             s.gridlabel = box("browserlabel");
