@@ -295,6 +295,7 @@ void browserboxes_initclass(void)
     c = box_class("browsersearch", as_method(search_new), as_method(search_free), sizeof(t_browsersearch));
     class_addmethod(c, as_method(search_paint), "paint", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(search_set), "set", ATOMTYPE_SYM, 0);
+    browsersearch_addviewmethods(c);
     class_register(sym("box"), c);
     s_search = c;
 }

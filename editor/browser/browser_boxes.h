@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/class.h"
 #include "vyl/object.h"
 
 /* A label's markup as runs of text, bold or not, and line ends. */
@@ -22,5 +23,7 @@ t_atom_long browserlabel_mark(t_object *box);
 t_symbol *browsersearch_text(t_object *box);
 /* An edit of the field: its clients hear "searchtext" with the text. */
 void browsersearch_edited(t_object *box, t_symbol *text);
+/* The field's editor in each view (none without the window toolkit). */
+void browsersearch_addviewmethods(t_class *c);
 
 #endif

@@ -148,6 +148,12 @@ t_object *open_pane(t_patcherview *x, t_symbol *category)
             object_attr_setobj(area, sym("listener"), pane);
     object_method(pane, sym("initquery"));
     object_method(pane, sym("enableclickscreen"), reinterpret_cast<void *>(t_atom_long(1)));
+    // The click screen covers the rest of the frame; the pane lies above it.
+    juce::Component *component = nullptr;
+    if (s.view)
+        object_method(s.view, sym("getcomponent"), &component);
+    if (component)
+        component->toFront(false);
     jmenu_command_setstate(category, 1);
     return pane;
 }

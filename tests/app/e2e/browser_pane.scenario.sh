@@ -28,6 +28,13 @@ for _attempt in 1 2 3; do
 done
 pane_open || fail "View > Objects showed no pane over the canvas"
 [ "$(region_diff pane_none pane_open 440 80 300 300)" -lt 200 ] || fail "the pane is wider than 420 pixels"
+# The search field takes what is typed, and the pane stays: the click
+# screen lies beside it, not over it.
+click "$window" 200 36
+xdotool type --delay 60 "pri"
+xdotool mousemove --window "$window" 600 420
+wait_until_inked "$window" pane_typed 96 28 200 16 || fail "typing in the search field showed nothing"
+pane_differs pane_typed || fail "a click in the search field took the pane away"
 for _attempt in 1 2 3; do
     focus "$window"
     menu_item "$window" "$view_menu_x" "Objects"
