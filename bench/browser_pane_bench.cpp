@@ -11,7 +11,9 @@
 
 #include "containing_view.h"
 #include "results.h"
+#include "vyl/atom.h"
 #include "vyl/atomarray.h"
+#include "vyl/attr_args.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jbox_classes.h"

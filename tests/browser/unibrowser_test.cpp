@@ -244,6 +244,8 @@ TEST_F(Unibrowser, PreferencesGiveTheRectanglesAndOpenAWindowOfTheirKind)
     for (int i = 0; i < 4; ++i)
         atom_setfloat(r + i, std::vector<double>{100, 80, 900, 600}[i]);
     preferences_setatoms("unibrowser_pmanrect", 4, r);
+    count = 0; // a new array, not the one freed above
+    atoms = nullptr;
     ASSERT_EQ(preferences_getatoms("unibrowser_pmanrect", &count, &atoms), KERNEL_ERR_NONE);
     EXPECT_EQ(atom_getfloat(atoms + 1), 80);
     EXPECT_EQ(atom_getfloat(atoms + 2), 900);
@@ -264,7 +266,8 @@ TEST_F(Unibrowser, BackEnablesAfterASecondReadAndTheViewsEditingCommandsStayTheV
     EXPECT_EQ(ask("browser_fwd", &handled), 0);
     EXPECT_EQ(ask("find", &handled), 1);
     EXPECT_EQ(ask("browser_home", &handled), 1);
-    object_method(b, gensym("browser_back"));
+    t_atom rv;
+    object_method_typed(b, gensym("browser_back"), 0, nullptr, &rv);
     EXPECT_EQ(shown(b), "#one");
     EXPECT_EQ(ask("browser_fwd", &handled), 1);
     for (const char *command : {"cut", "copy", "paste", "selectall", "undo", "clr", "redo"}) {
