@@ -498,7 +498,9 @@ void unibrowser_goto_url(t_object *browser, const char *address)
         return;
     }
     const std::string rest = below ? std::string(text + base.size()) : std::string(text);
-    const bool showing = begins(x->currenturl->s_name, base);
+    // A window that has shown nothing yet has no page to take the rest,
+    // even when an empty base makes every address begin with it.
+    const bool showing = *x->currenturl->s_name && begins(x->currenturl->s_name, base);
     x->currenturl = sym(full.c_str());
     t_object *receiver = sym(info_of(x->kind).receiver)->s_thing;
     if (receiver && showing) {

@@ -181,15 +181,15 @@ void save_tab(t_patcherbrowser *x)
     dictionary_appenddictionary(s_savedtabs, key, &copy->d_ob);
 }
 
+/* The owner hands over a new query dictionary: the pane keeps it. */
 void keep_query(t_patcherbrowser *x, t_dictionary *query)
 {
     if (x->query && x->query != query)
         object_free(x->query);
-    x->query = query ? dictionary_clone(query) : nullptr;
+    x->query = query;
 }
 
-/* The owner's query for the tab, kept as a copy: the owner may keep its
-   own. */
+/* The owner's query for the tab. */
 void ask_query(t_patcherbrowser *x, t_atom_long tab, t_atom_long subcategory)
 {
     t_dictionary *answer = nullptr;

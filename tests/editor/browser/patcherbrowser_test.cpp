@@ -26,7 +26,6 @@ const char *s_saved_subcategory = "one"; // the second tab's "subcategory" in it
 struct TestOwner {
     t_categoryowner base;
     t_dictionary *tabs;
-    t_dictionary *query;
     bool noquery;
 };
 
@@ -47,17 +46,15 @@ void *owner_filtertab(TestOwner *x, t_dictionary **out)
 void *owner_ouc_dictionary(TestOwner *x, t_atom_long tab, t_atom_long sub, t_dictionary **out)
 {
     s_owner_heard.push_back("ouc_dictionary " + std::to_string(tab) + " " + std::to_string(sub));
-    if (x->query)
-        object_free(x->query);
-    x->query = nullptr;
     if (x->noquery)
         return nullptr;
-    x->query = dictionary_new();
-    dictionary_appendsym(x->query, gensym("category"), gensym(tab == 0 ? "All" : tab == 1 ? "Sub" : "Third"));
+    // A new dictionary each time: the pane keeps it.
+    t_dictionary *d = dictionary_new();
+    dictionary_appendsym(d, gensym("category"), gensym(tab == 0 ? "All" : tab == 1 ? "Sub" : "Third"));
     if (tab == 1)
-        dictionary_appendsym(x->query, gensym("subcategory"), gensym(sub == 1 ? "two" : s_saved_subcategory));
-    dictionary_appendsym(x->query, gensym("filter"), gensym("kept text"));
-    *out = x->query;
+        dictionary_appendsym(d, gensym("subcategory"), gensym(sub == 1 ? "two" : s_saved_subcategory));
+    dictionary_appendsym(d, gensym("filter"), gensym("kept text"));
+    *out = d;
     return nullptr;
 }
 
@@ -92,8 +89,6 @@ void *owner_release(TestOwner *x)
 {
     if (x->tabs)
         object_free(x->tabs);
-    if (x->query)
-        object_free(x->query);
     return nullptr;
 }
 
