@@ -106,13 +106,7 @@ t_object *script_object(t_searchserver *x)
 
 void make_patcher(t_searchserver *x)
 {
-    t_dictionary *d = dictionary_sprintf("@noedit 1 @presentation 0 @toolbarid \"\"");
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    x->patcher = unibrowser_newpatcher(dictionary_sprintf("@noedit 1 @presentation 0 @toolbarid \"\""));
     if (!x->patcher)
         return;
     x->scriptbox = newobject_sprintf(x->patcher, "@vylclass newobj @text \"node.script wuzsearch.server.js\"");

@@ -370,10 +370,7 @@ t_object *make_patcher(t_unibrowser *x)
     if (!d)
         return nullptr;
     dictionary_appendsym(d, sym("title"), sym(info_of(x->kind).title));
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    t_object *patcher = unibrowser_newpatcher(d);
     if (!patcher)
         return nullptr;
     object_attr_setlong(patcher, sym("locked"), 1);
@@ -515,6 +512,17 @@ void unibrowser_goto_url(t_object *browser, const char *address)
         atom_setsym(&a, x->currenturl);
         object_method_typed(x->webbox, sym("read"), 1, &a, nullptr);
     }
+}
+
+t_object *unibrowser_newpatcher(t_dictionary *attributes)
+{
+    if (!attributes)
+        return nullptr;
+    t_atom arg;
+    atom_setobj(&arg, attributes);
+    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
+    object_free(attributes);
+    return patcher;
 }
 
 t_object *unibrowser_find(t_symbol *kind)

@@ -20,6 +20,7 @@
 #include "vyl/internal/patcherbrowser.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/jbox.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/patcherview.h"
@@ -39,13 +40,7 @@ t_symbol *sym(const char *text)
 
 t_object *make_patcher()
 {
-    t_dictionary *d = dictionary_sprintf("@presentation 0 @noedit 1 @toolbarid \"\"");
-    if (!d)
-        return nullptr;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    t_object *patcher = unibrowser_newpatcher(dictionary_sprintf("@presentation 0 @noedit 1 @toolbarid \"\""));
     if (!patcher)
         return nullptr;
     object_attr_setlong(patcher, sym("locked"), 1);

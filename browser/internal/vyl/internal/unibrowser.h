@@ -47,6 +47,10 @@ const char *unibrowser_version(t_symbol *kind);
 /* Makes the next look-up read the shipped versions again. */
 void unibrowser_forgetversions(void);
 
+/* A patcher made by name from the attributes (which it frees), or NULL:
+   the windows' and the server's own patchers. */
+t_object *unibrowser_newpatcher(struct dictionary *attributes);
+
 /* The search server: made at the first call, freed at quit. */
 t_object *sidebarsearchserver_getinstance(void);
 void sidebarsearchserver_start(void);
