@@ -244,6 +244,10 @@ TEST_F(Unibrowser, PreferencesGiveTheRectanglesAndOpenAWindowOfTheirKind)
     for (int i = 0; i < 4; ++i)
         atom_setfloat(r + i, std::vector<double>{100, 80, 900, 600}[i]);
     preferences_setatoms("unibrowser_pmanrect", 4, r);
+    // A package manager opens there, and its end keeps where it was.
+    t_object *pman = unibrowser_open(nullptr, gensym("pman"), 1);
+    ASSERT_NE(pman, nullptr);
+    object_free(pman);
     count = 0; // a new array, not the one freed above
     atoms = nullptr;
     ASSERT_EQ(preferences_getatoms("unibrowser_pmanrect", &count, &atoms), KERNEL_ERR_NONE);
