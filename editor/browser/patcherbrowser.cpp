@@ -722,12 +722,25 @@ void open_query(t_patcherbrowser *x, t_symbol *, short, t_atom *)
     unibrowser_open(sym(address.c_str()), sym("file"), 0);
 }
 
+/* The target view is no longer told anything. */
+void forget_target(t_patcherbrowser *x)
+{
+    if (t_object *target = x->targetview) {
+        object_detach_byptr(&x->ob, target);
+        hashtab_chuckkey(s_instances, reinterpret_cast<t_symbol *>(target));
+        x->targetview = nullptr;
+    }
+}
+
 t_kernel_err pane_notify(t_patcherbrowser *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
     t_symbol *name = msg == sym("attr_modified") && data ? static_cast<t_symbol *>(object_method(data, sym("getname")))
                                                          : nullptr;
     t_object *app = sym("vyl")->s_thing;
-    if ((msg == sym("free") && sender == x->targetview) || (sender == app && name == sym("activewindow"))) {
+    if (msg == sym("free") && sender == x->targetview) {
+        forget_target(x); // it goes now; the pane at the next pass
+        patcherbrowser_freelater(&x->ob);
+    } else if (sender == app && name == sym("activewindow")) {
         patcherbrowser_freelater(&x->ob);
     } else if (msg == sym("free") && sender == x->patcher) {
         if (x->owner)
@@ -797,11 +810,9 @@ void pane_free(t_patcherbrowser *x)
     if (x->dblistener)
         object_detach_byptr(&x->ob, x->dblistener);
     if (t_object *target = x->targetview) {
-        object_detach_byptr(&x->ob, target);
-        hashtab_chuckkey(s_instances, reinterpret_cast<t_symbol *>(target));
         object_method(target, sym("unlockunpinnedtoolbar"), arg(1));
         object_method(target, sym("removeclickscreen"));
-        x->targetview = nullptr;
+        forget_target(x);
     }
     if (sym("__patcherbrowser__")->s_thing == &x->ob)
         sym("__patcherbrowser__")->s_thing = nullptr;

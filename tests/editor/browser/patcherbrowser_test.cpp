@@ -452,6 +452,15 @@ TEST_F(PatcherBrowser, APaneGoesAtTheNextPassAfterAClickOutsideADragOrItsTargets
     close_lists();
     patcherview_hideslideouts(&target->ob, 0);
     EXPECT_EQ(patcherbrowser_visiblefortarget(&target->ob), nullptr);
+    // The target view goes first: the pane no longer reaches it.
+    open();
+    close_lists();
+    object_free(&target->ob);
+    EXPECT_EQ(patcherbrowser_visiblefortarget(&target->ob), nullptr);
+    run_queue();
+    target = static_cast<Target *>(object_alloc(target_class()));
+    target->patcher = patcher;
+    target->heard = &heard;
 }
 
 TEST_F(PatcherBrowser, AQueryWithoutTheTabsDictionaryIsToldAndStillSent)
