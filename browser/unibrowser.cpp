@@ -391,13 +391,29 @@ void show_window(t_unibrowser *x)
     }
 }
 
+/* An open window of the kind takes the address instead, unless a new
+   one is asked for; callers do not use what is made. */
+bool shown_in_open_window(t_symbol *address, t_symbol *kind, bool newwindow)
+{
+    t_object *open = newwindow ? nullptr : unibrowser_find(kind);
+    if (!open)
+        return false;
+    if (address && *address->s_name)
+        unibrowser_goto_url(open, address->s_name);
+    object_method(reinterpret_cast<t_unibrowser *>(open)->patcher, sym("front"));
+    return true;
+}
+
 void *unibrowser_new(t_symbol *, long argc, t_atom *argv)
 {
+    t_symbol *address = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
+    t_symbol *kind = known_kind(argc > 1 && atom_gettype(argv + 1) == ATOMTYPE_SYM ? atom_getsym(argv + 1) : nullptr);
+    if (shown_in_open_window(address, kind, argc > 2 && atom_getlong(argv + 2) != 0))
+        return nullptr;
     auto *x = static_cast<t_unibrowser *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    t_symbol *address = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
-    x->kind = known_kind(argc > 1 && atom_gettype(argv + 1) == ATOMTYPE_SYM ? atom_getsym(argv + 1) : nullptr);
+    x->kind = kind;
     x->currenturl = sym("");
     std::copy(info_of(x->kind).rect, info_of(x->kind).rect + 4, x->rect);
     x->patcher = make_patcher(x);
@@ -549,19 +565,12 @@ t_object *unibrowser_webbox(t_object *browser)
 t_object *unibrowser_open(t_symbol *address, t_symbol *kind, long newwindow)
 {
     unibrowser_initclass();
-    t_symbol *k = known_kind(kind);
-    if (t_object *open = newwindow ? nullptr : unibrowser_find(k)) {
-        auto *x = reinterpret_cast<t_unibrowser *>(open);
-        if (address && *address->s_name)
-            unibrowser_goto_url(open, address->s_name);
-        object_method(x->patcher, sym("front"));
-        return open;
-    }
     t_atom args[3];
     atom_setsym(args, address ? address : sym(""));
-    atom_setsym(args + 1, k);
+    atom_setsym(args + 1, known_kind(kind));
     atom_setlong(args + 2, newwindow);
-    return static_cast<t_object *>(object_new_typed(sym("nobox"), sym("unibrowser"), 3, args));
+    t_object *made = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("unibrowser"), 3, args));
+    return made ? made : unibrowser_find(kind);
 }
 
 void vyl_showbrowserwindow(t_symbol *first, t_symbol *selector, long argc, t_atom *argv)
