@@ -22,6 +22,7 @@
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
+#include "vyl/internal/web_box.h"
 #include "vyl/internal/web_engine.h"
 #include "vyl/internal/filekind_icons.h"
 #include "vyl/internal/graphics_hooks.h"
@@ -152,6 +153,9 @@ void fill_interface_slots()
     param_set_window_classes(param_banks_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
+    // The web view box draws through the drawing library, beside the
+    // start-up; it shows its address until pages are drawn into boxes.
+    interface_classes_fill("cweb_initclass", cweb_initclass);
     // The image category lists only pictures the drawing layer reads.
     g_browser_hooks.image_readable = image_readable;
 #if VYL_APP_WINDOWED
