@@ -37,6 +37,7 @@
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/chooser.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
@@ -128,6 +129,8 @@ void fill_interface_slots()
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
+    // The list box is a client of the data views, in every run.
+    interface_classes_fill("chooser_initclass", chooser_initclass);
     // The panel boxes are made with them: the documentation panels build
     // their patchers from them, headless runs keep and save them.
     interface_classes_fill("jdatatest_initclass", [] {
