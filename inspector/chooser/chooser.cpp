@@ -25,7 +25,6 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jstyle.h"
-#include "vyl/internal/textfield.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
@@ -59,11 +58,21 @@ t_symbol *list_column()
     return gensym("list");
 }
 
+/* The box's font, a new one the caller destroys (null when it cannot be
+   made). */
+t_jfont *box_font(Chooser *x)
+{
+    const char face = x->box.b_fontface;
+    t_symbol *name = jbox_get_fontname(&x->box.b_ob);
+    return jfont_create(name ? name->s_name : "", face & 2 ? JGRAPHICS_FONT_SLANT_ITALIC : JGRAPHICS_FONT_SLANT_NORMAL,
+                        face & 1 ? JGRAPHICS_FONT_WEIGHT_BOLD : JGRAPHICS_FONT_WEIGHT_NORMAL,
+                        jbox_get_fontsize(&x->box.b_ob));
+}
+
 /* The box font's line height (0 when the font cannot be made). */
 double line_height(Chooser *x)
 {
-    t_object *field = jbox_get_textfield(&x->box.b_ob);
-    t_jfont *font = field ? textfield_createfont(field) : nullptr;
+    t_jfont *font = box_font(x);
     if (!font)
         return 0;
     double width = 0, height = 0;
@@ -152,8 +161,7 @@ void chooser_paintitem(Chooser *x, t_object *patcherview, t_symbol *, t_rowref r
         measure_margin(x);
     const double margin = double(x->effectivemargin);
     const double preview = x->preview ? preview_paint(x, g, index, h, x->textcolor) : 0;
-    t_object *field = jbox_get_textfield(&x->box.b_ob);
-    t_jfont *font = field ? textfield_createfont(field) : nullptr;
+    t_jfont *font = box_font(x);
     if (!font)
         return;
     t_jtextlayout *layout = jtextlayout_create();

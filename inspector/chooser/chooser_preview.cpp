@@ -219,12 +219,11 @@ void chooserdrag_dropaction(ChooserDrag *)
 {
 }
 
-t_symbol *chooserdrag_getname(ChooserDrag *d)
+void chooserdrag_getname(ChooserDrag *d, t_symbol **name)
 {
     const std::string item = item_at(d->chooser, d->index);
-    if (item.empty())
-        return gensym("");
-    return gensym((d->chooser->prefixpath ? item_fullpath(d->chooser, item) : item).c_str());
+    *name = item.empty() ? gensym("")
+                         : gensym((d->chooser->prefixpath ? item_fullpath(d->chooser, item) : item).c_str());
 }
 
 void *chooserdrag_new()

@@ -107,10 +107,12 @@ TEST_F(ChooserFiles, ARowIsDraggedAsItsFile)
     t_object *drag = jdataview_getrowobject(view(), row(1));
     ASSERT_NE(nullptr, drag);
     EXPECT_NE(gensym(""), object_attr_getsym(drag, gensym("dragrole")));
-    auto *name = static_cast<t_symbol *>(object_method(drag, gensym("getname")));
+    t_symbol *name = nullptr;
+    object_method(drag, gensym("getname"), &name);
+    ASSERT_NE(nullptr, name);
     EXPECT_EQ(folder.root() + "/a.txt", name->s_name);
     send(box, "clear");
-    name = static_cast<t_symbol *>(object_method(drag, gensym("getname")));
+    object_method(drag, gensym("getname"), &name);
     EXPECT_STREQ("", name->s_name) << "the row has no item any more";
     object_free(drag);
 }
