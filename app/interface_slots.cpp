@@ -38,6 +38,10 @@
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/chooser.h"
+#include "vyl/internal/editor_dialogs.h"
+#include "vyl/internal/objects_hooks.h"
+#include "vyl/obex.h"
+#include "vyl/symbol.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
@@ -187,6 +191,12 @@ void fill_interface_slots()
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
+    // The menu bar object edits its script in the editor's box editor.
+    g_objects_hooks.box_editor = [](t_object *object, const char *text, const char *label, char **result) {
+        t_object *box = nullptr;
+        object_obex_lookup(object, gensym("#B"), &box);
+        return box ? jdialog_boxeditorwindow(box, nullptr, text, label, 0, result) : -1L;
+    };
     // The Console window's boxes are the editor's; the message debugger
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;

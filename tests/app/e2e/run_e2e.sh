@@ -567,6 +567,14 @@ chooser_folder)
     expect_lines "files: populate 2
 path: $(realpath "$home")/prefix/a.txt"
     ;;
+menubar_script)
+    # A menu bar box read from its saved script: the messages a script may
+    # not hold are refused, one by one.
+    run --headless --quit-after-load "$(patcher menubar_script)"
+    expect_status 0
+    expect_lines "menubar: menutitle: index must be >= 5 (was 4)
+menubar: item: 6 illegal as item number"
+    ;;
 thispatcher)
     # Replies leave through the forwarding object: window information on
     # the left, the folder of the patcher's file on the right.
