@@ -38,6 +38,7 @@
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/chooser.h"
+#include "vyl/internal/dict_view.h"
 #include "vyl/internal/editor_dialogs.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/obex.h"
@@ -162,6 +163,8 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // So does the dictionary tree box its dictionary, in a tree view.
+    interface_classes_fill("dictionaryview_initclass", dictionaryview_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
     // The browser's result views are the editor's toolkit lists.

@@ -575,6 +575,12 @@ menubar_script)
     expect_lines "menubar: menutitle: index must be >= 5 (was 4)
 menubar: item: 6 illegal as item number"
     ;;
+dict_view_unknown)
+    # The dictionary tree box asked for a dictionary nobody registered.
+    run --headless --quit-after-load "$(patcher dict_view_unknown)"
+    expect_status 0
+    expect_lines "dict.view: no dictionary named nosuch"
+    ;;
 thispatcher)
     # Replies leave through the forwarding object: window information on
     # the left, the folder of the patcher's file on the right.
