@@ -2,10 +2,12 @@
  * The text window object "jed": the document an object or the application
  * shows the user as plain text.  It keeps its text (UTF-8), its title, the
  * file it belongs to, and its dirty, visible and scratch flags, and answers
- * "settext", "gettext", "filename" and closing.  The window, its code
- * editor and find bar are not here yet: the record stands so that its
- * makers ("listfiles", the dictionary editor, the path listing) already
- * hand it their text.
+ * "settext", "gettext", "filename" and closing.  Its owner is asked for
+ * the text's syntax when it is made, may keep it open when it closes
+ * ("okclose") and is told when it goes ("edclose", with its text).  The
+ * window, its code editor and find bar are not here yet: the record stands
+ * so that its makers ("listfiles", the dictionary editor, the path
+ * listing) already hand it their text.
  */
 #include "vyl/internal/jed.h"
 
@@ -36,7 +38,15 @@ struct t_jed {
     char visible;
     char scratch;
     std::string *text;
+    t_symbol *syntax; // what the owner answered to "getsyntax"
 };
+
+/* Sends the owner the message when it understands it. */
+template <typename... Args> void tell_owner(t_jed *x, const char *message, Args... args)
+{
+    if (x->owner && zgetfn(x->owner, gensym(message)))
+        object_method(x->owner, gensym(message), args...);
+}
 
 t_class *s_class = nullptr;
 
@@ -50,11 +60,15 @@ void *jed_make(t_object *owner, long flags)
     x->title = gensym("");
     x->visible = (flags & 1) ? 0 : static_cast<char>(255);
     x->text = new std::string;
+    x->syntax = gensym("");
+    tell_owner(x, "getsyntax", &x->syntax);
     return x;
 }
 
 void jed_free(t_jed *x)
 {
+    char *text = x->text->data();
+    tell_owner(x, "edclose", &text, reinterpret_cast<void *>(static_cast<intptr_t>(x->text->size())), x);
     delete x->text;
 }
 
@@ -106,9 +120,22 @@ t_kernel_err jed_filename(t_jed *x, const char *name, short path)
     return 0;
 }
 
+/* The owner may keep the window open: 4 keeps it, anything else closes.
+   A scratch text closes without a question. */
 void jed_close(t_jed *x)
 {
+    short result = x->scratch ? 3 : 0;
+    tell_owner(x, "okclose", x->text->c_str(), &result);
+    if (result == 4)
+        return;
     object_free(&x->ob);
+}
+
+/* The window comes with the text window; until then the text is marked
+   shown. */
+void jed_openwindow(t_jed *x)
+{
+    x->visible = 1;
 }
 
 void add_char(t_class *c, const char *name, long offset)
@@ -128,6 +155,7 @@ void jed_initclass(void)
     class_addmethod(c, as_method(jed_filename), "filename", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jed_close), "wclose", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jed_close), "close", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jed_openwindow), "openwindow", 0);
     class_addattr(c, attr_offset_new("title", gensym("symbol"), 0, nullptr, nullptr, offsetof(t_jed, title)));
     class_addattr(c, attr_offset_new("filename", gensym("symbol"), 0, nullptr, nullptr, offsetof(t_jed, filename)));
     add_char(c, "dirty", offsetof(t_jed, dirty));
