@@ -2,7 +2,10 @@
 // patcher sends it through "#X" with the errors of each message, the
 // script it saves and reads back, and the choices of its custom bar that
 // come back through the shared receiver.
+#include <cstring>
+
 #include "vyl/binbuf.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/memory.h"
 #include "wiring.h"
 
@@ -145,6 +148,50 @@ TEST_F(Menubar, ChoicesComeBackThroughTheReceiverWhileTheBarIsUp)
     vyl::console::clear();
     send(receiver, "customabout 1");
     EXPECT_TRUE(rows().empty()) << "taken down";
+}
+
+} // namespace
+
+namespace {
+
+using namespace objectstest;
+
+std::string &edited_from()
+{
+    static std::string text;
+    return text;
+}
+
+long fake_editor(t_object *, const char *text, const char *label, char **result)
+{
+    edited_from() = std::string(label) + "|" + text;
+    const char replaced[] = "#X about Edited;\n#X menutitle 5 Fresh;\n#X item 5 1 One;\n#X end;\n";
+    *result = static_cast<char *>(sysmem_newptr(long(sizeof replaced)));
+    std::memcpy(*result, replaced, sizeof replaced);
+    return 0;
+}
+
+TEST_F(Menubar, ADoubleClickEditsTheScriptAsText)
+{
+    t_object *x = box("menubar 5");
+    for (const char *m : {"about Mine", "menutitle 5 Tools", "item 5 1 Run", "end"})
+        send(x, m);
+    g_objects_hooks.box_editor = fake_editor;
+    object_method(x, gensym("dblclick"));
+    g_objects_hooks.box_editor = nullptr;
+    EXPECT_EQ("menubar script|#X about Mine;\n#X closeitem;\n#X menutitle 5 Tools;\n#X item 5 1 Run;\n#X end;\n",
+              edited_from())
+        << "one message a line, without the line that makes the box";
+    t_binbuf *b = binbuf_new();
+    object_method(x, gensym("save"), b);
+    t_handle text = sysmem_newhandle(0);
+    t_ptr_size length = 0;
+    binbuf_totext(b, text, &length);
+    EXPECT_EQ("#N menubar 5 0;\r#X about Edited;\r#X closeitem;\r#X menutitle 5 Fresh;\r#X item 5 1 One;\r#X end;\r",
+              std::string(*text, size_t(length)));
+    sysmem_freehandle(text);
+    object_free(b);
+    EXPECT_EQ(nullptr, gensym("#X")->s_thing);
 }
 
 } // namespace
