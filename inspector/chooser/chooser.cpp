@@ -333,21 +333,16 @@ t_kernel_err set_useselectioncolor(Chooser *x, t_object *, long argc, t_atom *ar
     return KERNEL_ERR_NONE;
 }
 
-void parse(t_class *c, const char *attr, const char *key, const char *type, const char *text)
-{
-    class_attr_addattr_parse(c, attr, key, gensym(type), 0, text);
-}
-
 void describe(t_class *c, const char *attr, const char *label, const char *category, const char *style,
               const char *fallback)
 {
-    parse(c, attr, "label", "symbol", label);
-    parse(c, attr, "category", "symbol", category);
-    parse(c, attr, "save", "long", "1");
+    attr_attribute(c, attr, "label", "symbol", label);
+    attr_attribute(c, attr, "category", "symbol", category);
+    attr_attribute(c, attr, "save", "long", "1");
     if (style)
-        parse(c, attr, "style", "symbol", style);
+        attr_attribute(c, attr, "style", "symbol", style);
     if (fallback)
-        parse(c, attr, "default", "atom", fallback);
+        attr_attribute(c, attr, "default", "atom", fallback);
 }
 
 void add_colours(t_class *c)
@@ -371,9 +366,9 @@ void add_colours(t_class *c)
         class_addattr(c, attr_offset_array_new(k.name, gensym("float64"), 4, 0, nullptr,
                                                as_method(jgraphics_attr_setrgba), 0, long(k.offset)));
         describe(c, k.name, k.label, "Color", "rgba", k.fallback);
-        parse(c, k.name, "paint", "long", "1");
+        attr_attribute(c, k.name, "paint", "long", "1");
         if (k.preview)
-            parse(c, k.name, "preview", "symbol", k.preview);
+            attr_attribute(c, k.name, "preview", "symbol", k.preview);
         class_attr_setstyle(c, k.name);
         if (k.stylemap)
             class_attr_stylemap(c, k.name, k.stylemap);
@@ -386,7 +381,7 @@ void add_appearance(t_class *c)
     class_addattr(c, attr_offset_new("useselectioncolor", gensym("char"), 0, nullptr,
                                      as_method(set_useselectioncolor), offsetof(Chooser, useselectioncolor)));
     describe(c, "useselectioncolor", "Use Custom Selection Color", "Color", "onoff", "0");
-    parse(c, "useselectioncolor", "paint", "long", "1");
+    attr_attribute(c, "useselectioncolor", "paint", "long", "1");
     class_addattr(c, attr_offset_new("margin", gensym("long"), 0, nullptr, as_method(set_margin),
                                      offsetof(Chooser, margin)));
     describe(c, "margin", "Text Margin", "Appearance", nullptr, "0");
@@ -398,7 +393,7 @@ void add_appearance(t_class *c)
     describe(c, "headerlabel", "Header Label", "Appearance", "text_onesymbol", nullptr);
     class_addattr(c, attr_offset_new("preview", gensym("char"), 0, nullptr, nullptr, offsetof(Chooser, preview)));
     describe(c, "preview", "Show Preview", "Appearance", "onoff", "0");
-    parse(c, "preview", "paint", "long", "1");
+    attr_attribute(c, "preview", "paint", "long", "1");
     class_addattr(c, attr_offset_new("enabledrag", gensym("char"), 0, nullptr, as_method(set_enabledrag),
                                      offsetof(Chooser, enabledrag)));
     describe(c, "enabledrag", "Enable Drag", "Behavior", "onoff", "1");
@@ -408,7 +403,7 @@ void add_appearance(t_class *c)
     class_addattr(c, attr_offset_new("multiselect", gensym("char"), 0, nullptr, as_method(set_multiselect),
                                      offsetof(Chooser, multiselect)));
     describe(c, "multiselect", "Multiple Selection", "Behavior", "onoff", "0");
-    parse(c, "patching_rect", "default", "atom", "0. 0. 100. 100.");
+    attr_attribute(c, "patching_rect", "default", "atom", "0. 0. 100. 100.");
 }
 
 void add_client_messages(t_class *c)
@@ -496,6 +491,11 @@ void chooser_free(Chooser *x)
 }
 
 } // namespace
+
+void attr_attribute(t_class *c, const char *attr, const char *key, const char *type, const char *text)
+{
+    class_attr_addattr_parse(c, attr, key, gensym(type), 0, text);
+}
 
 std::string item_at(Chooser *x, long index)
 {

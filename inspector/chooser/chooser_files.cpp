@@ -423,20 +423,15 @@ t_kernel_err set_filtertext(Chooser *x, t_object *, long argc, t_atom *argv)
     return KERNEL_ERR_NONE;
 }
 
-void parse(t_class *c, const char *attr, const char *key, const char *type, const char *text)
-{
-    class_attr_addattr_parse(c, attr, key, gensym(type), 0, text);
-}
-
 void file_attribute(t_class *c, t_object *attr, const char *label, const char *style)
 {
     class_addattr(c, attr);
     auto *name = static_cast<t_symbol *>(object_method(attr, gensym("getname")));
-    parse(c, name->s_name, "label", "symbol", label);
-    parse(c, name->s_name, "category", "symbol", "Files");
-    parse(c, name->s_name, "save", "long", "1");
+    attr_attribute(c, name->s_name, "label", "symbol", label);
+    attr_attribute(c, name->s_name, "category", "symbol", "Files");
+    attr_attribute(c, name->s_name, "save", "long", "1");
     if (style)
-        parse(c, name->s_name, "style", "symbol", style);
+        attr_attribute(c, name->s_name, "style", "symbol", style);
 }
 
 } // namespace
@@ -474,7 +469,7 @@ void add_file_attributes(t_class *c)
                    attr_offset_new("prefix_mode", gensym("long"), 0, nullptr, as_method(set_prefix_mode),
                                    offsetof(Chooser, prefix_mode)),
                    "Prefix Mode", "enumindex");
-    parse(c, "prefix_mode", "enumvals", "atom", "Concatenate Prepend Ignore");
+    attr_attribute(c, "prefix_mode", "enumvals", "atom", "Concatenate Prepend Ignore");
     file_attribute(c,
                    attr_offset_new("prefix", gensym("symbol"), 0, nullptr, as_method(set_prefix),
                                    offsetof(Chooser, prefix)),

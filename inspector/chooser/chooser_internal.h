@@ -85,6 +85,9 @@ void chooser_output(Chooser *x, long index, long dbl);
 /* The full path name of the item inside the prefix folder. */
 std::string item_fullpath(Chooser *x, const std::string &item);
 
+/* An attribute attribute of the class's attribute, from text. */
+void attr_attribute(t_class *c, const char *attr, const char *key, const char *type, const char *text);
+
 // Files (chooser_files.cpp).
 void add_file_attributes(t_class *c);
 long chooser_dopopulate(Chooser *x, bool output);

@@ -225,7 +225,7 @@ void add_item_messages(t_class *c)
     class_addattr(c, attribute_new("items", gensym("atom"), 0, as_method(get_items), as_method(set_items)));
     for (auto [key, type, value] : {std::tuple{"label", "symbol", "Items"}, {"category", "symbol", "Items"},
                                     {"style", "symbol", "text_large"}, {"basic", "long", "1"}, {"save", "long", "1"}})
-        class_attr_addattr_parse(c, "items", key, gensym(type), 0, value);
+        attr_attribute(c, "items", key, type, value);
 }
 
 } // namespace vyl::inspector::chooser

@@ -12,6 +12,7 @@
 
 #include "fake_windows.h"
 #include "menu_bar_model.h"
+#include "shipped_interface.h"
 #include "toolkit_application.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/jcommand.h"
@@ -68,16 +69,12 @@ protected:
     {
         ToolkitApplication::SetUp();
         jwind_initclass();
-        static bool read = false;
-        if (!read) {
-            read = true;
-            jmenu_init();
-            t_pathid path = 0;
-            char rest[MAX_PATH_CHARS];
-            ASSERT_EQ(path_frompathname(VYL_SOURCE_DIR "/interfaces", &path, rest), 0);
-            ASSERT_EQ(jmenu_interface_fromfile("vylinterface.json", path), 0);
+        read_shipped_interface_once();
+        static const bool classes = [] {
             internals_initclass();
-        }
+            return true;
+        }();
+        (void)classes;
         jmenu_startup();
         TestOwner *o = editorsupport::test_owner_new();
         const double r[] = {100, 100, 300, 200};
