@@ -145,14 +145,25 @@ void dvwindow_dblclick(DvWindow *x)
         object_method(x->patcher, gensym("front"));
 }
 
+/* The view's rectangle when it changes: the next test window opens
+   there. */
+void remember_place(DvWindow *x)
+{
+    t_rect r{};
+    if (x->view && patcherview_get_rect(x->view, &r) == KERNEL_ERR_NONE && r.width > 0)
+        s_rect = r;
+}
+
 t_atom_long dvwindow_notify(DvWindow *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
-    if (msg == gensym("free") && sender == x->patcher) {
-        x->patcher = x->view = x->box = nullptr;
+    if (msg == gensym("free") && sender && (sender == x->view || sender == x->patcher)) {
+        if (sender == x->patcher)
+            x->patcher = x->box = nullptr;
+        x->view = nullptr;
     } else if (msg == gensym("attr_modified") && sender && sender == x->view) {
         auto *name = static_cast<t_symbol *>(object_method(data, gensym("getname")));
         if (name == gensym("rect")) {
-            patcherview_get_rect(x->view, &s_rect);
+            remember_place(x);
             resize_box(x);
         }
     }
