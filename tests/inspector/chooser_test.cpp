@@ -175,9 +175,9 @@ TEST_F(Chooser, ASecondClickOnTheSelectedRowCountsAfterTheDoubleClickInterval)
     t_object *box = chooser("@selectedclick 1");
     send(box, "append a");
     rows(box);
+    const auto clicked = std::chrono::steady_clock::now(); // before the report it counts from
     jdataview_selectedrow(view(), row(1));
     EXPECT_EQ((Lines{"1: a", "0: int 0"}), outputs());
-    const auto clicked = std::chrono::steady_clock::now();
     jdataview_cellclick(view(), gensym("list"), row(1), 5, 5);
     EXPECT_EQ(Lines{}, outputs()) << "within the interval it may be a double click";
     Lines heard;
