@@ -126,7 +126,6 @@ void *dict_view_new(t_symbol *, long argc, t_atom *argv)
     if (!x)
         return nullptr;
     jbox_new(&x->box, 0x43, argc, argv);
-    x->box.b_firstin = &x->box.b_ob;
     x->views = new std::map<t_object *, DictionaryViewComponent *>;
     x->name = gensym("");
     x->lock = new std::mutex;

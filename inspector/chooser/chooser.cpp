@@ -465,9 +465,8 @@ void *chooser_new(t_symbol *, long argc, t_atom *argv)
     x->previewed = -1;
     x->view = make_view(x);
     jbox_new(&x->box, 327, argc, argv);
-    x->box.b_firstin = &x->box.b_ob;
-    for (int i = 5; i >= 0; i--)
-        x->outlets[i] = outlet_new(x, nullptr);
+    for (int i = 0; i < 6; i++)
+        x->outlets[i] = outlet_append(&x->box.b_ob, nullptr, nullptr);
     preview_init(x);
     if (t_object *patcher = jbox_get_patcher(&x->box.b_ob))
         jpatcher_addboxlistener(patcher, &x->box.b_ob);
