@@ -194,9 +194,9 @@ void restore_bar(Menubar *x)
         object_free(x->bar);
         x->bar = nullptr;
     }
-    sysmenu_restorebar(s_saved_bar);
+    sysmenu_restorebar(s_saved_bar); // shown again as it was
     s_saved_bar = nullptr;
-    refresh_bar();
+    sysmenu_update();
 }
 
 void chosen(Menubar *x, t_symbol *what, long argc, t_atom *argv)

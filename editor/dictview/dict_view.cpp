@@ -55,9 +55,12 @@ bool show(DictView *x, t_symbol *name)
         x->dictionary = found;
         x->name = name;
     }
+    if (before && before != found)
+        object_detach_byptr(x, before);
     if (before)
         dictobj_release(before);
-    object_attach_byptr_register(x, found, gensym("box"));
+    if (before != found)
+        object_attach_byptr_register(x, found, gensym("box"));
     qelem_set(x->qelem);
     return true;
 }
