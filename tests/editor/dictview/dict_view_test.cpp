@@ -132,7 +132,9 @@ TEST_F(DictView, AListHoldingObjectsIsABranchOfItsPositions)
     atom_setobj(atoms + 3, linklist_new());
     atom_setlong(atoms + 4, 5);
     dictionary_deleteentry(d, gensym("e"));
-    dictionary_appendatomarray(d, gensym("e"), reinterpret_cast<t_object *>(atomarray_new(5, atoms)));
+    t_atomarray *e = atomarray_new(5, atoms);
+    atomarray_flags(e, ATOMARRAY_FLAG_FREECHILDREN); // as a read dictionary's lists own their objects
+    dictionary_appendatomarray(d, gensym("e"), reinterpret_cast<t_object *>(e));
     send("dictionary dvmixed");
     const Lines shown = rows();
     ASSERT_FALSE(shown.empty());
