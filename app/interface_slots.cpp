@@ -34,8 +34,11 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/param_windows.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jsoundfile.h"
+#include "vyl/internal/jaudiowrapper.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/chooser.h"
 #include "vyl/internal/dict_view.h"
@@ -49,6 +52,7 @@
 #include "vyl/internal/rectbar.h"
 #include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/audio_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -146,10 +150,13 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    interface_classes_fill("jaudiowrapper_initclass", jaudiowrapper_initclass);
     // The snapshots window and the toolbar's snapshot menu lie with the
     // inspector, above the patchers whose snapshots they show.
     interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
     interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
+    // The hub's windows lie with the inspector, above the parameters.
+    param_set_window_classes(param_banks_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
@@ -205,6 +212,11 @@ void fill_interface_slots()
     g_console_hooks.window_classes = editor_console_initclasses;
     g_console_hooks.show_window = vylwindowcontroller_showstandalone;
     g_console_hooks.window_rect = vylwindowcontroller_getstandalonerect;
+    // The capture warning is a banner of the Console window's patcher.
+    g_audio_hooks.show_console_patcher = [] {
+        vylwindowcontroller_showstandalone();
+        return vylwindowcontroller_getstandalonepatcher();
+    };
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     g_appshell_hooks.export_image = patcherview_doexportimage;
