@@ -78,7 +78,14 @@ protected:
         typedmess(jbox_get_object(box), atom_getsym(argv), short(argc - 1), argv + 1);
         sysmem_freeptr(argv);
     }
-    static void run_queue() { sched_dequeue(); }
+    // The main thread's pass: the queue, and what the toolkit's loop hands
+    // it (the first pass of a program may find the queue's trigger there).
+    static void run_queue()
+    {
+        sched_dequeue();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        sched_dequeue();
+    }
     // Every visible row, indented two blanks a level: "key: value" or a
     // branch's label.
     Lines rows()
