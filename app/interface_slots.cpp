@@ -42,6 +42,12 @@
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jaudiowrapper.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/chooser.h"
+#include "vyl/internal/dict_view.h"
+#include "vyl/internal/editor_dialogs.h"
+#include "vyl/internal/objects_hooks.h"
+#include "vyl/obex.h"
+#include "vyl/symbol.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
@@ -134,6 +140,8 @@ void fill_interface_slots()
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
+    // The list box is a client of the data views, in every run.
+    interface_classes_fill("chooser_initclass", chooser_initclass);
     // The panel boxes are made with them: the documentation panels build
     // their patchers from them, headless runs keep and save them.
     interface_classes_fill("jdatatest_initclass", [] {
@@ -167,6 +175,8 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // So does the dictionary tree box its dictionary, in a tree view.
+    interface_classes_fill("dictionaryview_initclass", dictionaryview_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
     // The browser's result views are the editor's toolkit lists.
@@ -198,6 +208,12 @@ void fill_interface_slots()
     editor_install_text_drawing();
     // Text windows get their frame, and the code box its class.
     code_editing_install();
+    // The menu bar object edits its script in the editor's box editor.
+    g_objects_hooks.box_editor = [](t_object *object, const char *text, const char *label, char **result) {
+        t_object *box = nullptr;
+        object_obex_lookup(object, gensym("#B"), &box);
+        return box ? jdialog_boxeditorwindow(box, nullptr, text, label, 0, result) : -1L;
+    };
     // The Console window's boxes are the editor's; the message debugger
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;

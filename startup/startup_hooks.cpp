@@ -278,6 +278,7 @@ void write_fileusage(void *list, long argc, t_atom *argv)
 void install_data_hooks()
 {
     g_data_hooks.table_fromhandle = tabfromhandle;
+    g_data_hooks.advise_explain = wind_advise_explain;
     fileusage_setwriter(write_fileusage);
 }
 
