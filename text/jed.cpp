@@ -333,11 +333,18 @@ void jed_close(t_jed *x)
     object_free(&x->ob);
 }
 
+/* Without a window the owner is still asked first, as the window's close
+   asks it: 4 keeps the text open. */
 void jed_wclose(t_jed *x)
 {
-    if (x->wind)
+    if (x->wind) {
         object_method(x->wind, gensym("close"));
-    else
+        return;
+    }
+    char prompt[256] = "";
+    short answer = 0;
+    jed_okclose(x, prompt, &answer);
+    if (answer != 4)
         jed_close(x);
 }
 

@@ -235,6 +235,8 @@ void jed_normalize(t_jed *x)
     }
 }
 
+} // namespace
+
 /* Close permission: a scratch editor closes without asking; an owner may
    change the answer and the prompt. */
 void jed_okclose(t_jed *x, char *prompt, short *answer)
@@ -249,6 +251,8 @@ void jed_okclose(t_jed *x, char *prompt, short *answer)
         g_jed_hooks.clear_nosave_advice();
     object_method(x->owner, gensym("okclose"), prompt, answer);
 }
+
+namespace {
 
 void jed_fontinfochanged(t_jed *x)
 {

@@ -45,6 +45,9 @@ void jed_replace_text(t_jed *x, const char *utf8);
 /* Decides the syntax and rebuilds the editor when it changed. */
 void jed_checksyntax(t_jed *x);
 t_symbol *jed_getsyntax(t_jed *x);
+/* Whether the text may close: 3 without a question (a scratch text), 4
+   kept open, as the owner answers. */
+void jed_okclose(t_jed *x, char *prompt, short *answer);
 void jed_applyfont(t_jed *x);
 
 /* Window places. */

@@ -139,6 +139,7 @@
 #include "vyl/jmouse.h"
 #include "vyl/multitouch.h"
 #include "vyl/patcherview.h"
+#include "vyl/patcherbrowser.h"
 #include "vyl/jgeometry.h"
 #include "vyl/jgraphics.h"
 #include "vyl/jgraphics_color.h"
