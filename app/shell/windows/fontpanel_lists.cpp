@@ -1,14 +1,13 @@
 /*
- * The font panel object and its lists of recent and favourite fonts
- * (vyl/internal/fontpanel.h).
+ * The font panel's lists of recently used and favourite fonts: dictionaries
+ * whose keys are font names, oldest first, kept in "recentfonts.vylfonts"
+ * and "favoritefonts.vylfonts" in the settings folder.
  */
+#include "fontpanel_record.h"
 #include "vyl/internal/fontpanel.h"
 
-#include "vyl/class.h"
-#include "vyl/dictionary.h"
-#include "vyl/internal/types.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/preferences.h"
 #include "vyl/symbol.h"
 
 #if VYL_APPSHELL_FONTS
@@ -17,18 +16,13 @@
 
 namespace {
 
-t_object *s_panel = nullptr;
-t_dictionary *s_recent = nullptr;
-t_dictionary *s_favourites = nullptr;
+constexpr long kMaxRecent = 20;
+const char *const kRecentFile = "recentfonts.vylfonts";
+const char *const kFavoritesFile = "favoritefonts.vylfonts";
 
-/* The targets wait for the panel's window. */
-void fontpanel_set(t_object *, long, t_atom *, t_object *)
+t_symbol *empty()
 {
-}
-
-void fontpanel_show(t_object *x)
-{
-    object_post(x, "not available yet");
+    return gensym("");
 }
 
 /* Without the graphics library no font is known to be fixed-width. */
@@ -41,48 +35,123 @@ bool fixed_width([[maybe_unused]] t_symbol *name)
 #endif
 }
 
+/* The dictionary's keys in the order they were added. */
+std::vector<t_symbol *> keys_of(t_dictionary *d)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    std::vector<t_symbol *> names;
+    if (d && dictionary_getkeys_ordered(d, &count, &keys) == KERNEL_ERR_NONE && keys) {
+        names.assign(keys, keys + count);
+        dictionary_freekeys(d, count, keys);
+    }
+    return names;
+}
+
+void drop_oldest_beyond(t_dictionary *d, long limit)
+{
+    const std::vector<t_symbol *> keys = keys_of(d);
+    for (size_t i = 0; i + limit < keys.size(); ++i)
+        dictionary_deleteentry(d, keys[i]);
+}
+
+/* A list read from the settings folder: every key but the empty one, with
+   an empty value whatever the file held; an unreadable file gives none. */
+t_dictionary *read_list(const char *file, short folder, long limit)
+{
+    t_dictionary *list = dictionary_new();
+    t_dictionary *read = nullptr;
+    if (folder && dictionary_read(file, folder, &read) == KERNEL_ERR_NONE && read) {
+        for (t_symbol *key : keys_of(read))
+            if (key && key != empty())
+                dictionary_appendsym(list, key, empty());
+        object_free(read);
+    }
+    if (limit)
+        drop_oldest_beyond(list, limit);
+    return list;
+}
+
+short settings_folder()
+{
+    short folder = 0;
+    return preferences_path("", 1, &folder) == 0 ? folder : 0;
+}
+
 } // namespace
 
-t_object *fontpanel_getinstance(void)
+namespace vyl::appshell {
+
+void fontpanel_readlists(t_fontpanel *x)
 {
-    if (s_panel)
-        return s_panel;
-    t_class *c = class_new("fontpanel", nullptr, nullptr, sizeof(t_object), nullptr, 0, 0);
-    class_addmethod(c, as_method(fontpanel_set), "set", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(fontpanel_show), "show", 0);
-    class_register(gensym("nobox"), c);
-    s_panel = static_cast<t_object *>(object_alloc(c));
-    return s_panel;
+    const short folder = settings_folder();
+    x->recent = read_list(kRecentFile, folder, kMaxRecent);
+    x->favorites = read_list(kFavoritesFile, folder, 0);
+}
+
+} // namespace vyl::appshell
+
+void fontpanel_addrecent(t_symbol *name)
+{
+    t_fontpanel *x = vyl::appshell::fontpanel_record();
+    if (!name || name == empty())
+        return;
+    if (!dictionary_hasentry(x->recent, name)) {
+        // A run of updates for one target list keeps only the last font shown.
+        const std::vector<t_symbol *> keys = keys_of(x->recent);
+        if (!x->newselection && !keys.empty())
+            dictionary_deleteentry(x->recent, keys.back());
+        dictionary_appendsym(x->recent, name, empty());
+        x->newselection = 0;
+    }
+    drop_oldest_beyond(x->recent, kMaxRecent);
 }
 
 t_dictionary *fontpanel_getrecent(long fixedwidthonly)
 {
-    if (!s_recent)
-        s_recent = dictionary_new();
+    t_fontpanel *x = vyl::appshell::fontpanel_record();
     if (!fixedwidthonly)
-        return s_recent;
-    t_dictionary *fixed = dictionary_new();
-    long count = 0;
-    t_symbol **keys = nullptr;
-    dictionary_getkeys(s_recent, &count, &keys);
-    for (long i = 0; i < count; ++i)
-        if (fixed_width(keys[i]))
-            dictionary_appendlong(fixed, keys[i], 1);
-    if (keys)
-        dictionary_freekeys(s_recent, count, keys);
-    return fixed;
+        return x->recent;
+    if (x->recentfixed)
+        object_free(x->recentfixed);
+    x->recentfixed = dictionary_clone(x->recent);
+    for (t_symbol *key : keys_of(x->recentfixed))
+        if (!fixed_width(key))
+            dictionary_deleteentry(x->recentfixed, key);
+    return x->recentfixed;
 }
 
 t_dictionary *fontpanel_getfavorites(void)
 {
-    if (!s_favourites)
-        s_favourites = dictionary_new();
-    return s_favourites;
+    return vyl::appshell::fontpanel_record()->favorites;
 }
 
 void fontpanel_addfavorite(t_symbol *name)
 {
-    if (!name || name == gensym("") || dictionary_hasentry(fontpanel_getfavorites(), name))
+    if (!name || name == empty() || dictionary_hasentry(fontpanel_getfavorites(), name))
         return;
-    dictionary_appendlong(fontpanel_getfavorites(), name, 1);
+    dictionary_appendsym(fontpanel_getfavorites(), name, empty());
+}
+
+t_symbol *fontpanel_enforce_fixedwidth(t_symbol *name)
+{
+#if VYL_APPSHELL_FONTS
+    if (name && fixed_width(name))
+        return name;
+    return gensym(jfont_get_default_fixedwidth_name());
+#else
+    return name;
+#endif
+}
+
+void fontpanel_shutdown(void)
+{
+    t_fontpanel *x = vyl::appshell::fontpanel_existing();
+    const short folder = x ? settings_folder() : 0;
+    if (!folder)
+        return;
+    if (x->recent)
+        dictionary_write(x->recent, kRecentFile, folder);
+    if (x->favorites)
+        dictionary_write(x->favorites, kFavoritesFile, folder);
 }
