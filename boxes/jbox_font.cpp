@@ -3,7 +3,7 @@
  * change (the text is measured before and fitted after, so the box keeps
  * its number of lines and the proportion of text to box), the size of
  * documents of the older format, the old "bfont" message and the text
- * justification; the font of a box as a drawing font.
+ * justification; the weight and slant of its face.
  */
 #include <algorithm>
 
@@ -18,7 +18,6 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/jgraphics_font.h"
 #include "vyl/jgraphics_util.h"
 #include "vyl/jstyle.h"
 #include "vyl/obex.h"
@@ -199,13 +198,4 @@ t_jgraphics_font_slant jbox_get_font_slant(t_object *box)
     t_jgraphics_font_slant slant;
     jbox_fontface_to_weight_slant(box, nullptr, &slant);
     return slant;
-}
-
-t_jfont *jbox_createfont(t_object *box)
-{
-    if (!box)
-        return nullptr;
-    t_symbol *name = jbox_get_fontname(box);
-    return jfont_create(name ? name->s_name : "", jbox_get_font_slant(box), jbox_get_font_weight(box),
-                        jbox_get_fontsize(box));
 }

@@ -10,10 +10,6 @@
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 
-#if VYL_APPSHELL_FONTS
-#include "vyl/internal/jgraphics_util.h"
-#endif
-
 namespace {
 
 constexpr long kMaxRecent = 20;
@@ -25,28 +21,7 @@ t_symbol *empty()
     return gensym("");
 }
 
-/* Without the graphics library no font is known to be fixed-width. */
-bool fixed_width([[maybe_unused]] t_symbol *name)
-{
-#if VYL_APPSHELL_FONTS
-    return jfont_isfixedwidth(name->s_name) != 0;
-#else
-    return false;
-#endif
-}
-
-/* The dictionary's keys in the order they were added. */
-std::vector<t_symbol *> keys_of(t_dictionary *d)
-{
-    long count = 0;
-    t_symbol **keys = nullptr;
-    std::vector<t_symbol *> names;
-    if (d && dictionary_getkeys_ordered(d, &count, &keys) == KERNEL_ERR_NONE && keys) {
-        names.assign(keys, keys + count);
-        dictionary_freekeys(d, count, keys);
-    }
-    return names;
-}
+using vyl::appshell::keys_of;
 
 void drop_oldest_beyond(t_dictionary *d, long limit)
 {
@@ -82,6 +57,18 @@ short settings_folder()
 
 namespace vyl::appshell {
 
+std::vector<t_symbol *> keys_of(t_dictionary *d)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    std::vector<t_symbol *> names;
+    if (d && dictionary_getkeys_ordered(d, &count, &keys) == KERNEL_ERR_NONE && keys) {
+        names.assign(keys, keys + count);
+        dictionary_freekeys(d, count, keys);
+    }
+    return names;
+}
+
 void fontpanel_readlists(t_fontpanel *x)
 {
     const short folder = settings_folder();
@@ -107,20 +94,6 @@ void fontpanel_addrecent(t_symbol *name)
     drop_oldest_beyond(x->recent, kMaxRecent);
 }
 
-t_dictionary *fontpanel_getrecent(long fixedwidthonly)
-{
-    t_fontpanel *x = vyl::appshell::fontpanel_record();
-    if (!fixedwidthonly)
-        return x->recent;
-    if (x->recentfixed)
-        object_free(x->recentfixed);
-    x->recentfixed = dictionary_clone(x->recent);
-    for (t_symbol *key : keys_of(x->recentfixed))
-        if (!fixed_width(key))
-            dictionary_deleteentry(x->recentfixed, key);
-    return x->recentfixed;
-}
-
 t_dictionary *fontpanel_getfavorites(void)
 {
     return vyl::appshell::fontpanel_record()->favorites;
@@ -131,17 +104,6 @@ void fontpanel_addfavorite(t_symbol *name)
     if (!name || name == empty() || dictionary_hasentry(fontpanel_getfavorites(), name))
         return;
     dictionary_appendsym(fontpanel_getfavorites(), name, empty());
-}
-
-t_symbol *fontpanel_enforce_fixedwidth(t_symbol *name)
-{
-#if VYL_APPSHELL_FONTS
-    if (name && fixed_width(name))
-        return name;
-    return gensym(jfont_get_default_fixedwidth_name());
-#else
-    return name;
-#endif
 }
 
 void fontpanel_shutdown(void)

@@ -29,6 +29,8 @@ namespace vyl::appshell {
 t_fontpanel *fontpanel_record();
 /* The panel object when it was made, else null. */
 t_fontpanel *fontpanel_existing();
+/* The dictionary's keys in the order they were added. */
+std::vector<t_symbol *> keys_of(t_dictionary *d);
 /* Reads the two lists from the settings folder into a new panel object. */
 void fontpanel_readlists(t_fontpanel *x);
 
