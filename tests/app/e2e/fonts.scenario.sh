@@ -1,16 +1,16 @@
 # The Fonts panel for three selected comments of an unlocked patcher (two
-# "Lato" 12, one "DejaVu Sans" 12), opened from View > Show Fonts in a
-# window "Fonts": typing "dejavu s" in its family list picks DejaVu Sans,
-# which the two Lato comments take in one edit (one Ctrl+Z gives both
-# back).  Run
+# "Liberation Serif" 12, one "Lato" 12), opened from View > Show Fonts in
+# a window "Fonts": typing "l" in its family list picks the first family
+# beginning with it, Lato, which the two other comments take in one edit
+# (one Ctrl+Z gives both back).  Run
 # by run_gui.sh, with its steps.
 cat >"$home/threefonts.vylpat" <<'PATCHER'
 {"patcher": {"fileversion": 1, "rect": [40, 40, 640, 480], "boxes": [
- {"box": {"id": "obj-1", "vylclass": "comment", "text": "one", "fontname": "Lato", "fontsize": 12.0,
+ {"box": {"id": "obj-1", "vylclass": "comment", "text": "one", "fontname": "Liberation Serif", "fontsize": 12.0,
           "numinlets": 1, "numoutlets": 0, "patching_rect": [20.0, 20.0, 100.0, 20.0]}},
- {"box": {"id": "obj-2", "vylclass": "comment", "text": "two", "fontname": "Lato", "fontsize": 12.0,
+ {"box": {"id": "obj-2", "vylclass": "comment", "text": "two", "fontname": "Liberation Serif", "fontsize": 12.0,
           "numinlets": 1, "numoutlets": 0, "patching_rect": [20.0, 60.0, 100.0, 20.0]}},
- {"box": {"id": "obj-3", "vylclass": "comment", "text": "three", "fontname": "DejaVu Sans", "fontsize": 12.0,
+ {"box": {"id": "obj-3", "vylclass": "comment", "text": "three", "fontname": "Lato", "fontsize": 12.0,
           "numinlets": 1, "numoutlets": 0, "patching_rect": [20.0, 100.0, 100.0, 20.0]}}], "lines": []}}
 PATCHER
 
@@ -43,8 +43,9 @@ click "$window" 156 143
 panel=$(window_named Fonts)
 # The panel's family list has the keyboard once its window is active.
 focus "$panel"
-xdotool type --delay 50 "dejavu s" # one prefix: typed within a second
-saved_fonts_become "DejaVu Sans / DejaVu Sans / DejaVu Sans" || fail "typing in the family list did not give the comments DejaVu Sans"
+xdotool key l
+saved_fonts_become "Lato / Lato / Lato" || fail "typing l in the family list did not give the comments Lato"
 keys "$window" ctrl+z
-saved_fonts_become "Lato / Lato / DejaVu Sans" || fail "one Ctrl+Z did not give both Lato comments back"
+saved_fonts_become "Liberation Serif / Liberation Serif / Lato" ||
+    fail "one Ctrl+Z did not give both Liberation Serif comments back"
 stop
