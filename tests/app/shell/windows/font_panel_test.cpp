@@ -136,6 +136,7 @@ protected:
         g_appshell_hooks.fontpanel_show = nullptr;
         g_appshell_hooks.fontpanel_isvisible = nullptr;
         g_appshell_hooks.fontpanel_setselection = nullptr;
+        jgraphics_cleanup(); // what fontconfig keeps for the fixed-width tests, as the application's quitting does
         home.reset();
     }
     void SetUp() override
