@@ -125,6 +125,7 @@
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/asyncfile.h"
+#include "vyl/internal/remote.h"
 
 namespace {
 
@@ -559,6 +560,7 @@ void fill_interface_slots()
         {"objectsearch_initclass", objectsearch_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"jipcwrapper_initclass", jipcwrapper_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);
