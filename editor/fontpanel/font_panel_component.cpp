@@ -253,8 +253,9 @@ FontPanelComponent::FontPanelComponent()
         }));
     typefaceModel = std::make_unique<StringArrayListBoxModel>(typefaceList, juce::StringArray(), panelFont,
                                                               StringArrayListBoxModel::NullTranslator);
-    sizeModel = std::make_unique<StringArrayListBoxModel>(sizeList, juce::StringArray(kSizes), panelFont,
-                                                          StringArrayListBoxModel::NullTranslator);
+    sizeModel = std::make_unique<StringArrayListBoxModel>(
+        sizeList, juce::StringArray(kSizes, juce::numElementsInArray(kSizes)), panelFont,
+        StringArrayListBoxModel::NullTranslator);
     for (auto *model : {familyModel.get(), typefaceModel.get(), sizeModel.get()})
         model->addListener(this);
     for (auto *title : {&familyTitle, &typefaceTitle, &sizeTitle})
