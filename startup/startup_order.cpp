@@ -22,6 +22,7 @@
 
 #include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/avauthchecker.h"
 #include "vyl/internal/boxcolor.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/nametab.h"
@@ -47,6 +48,7 @@
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/snapshotlist.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/vylcache.h"
 #include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jsonreader.h"
@@ -491,6 +493,7 @@ void finish_normal_start(bool whole)
     if (whole)
         vyldb_new();
     vylupdatechecker_init();
+    avauthchecker_init();
     eventreporter_init();
     if (whole)
         log_preferred_language();
@@ -590,6 +593,11 @@ void free_refpages(bool)
     object_refpage_free();
 }
 
+void close_browser_communicator(bool)
+{
+    unibrowser_communicator_shutdown();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -603,6 +611,7 @@ void log_quit(bool)
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
     {"object_refpage_free", free_refpages},
+    {"unibrowser_communicator_shutdown", close_browser_communicator},
     {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},
