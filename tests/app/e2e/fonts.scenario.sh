@@ -37,9 +37,9 @@ saved_fonts_become() {
 open_in_front "$home/threefonts.vylpat" threefonts
 click "$window" 400 400
 keys "$window" ctrl+e ctrl+a
-# View > Show Fonts (the fifth item of the View menu).
+# View > Show Fonts, below the browser and zoom items.
 click "$window" 127 12
-click "$window" 156 143
+click "$window" 156 285
 panel=$(window_named Fonts)
 # The panel's family list has the keyboard once its window is active.
 focus "$panel"
