@@ -11,6 +11,7 @@
 #include "vyl/internal/code_editing.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
+#include "vyl/internal/jucefontpanel.h"
 #include "vyl/internal/markup_box.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
@@ -227,6 +228,7 @@ void fill_interface_slots()
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     g_appshell_hooks.export_image = patcherview_doexportimage;
+    jucefontpanel_install(); // the font panel object shows the Fonts panel
     g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
         open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);
     };

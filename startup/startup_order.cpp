@@ -50,6 +50,7 @@
 #include "vyl/internal/snapshotlist.h"
 #include "vyl/internal/unibrowser.h"
 #include "vyl/vylcache.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/loader.h"
@@ -537,10 +538,11 @@ void shut_object_system(bool)
 }
 
 /* Preferences and settings saved and freed: the typed-text history, the
-   dialog folders, the recent files, the colour swatches. */
+   dialog folders, the recent files, the colour swatches, the font lists. */
 void save_settings(bool)
 {
     preferences_shutdown();
+    fontpanel_shutdown();
     userhistory_save();
     defaults_shutdown();
     fileutils_saveprefs();
