@@ -20,26 +20,9 @@ inline void call_deferred(t_deferred hook, void *x, method fn, t_symbol *s, shor
         reinterpret_cast<void *(*)(void *, t_symbol *, short, t_atom *)>(fn)(x, s, argc, argv);
 }
 
-/* The deferred ask: the class name comes as the one argument. */
-inline void *class_info_asked(void *, t_symbol *, short argc, t_atom *argv)
-{
-    if (argc > 0 && argv[0].a_type == ATOMTYPE_SYM && g_kernel_hooks.class_info)
-        g_kernel_hooks.class_info(argv[0].a_w.w_sym);
-    return nullptr;
-}
-
-/* Asks, later and at low priority, for the reference page of a class.  The
-   name travels as an argument: the deferred call's object becomes the
-   event's object, which a name is not. */
-inline void ask_class_info(t_symbol *name, t_symbol *s)
-{
-    if (!g_kernel_hooks.class_info || !name)
-        return;
-    t_atom arg;
-    arg.a_type = ATOMTYPE_SYM;
-    arg.a_w.w_sym = name;
-    call_deferred(g_kernel_hooks.defer_low, nullptr, reinterpret_cast<method>(class_info_asked), s, 1, &arg);
-}
+/* Asks, later and at low priority, for the reference page of a class
+   (class_info_asks.cpp). */
+void ask_class_info(t_symbol *name, t_symbol *s);
 
 inline void strip_class_file_suffix(char *name)
 {

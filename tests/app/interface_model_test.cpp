@@ -726,7 +726,8 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     t_class *snapshots_window = class_findbyname(gensym("nobox"), gensym("snapshotwindow"));
     t_class *banks_window = class_findbyname(gensym("nobox"), gensym("param_banks_window"));
     t_class *text_window = class_findbyname(gensym("nobox"), gensym("jed"));
-    t_class *menubar = class_findbyname(gensym("box"), gensym("menubar"));
+    // The menubar objects share one receiver bound to "menubar".
+    t_class *menubar = class_findbyname(gensym("nobox"), gensym("mbreceiver"));
     ASSERT_NE(text_window, nullptr);
     ASSERT_NE(menubar, nullptr);
     ASSERT_NE(inspector_window, nullptr);

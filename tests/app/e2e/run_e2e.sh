@@ -908,10 +908,10 @@ windowed_recent)
     opened=""
     for _attempt in 1 2 3; do
         xdotool windowactivate --sync "$window" 2>/dev/null
-        # The bar's first menu; its third item is the submenu, whose second
+        # The bar's first menu; its fifth item is the submenu, whose second
         # item is a.vylpat.
         xdotool mousemove --window "$window" 20 10 click 1
-        xdotool key --delay 150 Down Down Down Right Down Return
+        xdotool key --delay 150 Down Down Down Down Down Right Down Return
         for _ in $(seq 50); do
             opened=$(xdotool search --onlyvisible --name '^a$' 2>/dev/null | head -1)
             [ -n "$opened" ] && break 2
