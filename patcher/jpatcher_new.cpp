@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "vyl/internal/vyldebug_counts.h"
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -330,6 +331,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     x->p_creatingpatcher = creator ? &creator->p_ob : nullptr;
     x->p_creatingbox = _sym_(pound_B)->s_thing;
     register_live(x);
+    vyldebug_count(_sym_(jpatcher_instances), _sym_(jpatcher_bytecount), 1, sizeof(t_jpatcher));
     pound_p->s_thing = &x->p_ob;
     x->p_constructing = 1;
     bool owns_context = !inside_load();
@@ -384,6 +386,7 @@ void free_lines_of_box(t_jpatcher *x, t_object *box)
 
 void patcher_free(t_jpatcher *x)
 {
+    vyldebug_count(_sym_(jpatcher_instances), _sym_(jpatcher_bytecount), -1, sizeof(t_jpatcher));
     tabs_free(x);
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
