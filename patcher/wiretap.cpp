@@ -109,32 +109,31 @@ size_t delist(t_wiretap *x)
     return s_probes.size();
 }
 
-/* The atoms a message is kept as: "bang" as its selector, an "int" or
-   "float" as its number, a list as its atoms, anything else as its
-   selector and arguments. */
-std::vector<t_atom> message_atoms(t_symbol *s, long ac, const t_atom *av)
+/* Fills `into` with the atoms a message is kept as: "bang" as its
+   selector, an "int" or "float" as its number, a list as its atoms,
+   anything else as its selector and arguments.  The vector keeps its room
+   from one message to the next. */
+void keep_message(std::vector<t_atom> &into, t_symbol *s, long ac, const t_atom *av)
 {
-    std::vector<t_atom> out;
     t_atom a;
     if (s == _sym_(bang)) {
         atom_setsym(&a, s);
-        out.push_back(a);
     } else if (s == _sym_(int)) {
         atom_setlong(&a, ac > 0 ? atom_getlong(av) : 0);
-        out.push_back(a);
     } else if (s == _sym_(float)) {
         atom_setfloat(&a, ac > 0 ? atom_getfloat(av) : 0.);
-        out.push_back(a);
     } else if ((!s || s == _sym_(list) || s == _sym_(nothing)) && ac > 0 &&
                (av->a_type == ATOMTYPE_LONG || av->a_type == ATOMTYPE_FLOAT)) {
-        out.assign(av, av + ac);
+        into.assign(av, av + ac);
+        return;
     } else {
         atom_setsym(&a, s ? s : _sym_(nothing));
-        out.push_back(a);
+        into.assign(1, a);
         if (ac > 0 && av)
-            out.insert(out.end(), av, av + ac);
+            into.insert(into.end(), av, av + ac);
+        return;
     }
-    return out;
+    into.assign(1, a);
 }
 
 std::string atoms_text(long ac, const t_atom *av)
@@ -181,10 +180,9 @@ void wiretap_monitor(t_wiretap *x, t_symbol *s, long ac, t_atom *av)
 {
     if (!__atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED))
         return;
-    std::vector<t_atom> message = message_atoms(s, ac, av);
     {
         std::lock_guard<std::mutex> hold(*x->lock);
-        x->last->swap(message);
+        keep_message(*x->last, s, ac, av);
         ++x->count;
         if (x->history_on)
             for (const t_atom &a : *x->last)
