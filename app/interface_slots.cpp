@@ -31,6 +31,8 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatest.h"
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/watchpoints.h"
+#include "vyl/internal/wiretap.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
@@ -142,6 +144,11 @@ void fill_interface_slots()
     // inspector, above the patchers whose snapshots they show.
     interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
     interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
+    // The Watchpoints window's table comes with the probes it lists.
+    interface_classes_fill("wiretap_initclass", [] {
+        wiretap_initclass();
+        tapviewer_initclass();
+    });
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
