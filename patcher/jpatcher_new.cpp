@@ -12,6 +12,7 @@
  * host that drives it unchains it itself.  The scheduler names the patcher
  * as its owner, so the kernel frees it with the patcher.
  */
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -291,6 +292,15 @@ void register_live(t_jpatcher *x)
     s_live.insert(x);
 }
 
+std::vector<t_object *> live_patchers()
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    std::vector<t_object *> all;
+    for (const void *p : s_live)
+        all.push_back(static_cast<t_object *>(const_cast<void *>(p)));
+    return all;
+}
+
 void unregister_live(t_jpatcher *x)
 {
     std::lock_guard<std::mutex> hold(s_live_mutex);
@@ -465,4 +475,13 @@ t_object *jpatcher_frompatcherid(t_symbol *id)
     std::lock_guard<std::mutex> hold(s_live_mutex);
     auto found = s_ids.find(id);
     return found == s_ids.end() ? nullptr : &found->second->p_ob;
+}
+
+std::vector<t_object *> jpatcher_toppatchers()
+{
+    std::vector<t_object *> tops = vyl::patcher::live_patchers();
+    tops.erase(std::remove_if(tops.begin(), tops.end(),
+                              [](t_object *p) { return jpatcher_get_parentpatcher(p) != nullptr; }),
+               tops.end());
+    return tops;
 }
