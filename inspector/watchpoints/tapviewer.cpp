@@ -15,6 +15,7 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/attr_dictionary.h"
 #include "vyl/dictionary.h"
+#include "vyl/preferences.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
@@ -335,6 +336,46 @@ void tapviewer_freepatcherview(t_tapviewer *x, t_object *view)
     jdataview_patcherinvis(x->dv, view);
 }
 
+/* ---- Column widths, kept in the preferences folder ---- */
+
+constexpr const char *k_widths_file = "tapwindow.vylpref";
+
+/* A file that cannot be read, or a width that is no number or out of its
+   column's range, leaves the default. */
+void restore_widths(t_jdataview *dv)
+{
+    short folder = 0;
+    t_dictionary *d = nullptr;
+    if (preferences_path(nullptr, 0, &folder) != 0 || dictionary_read(k_widths_file, folder, &d) != KERNEL_ERR_NONE ||
+        !d)
+        return;
+    for (const Column &c : k_columns) {
+        t_atom_long width = 0;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_getatoms(d, sym(c.name), &count, &atoms) != KERNEL_ERR_NONE || count != 1 ||
+            atom_gettype(atoms) != ATOMTYPE_LONG)
+            continue;
+        width = atom_getlong(atoms);
+        if (width >= c.least && width <= c.most)
+            jcolumn_setwidth(jdataview_getnamedcolumn(dv, sym(c.name)), long(width));
+    }
+    object_free(d);
+}
+
+void save_widths(t_jdataview *dv)
+{
+    short folder = 0;
+    if (preferences_path(nullptr, 1, &folder) != 0)
+        return;
+    t_dictionary *d = dictionary_new();
+    for (const Column &c : k_columns)
+        if (t_jcolumn *column = jdataview_getnamedcolumn(dv, sym(c.name)))
+            dictionary_appendlong(d, sym(c.name), jcolumn_getwidth(column));
+    dictionary_write(d, k_widths_file, folder);
+    object_free(d);
+}
+
 /* ---- The box ---- */
 
 t_jdataview *make_dataview(t_tapviewer *x)
@@ -374,8 +415,10 @@ void *tapviewer_new(t_symbol *, long argc, t_atom *argv)
     x->rowheight = 18;
     x->dv = make_dataview(x);
     attr_dictionary_process(x, d);
-    if (x->dv)
+    if (x->dv) {
         jdataview_setheight(x->dv, long(x->rowheight));
+        restore_widths(x->dv);
+    }
     s_instance = x;
     for (t_object *tap : wiretap_all())
         add_row(tap);
@@ -392,8 +435,10 @@ void tapviewer_free(t_tapviewer *x)
             object_detach_byptr(x, tap);
         s_instance = nullptr;
     }
-    if (x->dv)
+    if (x->dv) {
+        save_widths(x->dv);
         object_free(x->dv);
+    }
     jbox_free(&x->box);
 }
 

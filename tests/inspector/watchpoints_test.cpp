@@ -4,10 +4,13 @@
 // makes.
 #include "dataview_fixtures.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/path.h"
+#include "vyl/preferences.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jpatchline.h"
@@ -144,6 +147,34 @@ TEST_F(Watchpoints, TheActionMenuIsOneUndoableEdit)
     EXPECT_EQ(WIRETAP_WATCH, wiretap_get_flags(tap));
     EXPECT_STREQ("Modify Watchpoint", jpatchercontroller_topundoname(jpatcher_get_controller(patcher)));
     EXPECT_EQ("watch", cell("action", tap));
+}
+
+// Column widths are kept when the table goes and given back to the next
+// one; a damaged file, or a width outside its column's range, gives the
+// default.
+TEST_F(Watchpoints, ColumnWidthsSurviveAReopen)
+{
+    auto width = [&](const char *column) { return jcolumn_getwidth(jdataview_getnamedcolumn(dv(), gensym(column))); };
+    make_viewer();
+    jcolumn_setwidth(jdataview_getnamedcolumn(dv(), gensym("value")), 200);
+    object_free(viewer);
+    make_viewer();
+    EXPECT_EQ(200, width("value"));
+    EXPECT_EQ(60, width("count"));
+    object_free(viewer);
+    short folder = 0;
+    ASSERT_EQ(0, preferences_path(nullptr, 1, &folder));
+    char posix[MAX_PATH_CHARS];
+    ASSERT_EQ(0, path_toabsolutesystempath(folder, "tapwindow.vylpref", posix));
+    for (const char *damaged : {"{\"value\": 9999, \"count\": \"wide\"}", "{not json", ""}) {
+        std::ofstream(posix) << damaged;
+        make_viewer();
+        EXPECT_EQ(75, width("value")) << damaged;
+        EXPECT_EQ(60, width("count")) << damaged;
+        object_free(viewer);
+        viewer = nullptr;
+        std::ofstream(posix) << damaged; // the table just wrote its own
+    }
 }
 
 TEST_F(Watchpoints, TheControllerOpensTheWindowWithItsTable)
