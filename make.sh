@@ -112,6 +112,13 @@ run_tests() { # dir [ctest options...]
         -j "$JOBS" --timeout 300 "$@"
 }
 
+# CI's disk is shared and cannot hold every build at once: there
+# (VYL_DROP_BUILDS=1) a build folder goes once its tests have passed.
+drop_build() { # dir
+    [ "${VYL_DROP_BUILDS:-0}" = 1 ] && rm -rf "$1"
+    return 0
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -129,9 +136,11 @@ test)
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF \
         -DVYL_WERROR=ON "${LINES_ONLY[@]}"
     run_tests build/release
+    drop_build build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON -DVYL_UNITY_LIBRARIES=ON "${LINES_ONLY[@]}"
     run_tests build/asan
+    drop_build build/asan
     # The tests of the parts on the window toolkit (the set asan_toolkit of
     # tests/CMakeLists.txt) run under the same sanitizers in a build with the
     # GUI, which builds what they need and nothing else.
@@ -139,6 +148,7 @@ test)
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
         -DVYL_PLAIN_HEAPS=ON -DVYL_UNITY_LIBRARIES=ON "${LINES_ONLY[@]}"
     (unset DISPLAY && run_tests build/asan-canvas -L '^asan_toolkit$')
+    drop_build build/asan-canvas
     # ThreadSanitizer: the libraries that run threads with their tests, and
     # every other test that starts threads (the set threads).
     BUILD_TARGET=vyl_threads_set configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF \
@@ -148,6 +158,7 @@ test)
     # which made that second most of this suite's time.  A tenth keeps the
     # window, at a tenth of the cost.
     TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=100" run_tests build/tsan -L '^threads$'
+    drop_build build/tsan
     # The fuzz build runs its fuzz targets only, so it builds nothing else.
     BUILD_TARGET=vyl_fuzz_targets configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON -DVYL_UNITY_LIBRARIES=ON

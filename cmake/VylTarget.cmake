@@ -25,6 +25,15 @@ if(VYL_SANITIZE)
     target_link_options(vyl_options INTERFACE -fsanitize=${_vyl_sanitizers})
 endif()
 
+# Relative relocations packed (DT_RELR) where the linker and C library know
+# them: the sanitizers keep a pointer-filled record for every check, and
+# unpacked, their relocations made a quarter of each test program's size.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VYL_HAVE_PACKED_RELOCS)
+if(VYL_HAVE_PACKED_RELOCS)
+    target_link_options(vyl_options INTERFACE "-Wl,-z,pack-relative-relocs")
+endif()
+
 find_package(Threads REQUIRED)
 
 # Every folder's public include/ folder, what a plug-in is built against:

@@ -210,6 +210,8 @@ runaway)
     # thread reach a quit point: a second after timeout's SIGTERM the
     # process says it is quitting, pushes out what it printed first, and
     # ends by itself (timeout's 124, not the 137 of its KILL), with no core.
+    # The signal comes 4 s after the start, which leaves a sanitizer build
+    # on a busy machine the time to load the patcher first.
     boxes="$(box_entry lb loadbang),$(box_entry pr print),$(box_entry go "t b b")"
     lines="$(line_entry lb 0 go 0),$(line_entry go 1 pr 0),$(line_entry go 0 t1 0)"
     for k in $(seq 40); do
@@ -219,10 +221,10 @@ runaway)
     printf '{"patcher":{"boxes":[%s],"lines":[%s]}}\n' "$boxes" "$lines" >runaway.vylpat
     ulimit -c unlimited
     start=$(date +%s%N)
-    timeout -k 3 2 "$vyl" --headless --quit-after-load runaway.vylpat >"$out" 2>"$err"
+    timeout -k 3 4 "$vyl" --headless --quit-after-load runaway.vylpat >"$out" 2>"$err"
     status=$?
     expect_status 124
-    [ "$(elapsed_ms "$start")" -lt 3500 ] || fail "the run ended $(elapsed_ms "$start") ms after its start"
+    [ "$(elapsed_ms "$start")" -lt 5500 ] || fail "the run ended $(elapsed_ms "$start") ms after its start"
     expect_err "Vyl is quitting"
     expect_count 1 "print: bang"
     if ls core* >/dev/null 2>&1; then fail "a core was left"; fi
