@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
@@ -79,12 +81,8 @@ long direction_of(t_midiportinfo *port)
     return input ? 1 : 0;
 }
 
-struct Column {
-    const char *name, *label;
-    long width, least, most;
-    bool hideable;
-};
-constexpr Column k_columns[] = {
+using vyl::inspector::TableColumn;
+constexpr TableColumn k_columns[] = {
     {"enable", "On", 40, 21, 50, false},      {"mappingenable", "Map", 40, 21, 50, false},
     {"name", "Name", 180, 50, 280, true},     {"abbrev", "Abbrev", 60, 30, 140, true},
     {"offset", "Offset", 60, 30, 100, false},
@@ -167,15 +165,7 @@ void deviceviewer_getcellmenu(t_deviceviewer *, t_symbol *colname, t_rowref row,
     } else {
         return;
     }
-    *count = std::min<long>(long(entries.size()), room);
-    char *flags = enabled && *count > 0 ? sysmem_newptr(*count) : nullptr;
-    for (long k = 0; k < *count; ++k) {
-        atom_setsym(items + k, gensym(entries[size_t(k)].first.c_str()));
-        if (flags)
-            flags[k] = entries[size_t(k)].second ? 1 : 0;
-    }
-    if (enabled)
-        *enabled = flags;
+    vyl::inspector::table_fillmenu(entries, room, count, items, enabled);
 }
 
 long deviceviewer_getcellindentlevel(t_deviceviewer *, t_symbol *, t_rowref)
@@ -281,18 +271,9 @@ void deviceviewer_freepatcherview(t_deviceviewer *x, t_object *view)
 
 t_jdataview *make_dataview(t_deviceviewer *x)
 {
-    t_jdataview *dv = jdataview_new();
+    t_jdataview *dv = vyl::inspector::table_dataview(&x->box.b_ob, k_columns, std::size(k_columns));
     if (!dv)
         return nullptr;
-    jdataview_setclient(dv, &x->box.b_ob);
-    for (const Column &c : k_columns) {
-        t_jcolumn *column = jdataview_addcolumn(dv, sym(c.name), nullptr, 1);
-        jcolumn_setlabel(column, gensym(str_tr(c.label)));
-        jcolumn_setwidth(column, c.width);
-        jcolumn_setminwidth(column, c.least);
-        jcolumn_setmaxwidth(column, c.most);
-        jcolumn_sethideable(column, c.hideable ? 1 : 0);
-    }
     const struct {
         const char *column, *component, *setvalue;
     } edits[] = {
@@ -396,20 +377,9 @@ void register_viewer()
 
 void make_window(t_midisetup *x)
 {
-    x->patcher = inspector_windowpatcher(
-        &x->ob, dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title \"%s\" @bgcolor %.6f %.6f %.6f %.6f "
-                                   "@presentation 0 @noedit 1 @toolbarid \"\"",
-                                   s_rect.x, s_rect.y, s_rect.width, s_rect.height, str_tr("MIDI Setup"), 1., 1.,
-                                   1., 1.));
-    if (!x->patcher)
-        return;
-    t_symbol *font = jpatcher_get_default_fontname(x->patcher);
-    x->viewer = newobject_sprintf(x->patcher,
-                                  "@vylclass deviceviewer @patching_rect 0. 0. %.6f %.6f @fontname \"%s\" "
-                                  "@fontsize 14. @rowheight 21. @frgba .87 .97 .89 1.0 @brgba 1.0 1.0 1.0 1.0",
-                                  s_rect.width, s_rect.height, font ? font->s_name : "");
-    if (!x->viewer)
-        object_error(&x->ob, "could not make deviceviewer");
+    x->patcher = vyl::inspector::table_windowpatcher(&x->ob, s_rect, "MIDI Setup");
+    if (x->patcher)
+        x->viewer = vyl::inspector::table_windowbox(&x->ob, x->patcher, "deviceviewer", s_rect, ".87 .97 .89 1.0");
 }
 
 void free_later(t_object *x, t_symbol *, short, t_atom *)
@@ -421,11 +391,7 @@ void midisetup_notify(t_midisetup *x, t_symbol *, t_symbol *msg, void *sender, v
 {
     if (msg != _sym_(free) || sender != x->patcher)
         return;
-    if (t_object *view = jpatcher_get_firstview(x->patcher)) {
-        t_rect r = {0, 0, 0, 0};
-        if (patcherview_get_rect(view, &r) == KERNEL_ERR_NONE && r.width > 0 && r.height > 0)
-            s_rect = r;
-    }
+    vyl::inspector::table_keeprect(x->patcher, &s_rect);
     x->patcher = x->viewer = nullptr;
     if (s_setup == x)
         s_setup = nullptr;

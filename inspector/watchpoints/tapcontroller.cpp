@@ -16,6 +16,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/watchpoints.h"
@@ -45,36 +46,21 @@ t_symbol *sym(const char *text)
 
 void make_window(t_tapcontroller *x)
 {
-    x->patcher = inspector_windowpatcher(
-        &x->ob, dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title \"%s\" @bgcolor %.6f %.6f %.6f %.6f "
-                                   "@noedit 1 @presentation 0 @toolbarid \"\"",
-                                   s_rect.x, s_rect.y, s_rect.width, s_rect.height, str_tr("Watchpoints"), 1., 1., 1.,
-                                   1.));
-    if (!x->patcher)
-        return;
-    t_symbol *font = jpatcher_get_default_fontname(x->patcher);
-    x->viewer = newobject_sprintf(x->patcher,
-                                  "@vylclass tapviewer @patching_rect 0. 0. %.6f %.6f @fontname \"%s\" "
-                                  "@fontsize 14. @rowheight 21. @frgba .97 .97 .89 1.0 @brgba 1.0 1.0 1.0 1.0",
-                                  s_rect.width, s_rect.height, font ? font->s_name : "");
-    if (!x->viewer)
-        object_error(&x->ob, "could not make tapviewer");
+    x->patcher = vyl::inspector::table_windowpatcher(&x->ob, s_rect, "Watchpoints");
+    if (x->patcher)
+        x->viewer = vyl::inspector::table_windowbox(&x->ob, x->patcher, "tapviewer", s_rect, ".97 .97 .89 1.0");
 }
 
 void tapcontroller_notify(t_tapcontroller *x, t_symbol *, t_symbol *msg, void *sender, void *)
 {
     if (msg != _sym_(free) || sender != x->patcher)
         return;
-    if (t_object *view = jpatcher_get_firstview(x->patcher)) {
-        t_rect r = {0, 0, 0, 0};
-        if (patcherview_get_rect(view, &r) == KERNEL_ERR_NONE && r.width > 0 && r.height > 0)
-            s_rect = r;
-    }
+    vyl::inspector::table_keeprect(x->patcher, &s_rect);
     x->patcher = nullptr;
     x->viewer = nullptr;
     if (s_controller == x)
         s_controller = nullptr;
-    defer_low(x, as_method(+[](t_object *o) { object_free(o); }), nullptr, 0, nullptr);
+    defer_low(x, as_method(+[](t_object *o, t_symbol *, short, t_atom *) { object_free(o); }), nullptr, 0, nullptr);
 }
 
 void *tapcontroller_new()

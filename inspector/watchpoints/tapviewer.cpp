@@ -7,6 +7,7 @@
  * the redraw to the main thread).
  */
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "vyl/internal/atom.h"
@@ -27,6 +28,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/watchpoints.h"
@@ -62,12 +64,8 @@ t_object *tap_of(t_rowref row)
     return static_cast<t_object *>(row);
 }
 
-struct Column {
-    const char *name, *label;
-    long width, least, most;
-    bool hideable;
-};
-constexpr Column k_columns[] = {
+using vyl::inspector::TableColumn;
+constexpr TableColumn k_columns[] = {
     {"number", "", 22, 22, 22, false},          {"action", "Action", 50, 40, 100, true},
     {"classname", "Sender", 75, 50, 150, true}, {"patchername", "Patcher", 75, 50, 150, true},
     {"value", "Value", 75, 50, 250, false},     {"count", "Count", 60, 30, 100, true},
@@ -154,20 +152,6 @@ void tapviewer_getcellvalue(t_tapviewer *, t_symbol *colname, t_rowref row, long
     }
 }
 
-void fill_menu(const std::vector<std::pair<std::string, bool>> &entries, long room, long *count, t_atom *items,
-               char **enabled)
-{
-    *count = std::min<long>(long(entries.size()), room);
-    char *flags = *count > 0 && enabled ? sysmem_newptr(*count) : nullptr;
-    for (long k = 0; k < *count; ++k) {
-        atom_setsym(items + k, gensym(entries[size_t(k)].first.c_str()));
-        if (flags)
-            flags[k] = entries[size_t(k)].second ? 1 : 0;
-    }
-    if (enabled)
-        *enabled = flags;
-}
-
 void tapviewer_getcellmenu(t_tapviewer *, t_symbol *colname, t_rowref row, long *count, t_atom *items,
                            char **enabled, long *current)
 {
@@ -180,12 +164,12 @@ void tapviewer_getcellmenu(t_tapviewer *, t_symbol *colname, t_rowref row, long 
         std::vector<std::pair<std::string, bool>> entries;
         for (const char *a : k_actions)
             entries.push_back({str_tr(a), true});
-        fill_menu(entries, room, count, items, enabled);
+        vyl::inspector::table_fillmenu(entries, room, count, items, enabled);
         if (current)
             *current = wiretap_menuindex(state.flags);
     } else if (colname == sym("number")) {
         const bool some = state.history_size > 0;
-        fill_menu({{str_tr("Remove Watchpoint"), !g_msg_debug_intraceloop},
+        vyl::inspector::table_fillmenu({{str_tr("Remove Watchpoint"), !g_msg_debug_intraceloop},
                    {str_tr("Show in Patcher"), true},
                    {str_tr("Reset Count"), true},
                    {"-", false},
@@ -349,7 +333,7 @@ void restore_widths(t_jdataview *dv)
     if (preferences_path(nullptr, 0, &folder) != 0 || dictionary_read(k_widths_file, folder, &d) != KERNEL_ERR_NONE ||
         !d)
         return;
-    for (const Column &c : k_columns) {
+    for (const TableColumn &c : k_columns) {
         t_atom_long width = 0;
         long count = 0;
         t_atom *atoms = nullptr;
@@ -369,7 +353,7 @@ void save_widths(t_jdataview *dv)
     if (preferences_path(nullptr, 1, &folder) != 0)
         return;
     t_dictionary *d = dictionary_new();
-    for (const Column &c : k_columns)
+    for (const TableColumn &c : k_columns)
         if (t_jcolumn *column = jdataview_getnamedcolumn(dv, sym(c.name)))
             dictionary_appendlong(d, sym(c.name), jcolumn_getwidth(column));
     dictionary_write(d, k_widths_file, folder);
@@ -380,18 +364,9 @@ void save_widths(t_jdataview *dv)
 
 t_jdataview *make_dataview(t_tapviewer *x)
 {
-    t_jdataview *dv = jdataview_new();
+    t_jdataview *dv = vyl::inspector::table_dataview(&x->box.b_ob, k_columns, std::size(k_columns));
     if (!dv)
         return nullptr;
-    jdataview_setclient(dv, &x->box.b_ob);
-    for (const Column &c : k_columns) {
-        t_jcolumn *column = jdataview_addcolumn(dv, sym(c.name), nullptr, 1);
-        jcolumn_setlabel(column, gensym(c.label[0] ? str_tr(c.label) : ""));
-        jcolumn_setwidth(column, c.width);
-        jcolumn_setminwidth(column, c.least);
-        jcolumn_setmaxwidth(column, c.most);
-        jcolumn_sethideable(column, c.hideable ? 1 : 0);
-    }
     t_jcolumn *number = jdataview_getnamedcolumn(dv, sym("number"));
     jcolumn_setcustompaint(number, sym("number_paint"));
     jcolumn_setrowcomponentmsg(number, sym("number_rowcomponent"));
