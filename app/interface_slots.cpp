@@ -31,6 +31,7 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatest.h"
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/filepreferences.h"
 #include "vyl/internal/midisetup.h"
 #include "vyl/internal/watchpoints.h"
 #include "vyl/internal/wiretap.h"
@@ -150,8 +151,10 @@ void fill_interface_slots()
         wiretap_initclass();
         tapviewer_initclass();
     });
-    // The MIDI Setup window and its table, which the MIDI system opens.
+    // The MIDI Setup window and its table, which the MIDI system opens, and
+    // the File Preferences window, which projects make by name.
     midisetup_initclass();
+    filepreferences_initclass();
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The image category lists only pictures the drawing layer reads.
