@@ -125,12 +125,16 @@ void patchline_plugwiretap(t_jpatchline *x)
         make_probe(x);
 }
 
+/* The line frees only the probes it made; a watchpoint hung on it from
+   outside (through "wiretap") stays its maker's. */
 void patchline_dropwiretap(t_jpatchline *x)
 {
     t_object *tap = probe_of(x);
     if (!tap)
         return;
     x->l_extras->wiretap = nullptr;
+    if (object_classname(tap) != gensym("wiretap"))
+        return;
     object_detach_byptr(&x->l_ob, tap);
     wiretap_remove(tap);
     object_free(tap);
