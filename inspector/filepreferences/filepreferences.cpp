@@ -211,27 +211,12 @@ void fpviewer_includeincollective_setvalue(t_fpviewer *x, t_symbol *, t_rowref r
 
 void fpviewer_nothing(t_fpviewer *) {}
 
-void fpviewer_newpatcherview(t_fpviewer *x, t_object *view)
-{
-    jdataview_patchervis(x->dv, view, &x->box.b_ob);
-}
-
-void fpviewer_freepatcherview(t_fpviewer *x, t_object *view)
-{
-    jdataview_patcherinvis(x->dv, view);
-}
-
 void *fpviewer_new(t_symbol *, long argc, t_atom *argv)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_fpviewer *>(object_alloc(s_viewer_class)) : nullptr;
+    t_dictionary *d = nullptr;
+    auto *x = vyl::inspector::table_box_new<t_fpviewer>(s_viewer_class, argc, argv, 14, &d);
     if (!x)
         return nullptr;
-    if (jbox_new(&x->box, 71, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    x->rowheight = 14;
     attr_dictionary_process(x, d);
     jbox_ready(&x->box);
     return x;
@@ -293,8 +278,8 @@ void register_viewer()
         {as_method(fpviewer_includeincollective_setvalue), "includeincollective_setvalue"},
         {as_method(fpviewer_nothing), "doubleclick"},
         {as_method(jdataview_containersizechange), "containersizechange"},
-        {as_method(fpviewer_newpatcherview), "newpatcherview"},
-        {as_method(fpviewer_freepatcherview), "freepatcherview"},
+        {as_method(vyl::inspector::table_newpatcherview<t_fpviewer>), "newpatcherview"},
+        {as_method(vyl::inspector::table_freepatcherview<t_fpviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);

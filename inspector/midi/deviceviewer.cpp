@@ -257,16 +257,6 @@ void deviceviewer_notify(t_deviceviewer *x, t_symbol *s, t_symbol *msg, void *se
     jbox_notify(&x->box, s, msg, sender, data);
 }
 
-void deviceviewer_newpatcherview(t_deviceviewer *x, t_object *view)
-{
-    jdataview_patchervis(x->dv, view, &x->box.b_ob);
-}
-
-void deviceviewer_freepatcherview(t_deviceviewer *x, t_object *view)
-{
-    jdataview_patcherinvis(x->dv, view);
-}
-
 /* ---- The box ---- */
 
 t_jdataview *make_dataview(t_deviceviewer *x)
@@ -299,15 +289,10 @@ t_jdataview *make_dataview(t_deviceviewer *x)
 
 void *deviceviewer_new(t_symbol *, long argc, t_atom *argv)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_deviceviewer *>(object_alloc(s_viewer_class)) : nullptr;
+    t_dictionary *d = nullptr;
+    auto *x = vyl::inspector::table_box_new<t_deviceviewer>(s_viewer_class, argc, argv, 18, &d);
     if (!x)
         return nullptr;
-    if (jbox_new(&x->box, 71, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    x->rowheight = 18;
     x->dv = make_dataview(x);
     attr_dictionary_process(x, d);
     if (x->dv) {
@@ -361,8 +346,8 @@ void register_viewer()
         {as_method(deviceviewer_portdeleted), "outportdeleted"},
         {as_method(jdataview_containersizechange), "containersizechange"},
         {as_method(deviceviewer_notify), "notify"},
-        {as_method(deviceviewer_newpatcherview), "newpatcherview"},
-        {as_method(deviceviewer_freepatcherview), "freepatcherview"},
+        {as_method(vyl::inspector::table_newpatcherview<t_deviceviewer>), "newpatcherview"},
+        {as_method(vyl::inspector::table_freepatcherview<t_deviceviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);

@@ -310,16 +310,6 @@ void tapviewer_notify(t_tapviewer *x, t_symbol *s, t_symbol *msg, void *sender, 
     jbox_notify(&x->box, s, msg, sender, data);
 }
 
-void tapviewer_newpatcherview(t_tapviewer *x, t_object *view)
-{
-    jdataview_patchervis(x->dv, view, &x->box.b_ob);
-}
-
-void tapviewer_freepatcherview(t_tapviewer *x, t_object *view)
-{
-    jdataview_patcherinvis(x->dv, view);
-}
-
 /* ---- Column widths, kept in the preferences folder ---- */
 
 constexpr const char *k_widths_file = "tapwindow.vylpref";
@@ -379,15 +369,10 @@ t_jdataview *make_dataview(t_tapviewer *x)
 
 void *tapviewer_new(t_symbol *, long argc, t_atom *argv)
 {
-    t_dictionary *d = object_dictionaryarg(argc, argv);
-    auto *x = d ? static_cast<t_tapviewer *>(object_alloc(s_class)) : nullptr;
+    t_dictionary *d = nullptr;
+    auto *x = vyl::inspector::table_box_new<t_tapviewer>(s_class, argc, argv, 18, &d);
     if (!x)
         return nullptr;
-    if (jbox_new(&x->box, 71, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    x->rowheight = 18;
     x->dv = make_dataview(x);
     attr_dictionary_process(x, d);
     if (x->dv) {
@@ -450,8 +435,8 @@ void tapviewer_register(void)
         {as_method(tapviewer_action_rowcomponent), "action_rowcomponent"},
         {as_method(tapviewer_action_setvalue), "action_setvalue"},
         {as_method(tapviewer_notify), "notify"},
-        {as_method(tapviewer_newpatcherview), "newpatcherview"},
-        {as_method(tapviewer_freepatcherview), "freepatcherview"},
+        {as_method(vyl::inspector::table_newpatcherview<t_tapviewer>), "newpatcherview"},
+        {as_method(vyl::inspector::table_freepatcherview<t_tapviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);

@@ -9,6 +9,8 @@
 
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/jinspector_window.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
@@ -70,6 +72,17 @@ t_object *table_windowbox(t_object *owner, t_object *patcher, const char *vylcla
     if (!box)
         object_error(owner, "could not make %s", vylclass);
     return box;
+}
+
+t_jbox *table_box_alloc(t_class *c, long argc, t_atom *argv, t_dictionary **d)
+{
+    *d = object_dictionaryarg(argc, argv);
+    auto *x = *d ? static_cast<t_jbox *>(object_alloc(c)) : nullptr;
+    if (x && jbox_new(x, 71, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    return x;
 }
 
 void table_keeprect(t_object *patcher, t_rect *rect)

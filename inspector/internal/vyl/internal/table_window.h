@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyl/internal/jdataview.h"
+#include "vyl/jbox.h"
 #include "vyl/jgeometry.h"
 
 namespace vyl::inspector {
@@ -35,6 +36,28 @@ void table_fillmenu(const std::vector<std::pair<std::string, bool>> &entries, lo
 t_object *table_windowpatcher(t_object *owner, const t_rect &rect, const char *title);
 t_object *table_windowbox(t_object *owner, t_object *patcher, const char *vylclass, const t_rect &rect,
                           const char *frgba);
+/* A table box of the class made from its dictionary argument (null
+   without one, or when the box cannot be made), with its default row
+   height; its attributes are not yet read from the dictionary, which is
+   answered through *d. */
+t_jbox *table_box_alloc(t_class *c, long argc, t_atom *argv, struct dictionary **d);
+template <typename Box>
+Box *table_box_new(t_class *c, long argc, t_atom *argv, double rowheight, struct dictionary **d)
+{
+    auto *x = reinterpret_cast<Box *>(table_box_alloc(c, argc, argv, d));
+    if (x)
+        x->rowheight = rowheight;
+    return x;
+}
+/* The data view follows the box into and out of each patcher view. */
+template <typename Box> void table_newpatcherview(Box *x, t_object *view)
+{
+    jdataview_patchervis(x->dv, view, &x->box.b_ob);
+}
+template <typename Box> void table_freepatcherview(Box *x, t_object *view)
+{
+    jdataview_patcherinvis(x->dv, view);
+}
 /* The rectangle of the patcher's first view, into *rect when it has one. */
 void table_keeprect(t_object *patcher, t_rect *rect);
 
