@@ -277,15 +277,10 @@ void register_viewer()
         {as_method(fpviewer_recursive_setvalue), "recursive_setvalue"},
         {as_method(fpviewer_includeincollective_setvalue), "includeincollective_setvalue"},
         {as_method(fpviewer_nothing), "doubleclick"},
-        {as_method(jdataview_containersizechange), "containersizechange"},
-        {as_method(vyl::inspector::table_newpatcherview<t_fpviewer>), "newpatcherview"},
-        {as_method(vyl::inspector::table_freepatcherview<t_fpviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
-    class_addattr(c, attr_offset_new("dv", sym("object"), 0, nullptr, nullptr, long(offsetof(t_fpviewer, dv))));
-    class_addattr(c, attr_offset_new("rowheight", sym("float64"), 0, nullptr, nullptr,
-                                     long(offsetof(t_fpviewer, rowheight))));
+    vyl::inspector::table_addboxmessages<t_fpviewer>(c);
     class_addattr(c, attr_offset_new("owner", sym("object"), 0, nullptr, nullptr, long(offsetof(t_fpviewer, owner))));
     class_register(sym("box"), c);
     s_viewer_class = c;

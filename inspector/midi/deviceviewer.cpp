@@ -344,16 +344,11 @@ void register_viewer()
         {as_method(deviceviewer_portupdate), "outportupdate"},
         {as_method(deviceviewer_portdeleted), "inportdeleted"},
         {as_method(deviceviewer_portdeleted), "outportdeleted"},
-        {as_method(jdataview_containersizechange), "containersizechange"},
         {as_method(deviceviewer_notify), "notify"},
-        {as_method(vyl::inspector::table_newpatcherview<t_deviceviewer>), "newpatcherview"},
-        {as_method(vyl::inspector::table_freepatcherview<t_deviceviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
-    class_addattr(c, attr_offset_new("dv", sym("object"), 0, nullptr, nullptr, long(offsetof(t_deviceviewer, dv))));
-    class_addattr(c, attr_offset_new("rowheight", sym("float64"), 0, nullptr, nullptr,
-                                     long(offsetof(t_deviceviewer, rowheight))));
+    vyl::inspector::table_addboxmessages<t_deviceviewer>(c);
     class_register(sym("box"), c);
     s_viewer_class = c;
 }

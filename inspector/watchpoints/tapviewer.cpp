@@ -427,7 +427,6 @@ void tapviewer_register(void)
         {as_method(tapviewer_getrowobject), "getrowobject"},
         {as_method(tapviewer_nothing), "selected"},
         {as_method(tapviewer_nothing), "unselected"},
-        {as_method(jdataview_containersizechange), "containersizechange"},
         {as_method(tapviewer_columnclue), "columnclue"},
         {as_method(tapviewer_number_paint), "number_paint"},
         {as_method(tapviewer_number_rowcomponent), "number_rowcomponent"},
@@ -435,14 +434,10 @@ void tapviewer_register(void)
         {as_method(tapviewer_action_rowcomponent), "action_rowcomponent"},
         {as_method(tapviewer_action_setvalue), "action_setvalue"},
         {as_method(tapviewer_notify), "notify"},
-        {as_method(vyl::inspector::table_newpatcherview<t_tapviewer>), "newpatcherview"},
-        {as_method(vyl::inspector::table_freepatcherview<t_tapviewer>), "freepatcherview"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
-    class_addattr(c, attr_offset_new("dv", sym("object"), 0, nullptr, nullptr, long(offsetof(t_tapviewer, dv))));
-    class_addattr(c, attr_offset_new("rowheight", sym("float64"), 0, nullptr, nullptr,
-                                     long(offsetof(t_tapviewer, rowheight))));
+    vyl::inspector::table_addboxmessages<t_tapviewer>(c);
     class_register(sym("box"), c);
     s_class = c;
 }

@@ -10,7 +10,10 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/jinspector_window.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
@@ -83,6 +86,15 @@ t_jbox *table_box_alloc(t_class *c, long argc, t_atom *argv, t_dictionary **d)
         return nullptr;
     }
     return x;
+}
+
+void table_addboxmessages(t_class *c, long dvoffset, long rowheightoffset, method newview, method freeview)
+{
+    class_addmethod(c, as_method(jdataview_containersizechange), "containersizechange", ATOMTYPE_CANT, 0);
+    class_addmethod(c, newview, "newpatcherview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, freeview, "freepatcherview", ATOMTYPE_CANT, 0);
+    class_addattr(c, attr_offset_new("dv", gensym("object"), 0, nullptr, nullptr, dvoffset));
+    class_addattr(c, attr_offset_new("rowheight", gensym("float64"), 0, nullptr, nullptr, rowheightoffset));
 }
 
 void table_keeprect(t_object *patcher, t_rect *rect)

@@ -7,11 +7,13 @@
 #ifndef VYL_INTERNAL_TABLE_WINDOW_H
 #define VYL_INTERNAL_TABLE_WINDOW_H
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgeometry.h"
 
@@ -57,6 +59,15 @@ template <typename Box> void table_newpatcherview(Box *x, t_object *view)
 template <typename Box> void table_freepatcherview(Box *x, t_object *view)
 {
     jdataview_patcherinvis(x->dv, view);
+}
+/* What every table box answers: its "dv" and "rowheight" attributes,
+   "containersizechange" and the patcher-view messages. */
+void table_addboxmessages(t_class *c, long dvoffset, long rowheightoffset, method newview, method freeview);
+template <typename Box> void table_addboxmessages(t_class *c)
+{
+    table_addboxmessages(c, long(offsetof(Box, dv)), long(offsetof(Box, rowheight)),
+                         as_method(&table_newpatcherview<Box>),
+                         as_method(&table_freepatcherview<Box>));
 }
 /* The rectangle of the patcher's first view, into *rect when it has one. */
 void table_keeprect(t_object *patcher, t_rect *rect);
