@@ -22,6 +22,7 @@
 #include "native_alerts.h"
 #include "patcherview_event_contexts.h"
 #include "quit_signals.h"
+#include "x11_key_state.h"
 #include "vyl/internal/web_engine.h"
 #include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
@@ -180,6 +181,7 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::catch_quit_signals();
     vyl::app::install_file_panels();
     vyl::app::install_native_alerts();
+    vyl::app::install_key_state();
     // Web pages are shown in windowed runs only.
     web_engine_permit(true);
     editor_install_dialogs();

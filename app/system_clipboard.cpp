@@ -1,29 +1,42 @@
 /*
- * The toolkit's clipboard behind the system clipboard layer.  On Linux it
- * carries text only, so no image is ever there.  The toolkit counts no
- * changes: each copy of ours counts one, and every second counts one too,
- * because another program may copy at any time without telling us; the
- * clipboard's kinds are then read again at most once a second.
+ * The toolkit's clipboard behind the system clipboard layer: text through
+ * the toolkit, and what it does not read (owner changes, which count every
+ * copy, ours or another program's; images) from the X server directly.
  */
 #include "system_clipboard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
+#include <string>
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/systemclip.h"
+#include "vyl/jgraphics_image.h"
+#include "x11_clipboard.h"
 
 namespace vyl::app {
 
 namespace {
 
-long s_copies = 0;
+/* The image bytes last read and the change they were read at: asking
+   whether an image is there and then for the image reads it once. */
+std::string s_image;
+long s_image_change = -1;
+
+const std::string &current_image()
+{
+    const long change = clipboard_owner_changes();
+    if (change != s_image_change) {
+        s_image = clipboard_image_bytes();
+        s_image_change = change;
+    }
+    return s_image;
+}
 
 void put_text(const char *text, long length)
 {
     juce::SystemClipboard::copyTextToClipboard(juce::String::fromUTF8(text, static_cast<int>(length)));
-    ++s_copies;
 }
 
 char *get_text(long *length)
@@ -43,12 +56,18 @@ char *get_text(long *length)
 
 long has_image()
 {
-    return 0;
+    return current_image().empty() ? 0 : 1;
+}
+
+void *get_image()
+{
+    const std::string &bytes = current_image();
+    return bytes.empty() ? nullptr : jgraphics_image_surface_create_from_filedata(bytes.data(), bytes.size());
 }
 
 long change_number()
 {
-    return 1 + s_copies + static_cast<long>(juce::Time::getMillisecondCounter() / 1000);
+    return 1 + clipboard_owner_changes();
 }
 
 } // namespace
@@ -59,6 +78,7 @@ void install_system_clipboard()
     hooks.put_text = put_text;
     hooks.get_text = get_text;
     hooks.has_image = has_image;
+    hooks.get_image = get_image;
     hooks.change_number = change_number;
     systemclip_sethooks(&hooks);
 }

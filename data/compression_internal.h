@@ -18,6 +18,12 @@ std::string compress_to_text(const char *bytes, size_t length);
    truncated stream, or output beyond limit bytes. */
 bool decompress_text(const std::string &text, std::string &out, size_t limit);
 
+/* One zlib stream of the bytes at level 9, and the whole of one stream
+   inflated: false for a damaged stream, one that ends before its end mark,
+   or output beyond limit bytes. */
+bool deflate_all(const char *bytes, size_t length, std::string &stream);
+bool inflate_all(const std::string &stream, std::string &out, size_t limit);
+
 /* A character of the encoded form: digits, letters, '.' and '+'. */
 bool is_encoding_char(char c);
 

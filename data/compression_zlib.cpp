@@ -85,9 +85,8 @@ uint32_t trailer_of(const std::string &stream)
     return (uint32_t(end[-4]) << 24) | (uint32_t(end[-3]) << 16) | (uint32_t(end[-2]) << 8) | uint32_t(end[-1]);
 }
 
-/* Inflates the whole stream into out; false for a damaged stream, one that
-   ends before its end mark (zlib then makes no progress), or output beyond
-   limit bytes. */
+} // namespace
+
 bool inflate_all(const std::string &stream, std::string &out, size_t limit)
 {
     z_stream z = {};
@@ -112,22 +111,26 @@ bool inflate_all(const std::string &stream, std::string &out, size_t limit)
     return result == Z_STREAM_END;
 }
 
-} // namespace
-
 bool is_encoding_char(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+';
 }
 
-std::string compress_to_text(const char *bytes, size_t length)
+bool deflate_all(const char *bytes, size_t length, std::string &stream)
 {
     uLongf size = compressBound(static_cast<uLong>(length));
-    std::string stream(size, '\0');
+    stream.assign(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(&stream[0]), &size, reinterpret_cast<const Bytef *>(length ? bytes : ""),
                   static_cast<uLong>(length), kLevel) != Z_OK)
-        return "0.";
+        return false;
     stream.resize(size);
-    return encoded(stream);
+    return true;
+}
+
+std::string compress_to_text(const char *bytes, size_t length)
+{
+    std::string stream;
+    return deflate_all(bytes, length, stream) ? encoded(stream) : "0.";
 }
 
 bool decompress_text(const std::string &text, std::string &out, size_t limit)

@@ -7,6 +7,8 @@
  */
 #include "vyl/internal/jclue.h"
 
+#include "clue_window.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -123,7 +125,10 @@ void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_sy
 
 void jclue_writetext(long usertext, const char *headline, const char *text)
 {
-    s_shown = {usertext < 0 ? s_shown.usertext : usertext, headline ? headline : "", text ? text : ""};
+    // The texts may be the stored copies themselves.
+    Shown next{usertext < 0 ? s_shown.usertext : usertext, headline ? headline : "", text ? text : ""};
+    s_shown = std::move(next);
+    clue_window_show(s_shown.usertext, s_shown.headline.c_str(), s_shown.text.c_str());
 }
 
 void jclue_writemessage(t_symbol *group, t_symbol *name)

@@ -18,6 +18,8 @@ namespace vyl::remote {
 
 void server_register();
 void client_register();
+void ipcwrapper_register();
+void jurl_register();
 /* True while this process runs a server. */
 bool server_exists();
 /* One nested service pass of the server (requests flagged 1 wait). */

@@ -8,7 +8,9 @@
  * pass when work is left.
  */
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "queue_service.h"
 #include "stored_call.h"
@@ -16,6 +18,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/systhread.h"
@@ -223,6 +226,26 @@ long sched_idledequeue(void)
 {
     vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
     return budget_locked() < 10 ? 1 : 0;
+}
+
+/* The main queue's elements in the order they will run, for a developer.
+   Posting sets the console's own element, so the lines are posted once the
+   queue is let go. */
+void sched_printqueue(void)
+{
+    std::vector<std::string> lines;
+    {
+        vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
+        char line[128];
+        for (t_qelem *q = s_queue.head; q; q = q->q_next) {
+            std::snprintf(line, sizeof line, "qelem %p: arg %p owner %p", static_cast<void *>(q), q->q_arg,
+                          static_cast<void *>(q->q_owner));
+            lines.emplace_back(line);
+        }
+    }
+    for (const std::string &line : lines)
+        post("%s", line.c_str());
+    post("%zu elements queued", lines.size());
 }
 
 namespace vyl {

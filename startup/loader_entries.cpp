@@ -153,13 +153,16 @@ t_object *loader_findtoplevelwindow(char *name, short path)
     return search.patcher;
 }
 
+/* A patcher a top-level window shows already comes to the front instead
+   of opening twice. */
 t_object *onecopy_fileload(char *name, short path)
 {
-    if (t_object *open = loader_findtoplevelwindow(name, path)) {
-        object_method(open, gensym("front"));
-        return open;
-    }
-    return fileload(name, path);
+    t_object *patcher = loader_findtoplevelwindow(name, path);
+    if (!patcher)
+        patcher = fileload(name, path);
+    if (patcher)
+        object_method(patcher, gensym("vis"));
+    return patcher;
 }
 
 t_object *fileload(char *name, short path)

@@ -126,6 +126,7 @@
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/asyncfile.h"
+#include "vyl/internal/remote.h"
 
 namespace {
 
@@ -566,6 +567,7 @@ void fill_interface_slots()
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
         {"wiretap_initclass", wiretap_initclass},
+        {"jipcwrapper_initclass", jipcwrapper_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

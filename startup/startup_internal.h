@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "vyl/atom.h"
 #include "vyl/types.h"
 
 /* "Version 8.1.11 (64-bit linux)". */
@@ -30,6 +31,20 @@ void vylapp_externalsclass(t_class *c);
 /* "vylpat_to_vylsnip". */
 void vylapp_snippetsclass(t_class *c);
 void vylapp_remoteclass(t_class *c);
+/* The argument at index when it is a symbol, else null. */
+inline t_symbol *symbol_argument(long argc, t_atom *argv, long index)
+{
+    return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
+}
+
+/* The maker's web pages (downloads, support, community) are on this host. */
+constexpr const char *k_maker_address = "https://vyl.example.org";
+
+/* The developers' and support messages: state dumps, argument tests,
+   forwarding to named objects, the support information. */
+void vylapp_debuggingclass(t_class *c);
+/* The documentation, web and jargon messages. */
+void vylapp_documentationclass(t_class *c);
 
 /* A name from outside input that can only name one file or folder inside
    a given folder: no separators of any path style, no "..", no leading

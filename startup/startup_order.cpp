@@ -16,6 +16,8 @@
 #include <iterator>
 #include <sys/utsname.h>
 
+#include "vyl/internal/jclue.h"
+#include "vyl/legacycalls.h"
 #include "vyl/vyl.h"
 
 #include "vyl/internal/object_prototypes.h"
@@ -83,6 +85,7 @@
 #include "vyl/internal/db.h"
 #include "vyl/internal/vyldb.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/remote.h"
 
 char g_vyl_safemode = 0;
 
@@ -217,6 +220,7 @@ void start_core_classes(bool)
     jsonreader_initclass();
     jsonwriter_initclass();
     fileformat_init();
+    remotevylpathsync_initclass(); // the search path kept in step with a peer
     object_refpage_init(); // the class information of the reference pages
     searchhandler_initclass(); // a search page's lists become actions
 }
@@ -355,6 +359,11 @@ void start_musical_time(bool)
     itm_initclass();
 }
 
+void start_single_copy(bool)
+{
+    onecopy_init();
+}
+
 void load_init_folders(bool whole)
 {
     if (!whole)
@@ -476,8 +485,12 @@ void finish_normal_start(bool whole)
 {
     if (whole && single_check())
         return;
+    jclue_initclass();
+    if (jclue_startup_wanted())
+        object_method(gensym("vyl")->s_thing, gensym("showclue"));
     if (whole)
         vyldb_new();
+    vylupdatechecker_init();
     eventreporter_init();
     if (whole)
         log_preferred_language();
@@ -495,6 +508,7 @@ const Step kMain[] = {
     {"preferences_startup", start_preferences},
     {"syscrypto_init", start_crypto},
     {"itm_initclass", start_musical_time},
+    {"onecopy_init", start_single_copy},
     {"startup_load_init", load_init_folders},
     {"sysmidi_initclass", start_midi},
     {"ad_load", load_audio_engine},

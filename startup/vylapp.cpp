@@ -5,8 +5,8 @@
  * from the loaders).  It carries the application's invisible state as
  * attributes (the front window, the font panel's font, the quitting flag,
  * the event pump's interval ...); the kernel object "vylapplication"
- * watches "eventinterval" and runs the quit.  Messages not known yet are
- * accepted and ignored, as the application grows into them.  m_obj_init
+ * watches "eventinterval" and runs the quit.  A message it does not know
+ * gets the kernel's "doesn't understand".  m_obj_init
  * makes it during the early start-up, with the creator "#N" and the
  * stand-in "vorlemdummy" of the video extension's object.
  */
@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "vyl/refpage.h"
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -36,6 +35,7 @@
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/legacy_creator.h"
+#include "vyl/legacycalls.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/messstack.h"
@@ -175,18 +175,13 @@ t_vyl *vyl_new()
     return x;
 }
 
-/* "showdoc" file [kind [item]]: the kind of page and the item on it (an
-   attribute of a reference page) follow the file's name. */
-void vylapp_showdoc(t_vyl *, t_symbol *, long argc, t_atom *argv)
-{
-    t_symbol *file = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
-    error("%s: reference pages are not available yet", file ? file->s_name : "");
-}
-
 /* The receiver of a "get..." answer; null when nothing is bound to it. */
 t_object *answer_receiver(t_symbol *name)
 {
-    return name && name != gensym("") ? name->s_thing : nullptr;
+    // A symbol's thing may be any pointer (a cell, a function): only a
+    // live object receives.
+    t_object *thing = name && name != gensym("") ? name->s_thing : nullptr;
+    return thing && !object_isnogood(thing) ? thing : nullptr;
 }
 
 void answer_int(t_symbol *receiver, t_atom_long value)
@@ -553,13 +548,6 @@ void pointer_to(int x, int y)
         g_appshell_hooks.move_pointer(x, y);
 }
 
-/* The point packs x in its high 16 bits and y in its low 16, both signed. */
-void movecursor(int32_t point)
-{
-    const auto packed = static_cast<uint32_t>(point);
-    pointer_to(static_cast<int16_t>(packed >> 16), static_cast<int16_t>(packed & 0xFFFF));
-}
-
 void vylapp_movecursor(t_vyl *, long x, long y)
 {
     const uint32_t packed = (static_cast<uint32_t>(x & 0xFFFF) << 16) | static_cast<uint32_t>(y & 0xFFFF);
@@ -587,34 +575,12 @@ void add_window_methods(t_class *c)
     class_addmethod(c, as_method(vylapp_showcursor), "showcursor", 0);
 }
 
-/* The kernel's debug flag: while it is set, class registration, freeing,
-   attachment and the block heaps post what they do.  The system's debugger
-   break is left out: without a debugger attached it would end the
-   application. */
-void vylapp_debug(t_vyl *, long on)
-{
-    g_vyl_debug = on ? 1 : 0;
-    post(on ? "turning on debugging" : "turning off debugging");
-}
-
-/* "midi SELECTOR ARGS": the message goes on to the MIDI system "#SM" (the
-   first line of every MIDI setup file is one). */
-void vylapp_midi(t_vyl *, t_symbol *, long argc, t_atom *argv)
-{
-    t_object *midi = gensym("#SM")->s_thing;
-    if (midi && argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM)
-        typedmess(midi, atom_getsym(argv), static_cast<short>(argc - 1), argv + 1);
-}
-
 /* "dumpxpcolls 1": each collective's directory goes to the system log as
    it is read. */
 void vylapp_dumpxpcolls(t_vyl *, long on)
 {
     xpcoll_setdebug(on);
 }
-
-/* Where a user finds the newest version of the program. */
-constexpr const char *k_download_address = "https://vyl.example.org/download";
 
 /* A document from a newer major version may still work: it is loaded,
    with a warning; the answer is 0, so nothing is refused. */
@@ -628,11 +594,9 @@ void *vylapp_checkpatcherversion(t_vyl *, t_atom_long major)
     post("which is newer than this version (%ld.%ld.%ld).", own_major, (own >> 4) & 0xf, own & 0xf);
     post("The document may still work, but some of its functionality");
     post("may not be backward-compatible.");
-    post("The newest version is available at %s", k_download_address);
+    post("The newest version is available at %s/download", k_maker_address);
     return nullptr;
 }
-
-void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
 /* "objectfile" and the help-category messages fill the object-name table;
    start-up files in "init" send them. */
@@ -740,18 +704,6 @@ void vyl_initclass()
 {
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
     add_timing_methods(c);
-    class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_GIMME, 0);
-    // The reference pages' cache and the page generator's folders.
-    class_addmethod(c, as_method(+[](t_vyl *) { object_refpage_invalidate_cache(); }), "invalidaterefcache", 0);
-    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_setsourcepath(s); }),
-                    "setrefgensourcepath", ATOMTYPE_SYM, 0);
-    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_setdestinationpath(s); }),
-                    "setrefgendestinationpath", ATOMTYPE_SYM, 0);
-    class_addmethod(c, as_method(+[](t_vyl *, t_symbol *s) { object_refpage_settestpath(s); }),
-                    "setrefgentestpath", ATOMTYPE_SYM, 0);
-    class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
-    class_addmethod(c, as_method(vylapp_debug), "dbug", ATOMTYPE_DEFLONG, 0);
-    class_addmethod(c, as_method(vylapp_midi), "midi", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_dumpxpcolls), "dumpxpcolls", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_checkpatcherversion), "checkpatcherversion", ATOMTYPE_CANT, 0);
     add_window_methods(c);
@@ -760,7 +712,8 @@ void vyl_initclass()
     vylapp_externalsclass(c);
     vylapp_snippetsclass(c);
     vylapp_remoteclass(c);
-    class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    vylapp_debuggingclass(c);
+    vylapp_documentationclass(c);
     for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
                              "generalhelpcategory", "categoryhelp"})
         class_addmethod(c, as_method(vylapp_nametab), name, ATOMTYPE_GIMME, 0);

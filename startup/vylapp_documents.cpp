@@ -634,7 +634,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext", "newtext", "runtime_newtext", "about", "openlesson", "magnifier", "showclue",
+    "openastext", "newtext", "runtime_newtext", "about", "openlesson", "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,

@@ -5,6 +5,7 @@
  */
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/remote.h"
 #include "vyl/internal/types.h"
 
@@ -12,12 +13,14 @@
 
 namespace {
 
+/* Only the first argument, the port, counts. */
 void vylapp_startvylserver(t_object *, t_symbol *s, long argc, t_atom *argv)
 {
+    cpost("vyl_startvylserver\n");
     if (vylserver_instance())
         return;
     if (t_object *server = vylserver_new())
-        vylserver_start(server, s, argc, argv);
+        vylserver_start(server, s, argc > 0 ? 1 : 0, argv);
 }
 
 void vylapp_stopvylserver(t_object *)

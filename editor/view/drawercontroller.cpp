@@ -395,6 +395,12 @@ void drawercontroller_initclass(void)
                                    as_method(drawerwidth_set)));
     preferences_define("drawerwidth", "long", "Patcher Drawer Width", "", "Drawer", 0, as_method(preference_get),
                        as_method(preference_set), PREFERENCES_FLAGS_INVISIBLE);
+    // Whether new and help patchers open with the sidebar: options kept for
+    // the windows that read them.
+    static char new_shows = 1, help_shows = 1;
+    preferences_defineoption("newpatchershowsdrawer", "New Patcher Shows Sidebar", "Interface", &new_shows, nullptr, 0);
+    preferences_defineoption("helppatchershowsdrawer", "Help Patcher Shows Sidebar", "Interface", &help_shows, nullptr,
+                             0);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -1,8 +1,9 @@
 // The toolkit's clipboard under a display (Xvfb), seen by another program
 // (xclip): boxes the clipboard class puts there as JSON read back as that
-// text, and text another program copies is seen as a patcher within a
-// second and read back as the patcher dictionary; boxes copied in one
-// patcher are pasted into another through it.
+// text, and text another program copies is seen as a patcher at once and
+// read back as the patcher dictionary; boxes copied in one patcher are
+// pasted into another through it; a PNG another program copies is read as
+// an image, and each copy counts one change, time none.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,6 +21,8 @@
 #include "vyl/internal/systemclip.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
+#include "vyl/jgraphics.h"
+#include "vyl/jgraphics_image.h"
 
 namespace {
 
@@ -124,6 +127,62 @@ TEST_F(SystemClipboard, BoxesCopiedInOnePatcherArePastedIntoAnother)
     EXPECT_EQ(jpatcher_get_count(into), 2);
     object_free(into);
     object_free(from);
+    juce::SystemClipboard::copyTextToClipboard("");
+    juce::SystemClipboard::getTextFromClipboard();
+}
+
+// A copying xclip serves the file from the background until another copy
+// takes the clipboard.
+void copy_file_with_xclip(const std::string &type, const juce::File &file)
+{
+    juce::ChildProcess child;
+    ASSERT_TRUE(child.start(juce::StringArray{"xclip", "-selection", "clipboard", "-t", type.c_str(), "-i",
+                                              file.getFullPathName()},
+                            0));
+    for (int k = 0; k < 100 && child.isRunning(); ++k)
+        juce::Thread::sleep(20);
+}
+
+TEST_F(SystemClipboard, AnImageAnotherProgramCopiesIsReadAndEachCopyCountsOnce)
+{
+    juce::Image red(juce::Image::ARGB, 4, 4, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    juce::File png = juce::File::createTempFile(".png");
+    {
+        juce::FileOutputStream out(png);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(red, out));
+    }
+    const long before = systemclip_changenumber();
+    juce::Thread::sleep(1100);
+    EXPECT_EQ(systemclip_changenumber(), before) << "time alone changes nothing";
+
+    copy_file_with_xclip("image/png", png);
+    long after = before;
+    for (int k = 0; k < 100 && after == before; ++k) {
+        juce::Thread::sleep(20);
+        after = systemclip_changenumber();
+    }
+    EXPECT_EQ(after, before + 1);
+    ASSERT_EQ(systemclip_getimage(nullptr), 0);
+    void *surface = nullptr;
+    ASSERT_EQ(systemclip_getimage(&surface), 0);
+    ASSERT_NE(surface, nullptr);
+    auto *image = static_cast<t_jsurface *>(surface);
+    EXPECT_EQ(jgraphics_image_surface_get_width(image), 4);
+    EXPECT_EQ(jgraphics_image_surface_get_height(image), 4);
+    t_jrgba pixel{};
+    jgraphics_image_surface_get_pixel(image, 2, 2, &pixel);
+    EXPECT_NEAR(pixel.red, 1.0, 0.01);
+    EXPECT_NEAR(pixel.green, 0.0, 0.01);
+    jgraphics_surface_destroy(image);
+
+    // Text on the clipboard is no image.
+    run_serving({"xclip", "-i", "-selection", "clipboard"}, "hello");
+    for (int k = 0; k < 100 && systemclip_changenumber() == after; ++k)
+        juce::Thread::sleep(20);
+    EXPECT_EQ(systemclip_changenumber(), after + 1);
+    EXPECT_EQ(systemclip_getimage(nullptr), -1);
+    png.deleteFile();
     juce::SystemClipboard::copyTextToClipboard("");
     juce::SystemClipboard::getTextFromClipboard();
 }

@@ -2,6 +2,8 @@
 Unix socket by the small client beside this file.
     remote_e2e_test.py VYL [unittest arguments]"""
 import os
+import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -21,6 +23,21 @@ def free_port():
         return s.getsockname()[1]
 
 
+def until(done, timeout=20):
+    """Polls done until it holds or the time is up; its last answer."""
+    deadline = time.time() + timeout
+    while not done() and time.time() < deadline:
+        time.sleep(0.05)
+    return done()
+
+
+def answers(address):
+    try:
+        return vr.answer_atoms(vr.call(address, "object_get", ["vyl"])[0]).split()[0] == "0"
+    except OSError:
+        return False
+
+
 class Vyl:
     """A headless Vyl with its own HOME and runtime folder."""
 
@@ -34,6 +51,7 @@ class Vyl:
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"))
         self.process = subprocess.Popen([VYL, "--headless", *arguments], env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT)
+        self.seen = b""
 
     def wait_for(self, address):
         deadline = time.time() + 30
@@ -45,10 +63,22 @@ class Vyl:
                 time.sleep(0.05)
         raise AssertionError("no server at %s" % address)
 
+    def wait_for_output(self, text, timeout=30):
+        """Reads the application's output until it holds text (or it ends,
+        or the time is up); stop() returns what was read here too."""
+        deadline = time.time() + timeout
+        while text not in self.seen.decode(errors="replace") and time.time() < deadline:
+            ready, _, _ = select.select([self.process.stdout], [], [], 0.1)
+            if ready:
+                chunk = os.read(self.process.stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                self.seen += chunk
+
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         out, _ = self.process.communicate(timeout=30)
-        out = out.decode(errors="replace")
+        out = (self.seen + out).decode(errors="replace")
         if "Sanitizer" in out or "runtime error:" in out:
             raise AssertionError("the application's sanitizer reported:\n" + out)
         return out
@@ -158,9 +188,7 @@ class ServerMessages(unittest.TestCase):
             # next one, started by the same message, counts from 1 again.
             line, _ = vr.call(port, "object_method_typed", [app, "stopvylserver"])
             self.assertTrue(line.startswith("remote message object_method_typed_response"))
-            time.sleep(0.5)
-            with self.assertRaises(OSError):
-                vr.call(port, "object_get", ["vyl"])
+            self.assertTrue(until(lambda: not answers(port)), "the server still answers")
         finally:
             out = vyl.stop()
         self.assertIn("vylserver_getobjectfromid: NULL object", out)
@@ -184,24 +212,30 @@ class Load(OneServer):
             codes = [c for batch in pool.map(caller, range(32)) for c in batch]
         self.assertEqual(codes, ["0"] * 6400)
         self.assertLess(time.time() - start, 60)
-        time.sleep(2)
-        self.assertLessEqual(self.threads(), before)
+        self.assertTrue(until(lambda: self.threads() <= before), "threads: %d, before %d" % (self.threads(), before))
 
     def test_idle_connections_past_the_limit_are_closed_at_once(self):
         idle = [vr.connect(self.port) for _ in range(100)]
-        time.sleep(0.5)
-        closed = 0
-        for s in idle:
-            s.settimeout(0.05)
-            try:
-                closed += s.recv(1) == b""
-            except socket.timeout:
-                pass
-        self.assertEqual(closed, 36)
+        closed = set()
+
+        def sweep():
+            for s in idle:
+                if s in closed:
+                    continue
+                s.settimeout(0.01)
+                try:
+                    if s.recv(1) == b"":
+                        closed.add(s)
+                except socket.timeout:
+                    pass
+            return len(closed) >= 36
+
+        self.assertTrue(until(sweep, 8), "closed: %d" % len(closed))
+        sweep()
+        self.assertEqual(len(closed), 36, "the 64 in flight wait for their time limit")
         for s in idle:
             s.close()
-        time.sleep(0.5)
-        self.assertEqual(vr.answer_atoms(vr.call(self.port, "object_get", ["vyl"])[0]).split()[0], "0")
+        self.assertTrue(until(lambda: answers(self.port)))
 
     def test_a_silent_peer_is_closed_after_ten_seconds(self):
         with vr.connect(self.port, timeout=20) as s:
@@ -221,7 +255,7 @@ class LocalSocketServer(unittest.TestCase):
             line, _ = vr.call(path, "object_get", ["vyl"])
             self.assertEqual(line, "remote message object_get_response 0 1\0")
             second = Vyl("/sms", "x", runtime=first.runtime)
-            time.sleep(1.5)
+            second.wait_for_output("tcpconnection: socket %s is in use" % path)
             out = second.stop()
             self.assertIn("tcpconnection: socket %s is in use" % path, out)
             line, _ = vr.call(path, "object_get", ["vyl"])
@@ -234,10 +268,59 @@ class LocalSocketServer(unittest.TestCase):
         os.makedirs(os.path.join(runtime, "vyl"))
         os.chmod(os.path.join(runtime, "vyl"), 0o755)
         vyl = Vyl("/sms", "x", runtime=runtime)
-        time.sleep(1.5)
+        vyl.wait_for_output("is not a private folder of this user")
         out = vyl.stop()
         self.assertIn("tcpconnection: %s is not a private folder of this user" % os.path.join(runtime, "vyl"), out)
         self.assertFalse(os.path.exists(os.path.join(runtime, "vyl", "vfs64_8111_LS")))
+
+
+class PathSyncPeers(unittest.TestCase):
+    """A at /sms P and B at /sms P+1 (A's peer): a folder added to A's search path reaches B's."""
+
+    def setUp(self):
+        port = free_port()
+        while True:
+            try:
+                with socket.socket() as s:
+                    s.bind(("127.0.0.1", port + 1))
+                break
+            except OSError:
+                port = free_port()
+        self.a_port, self.b_port = port, port + 1
+        self.a = Vyl("/sms", str(self.a_port))
+        self.addCleanup(self.a.stop)
+        self.b = Vyl("/sms", str(self.b_port))
+        self.addCleanup(lambda: self.b.process.poll() is None and self.b.stop())
+        self.a.wait_for(self.a_port)
+        self.b.wait_for(self.b_port)
+        self.folder = tempfile.mkdtemp(prefix="vyl-pathsync-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        os.makedirs(os.path.join(self.folder, "lib1", "sub"))
+
+    def new_sync(self, port, *atoms):
+        line, _ = vr.call(port, "object_new_typed", ["nobox", "remotevylpathsync", *atoms])
+        code, ident = vr.answer_atoms(line).split()
+        self.assertEqual(code, "0")
+        return int(ident)
+
+    def test_a_folder_added_in_a_reaches_b_once(self):
+        b_sync = self.new_sync(self.b_port)
+        line, _ = vr.call(self.b_port, "object_attr_getvalueof", [b_sync, "localobjid"])
+        code, name = vr.answer_atoms(line).split()
+        self.assertEqual(code, "0")
+        self.new_sync(self.a_port, name.strip('"'))
+        b_app = int(vr.answer_atoms(vr.call(self.b_port, "object_get", ["vyl"])[0]).split()[1])
+        vr.call(self.b_port, "object_method_typed", [b_app, "debugipc", 1])
+        a_app = int(vr.answer_atoms(vr.call(self.a_port, "object_get", ["vyl"])[0]).split()[1])
+        lib1 = os.path.join(self.folder, "lib1")
+        line, _ = vr.call(self.a_port, "object_method_typed", [a_app, "setsearchpath", lib1])
+        self.assertTrue(line.startswith("remote message object_method_typed_response 0"), line)
+        line, content = vr.call(self.b_port, "object_method_typed", [b_sync, "getallpaths"])
+        self.assertIn('"atomarray"', line)
+        self.assertRegex(content, (r'"[^"]*%s", 1' % lib1).encode())
+        self.assertNotIn(os.path.join(lib1, "sub").encode(), content)
+        out = self.b.stop()
+        self.assertEqual(out.count("calling addpath method"), 1, out)
 
 
 if __name__ == "__main__":

@@ -105,14 +105,24 @@ struct ConnectedPair {
     ~ConnectedPair() { object_free(client); }
 };
 
-/* A peer of the test: answers every connection with one fixed response
-   line, after an optional pause, and counts the connections. */
+/* A peer of the test: answers every connection with one response line
+   (fixed, or made from the request line), after an optional pause, and
+   counts the connections and keeps their request lines. */
 class FakePeer {
 public:
+    using Responder = std::function<std::string(const std::string &request)>;
+
     explicit FakePeer(std::string response, int pause_ms = 0, std::function<void()> on_request = {})
-        : response_(std::move(response)), pause_ms_(pause_ms), on_request_(std::move(on_request))
+        : FakePeer([response](const std::string &) { return response; }, 0, pause_ms, std::move(on_request))
     {
-        port_ = listen_on_free_port(&listener_);
+    }
+    /* port 0: a free one. */
+    FakePeer(Responder respond, int port, int pause_ms = 0, std::function<void()> on_request = {})
+        : respond_(std::move(respond)), pause_ms_(pause_ms), on_request_(std::move(on_request))
+    {
+        if (port)
+            listener_.listenTcp(port);
+        port_ = port ? port : listen_on_free_port(&listener_);
         thread_ = std::thread([this] { serve(); });
     }
     ~FakePeer()
@@ -126,7 +136,12 @@ public:
     std::string first_request()
     {
         std::lock_guard<std::mutex> held(mutex_);
-        return first_request_;
+        return requests_.empty() ? std::string() : requests_.front();
+    }
+    std::vector<std::string> requests()
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        return requests_;
     }
 
 private:
@@ -142,28 +157,28 @@ private:
             }
             {
                 std::lock_guard<std::mutex> held(mutex_);
-                if (connections_ == 0)
-                    first_request_ = request;
+                requests_.push_back(request);
             }
             ++connections_;
             if (on_request_)
                 on_request_();
             std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms_));
-            peer->write(response_.data(), static_cast<int>(response_.size()));
+            std::string response = respond_(request);
+            peer->write(response.data(), static_cast<int>(response.size()));
             peer->setReadTimeout(2000);
             while (peer->read(&byte, 1) == 1) {
             }
         }
     }
 
-    std::string response_;
+    Responder respond_;
     int pause_ms_;
     std::function<void()> on_request_; // runs on the peer's thread before it answers
     vyl::remote::StreamSocket listener_;
     int port_ = 0;
     std::atomic<int> connections_{0};
     std::mutex mutex_;
-    std::string first_request_;
+    std::vector<std::string> requests_;
     std::thread thread_;
 };
 

@@ -91,7 +91,7 @@ int run_every_list()
     vyl_shutdown();
     const long closed = index_of("shutdown sched_close");
     const long console = index_of("shutdown systhread_shutdown");
-    if (count_of("early") != 19 || count_of("main") != 26 || count_of("shutdown") != 12 ||
+    if (count_of("early") != 19 || count_of("main") != 27 || count_of("shutdown") != 12 ||
         index_of("shutdown project_shutdown") != index_of("shutdown object_refpage_free") + 1)
         return 1;
     if (!(closed < index_of("C") && index_of("C") < index_of("B") && index_of("B") < index_of("A") &&

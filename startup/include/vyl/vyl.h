@@ -171,6 +171,7 @@
 #include "vyl/loader.h"
 #include "vyl/locatefile.h"
 #include "vyl/modifierkeys.h"
+#include "vyl/legacycalls.h"
 #include "vyl/nametab.h"
 #include "vyl/parameter.h"
 #include "vyl/preset.h"

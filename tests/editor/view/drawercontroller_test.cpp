@@ -93,6 +93,16 @@ TEST_F(DrawerController, ReferenceIsMadeForTheSelectionAndReusedWithoutOne)
     object_free(watch);
 }
 
+TEST_F(DrawerController, NewAndHelpPatchersShowTheSidebarUntilSwitchedOff)
+{
+    for (const char *name : {"newpatchershowsdrawer", "helppatchershowsdrawer"}) {
+        EXPECT_EQ(preferences_getchar(name), 1) << name;
+        preferences_setchar(name, 0);
+        EXPECT_EQ(preferences_getchar(name), 0) << name;
+        preferences_setchar(name, 1);
+    }
+}
+
 TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheViewHasItsOwn)
 {
     // A view without a window keeps no width of its own: the preference,

@@ -24,6 +24,17 @@ void jclue_writetext(long usertext, const char *headline, const char *text);
 void jclue_writemessage(t_symbol *group, t_symbol *name);
 /* Empties both texts, keeping whether they were the user's. */
 void jclue_clear(void);
+/* The class "jclue", its preferences ("cluewindow_rect",
+   "cluewindow_startup") and colours; reads the clue file. */
+void jclue_initclass(void);
+/* Makes the window if needed and shows it, without taking the focus. */
+void jclue_show(void);
+/* The single "jclue" and its window's patcher; null before the first
+   show and after the window was freed. */
+t_object *jclue_instance(void);
+t_object *jclue_getpatcher(void);
+/* The preference "cluewindow_startup": the window opens at start-up. */
+long jclue_startup_wanted(void);
 /* What the window shows: the last text written (empty after a clear). */
 void jclue_getshown(long *usertext, const char **headline, const char **text);
 

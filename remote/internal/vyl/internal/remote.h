@@ -22,6 +22,12 @@ t_object *vylserver_instance(void);
 /* "debugipc": the trace on (non-zero) or off. */
 void vylremote_settrace(long on);
 
+/* Registers "remotevylpathsync", which keeps the search path in step with
+   the peer's (early start-up, before the search path is read). */
+void remotevylpathsync_initclass(void);
+/* Registers "ipcwrapper" and "jurl" (an interface-class slot). */
+void jipcwrapper_initclass(void);
+
 VYL_EXTERN_C_END
 
 #endif

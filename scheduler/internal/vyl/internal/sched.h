@@ -32,6 +32,10 @@ double sched_getslop(void);
 void sched_stop(void);
 void sched_restart(void);
 long sched_isstopped(void);
+/* Developer dumps: the global scheduler's time and pending clocks, and the
+   main queue's elements, posted one line each. */
+void sched_takedump(void);
+void sched_printqueue(void);
 /* True while the stop key is held and stopping is not disabled. */
 long sched_shouldstop(void);
 /* Sets the ignore-stop flag; answers the previous one. */
