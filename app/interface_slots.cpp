@@ -40,6 +40,7 @@
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jsoundfile.h"
+#include "vyl/internal/jaudiowrapper.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
@@ -47,6 +48,7 @@
 #include "vyl/internal/rectbar.h"
 #include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/audio_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -142,6 +144,7 @@ void fill_interface_slots()
     // audio files, which the loader-only programs do without.
     interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
     interface_classes_fill("jsoundfile_initclass", jsoundfile_initclass);
+    interface_classes_fill("jaudiowrapper_initclass", jaudiowrapper_initclass);
     // The snapshots window and the toolbar's snapshot menu lie with the
     // inspector, above the patchers whose snapshots they show.
     interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
@@ -202,6 +205,11 @@ void fill_interface_slots()
     g_console_hooks.window_classes = editor_console_initclasses;
     g_console_hooks.show_window = vylwindowcontroller_showstandalone;
     g_console_hooks.window_rect = vylwindowcontroller_getstandalonerect;
+    // The capture warning is a banner of the Console window's patcher.
+    g_audio_hooks.show_console_patcher = [] {
+        vylwindowcontroller_showstandalone();
+        return vylwindowcontroller_getstandalonepatcher();
+    };
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     g_appshell_hooks.export_image = patcherview_doexportimage;

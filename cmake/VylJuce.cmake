@@ -20,7 +20,7 @@
 # click), and mends of faults that absurd drawings reached (a number's
 # exponent and a rectangle's whole edges overflowing, glyph tables larger
 # than any surface, an overlapping copy in the edge table, an SVG path read
-# past its end).  With
+# past its end), and a JACK device's channels changed under its lock.  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)
@@ -48,7 +48,8 @@ endif()
 # a patch or the set of patches changed since the last configure.  A patch
 # that does not apply stops the configure with its name.
 function(vyl_patch_juce_modules out_dir)
-    set(_copied juce_core juce_cryptography juce_events juce_graphics juce_data_structures juce_gui_basics)
+    set(_copied juce_core juce_cryptography juce_events juce_graphics juce_data_structures juce_gui_basics
+        juce_audio_devices)
     set(_dir ${CMAKE_BINARY_DIR}/juce-modules)
     file(GLOB _patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/juce-patches/[0-9][0-9][0-9][0-9]-*.patch)
     list(SORT _patches)
@@ -136,31 +137,36 @@ foreach(_source IN LISTS _vyl_graphics_sources)
 endforeach()
 
 # The audio modules (MIDI files, sequences and messages; the audio-file
-# readers and writers and the sources that play them), which no patch
-# touches, in an archive of their own for the audio library alone: the other
-# libraries keep their settings, so it rebuilds nothing of theirs.  Their
-# include folder holds those modules alone, so the patched modules stay the
-# ones every other include finds.  The codecs are the system's libFLAC and
-# libvorbis, in every build.  Of the device module only the transport source
-# is compiled, with no device behind it.
+# readers and writers and the sources that play them; the audio device
+# types and devices, the one of them patched), in an archive of their own
+# for the audio library alone: the other libraries keep their settings, so
+# it rebuilds nothing of theirs.  Their include folder holds those modules
+# alone, so the patched modules stay the ones every other include finds.
+# The codecs are the system's libFLAC and libvorbis, in every build.  The
+# device types are ALSA and JACK; the toolkit loads the JACK library itself
+# when it first looks for a JACK server, so only its headers are needed here.
 set(_vyl_audio_modules ${CMAKE_BINARY_DIR}/juce-audio-modules)
 file(MAKE_DIRECTORY ${_vyl_audio_modules})
-foreach(_module juce_audio_basics juce_audio_formats juce_audio_devices)
+foreach(_module juce_audio_basics juce_audio_formats)
     file(CREATE_LINK ${VYL_JUCE_SOURCE_DIR}/${_module} ${_vyl_audio_modules}/${_module} SYMBOLIC)
 endforeach()
+file(CREATE_LINK ${_vyl_modules_dir}/juce_audio_devices ${_vyl_audio_modules}/juce_audio_devices SYMBOLIC)
 add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
             ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
-            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp)
+            ${_vyl_modules_dir}/juce_audio_devices/juce_audio_devices.cpp)
 target_include_directories(vyl_juce_audio SYSTEM PUBLIC ${_vyl_audio_modules})
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VYL_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
-target_link_libraries(vyl_juce_audio PUBLIC vyl_juce PRIVATE PkgConfig::VYL_AUDIO_CODECS)
+pkg_check_modules(VYL_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg alsa)
+pkg_check_modules(VYL_JACK REQUIRED jack)
+target_include_directories(vyl_juce_audio SYSTEM PRIVATE ${VYL_JACK_INCLUDE_DIRS})
+target_link_libraries(vyl_juce_audio PUBLIC vyl_juce PRIVATE PkgConfig::VYL_AUDIO_CODECS ${CMAKE_DL_LIBS})
 target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1
-                           JUCE_MODULE_AVAILABLE_juce_audio_formats=1 JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1
-                           JUCE_INCLUDE_FLAC_CODE=0 JUCE_INCLUDE_OGGVORBIS_CODE=0)
+                           JUCE_MODULE_AVAILABLE_juce_audio_formats=1 JUCE_MODULE_AVAILABLE_juce_audio_devices=1
+                           JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1 JUCE_INCLUDE_FLAC_CODE=0 JUCE_INCLUDE_OGGVORBIS_CODE=0
+                           JUCE_ALSA=1 JUCE_JACK=1 JUCE_JACK_CLIENT_NAME="Vyl")
 set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp
                             ${VYL_JUCE_SOURCE_DIR}/juce_audio_formats/juce_audio_formats.cpp
-                            ${PROJECT_SOURCE_DIR}/cmake/vyl_juce_transport.cpp PROPERTIES COMPILE_OPTIONS -w)
+                            ${_vyl_modules_dir}/juce_audio_devices/juce_audio_devices.cpp PROPERTIES COMPILE_OPTIONS -w)
 # The toolkit's FLAC reader scales samples by shifting them left, negative
 # ones too: undefined before C++20, and on this processor the
 # multiplication it stands for.  That code is the toolkit's, taken from the

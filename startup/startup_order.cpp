@@ -22,6 +22,7 @@
 
 #include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/avauthchecker.h"
 #include "vyl/internal/boxcolor.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/nametab.h"
@@ -491,6 +492,7 @@ void finish_normal_start(bool whole)
     if (whole)
         vyldb_new();
     vylupdatechecker_init();
+    avauthchecker_init();
     eventreporter_init();
     if (whole)
         log_preferred_language();

@@ -58,6 +58,8 @@
 #include "vyl/sysparallel.h"
 #include "vyl/sysmidi.h"
 #include "vyl/midisystem.h"
+#include "vyl/avauthchecker.h"
+#include "vyl/jaudiowrapper.h"
 #include "vyl/jmidifile.h"
 #include "vyl/syslog.h"
 #include "vyl/charset.h"

@@ -57,6 +57,8 @@ void vylwindowcontroller_showstandalone(void);
 /* While the stand-alone Console window is open: fills its view's
    rectangle and answers 1; else 0. */
 long vylwindowcontroller_getstandalonerect(double rect[4]);
+/* The stand-alone Console window's patcher, or NULL when it has none. */
+t_object *vylwindowcontroller_getstandalonepatcher(void);
 /* Shows the stand-alone Console window when "vylatstartup" is on. */
 void vylwindow_mayshow(void);
 /* The quit task: frees the stand-alone Console window's controller. */
