@@ -369,9 +369,8 @@ void free_later(t_object *x, t_symbol *, short, t_atom *)
 
 void midisetup_notify(t_midisetup *x, t_symbol *, t_symbol *msg, void *sender, void *)
 {
-    if (msg != _sym_(free) || sender != x->patcher)
+    if (sender != x->patcher || !vyl::inspector::table_followrect(x->patcher, msg, &s_rect))
         return;
-    vyl::inspector::table_keeprect(x->patcher, &s_rect);
     x->patcher = x->viewer = nullptr;
     if (s_setup == x)
         s_setup = nullptr;

@@ -53,9 +53,8 @@ void make_window(t_tapcontroller *x)
 
 void tapcontroller_notify(t_tapcontroller *x, t_symbol *, t_symbol *msg, void *sender, void *)
 {
-    if (msg != _sym_(free) || sender != x->patcher)
+    if (sender != x->patcher || !vyl::inspector::table_followrect(x->patcher, msg, &s_rect))
         return;
-    vyl::inspector::table_keeprect(x->patcher, &s_rect);
     x->patcher = nullptr;
     x->viewer = nullptr;
     if (s_controller == x)

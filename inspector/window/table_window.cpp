@@ -12,6 +12,7 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jinspector_window.h"
@@ -97,12 +98,18 @@ void table_addboxmessages(t_class *c, long dvoffset, long rowheightoffset, metho
     class_addattr(c, attr_offset_new("rowheight", gensym("float64"), 0, nullptr, nullptr, rowheightoffset));
 }
 
-void table_keeprect(t_object *patcher, t_rect *rect)
+bool table_followrect(t_object *patcher, t_symbol *msg, t_rect *rect)
 {
+    static t_symbol *const willfree = gensym("willfree");
+    if (msg == _sym_(free))
+        return true;
+    if (msg == willfree)
+        return false;
     t_object *view = patcher ? jpatcher_get_firstview(patcher) : nullptr;
     t_rect r = {0, 0, 0, 0};
     if (view && patcherview_get_rect(view, &r) == KERNEL_ERR_NONE && r.width > 0 && r.height > 0)
         *rect = r;
+    return false;
 }
 
 } // namespace vyl::inspector

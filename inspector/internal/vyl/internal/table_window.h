@@ -69,8 +69,11 @@ template <typename Box> void table_addboxmessages(t_class *c)
                          as_method(&table_newpatcherview<Box>),
                          as_method(&table_freepatcherview<Box>));
 }
-/* The rectangle of the patcher's first view, into *rect when it has one. */
-void table_keeprect(t_object *patcher, t_rect *rect);
+/* A notification from the window's patcher: while the window is shown,
+   its view's rectangle goes into *rect at each change (a view being freed
+   is off the screen and has lost its place, so the last one shown is
+   kept); answers whether the patcher is being freed. */
+bool table_followrect(t_object *patcher, t_symbol *msg, t_rect *rect);
 
 } // namespace vyl::inspector
 
