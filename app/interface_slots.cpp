@@ -8,8 +8,10 @@
 #if VYL_APP_WINDOWED
 #include "system_clipboard.h"
 #include "drag_action_menu.h"
+#include "vyl/internal/code_editing.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
+#include "vyl/internal/jucefontpanel.h"
 #include "vyl/internal/markup_box.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
@@ -21,6 +23,7 @@
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
+#include "vyl/internal/web_box.h"
 #include "vyl/internal/web_engine.h"
 #include "vyl/internal/filekind_icons.h"
 #include "vyl/internal/graphics_hooks.h"
@@ -38,10 +41,18 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/param_windows.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/jaudiowrapper.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/chooser.h"
+#include "vyl/internal/dict_view.h"
+#include "vyl/internal/editor_dialogs.h"
+#include "vyl/internal/objects_hooks.h"
+#include "vyl/obex.h"
+#include "vyl/symbol.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
@@ -134,6 +145,8 @@ void fill_interface_slots()
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
+    // The list box is a client of the data views, in every run.
+    interface_classes_fill("chooser_initclass", chooser_initclass);
     // The panel boxes are made with them: the documentation panels build
     // their patchers from them, headless runs keep and save them.
     interface_classes_fill("jdatatest_initclass", [] {
@@ -158,8 +171,13 @@ void fill_interface_slots()
     // the File Preferences window, which projects make by name.
     midisetup_initclass();
     filepreferences_initclass();
+    // The hub's windows lie with the inspector, above the parameters.
+    param_set_window_classes(param_banks_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
+    // The web view box draws through the drawing library, beside the
+    // start-up; it shows its address until pages are drawn into boxes.
+    interface_classes_fill("cweb_initclass", cweb_initclass);
     // The image category lists only pictures the drawing layer reads.
     g_browser_hooks.image_readable = image_readable;
 #if VYL_APP_WINDOWED
@@ -171,6 +189,8 @@ void fill_interface_slots()
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
+    // So does the dictionary tree box its dictionary, in a tree view.
+    interface_classes_fill("dictionaryview_initclass", dictionaryview_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
     // The browser's result views are the editor's toolkit lists.
@@ -200,6 +220,14 @@ void fill_interface_slots()
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
+    // Text windows get their frame, and the code box its class.
+    code_editing_install();
+    // The menu bar object edits its script in the editor's box editor.
+    g_objects_hooks.box_editor = [](t_object *object, const char *text, const char *label, char **result) {
+        t_object *box = nullptr;
+        object_obex_lookup(object, gensym("#B"), &box);
+        return box ? jdialog_boxeditorwindow(box, nullptr, text, label, 0, result) : -1L;
+    };
     // The Console window's boxes are the editor's; the message debugger
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;
@@ -213,6 +241,7 @@ void fill_interface_slots()
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     g_appshell_hooks.export_image = patcherview_doexportimage;
+    jucefontpanel_install(); // the font panel object shows the Fonts panel
     g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
         open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);
     };

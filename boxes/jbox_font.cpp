@@ -3,7 +3,7 @@
  * change (the text is measured before and fitted after, so the box keeps
  * its number of lines and the proportion of text to box), the size of
  * documents of the older format, the old "bfont" message and the text
- * justification.
+ * justification; the weight and slant of its face.
  */
 #include <algorithm>
 
@@ -18,6 +18,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jgraphics_util.h"
 #include "vyl/jstyle.h"
 #include "vyl/obex.h"
 #include "vyl/textfield.h"
@@ -174,4 +175,27 @@ void jbox_settextjustification(t_jbox *b, long value)
     textfield_set_justification(b->b_textfield, static_cast<char>((word & ~7) | low_bits[value]));
     if (object_attr_getchar(b->b_textfield, gensym("isediting")))
         object_method(b->b_textfield, gensym("textchanged"));
+}
+
+void jbox_fontface_to_weight_slant(t_object *box, t_jgraphics_font_weight *weight, t_jgraphics_font_slant *slant)
+{
+    const auto face = static_cast<unsigned char>(box ? reinterpret_cast<t_jbox *>(box)->b_fontface : 0);
+    if (weight)
+        *weight = (face & 1) ? JGRAPHICS_FONT_WEIGHT_BOLD : JGRAPHICS_FONT_WEIGHT_NORMAL;
+    if (slant)
+        *slant = (face & 2) ? JGRAPHICS_FONT_SLANT_ITALIC : JGRAPHICS_FONT_SLANT_NORMAL;
+}
+
+t_jgraphics_font_weight jbox_get_font_weight(t_object *box)
+{
+    t_jgraphics_font_weight weight;
+    jbox_fontface_to_weight_slant(box, &weight, nullptr);
+    return weight;
+}
+
+t_jgraphics_font_slant jbox_get_font_slant(t_object *box)
+{
+    t_jgraphics_font_slant slant;
+    jbox_fontface_to_weight_slant(box, nullptr, &slant);
+    return slant;
 }

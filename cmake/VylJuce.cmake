@@ -16,8 +16,9 @@
 # centred placing, highlight callback, measuring and type-to-select, the
 # menu bar model's notices of highlighted items, closed menus and waiting
 # choices, a table row's hover notices by column and a header column's
-# flags setter, and windows that ignore keys coming forward inactive on a
-# click), and mends of faults that absurd drawings reached (a number's
+# flags setter, windows that ignore keys coming forward inactive on a
+# click, and the code editor's matching-bracket flash and token hook), and
+# mends of faults that absurd drawings reached (a number's
 # exponent and a rectangle's whole edges overflowing, glyph tables larger
 # than any surface, an overlapping copy in the edge table, an SVG path read
 # past its end), and a JACK device's channels changed under its lock.  With
@@ -42,6 +43,11 @@ endif()
 if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
+# The code editor of the text windows and code boxes (its tokenisers are
+# fuzzed in a fuzz build).
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
+    list(APPEND VYL_JUCE_MODULES juce_gui_extra)
+endif()
 
 # vyl_patch_juce_modules(<out: folder of the modules>): copies every module
 # the patches may touch and applies the patches, again whenever the sources,
@@ -49,7 +55,7 @@ endif()
 # that does not apply stops the configure with its name.
 function(vyl_patch_juce_modules out_dir)
     set(_copied juce_core juce_cryptography juce_events juce_graphics juce_data_structures juce_gui_basics
-        juce_audio_devices)
+        juce_audio_devices juce_gui_extra)
     set(_dir ${CMAKE_BINARY_DIR}/juce-modules)
     file(GLOB _patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/juce-patches/[0-9][0-9][0-9][0-9]-*.patch)
     list(SORT _patches)

@@ -123,11 +123,6 @@ void dictobj_appendtodictionary(t_dictobj *x, t_dictionary *box)
     dictionary_appenddictionary(box, _sym_(data), reinterpret_cast<t_object *>(copy));
 }
 
-// The dictionary editor window ("edit", "dblclick", "wclose": a text editor
-// showing the contents as JSON) attaches here once the text editor and
-// window classes exist; until then these messages do nothing.
-void dictobj_editor(t_dictobj *) {}
-
 // A saved patcher's box dictionary, present while a box is made from it.
 t_dictionary *box_dictionary()
 {
@@ -187,9 +182,7 @@ void class_add_methods(t_class *c)
     class_addmethod(c, as_method(dictobj_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(dictobj_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(dictobj_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(dictobj_editor), "edit", 0);
-    class_addmethod(c, as_method(dictobj_editor), "dblclick", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(dictobj_editor), "wclose", 0);
+    add_editor_messages(c);
 }
 
 void class_add_attributes(t_class *c)
@@ -281,9 +274,7 @@ void dictobj_free(t_dictobj *x)
     if (x->d_stringified)
         object_free(x->d_stringified);
     x->d_stringified = nullptr;
-    if (x->d_editor)
-        object_free(x->d_editor);
-    x->d_editor = nullptr;
+    free_editor(x);
     if (x->d_proxy)
         object_free(x->d_proxy);
     x->d_proxy = nullptr;

@@ -72,8 +72,11 @@ void instances_remove(t_dictobj *x);
    those that embed their contents count as changed. */
 void notify_instances(t_symbol *name);
 
-/* The key, file and coll messages of "dict". */
+/* The key, file, coll and editor messages of "dict". */
 void add_key_messages(t_class *c);
+void add_editor_messages(t_class *c);
+/* Frees the editor, which is no longer the object's by then. */
+void free_editor(t_dictobj *x);
 void add_file_messages(t_class *c);
 void add_coll_messages(t_class *c);
 

@@ -8,6 +8,7 @@
 #include "graphics_internal.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 
@@ -159,6 +160,13 @@ bool jcolor_getjucecolor(t_symbol *id, juce::Colour &colour)
         return false;
     colour = vyl::graphics::colour_truncated(x->oncolor);
     return true;
+}
+
+juce::Colour jcolor_named(const char *name)
+{
+    juce::Colour colour = juce::Colours::transparentBlack;
+    jcolor_getjucecolor(gensym(name), colour);
+    return colour;
 }
 
 void jcolor_getjucecolors(t_symbol *id, juce::Colour *on, juce::Colour *off)

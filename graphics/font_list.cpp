@@ -5,6 +5,7 @@
 #include "graphics_internal.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/jfont_juce.h"
 #include "vyl/internal/jgraphics_util.h"
 
 namespace {
@@ -37,17 +38,19 @@ t_kernel_err jfont_getfontlist(long *count, t_symbol ***fonts)
 
 void jfont_normalizefontname(const char *name, t_symbol **family, t_symbol **style)
 {
-    const juce::Typeface::Ptr typeface = typeface_named(name);
+    vyl::graphics::use_typeface_lookup();
+    const juce::Font font = vyl::graphics::with_normalized_font_style(
+        juce::Font(vyl::graphics::text_from_utf8(name ? name : ""), 12, juce::Font::plain));
     if (family)
-        *family = gensym(typeface ? typeface->getName().toRawUTF8() : "");
+        *family = gensym(vyl::graphics::concrete_family_name(font).toRawUTF8());
     if (style)
-        *style = gensym(typeface ? typeface->getStyle().toRawUTF8() : "");
+        *style = gensym(vyl::graphics::concrete_style(font).toRawUTF8());
 }
 
 long jfont_isfixedwidth(const char *name)
 {
     const juce::Typeface::Ptr typeface = typeface_named(name);
-    return typeface && typeface->getStringWidth("i") == typeface->getStringWidth("W");
+    return typeface && vyl::graphics::is_fixed_width(*typeface);
 }
 
 const char *jfont_get_default_fixedwidth_name(void)

@@ -152,6 +152,13 @@ double point_size(const juce::Font &font);
 void use_typeface_lookup();
 /* Frees what fontconfig keeps; it starts again if asked later. */
 void release_fontconfig();
+/* The family standing in for the longest name of the table of families
+   other systems have that begins the name, and that name's length. */
+struct AliasPrefix {
+    juce::String family;
+    int length;
+};
+std::optional<AliasPrefix> aliased_prefix(const juce::String &name);
 
 juce::Colour colour_from_doubles(double red, double green, double blue, double alpha);
 /* The toolkit colour of a named interface colour: red, green and blue

@@ -9,9 +9,11 @@
  */
 #include <fontconfig/fontconfig.h>
 
+#include <cstring>
 #include <optional>
 
 #include "graphics_internal.h"
+#include "vyl/internal/jfont_juce.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 namespace juce {
@@ -96,8 +98,10 @@ std::optional<Face> aliased_face(const juce::String &name, const juce::String &s
 std::optional<Face> fontconfig_face(const juce::Font &font)
 {
     FcPattern *pattern = FcPatternCreate();
-    if (!pattern)
+    if (!pattern) {
+        vyl::graphics::log_font_message(font, {}, "fontconfig_face: FcPatternCreate NULL!");
         return std::nullopt;
+    }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(font.getTypefaceName().toRawUTF8()));
     FcPatternAddInteger(pattern, FC_WEIGHT, font.isBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, font.isItalic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -114,6 +118,8 @@ std::optional<Face> fontconfig_face(const juce::Font &font)
     }
     if (match)
         FcPatternDestroy(match);
+    else
+        vyl::graphics::log_font_message(font, {}, "fontconfig_face: FcFontMatch NULL!");
     FcPatternDestroy(pattern);
     return face;
 }
@@ -157,6 +163,17 @@ juce::Typeface::Ptr jgraphics_typeface_for_font(const juce::Font &font)
 }
 
 namespace vyl::graphics {
+
+std::optional<AliasPrefix> aliased_prefix(const juce::String &name)
+{
+    std::optional<AliasPrefix> best;
+    for (const auto &a : aliases) {
+        const int length = static_cast<int>(std::strlen(a.name));
+        if (name.startsWithIgnoreCase(a.name) && (!best || length > best->length))
+            best = AliasPrefix{a.family, length};
+    }
+    return best;
+}
 
 void use_typeface_lookup()
 {

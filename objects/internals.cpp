@@ -79,7 +79,7 @@ constexpr Step kInternals[] = {
 
 /* The rest of the start-up's built-in class step, after vyl_internals_init. */
 constexpr Step kAfterInternals[] = {
-    {"menubar and its receiver class mbreceiver", nullptr},
+    {"menubar and its receiver class mbreceiver", menubar_initclass},
     {"loadbang", loadbang_initclass},
     {"expr", expr_initclass},
     {"follow", follow_step},

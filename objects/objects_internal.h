@@ -99,6 +99,7 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 
 /* Class-init functions of the built-in classes, in the files named after them. */
 void abs_initclass(void);
+void menubar_initclass(void);
 void sprintf_initclass(void);
 void accum_initclass(void);
 void active_initclass(void);

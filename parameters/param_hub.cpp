@@ -185,6 +185,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
             object_detach_byptr(x, record);
             tell_clients(x, "param_remove", record);
         }
+    } else if (msg == gensym("bankschanged")) {
+        param_banks_editbank_direct(&x->ob, nullptr, static_cast<const t_param_bank *>(data));
     } else if (msg == loadbang_start && from == x->owner) {
         param_hub_highlander(x);
     } else if (msg == pupdate && from == x->owner) {
@@ -202,6 +204,8 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
             tell_clients(x, "param_remove", from);
         } else if (param_hub_is_remote(from)) {
             param_hub_forget_remote(x, from);
+        } else {
+            param_banks_forgetwindow(&x->ob, from);
         }
     }
 }
@@ -285,6 +289,7 @@ void param_hub_init(void)
     param_hub_addhostquerymethods(c);
     param_hub_addfilerefmethods(c);
     param_hub_addremotemethods(c);
+    param_hub_addbankmethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

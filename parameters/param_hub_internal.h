@@ -78,6 +78,8 @@ struct OrderKey {
     t_param_object *record;
 };
 
+struct BankList;
+
 struct HubState {
     /* The host's calls in progress against changes of the sets. */
     HubCalls calls;
@@ -110,6 +112,8 @@ struct HubState {
     std::atomic<unsigned char> value_changed{0};
     t_qelem *value_changed_qelem = nullptr;
     t_qelem *blob_changed_qelem = nullptr;
+    /* The parameter banks (param_banks.cpp), made on first need. */
+    BankList *banks = nullptr;
 };
 
 struct t_param_hub {
@@ -183,6 +187,9 @@ void param_hub_clear_focus(t_param_hub *x);
 void param_hub_read_automation_states_later(t_param_hub *x);
 void param_hub_addhostmethods(t_class *c);
 void param_hub_addhostquerymethods(t_class *c);
+
+/* ---- Banks (param_banks.cpp) ---- */
+void param_hub_addbankmethods(t_class *c);
 
 /* ---- File references (param_hub_filerefs.cpp) ---- */
 /* Whether the record's path travels under "fileref": a File record that

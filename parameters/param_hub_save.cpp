@@ -24,6 +24,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
@@ -152,9 +153,12 @@ void hub_appendtodictionary(t_param_hub *x, t_dictionary *d)
         write_unclaimed(x, parameters, overrides);
     if (dictionary_getentrycount(parameters) > 0) {
         t_dictionary *sorted = sorted_copy(parameters);
-        // The banks are not read here: the document's go back as they came.
+        // A host device saves its banks; any other patcher carries the
+        // document's back as they came.
         t_symbol *banks[] = {keys().banks, nullptr};
-        if (x->cached && dictionary_hasentry(x->cached, keys().banks))
+        if (param_hub_in_host_program(x))
+            dictionary_appenddictionary(sorted, keys().banks, reinterpret_cast<t_object *>(param_banks_todictionary(&x->ob)));
+        else if (x->cached && dictionary_hasentry(x->cached, keys().banks))
             dictionary_copyentries(x->cached, sorted, banks);
         if (dictionary_getentrycount(overrides) > 0)
             dictionary_appenddictionary(sorted, keys().overrides, reinterpret_cast<t_object *>(sorted_copy(overrides)));

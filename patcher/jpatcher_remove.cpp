@@ -302,3 +302,9 @@ bool jpatcher_isleavingtogether(t_object *patcher, t_object *item)
     const auto *taken = x ? static_cast<const vyl::patcher::TakenOut *>(x->p_takenout) : nullptr;
     return taken && taken->count(item) > 0;
 }
+
+t_atom_long jpatcher_deleteobj(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    return x ? vyl::patcher::msg_deleteobj(x, box) : -1;
+}

@@ -57,6 +57,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filedb.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/internal/unibrowser_search.h"
 #include "vyl/internal/collection.h"
 #include "vyl/internal/categoryowner.h"
@@ -278,6 +279,7 @@ void write_fileusage(void *list, long argc, t_atom *argv)
 void install_data_hooks()
 {
     g_data_hooks.table_fromhandle = tabfromhandle;
+    g_data_hooks.advise_explain = wind_advise_explain;
     fileusage_setwriter(write_fileusage);
 }
 
@@ -564,6 +566,8 @@ void fill_interface_slots()
         {"browsermodel_initclass", browsermodel_initclass},
         {"browsercategories_initclass", browsercategories_initclass},
         {"objectsearch_initclass", objectsearch_initclass},
+        {"unibrowser_initclass", unibrowser_initclass},
+        {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
         {"wiretap_initclass", wiretap_initclass},

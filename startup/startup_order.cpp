@@ -48,7 +48,9 @@
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/snapshotlist.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/vylcache.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/loader.h"
@@ -537,10 +539,11 @@ void shut_object_system(bool)
 }
 
 /* Preferences and settings saved and freed: the typed-text history, the
-   dialog folders, the recent files, the colour swatches. */
+   dialog folders, the recent files, the colour swatches, the font lists. */
 void save_settings(bool)
 {
     preferences_shutdown();
+    fontpanel_shutdown();
     userhistory_save();
     defaults_shutdown();
     fileutils_saveprefs();
@@ -591,6 +594,11 @@ void free_refpages(bool)
     object_refpage_free();
 }
 
+void close_browser_communicator(bool)
+{
+    unibrowser_communicator_shutdown();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -604,6 +612,7 @@ void log_quit(bool)
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
     {"object_refpage_free", free_refpages},
+    {"unibrowser_communicator_shutdown", close_browser_communicator},
     {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},

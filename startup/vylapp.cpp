@@ -29,6 +29,7 @@
 #include "vyl/internal/dialogs.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
@@ -559,8 +560,14 @@ void vylapp_pupdate(t_vyl *, long x, long y)
     pointer_to(static_cast<int>(x), static_cast<int>(y));
 }
 
+void vylapp_favoritefont(t_vyl *, t_symbol *name)
+{
+    fontpanel_addfavorite(name);
+}
+
 void add_window_methods(t_class *c)
 {
+    class_addmethod(c, as_method(vylapp_favoritefont), "favoritefont", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_minimizeall), "minimizeall", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_bringalltofront), "bringalltofront", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_hidesubs), "hidesubs", ATOMTYPE_GIMME, 0);

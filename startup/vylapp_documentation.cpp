@@ -24,6 +24,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/tour.h"
+#include "vyl/internal/unibrowser.h"
 #include "vyl/internal/types.h"
 #include "vyl/defer.h"
 #include "vyl/atom_format.h"
@@ -389,6 +390,13 @@ void vylapp_documentationclass(t_class *c)
         class_addmethod(c, as_method(vylapp_showdoc), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openweb), "openweb", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_reference), "reference", ATOMTYPE_GIMME, 0);
+    // "showunibrowser" [kind] brings a browser window of the kind forward (a
+    // new one when none is open); "openunibrowser" [kind] opens another.
+    for (const char *name : {"showunibrowser", "openunibrowser"})
+        class_addmethod(c, as_method(+[](t_object *, t_symbol *s, long argc, t_atom *argv) {
+                            vyl_showbrowserwindow(nullptr, s, argc, argv);
+                        }),
+                        name, ATOMTYPE_GIMME, 0);
     for (const char *name : {"docintro", "docnew", "docsorn", "shortcuts", "keycommands"})
         class_addmethod(c, as_method(vyl_docmenu_vylvig), name, ATOMTYPE_GIMME, 0);
     for (const char *name : {"vylindex", "qexindex", "qivindex"})

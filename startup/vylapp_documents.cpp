@@ -57,6 +57,7 @@
 #include "vyl/internal/memory.h"
 
 #include "startup_internal.h"
+#include "vylapp_text.h"
 
 namespace {
 
@@ -634,7 +635,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext", "newtext", "runtime_newtext", "about", "openlesson", "magnifier",
+    "about", "openlesson", "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
@@ -648,6 +649,14 @@ void vylapp_preferences(t_object *x, t_symbol *s, long argc, t_atom *argv)
         vylapp_not_available(x, s, argc, argv);
 }
 
+void vylapp_textwindow(t_object *, t_symbol *s, long, t_atom *)
+{
+    if (s == gensym("openastext"))
+        jed_open();
+    else
+        vylapp_newtext();
+}
+
 void vylapp_relaunchvyl(t_object *)
 {
     vyl_relaunchvyl();
@@ -659,6 +668,8 @@ void vylapp_documentsclass(t_class *c)
 {
     for (const char *name : k_services_not_built)
         class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
+    for (const char *name : {"newtext", "runtime_newtext", "openastext"})
+        class_addmethod(c, as_method(vylapp_textwindow), name, ATOMTYPE_GIMME, 0);
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);

@@ -5,6 +5,7 @@
  * end of the pass schedules the next one.
  */
 #include "vyl/internal/event_pump.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jmenu.h"
 
 #include <algorithm>
@@ -43,7 +44,10 @@ PumpSinks kernel_sinks()
     sinks.sched_poll = [] { sched_poll(1); };
     sinks.in_trace_loop = [] { return __atomic_load_n(&g_msg_debug_intraceloop, __ATOMIC_RELAXED) != 0; };
     sinks.overdrive = [] { return sched_getoverdrive() != 0; };
-    sinks.first_pass = [] { jmenu_startup(); }; // the menu bar read from the interface file shows
+    sinks.first_pass = [] { // the menu bar read from the interface file shows, then the font panel's font
+        jmenu_startup();
+        fontpanel_refresh();
+    };
     return sinks;
 }
 

@@ -389,11 +389,20 @@ void BoxComponent::mouseMove(const juce::MouseEvent &e)
     }
 }
 
+/* An object that only opens something ("dblclick", no mouse handler of
+   its own or of its box) is told so directly: the mouse message would
+   find no method in it. */
 void BoxComponent::mouseDoubleClick(const juce::MouseEvent &e)
 {
     static t_symbol *const mousedoubleclick = gensym("mousedoubleclick");
+    static t_symbol *const dblclick = gensym("dblclick");
     juce::Component::SafePointer<BoxComponent> alive(this);
-    if (canvas->mouseDoubleClick(e, this) && alive)
+    if (!canvas->mouseDoubleClick(e, this) || !alive)
+        return;
+    t_object *object = jbox_get_object(box);
+    if (object && !zgetfn(object, mousedoubleclick) && zgetfn(object, dblclick))
+        object_method(object, dblclick);
+    else
         sendMouseMessage(e, mousedoubleclick);
 }
 

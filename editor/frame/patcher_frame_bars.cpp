@@ -47,7 +47,7 @@ void PatcherFrameComponent::setFindVisible(bool show, bool selectAll)
     if (!findContainer->getBarComponent())
         return;
     bool hadFocus = findBar.hasKeyboardFocus(true);
-    findBar.setSelectAll(selectAll);
+    findBar.setSelectAllVisible(selectAll);
     findBar.setVisible(true);
     findBar.activateFind(show);
     findContainer->animateBar(show, kFindSlideMs);

@@ -306,6 +306,7 @@ void patcherview_initclass(void)
     add_command_methods(c);
     add_window_methods(c);
     add_mapping_methods(c);
+    add_browser_commands(c);
     add_service_methods(c);
     add_image_methods(c);
     add_forwarding_methods(c);

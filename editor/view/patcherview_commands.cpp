@@ -14,6 +14,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/eventcontext.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jmenu.h"
@@ -295,7 +296,26 @@ long never_enabled(t_patcherview *, t_symbol *)
     return 0;
 }
 
+/* Showing and hiding the Fonts panel are always enabled. */
+long always_enabled(t_patcherview *, t_symbol *)
+{
+    return 1;
+}
+
 // ---- Handlers ----
+
+/* The panel shows the view's font targets, and follows its selection. */
+void *show_fonts(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    fontpanel_clientwindow_show(reinterpret_cast<t_object *>(x));
+    return nullptr;
+}
+
+void *hide_fonts(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    fontpanel_clientwindow_hide(reinterpret_cast<t_object *>(x));
+    return nullptr;
+}
 
 void *do_nothing(t_patcherview *, t_symbol *, void *, void *, void *)
 {
@@ -696,6 +716,8 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
+    add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);
+    add_command(c, as_method(hide_fonts), as_method(always_enabled), "hidefontpanel", 0);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(toolbarcommandvisible_method), "toolbarcommandvisible", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);

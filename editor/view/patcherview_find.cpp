@@ -52,13 +52,13 @@ void run_find(t_patcherview *x)
     FindComponent *bar = find_bar(x);
     if (x->locked || !bar || !x->patcher)
         return;
-    const juce::String text = bar->getText();
+    const juce::String text = bar->getFindText();
     patcherview_clearsearchresults(x);
-    jpatcher_find(x->patcher, text.toRawUTF8(), bar->getFlags(), &x->findresultcount, &x->findresults,
+    jpatcher_find(x->patcher, text.toRawUTF8(), static_cast<long>(bar->getFindFlags()), &x->findresultcount, &x->findresults,
                   &x->findpatchercount, &x->findpatchers);
-    bar->setStepEnablement(x->findresultcount != 0);
-    bar->setResultText(1, count_label(x->findresultcount));
-    bar->setResultText(2, subpatcher_label(x));
+    bar->setFindEnablement(x->findresultcount != 0);
+    bar->setFindResult1Text(count_label(x->findresultcount));
+    bar->setFindResult2Text(subpatcher_label(x));
 }
 
 void view_updatefind(t_patcherview *x)

@@ -13,6 +13,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
+#include "vyl/patcherbrowser.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
@@ -95,6 +96,14 @@ void view_removeclickscreen(t_patcherview *x)
 {
     if (x->patcherframe)
         x->patcherframe->removeClickScreen();
+}
+
+void view_unlockunpinnedtoolbar(t_patcherview *x, t_atom_long side)
+{
+    if (!x->patcherframe)
+        return;
+    if (PatcherToolbarComponent *toolbar = x->patcherframe->getPatcherToolbarComponent(static_cast<int>(side)))
+        toolbar->lockDynamicToolbar(false);
 }
 
 // ---- The owner and the window ----
@@ -236,6 +245,7 @@ void add_forwarding_methods(t_class *c)
                             {as_method(view_getdrawerwidth), "getdrawerwidth"},
                             {as_method(view_addclickscreen), "addclickscreen"},
                             {as_method(view_removeclickscreen), "removeclickscreen"},
+                            {as_method(view_unlockunpinnedtoolbar), "unlockunpinnedtoolbar"},
                             {as_method(view_updatelookandfeel), "updatelookandfeel"},
                             {as_method(view_wclose), "wclose"},
                             {as_method(view_disableui), "disableui"},
@@ -256,3 +266,9 @@ void add_forwarding_methods(t_class *c)
 }
 
 } // namespace vyl::editor::view
+
+void patcherview_unlockunpinnedtoolbar(t_object *view, long side)
+{
+    if (view && object_classname(view) == gensym("patcherview"))
+        object_method(view, gensym("unlockunpinnedtoolbar"), reinterpret_cast<void *>(t_atom_long(side)));
+}

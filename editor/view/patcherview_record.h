@@ -123,6 +123,9 @@ void add_window_methods(t_class *c);
 /* Mapping mode: the table's view messages and the mapping commands
    (patcherview_mapping.cpp). */
 void add_mapping_methods(t_class *c);
+/* The View menu's browser categories, each opening its pane
+   (patcherview_browser.cpp). */
+void add_browser_commands(t_class *c);
 /* A new view of a patcher in mapping mode is told so, as every view was. */
 void follow_mapping_mode(t_patcherview *x);
 /* The view's services around its canvas and its mouse listeners

@@ -21,6 +21,7 @@
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/patcherbrowser.h"
 #include "vyl/obex.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/symbol.h"
@@ -257,10 +258,14 @@ void view_refreshscrollbarmode(t_patcherview *x)
         x->patchercomponent->getViewport()->lookAndFeelChanged();
 }
 
+/* A drag over the canvas: a browser pane it came from shrinks out of the
+   way (it goes when the mouse is let go). */
 void view_dragactive(t_patcherview *x, t_atom_long active)
 {
     if (x->patchercomponent)
         x->patchercomponent->getGestures().drop.setShowing(active != 0);
+    if (active)
+        patcherview_hideslideouts(&x->ob, 1);
 }
 
 /* The canvas's two covers: the disabled interface and the frozen device

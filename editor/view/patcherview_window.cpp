@@ -21,6 +21,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/patcherbrowser.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
@@ -72,6 +73,10 @@ void view_activate(t_patcherview *x, t_atom_long active)
     if (x->patchercomponent)
         x->patchercomponent->patcherviewnotify_activate(state != 0);
     t_patcherview *windowview = root_view(x);
+    // A browser pane over a view that goes to the back goes with it, when
+    // the application stays in front (another of its windows came up).
+    if (!state && juce::Process::isForegroundProcess())
+        patcherbrowser_freelater(patcherbrowser_visiblefortarget(&x->ob));
     // A view that comes forward while its window shows the find bar
     // searches again: its patcher may have changed since the last search.
     if (state && windowview->patcherframe && windowview->patcherframe->isFindVisible())

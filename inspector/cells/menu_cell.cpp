@@ -138,8 +138,6 @@ int MenuCustomComponent::populateFontMenu(juce::PopupMenu &menu, t_symbol *font,
         menu.addItem(k_clear, tr("Clear"));
     t_dictionary *recent = fontpanel_getrecent((options & CellOptionFixedWidthFonts) ? 1 : 0);
     recentFonts = sorted_keys(recent);
-    if (options & CellOptionFixedWidthFonts)
-        object_free(recent); // a copy
     if (!recentFonts.empty()) {
         menu.addSeparator();
         menu.addSectionHeader(tr("Recently Used") + ":");

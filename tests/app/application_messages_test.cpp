@@ -25,6 +25,8 @@
 #include "vyl/internal/startup.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/unibrowser.h"
+#include "vyl/internal/web_box.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/vyl.h"
 
@@ -59,25 +61,30 @@ t_class *message_recorder_class()
     return c;
 }
 
-/* The stand-in documentation browser: it keeps the pages it was asked for. */
+/* The documentation page's receiver: it keeps the pages it is sent once a
+   documentation window shows its page. */
 std::vector<std::string> s_browser_pages;
 
-struct StandinBrowser {
+struct PageReceiver {
     t_object ob;
 };
 
-void *standin_browser_new(t_symbol *, long argc, t_atom *argv)
+t_object *page_receiver()
 {
-    s_browser_pages.push_back(argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv)->s_name : "?");
-    return object_alloc(class_findbyname(gensym("nobox"), gensym("unibrowser")));
-}
-
-void define_standin_browser()
-{
-    if (class_findbyname(gensym("nobox"), gensym("unibrowser")))
-        return;
-    t_class *c = class_new("unibrowser", as_method(standin_browser_new), nullptr, sizeof(StandinBrowser), nullptr, ATOMTYPE_GIMME, 0);
-    class_register(gensym("nobox"), c);
+    static t_class *c = [] {
+        t_class *made = class_new("vylapptestpages", nullptr, nullptr, sizeof(PageReceiver), nullptr, 0);
+        class_addmethod(made, as_method(+[](PageReceiver *, t_symbol *, long argc, t_atom *argv) {
+                            t_symbol *url = nullptr;
+                            if (argc > 0)
+                                dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(argv)), gensym("url"), &url);
+                            s_browser_pages.push_back(url ? url->s_name : "?");
+                        }),
+                        "goto_url", ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    static t_object *receiver = static_cast<t_object *>(object_alloc(c));
+    return receiver;
 }
 
 class ApplicationMessages : public ::testing::Test {
@@ -229,9 +236,9 @@ TEST_F(ApplicationMessages, DocumentsOpenInTheBrowserByPage)
     // The search path's index learns of new folders in the background: the
     // lookups here walk the folders themselves.
     locatefile_setcompletesearching(1);
-    define_standin_browser();
-    long service = 0;
-    gensym("##tessaline_docs##")->s_thing = reinterpret_cast<t_object *>(&service);
+    cweb_initclass();
+    unibrowser_initclass();
+    gensym("##tessaline_docs##")->s_thing = page_receiver();
     s_browser_pages.clear();
 
     EXPECT_EQ(send("showdoc vylapptest_nosuch.vylref.xml"), reinterpret_cast<void *>(-1));
@@ -239,11 +246,16 @@ TEST_F(ApplicationMessages, DocumentsOpenInTheBrowserByPage)
     EXPECT_EQ(send("showdoc intro.vylvig.xml"), nullptr);
     send("htmlref print");
     send("vylindex");
-    ASSERT_EQ(s_browser_pages.size(), 4u);
-    EXPECT_EQ(s_browser_pages[0], "#vylobject/print#in1");
-    EXPECT_EQ(s_browser_pages[1], "#documentation/intro.vylvig.xml");
-    EXPECT_EQ(s_browser_pages[2], "#vylobject/print");
-    EXPECT_EQ(s_browser_pages[3], "#documentation/vylindex.vyltut.xml");
+    // The first page opens the documentation window; the others go to the
+    // page it shows.
+    t_object *docs = unibrowser_find(gensym("docs"));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(unibrowser_count(gensym("docs")), 1);
+    EXPECT_STREQ(jweb_address(unibrowser_webbox(docs)), "#vylobject/print#in1");
+    ASSERT_EQ(s_browser_pages.size(), 3u);
+    EXPECT_EQ(s_browser_pages[0], "#documentation/intro.vylvig.xml");
+    EXPECT_EQ(s_browser_pages[1], "#vylobject/print");
+    EXPECT_EQ(s_browser_pages[2], "#documentation/vylindex.vyltut.xml");
 
     vyl::console::clear();
     send("htmlref vylapptest_noclass");
@@ -252,7 +264,9 @@ TEST_F(ApplicationMessages, DocumentsOpenInTheBrowserByPage)
     // Without the documentation service a found page opens nothing.
     gensym("##tessaline_docs##")->s_thing = nullptr;
     send("showdoc print.vylref.xml");
-    EXPECT_EQ(s_browser_pages.size(), 4u);
+    EXPECT_EQ(s_browser_pages.size(), 3u);
+    EXPECT_STREQ(jweb_address(unibrowser_webbox(docs)), "#vylobject/print#in1");
+    object_free(docs);
     locatefile_setcompletesearching(0);
 }
 

@@ -18,6 +18,7 @@
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jinspector_window.h"
+#include "vyl/internal/param_windows.h"
 #include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
@@ -715,6 +716,7 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     patcherview_initclass();
     inspectorcontroller_initclass();
     snapshotwindow_initclass();
+    param_banks_window_initclass();
     t_object *application = gensym("vyl")->s_thing;
     ASSERT_NE(application, nullptr);
     t_class *app = object_class(application);
@@ -722,7 +724,13 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     t_class *view = class_findbyname(gensym("nobox"), gensym("patcherview"));
     t_class *inspector_window = class_findbyname(gensym("nobox"), gensym("inspectorcontroller"));
     t_class *snapshots_window = class_findbyname(gensym("nobox"), gensym("snapshotwindow"));
+    t_class *banks_window = class_findbyname(gensym("nobox"), gensym("param_banks_window"));
+    t_class *text_window = class_findbyname(gensym("nobox"), gensym("jed"));
+    t_class *menubar = class_findbyname(gensym("box"), gensym("menubar"));
+    ASSERT_NE(text_window, nullptr);
+    ASSERT_NE(menubar, nullptr);
     ASSERT_NE(inspector_window, nullptr);
+    ASSERT_NE(banks_window, nullptr);
     ASSERT_NE(snapshots_window, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
@@ -732,12 +740,17 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
         dictionary_getlong(d, gensym("flags"), &c.flags);
         if (c.target.empty())
             c.target = "vyl";
-        t_class *receiver = c.target == "window" ? window : c.target == "owner" ? view : app;
+        t_class *receiver = c.target == "window"    ? window
+                            : c.target == "owner"   ? view
+                            : c.target == "menubar" ? menubar
+                                                    : app;
         const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
-        // An inspector or snapshots window's view hands its owner's commands
-        // to it.
+        // An inspector, snapshots, banks or text window's view hands its
+        // owner's commands to it.
         const bool inspector = c.target == "owner" && (class_answers(inspector_window, c.name) ||
-                                                       class_answers(snapshots_window, c.name));
+                                                       class_answers(snapshots_window, c.name) ||
+                                                       class_answers(banks_window, c.name) ||
+                                                       class_answers(text_window, c.name));
         EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";
         if (!c.enummsg.empty()) {

@@ -11,6 +11,7 @@
 
 #include "fake_windows.h"
 #include "menu_bar_model.h"
+#include "shipped_interface.h"
 #include "toolkit_application.h"
 #include "top_level_window.h"
 #include "vyl/internal/jcommand.h"
@@ -52,15 +53,7 @@ protected:
     {
         ToolkitApplication::SetUp();
         jwind_initclass();
-        static bool read = false;
-        if (!read) { // the bar's menus join it once
-            read = true;
-            jmenu_init();
-            t_pathid path = 0;
-            char rest[MAX_PATH_CHARS];
-            ASSERT_EQ(path_frompathname(VYL_SOURCE_DIR "/interfaces", &path, rest), 0);
-            ASSERT_EQ(jmenu_interface_fromfile("vylinterface.json", path), 0);
-        }
+        read_shipped_interface_once();
         jmenu_startup();
     }
     void TearDown() override

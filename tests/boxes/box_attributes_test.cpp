@@ -1,6 +1,6 @@
 // Box attributes and the saved box dictionary: the size rules and their
 // announcements, colours from the palette and the old "color" message,
-// the font face, the inlet count of an object box, and a box at its
+// the font face (and the box's font as weight, slant and a drawing font), the inlet count of an object box, and a box at its
 // defaults saving only what has no default, read back equal.
 #include "patcher_fixtures.h"
 
@@ -10,6 +10,8 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/jgraphics_font.h"
+#include "vyl/jgraphics_util.h"
 
 namespace {
 
@@ -282,3 +284,40 @@ TEST_F(SavedSections, AnAttributeGivenAsAPoundArgumentSavesAsWrittenWithoutBeing
 }
 
 } // namespace
+
+TEST_F(BoxAttributes, TheFaceGivesWeightSlantAndTheDrawingFont)
+{
+    t_object *box = make_text("@vylclass attrbox @patching_rect 0 0 50 50 @fontname Lato @fontsize 15");
+    struct Case {
+        int face;
+        t_jgraphics_font_weight weight;
+        t_jgraphics_font_slant slant;
+    } cases[] = {
+        {0, JGRAPHICS_FONT_WEIGHT_NORMAL, JGRAPHICS_FONT_SLANT_NORMAL},
+        {1, JGRAPHICS_FONT_WEIGHT_BOLD, JGRAPHICS_FONT_SLANT_NORMAL},
+        {2, JGRAPHICS_FONT_WEIGHT_NORMAL, JGRAPHICS_FONT_SLANT_ITALIC},
+        {3, JGRAPHICS_FONT_WEIGHT_BOLD, JGRAPHICS_FONT_SLANT_ITALIC},
+        {0x103, JGRAPHICS_FONT_WEIGHT_BOLD, JGRAPHICS_FONT_SLANT_ITALIC}, // only the low byte counts
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.face);
+        reinterpret_cast<t_jbox *>(box)->b_fontface = static_cast<char>(c.face);
+        t_jgraphics_font_weight weight = JGRAPHICS_FONT_WEIGHT_NORMAL;
+        t_jgraphics_font_slant slant = JGRAPHICS_FONT_SLANT_NORMAL;
+        jbox_fontface_to_weight_slant(box, &weight, &slant);
+        EXPECT_EQ(weight, c.weight);
+        EXPECT_EQ(slant, c.slant);
+        EXPECT_EQ(jbox_get_font_weight(box), c.weight);
+        EXPECT_EQ(jbox_get_font_slant(box), c.slant);
+        t_jfont *f = jbox_createfont(box);
+        ASSERT_NE(f, nullptr);
+        EXPECT_STREQ(jfont_get_family(f)->s_name, "Lato");
+        EXPECT_NEAR(jfont_get_font_size(f), 15, 1e-4); // held as a float
+        EXPECT_EQ(jfont_get_weight(f), c.weight);
+        EXPECT_EQ(jfont_get_slant(f), c.slant);
+        jfont_destroy(f);
+    }
+    jbox_fontface_to_weight_slant(box, nullptr, nullptr);
+    EXPECT_EQ(jbox_createfont(nullptr), nullptr);
+    EXPECT_EQ(jbox_get_font_weight(nullptr), JGRAPHICS_FONT_WEIGHT_NORMAL);
+}

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
+#include "host_device_stand_in.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/parameter.h"
 
@@ -269,13 +271,32 @@ protected:
     {
         BesidesBoxes::SetUp();
         parameter_init();
+        // Only a device of the host program has banks.
+        host = std::make_unique<HostDeviceStandIn>(patcher);
         hub = parameter_get_hub_for_patcher(patcher, 1);
         owner = box("obj-banks", 0);
+        // The parameters the banks' slots name.
+        double x = 50;
+        for (const char *name : {"p1", "p2", "gain", "pan", "x", "y", "z"}) {
+            t_object *r = static_cast<t_object *>(object_new(gensym("nobox"), gensym("param_object"), box(name, x += 50)));
+            object_attr_setsym(r, gensym("parameter_longname"), gensym(name));
+            records.push_back(r);
+        }
+        // A device saved without banks (else it would get one from the
+        // mapping indexes).
+        t_dictionary *none = dictionary_new();
+        t_atom a;
+        atom_setobj(&a, none);
+        object_attr_setvalueof(hub, gensym("parameterbanks_state"), 1, &a);
+        object_free(none);
     }
     void TearDown() override
     {
+        for (t_object *r : records)
+            object_free(r);
         jpatcher_set_parameter_hooks(nullptr);
         BesidesBoxes::TearDown();
+        host.reset();
     }
     t_atom_long bank_message(const char *selector, t_atom_long index, const char *name, std::vector<const char *> slots)
     {
@@ -313,6 +334,8 @@ protected:
     }
     t_object *hub = nullptr;
     t_object *owner = nullptr;
+    std::unique_ptr<HostDeviceStandIn> host;
+    std::vector<t_object *> records;
 };
 
 TEST_F(BankEdits, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)

@@ -293,7 +293,10 @@ void *new_browser(t_symbol *, long argc, t_atom *argv)
 
 TEST_F(Snippets, TheFileBrowserShowsASnippetOnlyOnceItIsReady)
 {
-    if (!class_findbyname(gensym("nobox"), gensym("unibrowser"))) {
+    // Where the program has the real browser class, only what it was made
+    // for can be seen of it.
+    const bool recorded = !class_findbyname(gensym("nobox"), gensym("unibrowser"));
+    if (recorded) {
         t_class *c =
             class_new("unibrowser", as_method(new_browser), nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), c);
@@ -306,8 +309,11 @@ TEST_F(Snippets, TheFileBrowserShowsASnippetOnlyOnceItIsReady)
     gensym("##tessaline_file##")->s_thing = nullptr;
     object_free(ready);
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(object_classname(shown), gensym("unibrowser"));
     object_free(shown);
-    EXPECT_EQ(browsed(), std::vector<std::string>{"#browse/false/kind/snippet/print file"});
+    if (recorded) {
+        EXPECT_EQ(browsed(), std::vector<std::string>{"#browse/false/kind/snippet/print file"});
+    }
     EXPECT_EQ(snippet_showbrowserforid(7), nullptr) << "no database row names a file";
 }
 

@@ -12,6 +12,8 @@
 #include "file_database_fixtures.h"
 #include "search_internal.h"
 #include "vyl/internal/collection.h"
+#include "vyl/internal/unibrowser.h"
+#include "vyl/internal/web_box.h"
 #include "vyl/internal/console.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/files_hooks.h"
@@ -592,26 +594,18 @@ TEST_F(Collections, SnippetsAreFoundByNameObjectAndId)
     EXPECT_TRUE(snippet_exists_forobjectname(gensym("cycle")));
     EXPECT_EQ(snippet_showbrowserforid(id), nullptr) << "no file browser to show it in";
 
-    // With the file browser there, its row's file is shown.
-    static std::vector<std::string> made;
-    static t_class *browser = [] {
-        t_class *c = class_new("unibrowser", as_method(+[](t_symbol *, long argc, t_atom *argv) -> void * {
-                                   for (long i = 0; i < argc; ++i)
-                                       made.emplace_back(atom_getsym(argv + i)->s_name);
-                                   return object_alloc(class_findbyname(gensym("nobox"), gensym("unibrowser")));
-                               }),
-                               nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
-        class_register(gensym("nobox"), c);
-        return c;
-    }();
-    (void)browser;
-    t_object *shown = nullptr;
-    gensym("##tessaline_file##")->s_thing = reinterpret_cast<t_object *>(browser);
-    made.clear();
-    shown = snippet_showbrowserforid(id);
+    // With the file browser there, its row's file is shown in a new one.
+    cweb_initclass();
+    t_dictionary *receiver = dictionary_new();
+    gensym("##tessaline_file##")->s_thing = &receiver->d_ob;
+    t_object *shown = snippet_showbrowserforid(id);
+    gensym("##tessaline_file##")->s_thing = nullptr;
+    object_free(receiver);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(made, (std::vector<std::string>{"#browse/false/kind/snippet/c5.vylsnip", "file"}));
-    object_free(shown);
+    t_object *browser = unibrowser_find(gensym("file"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(std::string(jweb_address(unibrowser_webbox(browser))), "#browse/false/kind/snippet/c5.vylsnip");
+    object_free(browser);
 }
 
 } // namespace

@@ -136,6 +136,7 @@ inline t_class *device_class(const char *name)
     t_class *c = nobox_class(name, sizeof(Device), as_method(device_free));
     class_addmethod(c, as_method(device_tell), "deviceselected", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(device_tell), "focus", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(device_tell), "bankschanged", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(device_blob_changed), "blob_changed", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(device_getdevicestate), "getdevicestate", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(device_getparameterstate), "getparameterstate", ATOMTYPE_GIMMEBACK, 0);

@@ -5,7 +5,6 @@
 #ifndef VYL_TESTS_MAPPING_FIXTURES_H
 #define VYL_TESTS_MAPPING_FIXTURES_H
 
-#include <cctype>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -154,31 +153,6 @@ protected:
         std::string text = json_text(d);
         object_free(d);
         return text;
-    }
-    static std::string json_text(t_dictionary *d)
-    {
-        t_jsonwriter *json = jsonwriter_new();
-        t_handle text = nullptr;
-        std::string out;
-        if (jsonwriter_writedictionary(json, &d->d_ob) == KERNEL_ERR_NONE &&
-            jsonwriter_getoutput(json, &text) == KERNEL_ERR_NONE && text && *text)
-            out = *text;
-        object_free(json);
-        return compact(out);
-    }
-    // JSON without the layout's white space.
-    static std::string compact(const std::string &json)
-    {
-        std::string out;
-        bool quoted = false;
-        for (size_t k = 0; k < json.size(); ++k) {
-            const char c = json[k];
-            if (c == '"' && (k == 0 || json[k - 1] != '\\'))
-                quoted = !quoted;
-            if (quoted || !std::isspace(static_cast<unsigned char>(c)))
-                out += c;
-        }
-        return out;
     }
     std::vector<vyl::params::MapInfo> all() { return vyl::params::map_getmaps(table(), gensym("all")); }
 

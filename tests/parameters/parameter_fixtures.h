@@ -6,6 +6,7 @@
 #ifndef VYL_TESTS_PARAMETER_FIXTURES_H
 #define VYL_TESTS_PARAMETER_FIXTURES_H
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "vyl/internal/vylpcre.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/locatefile.h"
 #include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
@@ -325,6 +327,32 @@ protected:
         atom_setparse(&count, &atoms, text.c_str());
         object_attr_setvalueof(&r->ob, gensym(name), count, atoms);
         sysmem_freeptr(atoms);
+    }
+    // A dictionary as compact JSON.
+    static std::string json_text(t_dictionary *d)
+    {
+        t_jsonwriter *json = jsonwriter_new();
+        t_handle text = nullptr;
+        std::string out;
+        if (jsonwriter_writedictionary(json, &d->d_ob) == KERNEL_ERR_NONE &&
+            jsonwriter_getoutput(json, &text) == KERNEL_ERR_NONE && text && *text)
+            out = *text;
+        object_free(json);
+        return compact(out);
+    }
+    // JSON without the layout's white space.
+    static std::string compact(const std::string &json)
+    {
+        std::string out;
+        bool quoted = false;
+        for (size_t k = 0; k < json.size(); ++k) {
+            const char c = json[k];
+            if (c == '"' && (k == 0 || json[k - 1] != '\\'))
+                quoted = !quoted;
+            if (quoted || !std::isspace(static_cast<unsigned char>(c)))
+                out += c;
+        }
+        return out;
     }
     static std::string get(t_param_object *r, const char *name)
     {

@@ -91,8 +91,9 @@ int run_every_list()
     vyl_shutdown();
     const long closed = index_of("shutdown sched_close");
     const long console = index_of("shutdown systhread_shutdown");
-    if (count_of("early") != 19 || count_of("main") != 27 || count_of("shutdown") != 12 ||
-        index_of("shutdown project_shutdown") != index_of("shutdown object_refpage_free") + 1)
+    if (count_of("early") != 19 || count_of("main") != 27 || count_of("shutdown") != 13 ||
+        index_of("shutdown unibrowser_communicator_shutdown") != index_of("shutdown object_refpage_free") + 1 ||
+        index_of("shutdown project_shutdown") != index_of("shutdown unibrowser_communicator_shutdown") + 1)
         return 1;
     if (!(closed < index_of("C") && index_of("C") < index_of("B") && index_of("B") < index_of("A") &&
           index_of("A") < console))

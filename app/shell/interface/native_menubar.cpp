@@ -125,6 +125,21 @@ void *sysmenu_getbar(void)
     return &bar();
 }
 
+void *sysmenu_savebar(void)
+{
+    return new Bar(bar());
+}
+
+void sysmenu_restorebar(void *saved)
+{
+    if (!saved)
+        return;
+    auto *kept = static_cast<Bar *>(saved);
+    bar() = *kept;
+    delete kept;
+    sysmenu_setbar(bar().shown ? &bar() : nullptr);
+}
+
 void sysmenu_destroybar(void *model)
 {
     if (model != &bar())

@@ -1,8 +1,10 @@
 /*
- * The font-panel client attributes of a window class and the window's
- * font read and written through them.
+ * The font-panel client attributes and commands of a window class and the
+ * window's font read and written through them.
  */
 #include "vyl/internal/fontpanel_client.h"
+
+#include "vyl/internal/fontpanel.h"
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -54,6 +56,8 @@ void fontpanel_clientwindow_initclass(t_class *c)
     class_addattr(c, attribute_new("fontpanel_isclientwindow", gensym("char"), kReadOnly, as_method(isclientwindow_get),
                                    nullptr));
     class_addattr(c, attribute_new("fontpanel_isfixedwidth", gensym("char"), 0, nullptr, nullptr));
+    class_addmethod(c, as_method(fontpanel_clientwindow_show), "showfontpanel", 0);
+    class_addmethod(c, as_method(fontpanel_clientwindow_hide), "hidefontpanel", 0);
 }
 
 void fontpanel_clientwindow_setfontinfo(t_object *window, t_symbol *name, char face, double size)
@@ -63,6 +67,7 @@ void fontpanel_clientwindow_setfontinfo(t_object *window, t_symbol *name, char f
     object_attr_setsym(window, gensym("fontname"), name ? name : gensym(""));
     object_attr_setfloat(window, gensym("fontsize"), size);
     object_attr_setchar(window, gensym("fontface"), face);
+    fontpanel_clientwindow_update(window);
 }
 
 void fontpanel_clientwindow_getfontinfo(t_object *window, t_symbol **name, double *size, char *face)

@@ -1,88 +1,119 @@
 /*
- * The font panel object and its lists of recent and favourite fonts
- * (vyl/internal/fontpanel.h).
+ * The font panel's lists of recently used and favourite fonts: dictionaries
+ * whose keys are font names, oldest first, kept in "recentfonts.vylfonts"
+ * and "favoritefonts.vylfonts" in the settings folder.
  */
+#include "fontpanel_record.h"
 #include "vyl/internal/fontpanel.h"
 
-#include "vyl/class.h"
-#include "vyl/dictionary.h"
-#include "vyl/internal/types.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/preferences.h"
 #include "vyl/symbol.h"
-
-#if VYL_APPSHELL_FONTS
-#include "vyl/internal/jgraphics_util.h"
-#endif
 
 namespace {
 
-t_object *s_panel = nullptr;
-t_dictionary *s_recent = nullptr;
-t_dictionary *s_favourites = nullptr;
+constexpr long kMaxRecent = 20;
+const char *const kRecentFile = "recentfonts.vylfonts";
+const char *const kFavoritesFile = "favoritefonts.vylfonts";
 
-/* The targets wait for the panel's window. */
-void fontpanel_set(t_object *, long, t_atom *, t_object *)
+t_symbol *empty()
 {
+    return gensym("");
 }
 
-void fontpanel_show(t_object *x)
+using vyl::appshell::keys_of;
+
+void drop_oldest_beyond(t_dictionary *d, long limit)
 {
-    object_post(x, "not available yet");
+    const std::vector<t_symbol *> keys = keys_of(d);
+    for (size_t i = 0; i + limit < keys.size(); ++i)
+        dictionary_deleteentry(d, keys[i]);
 }
 
-/* Without the graphics library no font is known to be fixed-width. */
-bool fixed_width([[maybe_unused]] t_symbol *name)
+/* A list read from the settings folder: every key but the empty one, with
+   an empty value whatever the file held; an unreadable file gives none. */
+t_dictionary *read_list(const char *file, short folder, long limit)
 {
-#if VYL_APPSHELL_FONTS
-    return jfont_isfixedwidth(name->s_name) != 0;
-#else
-    return false;
-#endif
+    t_dictionary *list = dictionary_new();
+    t_dictionary *read = nullptr;
+    if (folder && dictionary_read(file, folder, &read) == KERNEL_ERR_NONE && read) {
+        for (t_symbol *key : keys_of(read))
+            if (key && key != empty())
+                dictionary_appendsym(list, key, empty());
+        object_free(read);
+    }
+    if (limit)
+        drop_oldest_beyond(list, limit);
+    return list;
+}
+
+short settings_folder()
+{
+    short folder = 0;
+    return preferences_path("", 1, &folder) == 0 ? folder : 0;
 }
 
 } // namespace
 
-t_object *fontpanel_getinstance(void)
-{
-    if (s_panel)
-        return s_panel;
-    t_class *c = class_new("fontpanel", nullptr, nullptr, sizeof(t_object), nullptr, 0, 0);
-    class_addmethod(c, as_method(fontpanel_set), "set", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(fontpanel_show), "show", 0);
-    class_register(gensym("nobox"), c);
-    s_panel = static_cast<t_object *>(object_alloc(c));
-    return s_panel;
-}
+namespace vyl::appshell {
 
-t_dictionary *fontpanel_getrecent(long fixedwidthonly)
+std::vector<t_symbol *> keys_of(t_dictionary *d)
 {
-    if (!s_recent)
-        s_recent = dictionary_new();
-    if (!fixedwidthonly)
-        return s_recent;
-    t_dictionary *fixed = dictionary_new();
     long count = 0;
     t_symbol **keys = nullptr;
-    dictionary_getkeys(s_recent, &count, &keys);
-    for (long i = 0; i < count; ++i)
-        if (fixed_width(keys[i]))
-            dictionary_appendlong(fixed, keys[i], 1);
-    if (keys)
-        dictionary_freekeys(s_recent, count, keys);
-    return fixed;
+    std::vector<t_symbol *> names;
+    if (d && dictionary_getkeys_ordered(d, &count, &keys) == KERNEL_ERR_NONE && keys) {
+        names.assign(keys, keys + count);
+        dictionary_freekeys(d, count, keys);
+    }
+    return names;
+}
+
+void fontpanel_readlists(t_fontpanel *x)
+{
+    const short folder = settings_folder();
+    x->recent = read_list(kRecentFile, folder, kMaxRecent);
+    x->favorites = read_list(kFavoritesFile, folder, 0);
+}
+
+} // namespace vyl::appshell
+
+void fontpanel_addrecent(t_symbol *name)
+{
+    t_fontpanel *x = vyl::appshell::fontpanel_record();
+    if (!name || name == empty())
+        return;
+    if (!dictionary_hasentry(x->recent, name)) {
+        // A run of updates for one target list keeps only the last font shown.
+        const std::vector<t_symbol *> keys = keys_of(x->recent);
+        if (!x->newselection && !keys.empty())
+            dictionary_deleteentry(x->recent, keys.back());
+        dictionary_appendsym(x->recent, name, empty());
+        x->newselection = 0;
+    }
+    drop_oldest_beyond(x->recent, kMaxRecent);
 }
 
 t_dictionary *fontpanel_getfavorites(void)
 {
-    if (!s_favourites)
-        s_favourites = dictionary_new();
-    return s_favourites;
+    return vyl::appshell::fontpanel_record()->favorites;
 }
 
 void fontpanel_addfavorite(t_symbol *name)
 {
-    if (!name || name == gensym("") || dictionary_hasentry(fontpanel_getfavorites(), name))
+    if (!name || name == empty() || dictionary_hasentry(fontpanel_getfavorites(), name))
         return;
-    dictionary_appendlong(fontpanel_getfavorites(), name, 1);
+    dictionary_appendsym(fontpanel_getfavorites(), name, empty());
+}
+
+void fontpanel_shutdown(void)
+{
+    t_fontpanel *x = vyl::appshell::fontpanel_existing();
+    const short folder = x ? settings_folder() : 0;
+    if (!folder)
+        return;
+    if (x->recent)
+        dictionary_write(x->recent, kRecentFile, folder);
+    if (x->favorites)
+        dictionary_write(x->favorites, kFavoritesFile, folder);
 }

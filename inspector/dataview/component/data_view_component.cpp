@@ -41,6 +41,11 @@ DataViewPeerMaker dataview_defaultpeermaker()
     return make_component;
 }
 
+long dataview_doubleclick_interval()
+{
+    return juce::MouseEvent::getDoubleClickTimeout();
+}
+
 DataViewComponent::DataViewComponent(t_jdataview *dv, t_object *box)
     : vyl::editor::DragRecipient(this), dataview(dv), box(box)
 {

@@ -236,6 +236,10 @@ VYL_EXPORT t_object *jpatcher_resolvepatcher(t_object *patcher, t_symbol *name);
 VYL_EXPORT t_object *jpatcher_resolvebox_boxpath(t_object *patcher, t_symbol *path);
 VYL_EXPORT t_object *jpatcher_resolveobj_boxpath(t_object *patcher, t_symbol *path);
 
+/* Takes a box out of its patcher and frees it; 0, or -1 when the box is
+   not the patcher's. */
+VYL_EXPORT t_atom_long jpatcher_deleteobj(t_object *patcher, t_object *box);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 VYL_EXPORT t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,

@@ -544,6 +544,43 @@ dataview_jdatatest)
     expect_lines "jdatatest: test
 jdataview: no column nosuch to delete"
     ;;
+chooser_items)
+    # The list box without any view: items appended, counted, and chosen
+    # by index and by their text.
+    run --headless --quit-after-load "$(patcher chooser_items)"
+    expect_status 0
+    expect_lines "dump: count 3
+item: beta
+index: 1
+item: foo bar
+index: 2"
+    ;;
+chooser_folder)
+    # The list box fills itself from the folder its patcher names and
+    # sends the full path name of the item chosen.
+    mkdir -p "$home/prefix"
+    touch "$home/prefix/a.txt" "$home/prefix/b.txt"
+    file=$(patcher chooser_folder)
+    sed -i "s|PREFIX_FOLDER|$home/prefix|" "$file"
+    run --headless --quit-after-load "$file"
+    expect_status 0
+    expect_lines "files: populate 2
+path: $(realpath "$home")/prefix/a.txt"
+    ;;
+menubar_script)
+    # A menu bar box read from its saved script: the messages a script may
+    # not hold are refused, one by one.
+    run --headless --quit-after-load "$(patcher menubar_script)"
+    expect_status 0
+    expect_lines "menubar: menutitle: index must be >= 5 (was 4)
+menubar: item: 6 illegal as item number"
+    ;;
+dict_view_unknown)
+    # The dictionary tree box asked for a dictionary nobody registered.
+    run --headless --quit-after-load "$(patcher dict_view_unknown)"
+    expect_status 0
+    expect_lines "dict.view: no dictionary named nosuch"
+    ;;
 thispatcher)
     # Replies leave through the forwarding object: window information on
     # the left, the folder of the patcher's file on the right.

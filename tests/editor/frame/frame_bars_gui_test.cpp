@@ -64,8 +64,10 @@ TEST_F(FrameBars, TheFindBarSlidesInAndTheMessageBarFollowsIt)
     auto &find = frame->getFindContainer();
     auto &message = frame->getMessageContainer();
     EXPECT_EQ(0, message.getY());
+    frame->getFindBar().setFindText("abc");
     frame->setFindVisible(true, false);
-    EXPECT_TRUE(frame->getFindBar().isActive());
+    // Activated: its three characters selected, so typing replaces them.
+    EXPECT_EQ(juce::Range<int>(0, 3), frame->getFindBar().getField().getEditor()->getHighlightedRegion());
     EXPECT_TRUE(juce::Desktop::getInstance().getAnimator().isAnimating(&find));
     run_for(60); // fast start: most of the way after 60 of 150 ms
     EXPECT_GT(find.getY(), -13);

@@ -72,7 +72,7 @@ TEST_F(PatcherviewWindow, ActivatingWithTheFindBarShownSearchesAgain)
     ASSERT_EQ(0, rec(view)->locked);
     vyl::editor::PatcherFrameComponent &frame = *rec(view)->patcherframe;
     vyl::editor::FindComponent &bar = frame.getFindBar();
-    bar.setText("t");
+    bar.setFindText("t");
     const auto reactivate = [&] {
         object_method(view, gensym("activate"), nullptr);
         object_method(view, gensym("activate"), reinterpret_cast<void *>(1));
@@ -87,28 +87,28 @@ TEST_F(PatcherviewWindow, ActivatingWithTheFindBarShownSearchesAgain)
     ASSERT_TRUE(frame.isFindVisible());
     reactivate();
     EXPECT_EQ(2, rec(view)->findresultcount);
-    EXPECT_EQ("2 matches", bar.getResultText(1).toStdString());
-    EXPECT_EQ("", bar.getResultText(2).toStdString());
-    EXPECT_TRUE(bar.getStepEnablement());
+    EXPECT_EQ("2 matches", bar.getFindResultText(1).toStdString());
+    EXPECT_EQ("", bar.getFindResultText(2).toStdString());
+    EXPECT_TRUE(bar.getFindEnablement());
 
     // A burst of edits asks for one search, which sees the last text.
-    bar.setText("tu");
+    bar.setFindText("tu");
     object_method(view, gensym("findtextchanged"));
     object_method(view, gensym("updatefind"));
     EXPECT_EQ(2, rec(view)->findresultcount) << "the search waits for the queue";
     sched_dequeue();
     EXPECT_EQ(1, rec(view)->findresultcount);
-    EXPECT_EQ("1 match", bar.getResultText(1).toStdString());
+    EXPECT_EQ("1 match", bar.getFindResultText(1).toStdString());
 
-    bar.setText("nothing like it");
+    bar.setFindText("nothing like it");
     object_attr_setlong(patcher, gensym("locked"), 1);
     reactivate();
     EXPECT_EQ(1, rec(view)->findresultcount) << "a locked view does not search";
     object_attr_setlong(patcher, gensym("locked"), 0);
     reactivate();
     EXPECT_EQ(0, rec(view)->findresultcount);
-    EXPECT_EQ("0 matches", bar.getResultText(1).toStdString());
-    EXPECT_FALSE(bar.getStepEnablement());
+    EXPECT_EQ("0 matches", bar.getFindResultText(1).toStdString());
+    EXPECT_FALSE(bar.getFindEnablement());
     object_free(view);
 }
 

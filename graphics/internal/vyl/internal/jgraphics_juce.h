@@ -78,6 +78,9 @@ juce::Font *jfont_juce_font(t_jfont *f);
    off colour, when it has one); false, and nothing changed, for an unknown
    name. */
 bool jcolor_getjucecolor(t_symbol *id, juce::Colour &colour);
+/* The named interface colour's on colour; transparent black for an
+   unknown name. */
+juce::Colour jcolor_named(const char *name);
 void jcolor_getjucecolors(t_symbol *id, juce::Colour *on, juce::Colour *off);
 
 #endif

@@ -192,6 +192,9 @@ using DataViewPeerMaker = DataViewPeer *(*)(t_jdataview *dv, t_object *box);
 /* The maker of the program's views: the toolkit's component where there
    are windows, else none. */
 DataViewPeerMaker dataview_defaultpeermaker();
+/* The longest time between the clicks of a double click, in ms: the
+   toolkit's where there are windows. */
+long dataview_doubleclick_interval();
 
 } // namespace vyl::inspector
 

@@ -39,6 +39,9 @@ typedef struct _objects_hooks {
     /* The collector of an old patcher's preset slot lines ("vpreset"),
        filled by the preset box's class; NULL while it is absent. */
     void *(*vpreset_new)(t_atom_long unused);
+    /* Edits text in a window over the box, titled by the label: 0 with the
+       edited text (a new block) on OK, else -1; NULL without windows. */
+    long (*box_editor)(t_object *box, const char *text, const char *label, char **result);
 } t_objects_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

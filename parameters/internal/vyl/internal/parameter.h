@@ -73,17 +73,61 @@ t_kernel_err parameter_map_docreate_direct(t_object *patcher, struct dictionary 
 t_kernel_err parameter_map_dodelete_direct(t_object *patcher, struct dictionary *mapinfo);
 t_kernel_err parameter_map_doupdate_direct(t_object *patcher, struct dictionary *old, struct dictionary *made);
 
-/* The hub's parameter banks: a name and eight slots each ("-" empty). */
+/* The parameter banks of a host device's hub: dense by index, each a name
+   (empty when unnamed) and eight slots holding long names ("-" empty);
+   a placeholder fills a gap.  Every call takes the hub first; a hub that
+   is no host device's has no banks.  The box posts the slot and
+   missing-bank messages (null: none). */
+typedef struct _param_bank {
+    t_atom_long index;
+    t_symbol *name;
+    t_symbol *parameters[8];
+    char placeholder;
+} t_param_bank;
+
+/* The first bank index refused: no gap-filling runs past it. */
+#define PARAM_BANKS_MAX 4096
+
+/* How many banks there are, made on the first call for a host device, and
+   where they lie (valid until the next change); -1 for a hub with none. */
+long param_banks_getbanks(t_object *hub, const t_param_bank **banks);
 long param_banks_getbankcount(t_object *hub);
 t_symbol *param_banks_getbankname(t_object *hub, long n);
 /* Fills count atoms: the slot names of bank n, "-" past them. */
 void param_banks_getbankparamnames(t_object *hub, long n, long count, t_atom *atoms);
-/* Index -1 appends; 0, or -1 for an index out of range. */
+/* Fills count integers: each slot's parameter index for the host, -1 past
+   them and for none. */
+void param_banks_getbankparameters(t_object *hub, long n, long count, int32_t *indexes);
+/* The patcher controller's, as it performs, undoes or redoes a bank edit;
+   index -1 appends.  0, or -1 when refused. */
 t_atom_long param_banks_newbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
                                                t_atom *atoms);
 t_atom_long param_banks_editbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
                                                 t_atom *atoms);
 t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, long index);
+/* Direct changes, never undone, each followed by the bank notice.  An edit
+   whose name is "-" keeps the name; its atoms are slot names, or
+   slot/name pairs.  Deleting a missing bank answers 0. */
+t_atom_long param_banks_newbank(t_object *hub, t_object *box, long index, t_symbol *name, long count, t_atom *atoms);
+t_atom_long param_banks_editbank(t_object *hub, t_object *box, long index, t_symbol *name, long count, t_atom *atoms);
+t_atom_long param_banks_deletebank(t_object *hub, t_object *box, long index);
+t_atom_long param_banks_editbank_direct(t_object *hub, t_object *box, const t_param_bank *bank);
+/* The saved form: one entry per bank under its index, holding "index",
+   "name" and "parameters".  A new dictionary. */
+struct dictionary *param_banks_todictionary(t_object *hub);
+/* The getter and setter of the hub's "parameterbanks_state". */
+t_kernel_err param_banks_state_get(t_object *hub, t_object *attr, long *count, t_atom **atoms);
+t_kernel_err param_banks_state_set(t_object *hub, t_object *attr, long count, t_atom *atoms);
+/* Opens the banks window, or brings it forward; the one open, or null. */
+void param_banks_showbankswindow(t_object *hub);
+t_object *param_banks_getwindow(t_object *hub);
+/* The banks window going tells its hub. */
+void param_banks_forgetwindow(t_object *hub, t_object *window);
+void param_banks_clear(t_object *hub);
+/* The hub's windows are classes of the interface above the parameters:
+   the application hands over what registers them (null: none), run when
+   a window is first opened. */
+void param_set_window_classes(void (*banks_window_init)(void));
 void param_banks_free(t_object *hub);
 void param_banks_init(void);
 

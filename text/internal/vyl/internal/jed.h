@@ -12,6 +12,9 @@ extern "C" {
 
 void jed_initclass(void);
 t_object *jed_new(t_object *owner, long flags);
+/* Decides the editor's syntax again (after its file was named), rebuilding
+   its editor when it changed. */
+void jed_updatesyntax(t_object *jed);
 
 #ifdef __cplusplus
 }

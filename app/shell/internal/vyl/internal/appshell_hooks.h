@@ -7,7 +7,7 @@
  * that take file drops use, and the type lists of file-type groups that
  * folder menus list, which the object classes keep; the general help
  * topics of a box, which the name table of the start-up keeps; and the desktop's
- * alert, cursor and windows, which the windowed application fills.  While
+ * alert, cursor, windows and font panel, which the windowed application fills.  While
  * an entry is empty those queries answer nothing, drops open nothing, a
  * listing by type lists nothing, a box has no general help, an alert is posted as an error and
  * answered with its second button (nothing is lost), and the desktop calls
@@ -57,6 +57,13 @@ typedef struct _appshell_hooks {
     /* Writes a picture of the patcher view to the file (null: the view
        chooses), the option and rectangle (null: all) passed on. */
     void (*export_image)(t_object *view, t_symbol *file, t_atom_long option, t_rect *rect);
+    /* The font panel: shows (1) or hides (0) it, tells whether it shows,
+       and shows a font (the name split into family and style; mixed bits
+       1, 2 and 4 leave the family, the style and the size empty). */
+    void (*fontpanel_show)(long visible);
+    long (*fontpanel_isvisible)(void);
+    void (*fontpanel_setselection)(const char *fontname, const t_jrgba *colour, long fixedwidth, long mixed,
+                                   double size);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

@@ -52,6 +52,10 @@ void sysmenu_setbar(void *model);
 void sysmenu_clearbar(void);
 void *sysmenu_getbar(void);
 void sysmenu_destroybar(void *model);
+/* A copy of the bar as it is, which sysmenu_restorebar puts back (and
+   frees); the bar itself stays. */
+void *sysmenu_savebar(void);
+void sysmenu_restorebar(void *saved);
 
 /* A key press in the toolkit's terms: its key code, modifier flags and
    text character. */

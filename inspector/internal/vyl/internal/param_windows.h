@@ -1,0 +1,19 @@
+/*
+ * The windows of a patcher's parameters: the banks window of a host
+ * device ("param_banks_window" with its table box "param_banks_windata").
+ * The parameter hub makes them by class name; the application registers
+ * them through the parameters' window hook.  Main thread only.
+ */
+#ifndef VYL_INTERNAL_PARAM_WINDOWS_H
+#define VYL_INTERNAL_PARAM_WINDOWS_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* Registers "param_banks_window" and "param_banks_windata" (once). */
+void param_banks_window_initclass(void);
+
+VYL_EXTERN_C_END
+
+#endif

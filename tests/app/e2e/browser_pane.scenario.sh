@@ -1,0 +1,55 @@
+# The browser pane over a patcher window: View > Objects lays the pane
+# over the canvas right of the left toolbar, 420 wide, with the category's
+# label; the command again takes it away; opened once more, a click on the
+# canvas beside it takes it away too.  Run by run_gui.sh.
+cat >"$home/browser_pane.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 800, 500], "boxes": [], "lines": []}}
+PATCHER
+
+view_menu_x=${VYL_E2E_VIEW_MENU_X:-105}
+# region_diff A B X Y W H: the pixels of that rectangle that differ
+# between two screenshots (each compared with a 10 % tolerance).
+region_diff() {
+    convert "$home/$1.png" -crop "${5}x${6}+${3}+${4}" +repage "$home/region_a.png"
+    convert "$home/$2.png" -crop "${5}x${6}+${3}+${4}" +repage "$home/region_b.png"
+    compare -metric AE -fuzz 10% "$home/region_a.png" "$home/region_b.png" null: 2>&1 | cut -d' ' -f1
+}
+# The pane's 420 columns differ from the empty canvas's.
+pane_differs() { [ "$(region_diff pane_none "$1" 0 80 420 300)" -gt 2000 ]; }
+pane_open() { pane_differs pane_open; }
+pane_gone() { ! pane_differs pane_gone; }
+
+open_in_front "$home/browser_pane.vylpat" browser_pane
+wait_until_inked "$window" pane_none 0 0 800 40 || fail "the window shows no toolbar"
+for _attempt in 1 2 3; do
+    focus "$window"
+    menu_item "$window" "$view_menu_x" "Objects"
+    shot_until "$window" pane_open pane_open && break
+done
+pane_open || fail "View > Objects showed no pane over the canvas"
+[ "$(region_diff pane_none pane_open 440 80 300 300)" -lt 200 ] || fail "the pane is wider than 420 pixels"
+# The search field takes what is typed, and the pane stays: the click
+# screen lies beside it, not over it.
+click "$window" 200 36
+xdotool type --delay 60 "pri"
+xdotool mousemove --window "$window" 600 420
+wait_until_inked "$window" pane_typed 96 28 200 16 || fail "typing in the search field showed nothing"
+pane_differs pane_typed || fail "a click in the search field took the pane away"
+for _attempt in 1 2 3; do
+    focus "$window"
+    menu_item "$window" "$view_menu_x" "Objects"
+    shot_until "$window" pane_gone pane_gone && break
+done
+pane_gone || fail "View > Objects again left the pane"
+for _attempt in 1 2 3; do
+    focus "$window"
+    menu_item "$window" "$view_menu_x" "Objects"
+    shot_until "$window" pane_open pane_open && break
+done
+pane_open || fail "View > Objects did not open the pane again"
+for _attempt in 1 2 3; do
+    click "$window" 620 300
+    shot_until "$window" pane_gone pane_gone && break
+done
+pane_gone || fail "a click on the canvas beside the pane left it"
+stop
