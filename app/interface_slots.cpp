@@ -34,6 +34,10 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatest.h"
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/filepreferences.h"
+#include "vyl/internal/midisetup.h"
+#include "vyl/internal/watchpoints.h"
+#include "vyl/internal/wiretap.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
@@ -158,6 +162,15 @@ void fill_interface_slots()
     // inspector, above the patchers whose snapshots they show.
     interface_classes_fill("snapshotwindow_initclass", snapshotwindow_initclass);
     interface_classes_fill("toolbarsnapshotmenu_initclass", toolbarsnapshotmenu_initclass);
+    // The Watchpoints window's table comes with the probes it lists.
+    interface_classes_fill("wiretap_initclass", [] {
+        wiretap_initclass();
+        tapviewer_initclass();
+    });
+    // The MIDI Setup window and its table, which the MIDI system opens, and
+    // the File Preferences window, which projects make by name.
+    midisetup_initclass();
+    filepreferences_initclass();
     // The hub's windows lie with the inspector, above the parameters.
     param_set_window_classes(param_banks_window_initclass);
     // The preset box draws through the drawing library, above the boxes.

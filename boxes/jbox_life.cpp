@@ -9,6 +9,7 @@
  */
 #include <cstring>
 
+#include "vyl/internal/vyldebug_counts.h"
 #include "jbox_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -312,6 +313,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
     }
     link_into_patcher(b, saved);
     set_newest_object(newest);
+    vyldebug_count(_sym_(jbox_instances), _sym_(jbox_bytecount), 1, static_cast<long>(object_class(b)->c_size));
     if (registers_itself(b)) {
         object_register(_sym_(box), symbol_unique(), b);
         if (object_class(b)->c_flags & CLASS_FLAG_NEWDICTIONARY)
@@ -342,6 +344,9 @@ void jbox_free(t_jbox *b)
     if (!b)
         return;
     jbox_forgetdrop(b);
+    // Only a box that jbox_new made has a name, "" at the least.
+    if (b->b_name)
+        vyldebug_count(_sym_(jbox_instances), _sym_(jbox_bytecount), -1, static_cast<long>(object_class(b)->c_size));
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, _sym_(free));
     jpatcher_unlinkbox(b->b_patcher, &b->b_ob);
     jboxview_freeforbox(&b->b_ob);

@@ -40,7 +40,7 @@ std::vector<Row> rows()
     copy.reserve(store->rows.size());
     for (const Postrow *r : store->rows)
         copy.push_back({vylwindow_getlivereference(r->referent, 0), r->refname, r->classname, r->kind, r->flags,
-                        r->time, r->text});
+                        r->time, r->text, r->extra});
     return copy;
 }
 

@@ -5,7 +5,10 @@
  * looks up, and the callback through which code generators fill them.
  */
 #include <cstring>
+#include <map>
+#include <mutex>
 
+#include "vyl/internal/vyldebug_counts.h"
 #include "vyl/vyldebug.h"
 
 extern "C" {
@@ -52,6 +55,33 @@ t_kernel_err vyldebug_setatoms(t_symbol *, long, t_atom *)
 }
 
 void vyldebug_makeinstance(void) {}
+
+namespace {
+
+std::mutex s_counts_lock;
+std::map<t_symbol *, long> s_counts;
+
+long move_count(t_symbol *name, long change)
+{
+    std::lock_guard<std::mutex> hold(s_counts_lock);
+    return s_counts[name] += change;
+}
+
+} // namespace
+
+void vyldebug_count(t_symbol *instances, t_symbol *bytes, long change, long size)
+{
+    vyldebug_setformat(instances, "l", move_count(instances, change));
+    if (vyldebug_isenabled())
+        vyldebug_setformat(bytes, "l", move_count(bytes, change * size));
+}
+
+long vyldebug_kept(t_symbol *name)
+{
+    std::lock_guard<std::mutex> hold(s_counts_lock);
+    auto found = s_counts.find(name);
+    return found == s_counts.end() ? 0 : found->second;
+}
 
 void jitdebugcallback(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t version_and_action,
                       intptr_t relevant_entry, intptr_t first_entry)

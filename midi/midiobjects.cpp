@@ -8,9 +8,12 @@
 #include <initializer_list>
 
 #include "midiobjects_internal.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/midisystem.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 void midiobjects_initclasses(void)
@@ -21,6 +24,10 @@ void midiobjects_initclasses(void)
                                polyin_initclass, polyout_initclass, rtin_initclass, sysexin_initclass,
                                touchin_initclass, touchout_initclass})
         init();
+    // The port chooser and the port menu of every MIDI input and output.
+    for (const char *name : {"bendin", "bendout", "ctlin", "ctlout", "midiin", "notein", "noteout", "midiout",
+                             "pgmin", "pgmout", "polyin", "polyout", "rtin", "sysexin", "touchin", "touchout"})
+        midicommon_ui_initclass(class_findbyname(gensym("box"), gensym(name)));
     sched_set_stdin_sendinput_method(stdin_sendinput);
     sched_set_stdin_handlemapping_method(stdin_handlemapping);
     vyl::midi::midi_mapping_output_init();

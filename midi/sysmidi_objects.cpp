@@ -4,12 +4,13 @@
  * "inportupdate" / "outportupdate" or "inportdeleted" / "outportdeleted"
  * with the port on every object of every patcher that has such a method.
  * A port is freed right after "reassignobjects", so every object that
- * held it has moved to another port by then.  The MIDI Setup window may
+ * held it has moved to another port by then; every top patcher is told,
+ * windowed or not.  The MIDI Setup window may
  * replace both messages with its own, which carry the change the same way.
  */
 #include "sysmidi_internal.h"
 #include "vyl/internal/class.h"
-#include "vyl/internal/legacy.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -40,14 +41,17 @@ long tell_patcher(t_object *patcher, void *arg)
 {
     t_object *stopped = nullptr;
     object_method(patcher, gensym("iterate"), reinterpret_cast<void *>(tell_object), arg,
-                  reinterpret_cast<void *>(static_cast<long>(JPATCHER_ITERATE_OBJECTSONLY)), &stopped);
+                  reinterpret_cast<void *>(static_cast<long>(JPATCHER_ITERATE_OBJECTSONLY | JPATCHER_ITERATE_DESCEND)), &stopped);
     return 0;
 }
 
+/* Every top patcher, with a window or not: an object left on a port
+   that goes would hold a freed record. */
 void carry(t_symbol *message, t_midiportinfo *port, long isinput, bool update)
 {
     Change change{message, port, isinput, update};
-    patcher_eachdo(as_method(tell_patcher), &change);
+    for (t_object *patcher : jpatcher_toppatchers())
+        tell_patcher(patcher, &change);
 }
 
 void sysmidi_updateobjects_method(t_sysmidi *, t_midiportinfo *port, long isinput)

@@ -12,12 +12,14 @@
  * host that drives it unchains it itself.  The scheduler names the patcher
  * as its owner, so the kernel frees it with the patcher.
  */
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "vyl/internal/vyldebug_counts.h"
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -290,6 +292,15 @@ void register_live(t_jpatcher *x)
     s_live.insert(x);
 }
 
+std::vector<t_object *> live_patchers()
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    std::vector<t_object *> all;
+    for (const void *p : s_live)
+        all.push_back(static_cast<t_object *>(const_cast<void *>(p)));
+    return all;
+}
+
 void unregister_live(t_jpatcher *x)
 {
     std::lock_guard<std::mutex> hold(s_live_mutex);
@@ -330,6 +341,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     x->p_creatingpatcher = creator ? &creator->p_ob : nullptr;
     x->p_creatingbox = _sym_(pound_B)->s_thing;
     register_live(x);
+    vyldebug_count(_sym_(jpatcher_instances), _sym_(jpatcher_bytecount), 1, sizeof(t_jpatcher));
     pound_p->s_thing = &x->p_ob;
     x->p_constructing = 1;
     bool owns_context = !inside_load();
@@ -384,6 +396,7 @@ void free_lines_of_box(t_jpatcher *x, t_object *box)
 
 void patcher_free(t_jpatcher *x)
 {
+    vyldebug_count(_sym_(jpatcher_instances), _sym_(jpatcher_bytecount), -1, sizeof(t_jpatcher));
     tabs_free(x);
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
@@ -462,4 +475,13 @@ t_object *jpatcher_frompatcherid(t_symbol *id)
     std::lock_guard<std::mutex> hold(s_live_mutex);
     auto found = s_ids.find(id);
     return found == s_ids.end() ? nullptr : &found->second->p_ob;
+}
+
+std::vector<t_object *> jpatcher_toppatchers()
+{
+    std::vector<t_object *> tops = vyl::patcher::live_patchers();
+    tops.erase(std::remove_if(tops.begin(), tops.end(),
+                              [](t_object *p) { return jpatcher_get_parentpatcher(p) != nullptr; }),
+               tops.end());
+    return tops;
 }

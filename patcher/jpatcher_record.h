@@ -200,6 +200,8 @@ inline t_jpatcher *as_patcher(t_object *x)
 }
 
 void register_live(t_jpatcher *x);
+/* Every patcher that lives, in no order. */
+std::vector<t_object *> live_patchers();
 void unregister_live(t_jpatcher *x);
 
 t_class *patcher_class();

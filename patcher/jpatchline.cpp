@@ -121,6 +121,11 @@ bool is_flag(long count, const t_atom *atoms)
     return count == 1 && all_numbers(count, atoms);
 }
 
+bool is_integer(long count, const t_atom *atoms)
+{
+    return count == 1 && atoms[0].a_type == ATOMTYPE_LONG;
+}
+
 bool is_colour(long count, const t_atom *atoms)
 {
     return count >= 4 && all_numbers(count, atoms);
@@ -195,6 +200,11 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
     // it, but a damaged one is still reported.
     static t_symbol *const sym_order = gensym("order");
     entry_of_shape(d, sym_order, is_flag, "ignored", &count, &atoms);
+    static t_symbol *const sym_watchid = gensym("watchpoint_id"), *const sym_watchflags = gensym("watchpoint_flags");
+    t_atom *flags = nullptr;
+    if (entry_of_shape(d, sym_watchid, is_integer, "ignored", &count, &atoms) &&
+        entry_of_shape(d, sym_watchflags, is_integer, "ignored", &count, &flags))
+        jpatchline_addwiretap(&x->l_ob, atom_getlong(atoms), atom_getlong(flags));
     if (entry_of_shape(d, sym_midpoints, is_trail, "ignored", &count, &atoms) && count >= 2) {
         long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
         t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));
@@ -267,6 +277,7 @@ bool plug_in(t_jpatchline *x)
         return false;
     }
     x->l_plugged = 1;
+    vyl::patcher::patchline_plugwiretap(x);
     vyl::patcher::patchline_note_outletserial(x);
     vyl::patcher::patchline_initpaintmethod(x);
     apply_namespace_rule(x);
@@ -278,6 +289,7 @@ bool plug_in(t_jpatchline *x)
 
 void unplug(t_jpatchline *x)
 {
+    vyl::patcher::patchline_dropwiretap(x);
     if (x->l_plugged && x->l_outlet && x->l_destination) {
         x->l_plugged = 0;
         connection_update(x, 0);
@@ -336,6 +348,7 @@ void patchline_free(t_jpatchline *x)
 {
     jpatchline_cancelanimations(&x->l_ob);
     vyl::patcher::patchline_forgetprobes(x);
+    vyl::patcher::patchline_dropwiretap(x);
     bool live = x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher);
     if (live)
         unplug(x);
@@ -406,6 +419,7 @@ void patchline_initclass()
     patchline_addpath(c);
     patchline_addprobes(c);
     patchline_addpaint(c);
+    patchline_addwiretaps(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -649,7 +663,7 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
         return;
     // A line has a few keys, and only the writing thread sees them: a small
     // table without a lock is cheaper to make and to free.
-    t_dictionary *inner = dictionary_new_readonly(7);
+    t_dictionary *inner = dictionary_new_readonly(9);
     t_atom end[2];
     atom_setsym(end, jbox_get_id(x->l_box1));
     atom_setlong(end + 1, x->l_outletnum);
@@ -671,6 +685,7 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
             dictionary_appendatoms(inner, gensym("midpoints"), static_cast<long>(2 * x->l_midcount), m);
         sysmem_freeptr(m);
     }
+    vyl::patcher::patchline_writewiretap(x, inner);
     if (x->l_disabled)
         dictionary_appendlong(inner, gensym("disabled"), 1);
     long order = order_in_outlet(x);

@@ -27,6 +27,8 @@ struct t_patchline_extras {
     const struct t_cordpaintmethod *paintmethod; /* the painter chosen, or null: plain */
     t_symbol *defpaintmethod;                    /* the type painted when the cord carries none */
     t_object *wiretap;                           /* the watchpoint on the cord, or null */
+    t_atom_long wiretapid;                       /* the number and action asked for it; kept */
+    t_atom_long wiretapflags;                    /*   until the cord is plugged in */
     long probephase;                             /* 0 to 31: where the probe's dashes stand */
     char probing;                                /* a signal probe is on */
     char pulsate;
@@ -126,6 +128,13 @@ void patchline_addprobes(t_class *c);
 void patchline_note_outletserial(t_jpatchline *x);
 void patchline_endprobe(t_jpatchline *x);
 void patchline_forgetprobes(t_jpatchline *x);
+/* The watchpoint of the cord (jpatchline_wiretap.cpp): its messages and
+   "wiretap_info", its making once the cord is plugged in, its end when
+   the cord is unplugged or goes, and its two saved entries. */
+void patchline_addwiretaps(t_class *c);
+void patchline_plugwiretap(t_jpatchline *x);
+void patchline_dropwiretap(t_jpatchline *x);
+void patchline_writewiretap(t_jpatchline *x, struct dictionary *d);
 /* The painting side of the cord (jpatchline_paint.cpp): "paintcolor",
    "defpaintmethod", and the choice of painter when the cord's type may
    have changed. */

@@ -64,6 +64,7 @@
 #include "vyl/internal/vyldb.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/wiretap.h"
 #include "vyl/internal/xpcoll.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/modifierkeys.h"
@@ -396,6 +397,10 @@ void install_patcher_hooks()
     g_objects_hooks.nameload = nameload_unique;
     g_objects_hooks.fileload = fileload;
     g_objects_hooks.midi_initclasses = midiobjects_initclasses;
+    // Watchpoints redraw with the trace switch, and the last one to go
+    // switches tracing off.
+    g_kernel_hooks.wiretap_redraw = wiretap_redraw;
+    vyl::patcher::wiretap_settraceoff([] { trace_enable(0); });
     g_objects_hooks.stripnote_initclass = stripnote_initclass;
     g_objects_hooks.midiseq_initclass = midiseq_initclass;
     g_objects_hooks.follow_initclass = follow_initclass;
@@ -502,6 +507,7 @@ void install_shell_hooks()
     g_appshell_hooks.dropload = dropload;
     g_appshell_hooks.typelist_make = typelist_make;
     g_appshell_hooks.generalhelp_forbox = nametab_generalhelpforbox;
+    g_appshell_hooks.wiretap_count = wiretap_count;
 }
 
 /* The text field asks whether its box waits to be laid out and tells the
@@ -564,6 +570,7 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };
     for (const auto &slot : slots)

@@ -426,6 +426,7 @@ void start_prototypes(bool whole)
 void start_midi(bool whole)
 {
     sysmidi_initclass();
+    sysmidi_ui_initclass();
     sysmidi_createinstance();
     if (whole)
         sysmidi_initdrivers();

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vyl/internal/midi_hooks.h"
+#include "vyl/internal/midisystem.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/attr_attr.h"
@@ -614,6 +616,15 @@ void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
     error("%s: not available yet", s->s_name);
 }
 
+/* The MIDI Setup window is the windowed application's. */
+void vylapp_midisetup(t_object *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (g_midi_hooks.setup_show)
+        sysmidi_setup();
+    else
+        vylapp_not_available(x, s, argc, argv);
+}
+
 /* The Console window is the editor's; without it, it is not available. */
 void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 {
@@ -624,7 +635,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "about", "midisetup", "openlesson", "magnifier",
+    "about", "openlesson", "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
@@ -662,6 +673,7 @@ void vylapp_documentsclass(t_class *c)
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_midisetup), "midisetup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_preferences), "preferences", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_recentbyname), "recentbyname", ATOMTYPE_GIMME, 0);

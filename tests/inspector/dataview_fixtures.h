@@ -329,6 +329,8 @@ public:
     void handleNotification(t_jdataview *, t_symbol *name, void *data) override
     {
         heard.push_back(name->s_name);
+        if (name == gensym("cellenabled"))
+            enabled.push_back(static_cast<t_celldesc *>(data)->extra);
         if (name == gensym("sortcolumn"))
             sortedBy = static_cast<t_jcolumn *>(data);
         if (name == gensym("selectcell")) { // as a table selects the cell's row alone
@@ -397,6 +399,7 @@ public:
     double scroll[4] = {0, 1000, 0, 100};
     int editorCopies = 0; // copies handed to the open editor
     std::vector<std::string> heard;
+    std::vector<long> enabled; // the flag of each "cellenabled"
     std::vector<t_rowref> selection;
     t_jcolumn *sortedBy = nullptr;
 };

@@ -9,6 +9,9 @@
 
 #include "cable.h"
 #include "midi_fixtures.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/midicommon.h"
 
 namespace {
 
@@ -120,6 +123,33 @@ TEST_F(Loopback, PortsComeAndGoInPairs)
     EXPECT_EQ(sysmidi_nametoport(gensym("extra"), 0), nullptr);
     EXPECT_EQ(sysmidi_nametoport(gensym("extra"), 1), nullptr) << "deleting one port deletes its pair";
     EXPECT_NE(sysmidi_nametoport(gensym("loopback"), 1), nullptr);
+}
+
+// Objects in a patcher on a port that is deleted move to the first port
+// of their direction before the port's record is freed.
+TEST_F(Loopback, ObjectsOnADeletedPortMoveToTheFirstPort)
+{
+    jpatcher_api_init();
+    objectstest::send(sysmidi_getinstance(), "createinport extra loopback");
+    t_object *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    auto common_of = [&](t_object *in, const char *text) {
+        t_object *b = newobject_sprintf(in, "@vylclass newobj @text \"%s\"", text);
+        return b ? reinterpret_cast<t_midicommon *>(jbox_get_object(b)) : nullptr;
+    };
+    t_midicommon *in = common_of(patcher, "notein extra"), *out = common_of(patcher, "noteout extra");
+    t_object *sub = &common_of(patcher, "p")->m_ob;
+    ASSERT_TRUE(jpatcher_is_patcher(sub));
+    t_midicommon *inside = common_of(sub, "notein extra");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(in->m_port, sysmidi_nametoport(gensym("extra"), 1));
+    objectstest::send(sysmidi_getinstance(), "deleteinport extra");
+    ASSERT_EQ(sysmidi_nametoport(gensym("extra"), 1), nullptr);
+    EXPECT_EQ(in->m_port, sysmidi_indextoport(0, 1));
+    EXPECT_EQ(out->m_port, sysmidi_indextoport(0, 0));
+    EXPECT_EQ(inside->m_port, sysmidi_indextoport(0, 1)) << "in a subpatcher too";
+    object_free(patcher);
 }
 
 TEST_F(Loopback, TheSetupFileMakesTheRequestedPortsAgain)

@@ -14,6 +14,7 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyldebug_counts.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/sched.h"
 
@@ -268,6 +269,26 @@ TEST_F(PatcherDocument, APatcherDictionaryGivesItsBoxesLinesAndRectangle)
     jpatcher_get_defrect(p, &r);
     EXPECT_EQ(r.width, 300);
     EXPECT_EQ(gensym("#P")->s_thing, nullptr) << "construction leaves #P as it found it";
+}
+
+// The kept counts follow boxes and patchers made and freed; with counting
+// off no bytes are counted.
+TEST_F(PatcherLife, BoxesAndPatchersKeepTheirCounts)
+{
+    box_class("countbox");
+    t_symbol *boxes = gensym("jbox_instances"), *patchers = gensym("jpatcher_instances");
+    const long boxes_before = vyldebug_kept(boxes), patchers_before = vyldebug_kept(patchers);
+    const long bytes_before = vyldebug_kept(gensym("jbox_bytecount"));
+    t_object *made[2] = {new_patcher(), new_patcher()};
+    for (int k = 0; k < 10; ++k)
+        make_text("@vylclass countbox", made[k % 2]);
+    EXPECT_EQ(boxes_before + 10, vyldebug_kept(boxes));
+    EXPECT_EQ(patchers_before + 2, vyldebug_kept(patchers));
+    EXPECT_EQ(bytes_before, vyldebug_kept(gensym("jbox_bytecount")));
+    for (t_object *p : made)
+        object_free(p);
+    EXPECT_EQ(boxes_before, vyldebug_kept(boxes));
+    EXPECT_EQ(patchers_before, vyldebug_kept(patchers));
 }
 
 } // namespace

@@ -250,7 +250,7 @@ TEST_F(PatcherVis, GlobalNamesAreMadeUniqueAndKeptByTheirPatcher)
     object_attr_setsym(other, gensym("globalpatchername"), gensym("x"));
     EXPECT_EQ(object_attr_getsym(other, gensym("globalpatchername")), gensym("x[1]")) << "asking again keeps it";
 
-    box_class("nbox");
+    box_class("nbox", {0, 2, 2}); // as every test of the program makes it
     t_object *inside = make_text("@vylclass nbox @varname knob", other);
     EXPECT_EQ(jpatcher_resolvebox(patcher, gensym("::x[1]::knob"), nullptr), inside) << "reached by global path";
     EXPECT_EQ(jpatcher_resolvepatcher(patcher, gensym("::x")), patcher);
@@ -276,7 +276,7 @@ TEST_F(PatcherVis, TitlesNamesAndHelpNames)
     jpatcher_namestring(patcher, text);
     EXPECT_STREQ(text, "song");
 
-    box_class("nbox");
+    box_class("nbox", {0, 2, 2}); // as every test of the program makes it
     t_object *sub = nullptr;
     {
         t_dictionary *d = dictionary_fromjson(R"({"box":{"vylclass":"newobj","text":"p inner","patcher":{}}})");
@@ -381,7 +381,7 @@ namespace {
 
 TEST_F(PatcherVis, SelectingABoxWaitsForTheShowingAndToolbarItemsAreSaved)
 {
-    box_class("nbox");
+    box_class("nbox", {0, 2, 2}); // as every test of the program makes it
     make_text("@vylclass nbox @id obj-7 @varname knob");
     t_atom name = sym_atom("knob");
     object_method_typed(patcher, gensym("selectbox"), 1, &name, nullptr);
@@ -443,7 +443,7 @@ namespace {
 
 TEST_F(PatcherVis, TextLayoutKeptFromTheDocumentIsTakenOnceBeforeShowing)
 {
-    box_class("nbox");
+    box_class("nbox", {0, 2, 2}); // as every test of the program makes it
     t_object *box = make_text("@vylclass nbox @linecount 2 @fixwidth 1");
     ASSERT_NE(box, nullptr);
     t_object *kept = nullptr;
@@ -461,7 +461,7 @@ TEST_F(PatcherVis, TextLayoutKeptFromTheDocumentIsTakenOnceBeforeShowing)
 
 TEST_F(PatcherVis, ABoxThatSavedNoTextLayoutKeepsNoRecordOfIt)
 {
-    box_class("nbox");
+    box_class("nbox", {0, 2, 2}); // as every test of the program makes it
     t_object *box = make_text("@vylclass nbox @linecount 0");
     ASSERT_NE(box, nullptr);
     t_object *kept = nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
@@ -375,7 +376,7 @@ long interface_updatecommand(t_object *app, t_symbol *name)
     if (n == "resume")
         return sched_isstopped() ? 1 : 0;
     if (n == "removeallwiretaps")
-        return 0; // no probes exist here
+        return g_appshell_hooks.wiretap_count && g_appshell_hooks.wiretap_count() > 0 ? 1 : 0;
     if (n == "subwindow" || n == "subwindow2")
         jmenu_command_invalidate(name, nullptr, nullptr);
     if (n == "reference") {

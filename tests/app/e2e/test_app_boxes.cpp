@@ -6,6 +6,7 @@
 
 #include "test_app_inspector.h"
 #include "test_app_lists.h"
+#include "test_app_tables.h"
 #include "test_boxes.h"
 #include "vyl/internal/startup.h"
 
@@ -17,6 +18,7 @@ void register_before_scheduler_starts(const char *list, const char *step)
         editorsupport::test_boxes_init();
         test_app_lists_init();
         test_app_inspector_init();
+        test_app_tables_init();
     }
 }
 

@@ -27,6 +27,7 @@ struct Row {
     long flags;
     double time;           /* scheduler milliseconds at posting */
     std::string text;
+    t_atom_long extra;     /* the badge number a credited poster gave, or 0 */
 };
 
 /* The rows of the global store, oldest first.  On the main thread, rows

@@ -76,6 +76,33 @@ void sysmidi_listinfo(void);
    folder: the settings of its saved ports, then the driver's own lines. */
 void sysmidi_writesetupfile(t_object *driver);
 
+/* ---- The interface layer (sysmidi_ui.cpp, midicommon_ui.cpp) ---- */
+/* Gives the sysmidi class the interface's "open" and
+   "midisetup_invalidate"; between sysmidi_initclass and the object. */
+void sysmidi_ui_initclass(void);
+/* Opens the MIDI Setup window, when the application has one. */
+void sysmidi_setup(void);
+/* The port's name, followed by " (disabled)" while it is off; a new
+   symbol. */
+t_symbol *sysmidi_getportname_decorated(t_midiportinfo *port);
+/* Flag bits of the port chooser and the port menu. */
+enum { SYSMIDI_ANYPORT = 1, SYSMIDI_OFFERNONE = 2, SYSMIDI_NONECHOSEN = 4 };
+/* The items of an object's port menu: "-", then (without SYSMIDI_ANYPORT)
+   "All Devices by Channel" and "-", then every port that is not
+   delete-marked by its decorated name; the checked item starts with "!".
+   *items is a new array (sysmem_freeptr), null with *count 0 when the
+   direction has no port. */
+void sysmidi_listportitems(long flags, t_midiportinfo *current, long isinput, long *count, t_symbol ***items);
+/* The pop-up port chooser: 0 cancelled (or no port, or no pop-up), -1
+   "None" (*port null), 1 "All Devices by Channel" (*port null) or a port
+   (*port that port).  A port gone or delete-marked while the menu was
+   open answers 0. */
+long sysmidi_inputdialog(t_symbol *classname, long flags, t_midiportinfo **port);
+long sysmidi_outputdialog(t_symbol *classname, long flags, t_midiportinfo **port);
+/* Gives a MIDI object class the port chooser on double-click and the
+   port entries of its context menu. */
+void midicommon_ui_initclass(t_class *c);
+
 VYL_EXTERN_C_END
 
 #endif

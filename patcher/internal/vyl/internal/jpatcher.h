@@ -799,6 +799,12 @@ VYL_EXTERN_C_END
 
 #ifdef __cplusplus
 #include <vector>
+/* Every patcher that lives and has no parent, windowed or not. */
+std::vector<t_object *> jpatcher_toppatchers();
+#endif
+
+#ifdef __cplusplus
+#include <vector>
 
 namespace vyl::patcher {
 

@@ -73,6 +73,11 @@ void jpatchline_getbounds(t_object *line, t_rect *rect);
 /* Tells the cord's views that it changed: its cached path goes, and they
    hear "linechanged". */
 void jpatchline_notifychanged(t_object *line);
+/* The cord's watchpoint: a number (1 to 1000, else the lowest free one)
+   and action bits; a cord not plugged in keeps them until it is.  With a
+   watchpoint already there only its action changes. */
+void jpatchline_addwiretap(t_object *line, t_atom_long id, t_atom_long flags);
+void jpatchline_removewiretap(t_object *line);
 /* Mid-point editing; each change redraws the cord.  insertsegment
    appends for an index out of range and answers -4 when memory runs
    out; removesegment and setmidpoint address the last point for an

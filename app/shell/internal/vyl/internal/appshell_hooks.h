@@ -34,6 +34,8 @@ typedef struct _appshell_hooks {
     /* The help files and item names of the box's general help topics, as
        many as *count; both arrays are new (sysmem_freeptr). */
     void (*generalhelp_forbox)(t_object *box, long *count, t_symbol ***files, t_symbol ***items);
+    /* The number of watchpoints on cords (empty: none exist). */
+    long (*wiretap_count)(void);
     /* Shows a modal alert (on the native window when one is given) with the
        message, the explanation and up to three buttons (null or empty: none
        after the first), each enabled as its flag says; answers the place of
