@@ -108,7 +108,8 @@ LINES_ONLY=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 run_tests() { # dir [ctest options...]
     local dir=$1
     shift
-    timed "$dir tests" env LOCPATH="$PWD/build/locales" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    timed "$dir tests" env LOCPATH="$PWD/build/locales" LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt" \
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error \
         -j "$JOBS" --timeout 300 "$@"
 }
 
