@@ -108,7 +108,7 @@ LINES_ONLY=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 run_tests() { # dir [ctest options...]
     local dir=$1
     shift
-    timed "$dir tests" env LOCPATH="$PWD/build/locales" LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt" \
+    timed "$dir tests" env LOCPATH="$PWD/build/locales" LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt:print_suppressions=0" \
         ctest --test-dir "$dir" --output-on-failure --no-tests=error \
         -j "$JOBS" --timeout 300 "$@"
 }

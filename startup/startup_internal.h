@@ -37,6 +37,11 @@ inline t_symbol *symbol_argument(long argc, t_atom *argv, long index)
     return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
 }
 
+/* The thing when it is a live object, else null.  A symbol's thing may be
+   any pointer: "g_vyl_newest" holds the address of the kernel's newest-object
+   cell, too small to be read as an object's header. */
+t_object *live_object(t_object *thing);
+
 /* The maker's web pages (downloads, support, community) are on this host. */
 constexpr const char *k_maker_address = "https://vyl.example.org";
 

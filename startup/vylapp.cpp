@@ -179,10 +179,7 @@ t_vyl *vyl_new()
 /* The receiver of a "get..." answer; null when nothing is bound to it. */
 t_object *answer_receiver(t_symbol *name)
 {
-    // A symbol's thing may be any pointer (a cell, a function): only a
-    // live object receives.
-    t_object *thing = name && name != gensym("") ? name->s_thing : nullptr;
-    return thing && !object_isnogood(thing) ? thing : nullptr;
+    return live_object(name && name != gensym("") ? name->s_thing : nullptr);
 }
 
 void answer_int(t_symbol *receiver, t_atom_long value)

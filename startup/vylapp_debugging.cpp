@@ -50,12 +50,10 @@ namespace {
 /* Parameter names join their patchers' names with this character. */
 constexpr char k_pattr_separator = ':';
 
-/* The object bound to name, when it is one: a symbol's thing may be any
-   pointer (a cell, a function), and only a live object receives. */
+/* The object bound to name, when it is one: only a live object receives. */
 t_object *named_object(t_symbol *name)
 {
-    t_object *thing = name ? name->s_thing : nullptr;
-    return thing && !object_isnogood(thing) ? thing : nullptr;
+    return live_object(name ? name->s_thing : nullptr);
 }
 
 /* ---- The debugger ---- */
@@ -413,6 +411,13 @@ long vylapp_getpattr_separator(t_object *)
 void vylapp_nothing(t_object *) {}
 
 } // namespace
+
+t_object *live_object(t_object *thing)
+{
+    if (!thing || thing == reinterpret_cast<t_object *>(&g_vyl_newest))
+        return nullptr;
+    return object_isnogood(thing) ? nullptr : thing;
+}
 
 void vylapp_debuggingclass(t_class *c)
 {

@@ -919,6 +919,14 @@ t_object *patcherbrowser_visiblefortarget(t_object *view)
     return pane;
 }
 
+/* The view's unpinned toolbar on that side may hide again (built with and
+   without the toolkit, as the view's message is). */
+void patcherview_unlockunpinnedtoolbar(t_object *view, long side)
+{
+    if (view && object_classname(view) == gensym("patcherview"))
+        object_method(view, gensym("unlockunpinnedtoolbar"), reinterpret_cast<void *>(t_atom_long(side)));
+}
+
 void patcherview_hideslideouts(t_object *view, long shrink)
 {
     t_object *pane = patcherbrowser_visiblefortarget(view);

@@ -266,9 +266,3 @@ void add_forwarding_methods(t_class *c)
 }
 
 } // namespace vyl::editor::view
-
-void patcherview_unlockunpinnedtoolbar(t_object *view, long side)
-{
-    if (view && object_classname(view) == gensym("patcherview"))
-        object_method(view, gensym("unlockunpinnedtoolbar"), reinterpret_cast<void *>(t_atom_long(side)));
-}
