@@ -164,6 +164,7 @@ t_kernel_err set_wiretap(t_jpatchline *x, t_object *, long argc, t_atom *argv)
     if (!extras)
         return KERNEL_ERR_OUT_OF_MEM;
     extras->wiretap = tap;
+    extras->wiretapmade = 0; // set from outside: its maker's to free
     return KERNEL_ERR_NONE;
 }
 

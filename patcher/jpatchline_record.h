@@ -29,6 +29,7 @@ struct t_patchline_extras {
     t_object *wiretap;                           /* the watchpoint on the cord, or null */
     t_atom_long wiretapid;                       /* the number and action asked for it; kept */
     t_atom_long wiretapflags;                    /*   until the cord is plugged in */
+    char wiretapmade;                            /* the cord made the watchpoint, and frees it */
     long probephase;                             /* 0 to 31: where the probe's dashes stand */
     char probing;                                /* a signal probe is on */
     char pulsate;

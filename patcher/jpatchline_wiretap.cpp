@@ -49,6 +49,7 @@ void make_probe(t_jpatchline *x)
         return;
     }
     store(x, object_attr_getlong(tap, _sym_(id)), patchline_extras(x).wiretapflags);
+    patchline_extras_set(x, &t_patchline_extras::wiretapmade, char(1));
     object_attach_byptr_register(&x->l_ob, tap, _sym_(nobox));
     jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("addwiretap"));
 }
@@ -132,8 +133,12 @@ void patchline_dropwiretap(t_jpatchline *x)
     t_object *tap = probe_of(x);
     if (!tap)
         return;
+    // One hung on from outside may be freed already: only the record says
+    // whose it is.
+    const bool made = x->l_extras->wiretapmade;
     x->l_extras->wiretap = nullptr;
-    if (object_classname(tap) != gensym("wiretap"))
+    x->l_extras->wiretapmade = 0;
+    if (!made)
         return;
     object_detach_byptr(&x->l_ob, tap);
     wiretap_remove(tap);
