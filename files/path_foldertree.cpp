@@ -128,6 +128,11 @@ short copy_shallow(t_pathid src, t_pathid dst, const char *name, long deep, bool
         return -1;
     if (!vyl::files::resolve(dst, name, to))
         return -1;
+    // A merge keeps the folder it finds, but never a link there: it would
+    // write into whatever folder the link names, maybe far outside dst.
+    struct stat there;
+    if (keep && lstat(to.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+        return -1;
     if (!keep)
         remove_tree(to);
     t_pathid made = 0;

@@ -191,9 +191,13 @@ void sweep(t_pathid root, t_pathid temp)
         if (!e.folder) {
             path_movefile(temp, e.name.c_str(), deleted, free_name(deleted, e.name).c_str());
         } else {
+            // Merged into the folder of that name, or where a merge may not
+            // go (a link there), moved whole under a free name.
             t_pathid merged = 0;
             if (path_mergefolder(sub, deleted, e.name.c_str(), 1, &merged) == 0)
                 path_deletefolder(temp, e.name.c_str());
+            else
+                path_movefile(temp, e.name.c_str(), deleted, free_name(deleted, e.name).c_str());
         }
     }
 }

@@ -1,6 +1,9 @@
 // Fuzzes the code editor's tokenisers: arbitrary bytes (as text) read by
 // each of the four to the end; every token must move past its start, but
-// at the end of the text.
+// at the end of the text.  Only UTF-8 is read: the editor turns any other
+// text into UTF-8 or refuses it before it shows it, and the toolkit's
+// document counts the characters of bytes that are not UTF-8 one way and
+// walks them another.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static bool started = (vyl::fuzz::start_kernel(), true);
     (void)started;
+    const auto *text = reinterpret_cast<const char *>(data);
+    if (!juce::CharPointer_UTF8::isValidString(text, static_cast<int>(size)))
+        return 0;
     juce::CodeDocument doc;
-    doc.replaceAllContent(juce::String::fromUTF8(reinterpret_cast<const char *>(data), static_cast<int>(size)));
+    doc.replaceAllContent(juce::String::fromUTF8(text, static_cast<int>(size)));
     for (const char *syntax : {".js", ".zyvexpr", ".lua", ".cpp"}) {
         auto tokeniser = vyl::editor::code::makeTokeniser(syntax);
         const int types = tokeniser->getDefaultColourScheme().types.size();

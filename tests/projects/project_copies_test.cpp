@@ -158,6 +158,23 @@ TEST_F(ProjectCopies, AFolderOfTheTemporaryNameKeepsItsFiles)
     EXPECT_FALSE(exists("Song/_ConsolidateTemp 2")) << "the run's own folder goes when it is empty";
 }
 
+// What is left over never goes through a link in "_DeletedItems" into the
+// folder it names: the leftover folder takes a free name beside the link.
+TEST_F(ProjectCopies, LeftoversNeverGoThroughALink)
+{
+    home.file("Outside/sentinel.wav", "outside");
+    home.file("Song/loose/a b.txt", "left over");
+    home.folder("Song/_DeletedItems");
+    fs::create_directory_symlink(home.path() + "/Outside", home.path() + "/Song/_DeletedItems/loose");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    object_method(x, gensym("consolidate"));
+    EXPECT_EQ(tree(home.path() + "/Outside"), (std::map<std::string, std::string>{{"sentinel.wav", "outside"}}));
+    EXPECT_EQ(file_contents(home.path() + "/Song/_DeletedItems/loose 2/a b.txt"), "left over");
+    EXPECT_TRUE(fs::is_symlink(home.path() + "/Song/_DeletedItems/loose"));
+    EXPECT_FALSE(exists("Song/_ConsolidateTemp"));
+}
+
 // An item patcher that refuses to close stops consolidation before any
 // file moves.
 TEST_F(ProjectCopies, APatcherThatStaysOpenStopsConsolidation)
