@@ -149,14 +149,25 @@ TEST_F(Watchpoints, TheActionMenuIsOneUndoableEdit)
     EXPECT_EQ("watch", cell("action", tap));
 }
 
-// Column widths are kept when the table goes and given back to the next
-// one; a damaged file, or a width outside its column's range, gives the
-// default.
+// Column widths are saved when the table's view hides and given back to
+// the next table; a damaged file, or a width outside its column's range,
+// gives the default.
 TEST_F(Watchpoints, ColumnWidthsSurviveAReopen)
 {
     auto width = [&](const char *column) { return jcolumn_getwidth(jdataview_getnamedcolumn(dv(), gensym(column))); };
     make_viewer();
+    t_object *view = new_testview();
+    object_method(viewer, gensym("newpatcherview"), view);
+    delete last_peer();
     jcolumn_setwidth(jdataview_getnamedcolumn(dv(), gensym("value")), 200);
+    object_free(viewer);
+    make_viewer();
+    EXPECT_EQ(75, width("value")) << "a table freed in its view saves nothing";
+    object_method(viewer, gensym("newpatcherview"), view);
+    delete last_peer();
+    jcolumn_setwidth(jdataview_getnamedcolumn(dv(), gensym("value")), 200);
+    object_method(viewer, gensym("freepatcherview"), view);
+    object_free(view);
     object_free(viewer);
     make_viewer();
     EXPECT_EQ(200, width("value"));
@@ -173,7 +184,6 @@ TEST_F(Watchpoints, ColumnWidthsSurviveAReopen)
         EXPECT_EQ(60, width("count")) << damaged;
         object_free(viewer);
         viewer = nullptr;
-        std::ofstream(posix) << damaged; // the table just wrote its own
     }
 }
 
