@@ -364,7 +364,7 @@ void filepreferences_listpaths(t_filepreferences *fp)
     t_handle listing = pathslot_listpaths(fp->client);
     if (!listing)
         return;
-    if (auto *editor = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jed"), 0, nullptr))) {
+    if (auto *editor = static_cast<t_object *>(object_new(sym("nobox"), sym("jed"), nullptr, 0L))) {
         object_attr_setsym(editor, sym("title"), gensym(str_tr("Path List")));
         object_method(editor, sym("settext"), *listing, sym("utf-8"));
         object_attr_setchar(editor, sym("visible"), 1);

@@ -198,7 +198,7 @@ void open_history(t_object *tap)
 {
     const std::string title = std::string(str_tr("Wiretap History")) + " (" +
                               (wiretap_senderclass(tap) ? wiretap_senderclass(tap)->s_name : "") + ")";
-    t_object *editor = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jed"), 0, nullptr));
+    t_object *editor = static_cast<t_object *>(object_new(sym("nobox"), sym("jed"), nullptr, 0L));
     if (!editor)
         return;
     object_attr_setsym(editor, sym("title"), gensym(title.c_str()));

@@ -4,6 +4,8 @@
 // window's command enabling, revealing folders, clues and colours.
 #include "dataview_fixtures.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -201,6 +203,21 @@ TEST_F(FilePreferences, AClientsRowsFollowItsCountAndEmbeddedGreysSubfolders)
     object_free(fp);
     made.clear();
     object_free(&client->ob);
+}
+
+// "listpaths" shows the search path in a text window titled "Path List".
+TEST_F(FilePreferences, ListpathsShowsTheSearchPathInATextWindow)
+{
+    catch_text_windows();
+    char folder[] = "/tmp/vyl-fp-listXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    pathslot_setpath(nullptr, 5, gensym(folder));
+    t_object *fp = shown();
+    object_method(fp, gensym("listpaths"));
+    const ShownText shown = take_text_window();
+    EXPECT_EQ("Path List", shown.title);
+    EXPECT_NE(std::string::npos, shown.text.find("vyl-fp-list")) << shown.text;
+    rmdir(folder);
 }
 
 // Each command's enabling follows the selection: remove needs a first

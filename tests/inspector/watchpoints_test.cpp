@@ -136,6 +136,24 @@ TEST_F(Watchpoints, CellsShowWhatTheProbeRecorded)
     EXPECT_EQ("Enable History", menu("number", tap)[4].first);
 }
 
+// "Open History in Text Window" shows the ring in a text window titled
+// with the sender's class.
+TEST_F(Watchpoints, TheHistoryOpensInATextWindow)
+{
+    catch_text_windows();
+    jpatchline_addwiretap(line, 0, WIRETAP_WATCH);
+    t_object *tap = jpatchline_get_wiretap(line);
+    make_viewer();
+    trace_enable(1);
+    send_ints({7, 8, 9});
+    t_atom choice;
+    atom_setlong(&choice, 6);
+    jdataview_setcellvalue(dv(), gensym("number"), tap, 1, &choice);
+    const ShownText shown = take_text_window();
+    EXPECT_EQ("Wiretap History (tapsource)", shown.title);
+    EXPECT_EQ("7 8 9", shown.text);
+}
+
 TEST_F(Watchpoints, TheActionMenuIsOneUndoableEdit)
 {
     jpatchline_addwiretap(line, 0, WIRETAP_WATCH | WIRETAP_PRINT);
