@@ -101,7 +101,6 @@
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
 #include "vyl/internal/refpage_hooks.h"
-#include "vyl/internal/helpover.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -572,7 +571,6 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
-        {"helpover_initclass", helpover_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };
