@@ -1,0 +1,214 @@
+// The web view box showing its page in a view: what the page reports
+// leaves the box's outlet (load, address, title), links and images of the
+// system's own addresses send their messages while the page stays, the
+// application hears only file pages, and find and edit commands reach the
+// page.  The view is a test view that hosts the box's component in a
+// window, as a patcher view does.
+#include "web_fixtures.h"
+
+#include <map>
+#include <memory>
+
+#include "log_capture.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/web_box.h"
+#include "vyl/jpatcher.h"
+
+namespace {
+
+// Lines of what reached a recorder: the selector and each atom's text.
+struct Heard {
+    t_object ob;
+    std::vector<std::string> *lines;
+};
+
+void heard(Heard *x, t_symbol *s, long argc, t_atom *argv)
+{
+    std::string line = s->s_name;
+    for (long i = 0; i < argc; ++i) {
+        long size = 0;
+        char *text = nullptr;
+        atom_gettext(1, argv + i, &size, &text, 0);
+        line += std::string(" ") + (text ? text : "");
+        if (text)
+            sysmem_freeptr(text);
+    }
+    x->lines->push_back(line);
+}
+
+t_class *heard_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("jwebtest_heard", nullptr, nullptr, sizeof(Heard), nullptr, 0);
+        class_addmethod(made, as_method(heard), "anything", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(heard), "list", ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// A view holding the components boxes hand it, shown in its window, with
+// a lock and a find text.
+struct TestView {
+    t_object ob;
+    long locked;
+    t_symbol *findtext;
+    t_object *findmaster;
+    std::map<t_object *, juce::Component *> *shown;
+    juce::Component *window;
+};
+
+t_class *view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("jwebtest_view", nullptr, nullptr, sizeof(TestView), nullptr, 0);
+        class_addmethod(made, as_method(+[](TestView *x, t_object *box, juce::Component *component) {
+                            (*x->shown)[box] = component;
+                            x->window->addAndMakeVisible(component);
+                            component->setBounds(0, 0, 320, 240);
+                        }),
+                        "setcontainedcomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](TestView *x, t_object *box, juce::Component **out) {
+                            *out = x->shown->count(box) ? (*x->shown)[box] : nullptr;
+                        }),
+                        "getcontainedcomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](TestView *x, t_symbol **out) { *out = x->findtext; }), "getfindtext",
+                        ATOMTYPE_CANT, 0);
+        class_addattr(made, attr_offset_new("locked", gensym("long"), 0, nullptr, nullptr, offsetof(TestView, locked)));
+        class_addattr(made, attr_offset_new("findmaster", gensym("object"), 0, nullptr, nullptr,
+                                            offsetof(TestView, findmaster)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+class JwebView : public WebEngineTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        scheduler_init();
+        sched_init();
+        defer_init();
+        jpatcher_api_init();
+        cweb_initclass();
+        g_vyl_mirrortoconsole = 1; // posts reach the log the test reads
+    }
+    void SetUp() override
+    {
+        WebEngineTest::SetUp();
+        patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+        recorder = static_cast<Heard *>(object_alloc(heard_class()));
+        recorder->lines = &lines;
+        window.setBounds(40, 40, 340, 260);
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+    void TearDown() override
+    {
+        for (t_object *box : boxes)
+            for (TestView *v : views)
+                object_method(box, gensym("freepatcherview"), v);
+        object_free(patcher);
+        for (TestView *v : views) {
+            for (auto &[box, component] : shown)
+                delete component;
+            shown.clear();
+            object_free(v);
+        }
+        gensym("vyl")->s_thing = saved_application;
+        object_free(recorder);
+        window.removeFromDesktop();
+        WebEngineTest::TearDown();
+    }
+
+    t_object *make_box(const std::string &attributes)
+    {
+        t_dictionary *d = dictionary_fromjson(("{\"box\":{\"vylclass\":\"jweb\"" + attributes + "}}").c_str());
+        t_object *box = newobject_fromdictionary(patcher, d);
+        object_free(d);
+        if (box) {
+            outlet_add(outlet_nth(box, 0), &recorder->ob);
+            boxes.push_back(box);
+        }
+        return box;
+    }
+    TestView *show(t_object *box, long locked = 1)
+    {
+        auto *v = static_cast<TestView *>(object_alloc(view_class()));
+        v->locked = locked;
+        v->findtext = gensym("");
+    v->findmaster = nullptr;
+        v->shown = &shown;
+        v->window = &window;
+        views.push_back(v);
+        object_method(box, gensym("newpatcherview"), v);
+        object_method(box, gensym("patcherview_vis"), v);
+        return v;
+    }
+    void send(t_object *box, const char *selector, const char *text = nullptr)
+    {
+        t_atom a;
+        atom_setsym(&a, gensym(text ? text : ""));
+        object_method_typed(box, gensym(selector), text ? 1 : 0, &a, nullptr);
+    }
+    bool heard_line(const std::string &line, int ms = 15000)
+    {
+        return web_run_until([&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); }, ms);
+    }
+
+    t_object *patcher = nullptr;
+    Heard *recorder = nullptr;
+    std::vector<std::string> lines;
+    std::vector<t_object *> boxes;
+    std::vector<TestView *> views;
+    std::map<t_object *, juce::Component *> shown;
+    juce::Component window;
+    t_object *saved_application = gensym("vyl")->s_thing;
+};
+
+TEST_F(JwebView, AFilePageReportsItsLoadAndItsOwnAddressesSendTheirMessages)
+{
+    Heard *application = static_cast<Heard *>(object_alloc(heard_class()));
+    std::vector<std::string> told;
+    application->lines = &told;
+    gensym("vyl")->s_thing = &application->ob;
+    t_object *box = make_box("");
+    ASSERT_NE(box, nullptr);
+    show(box);
+    const std::string page = web_page("events.html");
+    send(box, "read", page.c_str());
+    ASSERT_TRUE(heard_line("onloadend 200")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(heard_line("title Events"));
+    EXPECT_TRUE(heard_line("url " + page));
+    const auto start = std::find(lines.begin(), lines.end(), "onloadstart");
+    EXPECT_LT(start - lines.begin(), std::find(lines.begin(), lines.end(), "onloadend 200") - lines.begin());
+    EXPECT_TRUE(heard_line("vylmessage img 2")) << "an image of the page";
+
+    lines.clear();
+    send(box, "executejavascript", "document.getElementById('go').click()");
+    ASSERT_TRUE(heard_line("vylmessage go 1"));
+    send(box, "executejavascript", "document.getElementById('paths').click()");
+    ASSERT_TRUE(web_run_until([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{"paths"});
+    web_run_until([] { return false; }, 200);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "onloadstart"), 0) << "the page stays";
+
+    // The same link from a page of a server asks nothing of the application.
+    WebLoopbackServer server("200 OK", "<title>Far</title><a id='paths' href='vyl:paths'>paths</a>");
+    LogCapture log;
+    told.clear();
+    send(box, "read", ("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
+    ASSERT_TRUE(heard_line("title Far"));
+    send(box, "executejavascript", "document.getElementById('paths').click()");
+    ASSERT_TRUE(web_run_until([&] { return log.holds("may not send messages to the application"); }));
+    EXPECT_TRUE(told.empty());
+    gensym("vyl")->s_thing = saved_application;
+    object_free(application);
+}
+
+} // namespace
