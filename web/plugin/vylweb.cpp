@@ -153,8 +153,10 @@ struct VylWeb::Signals {
         if (event == WEBKIT_LOAD_STARTED) {
             self->resources_ = self->completed_ = 0;
             self->titleReceived_ = false;
+            self->loading_ = true;
         } else if (event == WEBKIT_LOAD_FINISHED) {
-            self->finishLoad();
+            self->loading_ = false;
+            self->finishAfterTitle();
         }
     }
 
@@ -172,8 +174,9 @@ struct VylWeb::Signals {
     static void title(WebKitWebView *view, GParamSpec *, VylWeb *self)
     {
         const char *text = webkit_web_view_get_title(view);
-        if (self->freed_ || !text || !*text)
+        if (self->freed_ || !text || !*text || (self->titleReceived_ && self->shownTitle_ == text))
             return;
+        self->shownTitle_ = text;
         if (self->title_)
             self->title_(self->context_, text);
         const char *uri = webkit_web_view_get_uri(view);
@@ -185,9 +188,10 @@ struct VylWeb::Signals {
     // A change of address with no load running moves within the page.
     static void uri(WebKitWebView *view, GParamSpec *, VylWeb *self)
     {
-        if (self->freed_ || webkit_web_view_is_loading(view))
-            return;
         const char *uri = webkit_web_view_get_uri(view);
+        if (self->freed_ || self->loading_ || webkit_web_view_is_loading(view) || !uri || self->shownUri_ == uri)
+            return;
+        self->shownUri_ = uri;
         const char *text = webkit_web_view_get_title(view);
         if (self->title_)
             self->title_(self->context_, text && *text ? text : uri ? uri : "Untitled");
@@ -285,9 +289,35 @@ void VylWeb::report_resources()
         resource_(context_, resources_, completed_, failed_);
 }
 
+/* The page's title may be told after its load's end: the end is reported
+   once the page has answered a question asked after it, which it does
+   after any title it told before. */
+void VylWeb::finishAfterTitle()
+{
+    if (titleReceived_) {
+        finishLoad();
+        return;
+    }
+    struct Pending {
+        std::weak_ptr<bool> alive;
+        VylWeb *web;
+    };
+    webkit_web_view_evaluate_javascript(
+        view_, "0", -1, nullptr, nullptr, nullptr,
+        +[](GObject *view, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<Pending> pending(static_cast<Pending *>(data));
+            if (JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr))
+                g_object_unref(value);
+            if (pending->alive.lock() && !pending->web->freed_)
+                pending->web->finishLoad();
+        },
+        new Pending{alive_, this});
+}
+
 void VylWeb::finishLoad()
 {
     const char *uri = webkit_web_view_get_uri(view_);
+    shownUri_ = uri ? uri : "";
     if (!titleReceived_) {
         if (title_)
             title_(context_, uri ? uri : "Untitled");
@@ -348,14 +378,20 @@ void VylWeb::connectURL(const char *text)
         return;
     }
     titleReceived_ = false;
-    if (view_)
-        webkit_web_view_load_uri(view_, loadedAddress(text).c_str());
+    load(loadedAddress(text).c_str());
+}
+
+void VylWeb::load(const char *url)
+{
+    if (!view_ || !url)
+        return;
+    loading_ = true; // the address changes before the load starts
+    webkit_web_view_load_uri(view_, url);
 }
 
 void VylWeb::goToHistoryItem(const char *url)
 {
-    if (view_ && url)
-        webkit_web_view_load_uri(view_, url);
+    load(url);
 }
 
 std::string VylWeb::dataRepresentationOfType(const char *type)
@@ -399,7 +435,9 @@ bool VylWeb::loadDataRepresentation(const std::string &data, const char *type)
     if (!type || std::strcmp(type, kHtml) != 0)
         return false;
     source_ = data;
-    if (view_)
+    if (view_) {
+        loading_ = true;
         webkit_web_view_load_html(view_, source_.c_str(), nullptr);
+    }
     return true;
 }

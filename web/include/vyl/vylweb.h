@@ -75,6 +75,8 @@ public:
 
 private:
     struct Signals;
+    void load(const char *url);
+    void finishAfterTitle();
     void finishLoad();
     void report_resources();
     void installScriptObject();
@@ -82,6 +84,8 @@ private:
     WebKitWebView *view_ = nullptr;
     int resources_ = 0, failed_ = 0, completed_ = 0;
     bool titleReceived_ = false;
+    std::string shownTitle_, shownUri_;
+    bool loading_ = false; // from a load asked for to its end
     TitleCallback title_ = nullptr;
     ResourceCallback resource_ = nullptr;
     HistoryCallback history_ = nullptr;
@@ -93,6 +97,7 @@ private:
     std::string source_;
     void *context_ = nullptr;
     bool freed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for answers that come late
 };
 
 #endif
