@@ -211,4 +211,62 @@ TEST_F(JwebView, AFilePageReportsItsLoadAndItsOwnAddressesSendTheirMessages)
     object_free(application);
 }
 
+TEST_F(JwebView, HistoryFindAndEditCommandsReachThePage)
+{
+    t_object *box = make_box(R"(,"rendermode":1)");
+    ASSERT_NE(box, nullptr);
+    TestView *view = show(box);
+    EXPECT_EQ(view->findmaster, box) << "an on-screen page serves its view's find bar";
+    send(box, "read", web_page("a.html").c_str());
+    ASSERT_TRUE(heard_line("title A"));
+    char flag = 1;
+    object_method(box, gensym("canback"), &flag);
+    EXPECT_EQ(flag, 0);
+    send(box, "read", web_page("events.html").c_str());
+    ASSERT_TRUE(heard_line("title Events"));
+    ASSERT_TRUE(heard_line("onloadend 200"));
+    object_method(box, gensym("canback"), &flag);
+    EXPECT_EQ(flag, 1);
+
+    // Where the selection starts after each step, told by the page's title
+    // (asked again until it is the one expected, or the time is up).
+    auto selection_reaches = [&](const char *step, const std::string &expected) {
+        object_method(box, gensym(step));
+        return web_run_until(
+            [&] {
+                lines.clear();
+                send(box, "executejavascript",
+                     "document.title = 'at_' + (String(window.getSelection()) ? window.getSelection().anchorOffset : -1)");
+                web_run_until([&] { return !lines.empty() && lines.back().compare(0, 9, "title at_") == 0; }, 1000);
+                return !lines.empty() && lines.back() == "title at_" + expected;
+            },
+            5000);
+    };
+    view->findtext = gensym("NEEDLE");
+    EXPECT_TRUE(selection_reaches("findtextchanged", "2")) << "the first of two, whatever the case";
+    EXPECT_TRUE(selection_reaches("findnextclicked", "20"));
+    EXPECT_TRUE(selection_reaches("findprevclicked", "2"));
+    EXPECT_EQ(object_method(box, gensym("find_enableselectall")), nullptr);
+
+    std::system("printf old | xclip -selection clipboard 2>/dev/null");
+    object_method(box, gensym("finddoneclicked"));
+    object_method(box, gensym("selectall"));
+    object_method(box, gensym("bcopy"));
+    // The box's page owns the clipboard: it answers while the loop runs,
+    // and the copy lands a moment after the command.
+    const std::string copied = home.path() + "/clipboard.txt";
+    auto holds_page = [&] {
+        if (file_contents(copied).find("a needle here and a needle there") != std::string::npos)
+            return true;
+        std::system(("xclip -o -selection clipboard >" + copied + " 2>/dev/null &").c_str());
+        web_run_until([] { return false; }, 200);
+        return false;
+    };
+    EXPECT_TRUE(web_run_until(holds_page, 8000)) << file_contents(copied);
+
+    lines.clear();
+    object_method(box, gensym("back"));
+    EXPECT_TRUE(heard_line("title A"));
+}
+
 } // namespace

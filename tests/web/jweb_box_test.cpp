@@ -319,6 +319,25 @@ TEST_F(JwebBox, ScriptOutputLeavesTheOutletByKind)
     EXPECT_EQ(recorded(), std::vector<std::string>{"list l1 l2 l3"});
 }
 
+TEST_F(JwebBox, APageTitleLeavesTheOutletAndBecomesThePatchersTitleWhenAsked)
+{
+    t_object *box = make_web(R"(,"patcher_title":1,"patcher_title_prefix":"Help")");
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char *prefix, *title, *patcher;
+    } cases[] = {{"Help", "Doc", "Help: Doc"}, {"", "Doc", "Doc"}};
+    for (const auto &c : cases) {
+        recorded().clear();
+        object_attr_setsym(box, gensym("patcher_title_prefix"), gensym(c.prefix));
+        object_method(box, gensym("ontitlechange"), c.title);
+        EXPECT_EQ(recorded(), std::vector<std::string>{std::string("title s") + c.title});
+        EXPECT_STREQ(jpatcher_get_title(patcher)->s_name, c.patcher);
+    }
+    object_attr_setlong(box, gensym("patcher_title"), 0);
+    object_method(box, gensym("ontitlechange"), "Other");
+    EXPECT_STREQ(jpatcher_get_title(patcher)->s_name, "Doc") << "left alone when not asked";
+}
+
 TEST_F(JwebBox, MessagesFromAnotherThreadAreHandledOnTheMainThreadInOrder)
 {
     t_object *box = make_web();
