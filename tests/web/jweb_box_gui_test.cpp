@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "log_capture.h"
+#include "web_component.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/post.h"
@@ -58,6 +59,7 @@ struct TestView {
     long locked;
     t_symbol *findtext;
     t_object *findmaster;
+    t_object *topview; // itself: no view holds it
     std::map<t_object *, juce::Component *> *shown;
     juce::Component *window;
 };
@@ -81,6 +83,8 @@ t_class *view_class()
         class_addattr(made, attr_offset_new("locked", gensym("long"), 0, nullptr, nullptr, offsetof(TestView, locked)));
         class_addattr(made, attr_offset_new("findmaster", gensym("object"), 0, nullptr, nullptr,
                                             offsetof(TestView, findmaster)));
+        class_addattr(made, attr_offset_new("topview", gensym("object"), 0, nullptr, nullptr,
+                                            offsetof(TestView, topview)));
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -143,6 +147,7 @@ protected:
         v->locked = locked;
         v->findtext = gensym("");
     v->findmaster = nullptr;
+    v->topview = &v->ob;
         v->shown = &shown;
         v->window = &window;
         views.push_back(v);
@@ -267,6 +272,32 @@ TEST_F(JwebView, HistoryFindAndEditCommandsReachThePage)
     lines.clear();
     object_method(box, gensym("back"));
     EXPECT_TRUE(heard_line("title A"));
+}
+
+TEST_F(JwebView, AnOnScreenPageShowsOnlyInALockedViewAndATransparentOneOnTransparentWhite)
+{
+    t_object *onscreen = make_box(R"(,"rendermode":1)");
+    t_object *clear = make_box(R"(,"rendermode":2)");
+    ASSERT_NE(onscreen, nullptr);
+    ASSERT_NE(clear, nullptr);
+    TestView *view = show(onscreen, 0);
+    show(clear, 0);
+    auto *page = dynamic_cast<vyl::web::WebComponent *>(shown[onscreen]);
+    auto *transparent = dynamic_cast<vyl::web::WebComponent *>(shown[clear]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(transparent, nullptr);
+    EXPECT_FALSE(page->isVisible()) << "an editing view shows the info panel";
+    EXPECT_TRUE(transparent->isVisible());
+    EXPECT_EQ(transparent->getBackground(), juce::Colours::transparentWhite);
+    EXPECT_EQ(page->getBackground(), juce::Colours::white);
+    view->locked = 1;
+    object_method(onscreen, gensym("patcherview_vis"), view);
+    EXPECT_TRUE(page->isVisible());
+    object_attr_setlong(onscreen, gensym("rendermode"), 0);
+    view->locked = 0;
+    object_method(onscreen, gensym("patcherview_vis"), view);
+    EXPECT_TRUE(page->isVisible()) << "an off-screen page shows in every view";
+    EXPECT_EQ(object_method(onscreen, gensym("showfind")), nullptr);
 }
 
 } // namespace
