@@ -47,7 +47,6 @@
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
-#include "vyl/systhread.h"
 
 namespace {
 
@@ -142,10 +141,11 @@ void store_and_load(t_jweb *x, t_symbol *address)
 
 void do_read(t_jweb *x, t_symbol *, long argc, t_atom *argv)
 {
-    if (argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM)
+    if (argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM) {
         store_and_load(x, atom_getsym(argv));
-    else
-        x->url = sym("");
+        return;
+    }
+    x->url = sym("");
     jbox_redraw(&x->box);
 }
 
