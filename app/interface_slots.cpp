@@ -13,6 +13,7 @@
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/jucefontpanel.h"
 #include "vyl/internal/markup_box.h"
+#include "vyl/internal/draglist.h"
 #include "vyl/internal/objects_by_category.h"
 #include "vyl/internal/query_list.h"
 #include "vyl/internal/refbar.h"
@@ -204,6 +205,7 @@ void fill_interface_slots()
     // So are the object lists.
     interface_classes_fill("obc_initclass", obc_initclass);
     interface_classes_fill("querylist_initclass", querylist_initclass);
+    interface_classes_fill("draglist_initclass", draglist_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;
