@@ -21,7 +21,6 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
-#include "vyl/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/refpage.h"
@@ -43,7 +42,7 @@ constexpr int k_count = int(sizeof k_names / sizeof k_names[0]);
 struct QueryCategory {
     t_symbol *name;
     long matching;
-    t_linklist *items; // of t_objectinfo, owned
+    std::vector<t_objectinfo *> *items; // owned
     char open;
     char showsall;
 };
@@ -89,7 +88,7 @@ void fill_category(QueryCategory &c)
                 break;
             item->name = names[i] ? names[i] : sym("");
             item->dragrole = fixed ? fixed : kinds && kinds[i] ? kinds[i] : sym("");
-            linklist_append(c.items, item);
+            c.items->push_back(item);
         }
     }
     sysmem_freeptr(names);
@@ -104,7 +103,7 @@ void make_categories()
     s_categories = new std::vector<QueryCategory>(size_t(k_count));
     for (int i = 0; i < k_count; ++i) {
         QueryCategory &c = (*s_categories)[size_t(i)];
-        c = QueryCategory{sym(k_names[i]), 0, linklist_new(), 0, 0};
+        c = QueryCategory{sym(k_names[i]), 0, new std::vector<t_objectinfo *>, 0, 0};
         fill_category(c);
     }
 }
@@ -145,8 +144,7 @@ void mark(t_match match, const char *text)
         return;
     for (QueryCategory &c : *s_categories) {
         c.matching = 0;
-        for (t_atom_long i = 0; i < linklist_getsize(c.items); ++i) {
-            auto *item = static_cast<t_objectinfo *>(linklist_getindex(c.items, i));
+        for (t_objectinfo *item : *c.items) {
             item->marked = match(item->name->s_name, text) ? 1 : 0;
             c.matching += item->marked;
         }
@@ -259,8 +257,11 @@ void querylist_freecategories(void)
 {
     if (!s_categories)
         return;
-    for (QueryCategory &c : *s_categories)
-        object_free(c.items);
+    for (QueryCategory &c : *s_categories) {
+        for (t_objectinfo *item : *c.items)
+            object_free(item);
+        delete c.items;
+    }
     delete s_categories;
     s_categories = nullptr;
     reload_all();
@@ -318,11 +319,11 @@ juce::String QueryList::getSectionHeaderName(void *section)
 t_objectinfo *QueryList::itemAt(void *section, int row)
 {
     QueryCategory *c = as_category(section);
-    for (t_atom_long i = 0; c && row >= 0 && i < linklist_getsize(c->items); ++i) {
-        auto *item = static_cast<t_objectinfo *>(linklist_getindex(c->items, i));
+    if (!c || row < 0)
+        return nullptr;
+    for (t_objectinfo *item : *c->items)
         if (item->marked && row-- == 0)
             return item;
-    }
     return nullptr;
 }
 
