@@ -116,7 +116,7 @@ void PlaylistItem::paintItem(juce::Graphics &g, int width, int height)
 
 void PlaylistItem::itemClicked(const juce::MouseEvent &e)
 {
-    if (!e.mods.isPopupMenu()) {
+    if (!e.mods.isPopupMenu() && !e.mods.isCtrlDown()) {
         tell("itemclicked", e, true);
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draglist_client.h"
+#include "popup_menu.h"
 #include "result_views_fixtures.h"
 #include "vyl/internal/draglist.h"
 
@@ -130,6 +131,32 @@ TEST_F(DragLists, MousePointsAreInTheRowAndClicksAndDoubleClicksAsTheTreeHasThem
     EXPECT_TRUE(row->wantsMouseMove(event_at(p, 12, 70)));
 }
 #endif
+
+std::vector<std::string> s_menu;
+
+int choose_second(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
+{
+    s_menu.clear();
+    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
+        s_menu.push_back(it.getItem().text.toStdString() + "=" + std::to_string(it.getItem().itemID));
+    return 2;
+}
+
+TEST_F(DragLists, ARightClickOffersTheClientsMenuAndTellsTheChoiceFromZero)
+{
+    PlaylistComponent *p = showList(3);
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> menu{"Reveal", "Remove"};
+    client->menu = &menu;
+    vyl::editor::set_popup_show_function(choose_second);
+    p->rowItem(1)->itemClicked(event_at(p, 10, 40, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
+    p->rowItem(1)->itemClicked(event_at(p, 10, 40, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier)));
+    vyl::editor::set_popup_show_function(nullptr);
+    EXPECT_EQ(s_menu, (std::vector<std::string>{"Reveal=1", "Remove=2"}));
+    EXPECT_EQ(told("contextualmenuresult"),
+              (std::vector<std::string>{"contextualmenuresult 1 1", "contextualmenuresult 1 1"}));
+    EXPECT_EQ(told("itemclicked"), std::vector<std::string>{}) << "a menu click is no plain click";
+}
 
 TEST_F(DragLists, SelectingAndDeselectingARowTellsTheClient)
 {

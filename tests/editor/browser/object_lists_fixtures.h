@@ -42,6 +42,17 @@ inline long name_contains(void *text, t_symbol *name, t_symbol *, t_atom_long, t
     return std::strstr(name->s_name, static_cast<const char *>(text)) != nullptr;
 }
 
+/* The lookup text as the application's file in the home's interfaces
+   folder, read into the database. */
+inline void load_lookup(const TempHome &home, const char *lookup)
+{
+    home.file("interfaces/obj-qlookup.json", lookup);
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname((home.path() + "/interfaces").c_str(), &path, rest), 0);
+    ASSERT_EQ(objdata_init_from(path), 0);
+}
+
 class ObjectListsTest : public resultstest::ResultViewsTest {
 protected:
     void SetUp() override
@@ -56,11 +67,7 @@ protected:
     }
     void load(const char *lookup)
     {
-        home.file("interfaces/obj-qlookup.json", lookup);
-        t_pathid path = 0;
-        char rest[MAX_PATH_CHARS];
-        ASSERT_EQ(path_frompathname((home.path() + "/interfaces").c_str(), &path, rest), 0);
-        ASSERT_EQ(objdata_init_from(path), 0);
+        load_lookup(home, lookup);
     }
 };
 

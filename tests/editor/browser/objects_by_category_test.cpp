@@ -160,6 +160,17 @@ TEST_F(ObjectsByCategoryBox, OnlyTheFirstSelectedRowIsDraggedAndSelectingNamesIt
     t_symbol *name = nullptr;
     object_method(box, gensym("getname"), &name);
     EXPECT_EQ(name, gensym("obj02"));
+
+    notices.clear();
+    const auto click = [&](juce::ModifierKeys mods) {
+        m.sectionItemClicked(m.getSectionAtIndex(0), 4,
+                             juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0, 0, 0, 0,
+                                              0, c, c, {}, {}, {}, 1, false));
+    };
+    click({});
+    click(juce::ModifierKeys(juce::ModifierKeys::altModifier));
+    ASSERT_EQ(noticed(), std::vector<std::string>{"iconaltclicked"});
+    EXPECT_EQ(notices.back().data, gensym("obj04"));
 }
 
 TEST_F(ObjectsByCategoryBox, AfterItsViewClosedTheBoxTouchesNothingOfIt)
