@@ -335,18 +335,7 @@ void ObjectsByCategory::getSectionItem(void *section, int row, juce::Image &icon
     t_objectinfo *info = entryAt(section, row);
     if (!info)
         return;
-    text = juce::String::fromUTF8(info->name->s_name);
-    if (!info->digest) {
-        // Asked again at the next paint while the pages know nothing.
-        t_dictionary *page = object_refpage_get_class_info_fromclassname(info->name);
-        t_symbol *digest = nullptr;
-        if (page && dictionary_getsym(page, sym("digest"), &digest) == KERNEL_ERR_NONE && digest) {
-            info->digest = digest;
-            objectinfo_setdictionary(info, page);
-        }
-    }
-    if (info->digest)
-        secondText = juce::String::fromUTF8(info->digest->s_name);
+    object_list_texts(info, text, secondText);
     icon = object_list_icon(sym("object"));
 }
 
@@ -371,15 +360,7 @@ void ObjectsByCategory::selectedRowsChangedInSection(void *section, int row)
 bool ObjectsByCategory::paintSectionRowItem(void *section, int row, juce::Graphics &g, int width, int height,
                                             bool selected)
 {
-    VylLookAndFeel *look = object_list_look(list);
-    if (!look)
-        return false;
-    juce::Image icon;
-    juce::String text, digest;
-    getSectionItem(section, row, icon, nullptr, text, digest);
-    look->paintRowItem(g, width, height, selected, row % 2 != 0, getSectionItemFont(section, row), icon,
-                       juce::Image(), text, digest, true);
-    return true;
+    return object_list_paint_row(*this, list, section, row, g, width, height, selected);
 }
 
 juce::String ObjectsByCategory::headerTitle(void *section)

@@ -335,17 +335,7 @@ void QueryList::getSectionItem(void *section, int row, juce::Image &icon, juce::
     t_objectinfo *item = itemAt(section, row);
     if (!item)
         return;
-    text = juce::String::fromUTF8(item->name->s_name);
-    if (!item->digest) {
-        t_dictionary *page = object_refpage_get_class_info_fromclassname(item->name);
-        t_symbol *digest = nullptr;
-        if (page && dictionary_getsym(page, sym("digest"), &digest) == KERNEL_ERR_NONE && digest) {
-            item->digest = digest;
-            objectinfo_setdictionary(item, page);
-        }
-    }
-    if (item->digest)
-        secondText = juce::String::fromUTF8(item->digest->s_name);
+    object_list_texts(item, text, secondText);
     icon = object_list_icon(item->dragrole);
 }
 
@@ -372,15 +362,7 @@ void QueryList::selectedRowsChangedInSection(void *section, int row)
 
 bool QueryList::paintSectionRowItem(void *section, int row, juce::Graphics &g, int width, int height, bool selected)
 {
-    VylLookAndFeel *look = object_list_look(list);
-    if (!look)
-        return false;
-    juce::Image icon;
-    juce::String text, digest;
-    getSectionItem(section, row, icon, nullptr, text, digest);
-    look->paintRowItem(g, width, height, selected, row % 2 != 0, getSectionItemFont(section, row), icon,
-                       juce::Image(), text, digest, true);
-    return true;
+    return object_list_paint_row(*this, list, section, row, g, width, height, selected);
 }
 
 juce::String QueryList::headerTitle(void *section)
