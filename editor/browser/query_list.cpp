@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "vyl/attr_args.h"
@@ -19,6 +20,7 @@
 #include "vyl/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jdrag.h"
+#include "vyl/internal/learning_text.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/memory.h"
@@ -155,14 +157,8 @@ void mark(t_match match, const char *text)
 /* The field keeps at most 63 bytes, cut at a character. */
 void store_filter(char *to, const char *from)
 {
-    size_t n = std::strlen(from);
-    if (n > vyl::editor::k_querylist_filtersize - 1) {
-        n = vyl::editor::k_querylist_filtersize - 1;
-        while (n > 0 && (static_cast<unsigned char>(from[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(to, from, n);
-    to[n] = 0;
+    const std::string kept = vyl::learning::cut_text(from, vyl::editor::k_querylist_filtersize - 1);
+    std::memcpy(to, kept.c_str(), kept.size() + 1);
 }
 
 void querylist_filter_contains(t_querylist *x, t_symbol *text)
