@@ -54,7 +54,8 @@ void draglist_free(t_draglist *x)
 void draglist_newpatcherview(t_draglist *x, t_object *view)
 {
     x->view = view;
-    object_method(view, sym("getcomponent"));
+    void *parent = nullptr; // the view's own component, which the view answers into the pointer
+    object_method(view, sym("getcomponent"), &parent);
     auto *playlist = new PlaylistComponent(view, x, x->client, x->itemsize);
     playlist->setVisible(true);
     *x->playlist = playlist;

@@ -198,7 +198,8 @@ void querylist_scrolltocategory(t_querylist *x, t_symbol *name)
 
 void querylist_newpatcherview(t_querylist *x, t_object *view)
 {
-    object_method(view, sym("getcomponent"));
+    void *parent = nullptr; // the view's own component, which the view answers into the pointer
+    object_method(view, sym("getcomponent"), &parent);
     auto *component = new QueryListComponent(x);
     component->setVisible(true);
     x->component = component;
