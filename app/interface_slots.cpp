@@ -16,6 +16,9 @@
 #include "vyl/internal/jucefontpanel.h"
 #include "vyl/internal/helpover.h"
 #include "vyl/internal/markup_box.h"
+#include "vyl/internal/draglist.h"
+#include "vyl/internal/objects_by_category.h"
+#include "vyl/internal/query_list.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
@@ -24,6 +27,7 @@
 #include "vyl/internal/result_views.h"
 #endif
 #include "vyl/internal/browser_hooks.h"
+#include "vyl/internal/objdata.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_box.h"
@@ -138,6 +142,8 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The object categories come from the lookup files, in every run.
+    interface_classes_fill("objdata_init", [] { objdata_init(); });
     // The rectangle bar is a box that draws, in every run.
     interface_classes_fill("rectbar_initclass", rectbar_initclass);
     // The gradient editor box comes with the style class, and draws.
@@ -201,6 +207,10 @@ void fill_interface_slots()
     // The browser's result views are the editor's toolkit lists.
     interface_classes_fill("results_initclass", results_initclass);
     interface_classes_fill("photogrid2_initclass", photogrid2_initclass);
+    // So are the object lists.
+    interface_classes_fill("obc_initclass", obc_initclass);
+    interface_classes_fill("querylist_initclass", querylist_initclass);
+    interface_classes_fill("draglist_initclass", draglist_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;
