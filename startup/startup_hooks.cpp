@@ -596,8 +596,10 @@ long load_messages(const char *name, short path)
 void open_and_show(const char *name, short path)
 {
     std::string file = name;
-    if (t_object *x = fileload(file.data(), path))
+    if (t_object *x = fileload(file.data(), path)) {
         object_method(x, gensym("vis"));
+        loader_record_document(name, path, jpatcher_filetype(x));
+    }
 }
 
 void relaunch_task(void *, t_symbol *, short, t_atom *)
