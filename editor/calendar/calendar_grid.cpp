@@ -7,6 +7,8 @@
  */
 #include "vyl/internal/calendar_grid.h"
 
+#include "box_parts.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -334,15 +336,6 @@ void calendargrid_free(t_calendargrid *x)
     jbox_free(&x->box);
 }
 
-void add_colour(t_class *c, const char *name, const char *label, long offset)
-{
-    class_addattr(c, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, nullptr, 0, offset));
-    class_attr_addattr_parse(c, name, "style", gensym("symbol"), 0, "rgba");
-    class_attr_addattr_parse(c, name, "paint", gensym("long"), 0, "1");
-    class_attr_addattr_parse(c, name, "save", gensym("long"), 0, "1");
-    class_attr_addattr_format(c, name, "label", gensym("symbol"), 0, "s", gensym(label));
-}
-
 } // namespace
 
 long calendargrid_firstdayofmonth(long year, long month)
@@ -405,9 +398,10 @@ void calendargrid_initclass(void)
     class_addmethod(c, as_method(calendargrid_mousedown), "mousedown", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(calendargrid_mouseup), "mouseup", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(calendargrid_notify), "notify", ATOMTYPE_CANT, 0);
-    add_colour(c, "bgcolor", "Background Color", offsetof(t_calendargrid, bgcolor));
-    add_colour(c, "color", "Event 1 Color", offsetof(t_calendargrid, color));
-    add_colour(c, "elementcolor", "Event 2 Color", offsetof(t_calendargrid, elementcolor));
+    using vyl::calendar_boxes::add_colour;
+    add_colour(c, "bgcolor", offsetof(t_calendargrid, bgcolor), "Background Color", true);
+    add_colour(c, "color", offsetof(t_calendargrid, color), "Event 1 Color", true);
+    add_colour(c, "elementcolor", offsetof(t_calendargrid, elementcolor), "Event 2 Color", true);
     class_addattr(c, attr_offset_new("model", gensym("object"), 0, nullptr, nullptr, offsetof(t_calendargrid, model)));
     class_attr_addattr_parse(c, "patching_rect", "default", gensym("atom"), 0, "0. 0. 200. 200.");
     class_register(gensym("box"), c);

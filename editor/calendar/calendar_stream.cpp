@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "box_parts.h"
 #include "calendar_stream_component.h"
 #include "vyl/internal/calendar.h"
 #include "vyl/internal/calendar_boxes.h"
@@ -220,20 +221,12 @@ void stream_size(t_calendarstream *x, double height)
 
 void stream_vis(t_calendarstream *x, t_object *view)
 {
-    if (!view || x->view == view)
-        return;
-    if (x->view)
-        object_detach_byptr(x, x->view);
-    x->view = view;
-    object_attach_byptr_register(x, view, gensym("nobox"));
+    vyl::calendar_boxes::follow_view(&x->box.b_ob, &x->view, view);
 }
 
 void stream_invis(t_calendarstream *x, t_object *view)
 {
-    if (!view || view != x->view)
-        return;
-    object_detach_byptr(x, view);
-    x->view = nullptr;
+    vyl::calendar_boxes::leave_view(&x->box.b_ob, &x->view, view);
 }
 
 void stream_newpatcherview(t_calendarstream *x, t_object *view)
@@ -241,12 +234,7 @@ void stream_newpatcherview(t_calendarstream *x, t_object *view)
     if (!view || !zgetfn(view, gensym("setcontainedcomponent")))
         return;
     auto *component = new CalendarStreamComponent(&x->box.b_ob, view, &x->model->ob);
-    juce::Component::SafePointer<juce::Component> kept(component);
-    component->setVisible(true);
-    x->component = component;
-    object_method(view, gensym("setcontainedcomponent"), x, static_cast<juce::Component *>(component));
-    if (!kept)
-        x->component = nullptr;
+    x->component = vyl::calendar_boxes::hand_component(&x->box.b_ob, view, component) ? component : nullptr;
 }
 
 /* The view deletes the component soon: the box forgets it. */

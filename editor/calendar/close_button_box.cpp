@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "../frame/close_button.h"
+#include "box_parts.h"
 #include "vyl/internal/calendar_boxes.h"
 
 #include "vyl/internal/attr_attr.h"
@@ -51,13 +52,8 @@ void closebutton_newpatcherview(t_closebutton *x, t_object *view)
     if (!view || !zgetfn(view, gensym("setcontainedcomponent")))
         return;
     auto *component = new vyl::editor::CloseButton({});
-    juce::Component::SafePointer<juce::Component> kept(component);
     component->setOwner(&x->box.b_ob);
-    component->setVisible(true);
-    x->component = component;
-    object_method(view, gensym("setcontainedcomponent"), x, static_cast<juce::Component *>(component));
-    if (!kept)
-        x->component = nullptr;
+    x->component = vyl::calendar_boxes::hand_component(&x->box.b_ob, view, component) ? component : nullptr;
 }
 
 void closebutton_nothing(t_closebutton *, t_object *)
@@ -105,13 +101,6 @@ void closebutton_free(t_closebutton *x)
     jbox_free(&x->box);
 }
 
-void add_colour(t_class *c, const char *name, long offset)
-{
-    class_addattr(c, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, nullptr, 0, offset));
-    class_attr_addattr_parse(c, name, "style", gensym("symbol"), 0, "rgba");
-    class_attr_addattr_parse(c, name, "paint", gensym("long"), 0, "1");
-}
-
 } // namespace
 
 void closebutton_initclass(void)
@@ -128,8 +117,8 @@ void closebutton_initclass(void)
     class_addmethod(c, as_method(closebutton_freepatcherview), "freepatcherview", ATOMTYPE_CANT, 0);
     for (const char *nothing : {"patcherview_vis", "patcherview_invis"})
         class_addmethod(c, as_method(closebutton_nothing), nothing, ATOMTYPE_CANT, 0);
-    add_colour(c, "bgcolor", offsetof(t_closebutton, bgcolor));
-    add_colour(c, "color", offsetof(t_closebutton, color));
+    vyl::calendar_boxes::add_colour(c, "bgcolor", offsetof(t_closebutton, bgcolor));
+    vyl::calendar_boxes::add_colour(c, "color", offsetof(t_closebutton, color));
     class_attr_addattr_parse(c, "patching_rect", "default", gensym("atom"), 0, "0 0 13 13");
     class_register(gensym("box"), c);
     s_class = c;

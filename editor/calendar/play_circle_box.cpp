@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "../browser/play_circle_component.h"
+#include "box_parts.h"
 #include "vyl/internal/calendar_boxes.h"
 
 #include "vyl/internal/class.h"
@@ -96,20 +97,12 @@ void playcircle_pause(t_playcircle *x)
 
 void playcircle_vis(t_playcircle *x, t_object *view)
 {
-    if (!view || x->view == view)
-        return;
-    if (x->view)
-        object_detach_byptr(x, x->view);
-    x->view = view;
-    object_attach_byptr_register(x, view, gensym("nobox"));
+    vyl::calendar_boxes::follow_view(&x->box.b_ob, &x->view, view);
 }
 
 void playcircle_invis(t_playcircle *x, t_object *view)
 {
-    if (!view || view != x->view)
-        return;
-    object_detach_byptr(x, view);
-    x->view = nullptr;
+    vyl::calendar_boxes::leave_view(&x->box.b_ob, &x->view, view);
 }
 
 void playcircle_newpatcherview(t_playcircle *x, t_object *view)
@@ -117,14 +110,9 @@ void playcircle_newpatcherview(t_playcircle *x, t_object *view)
     if (!view || !zgetfn(view, gensym("setcontainedcomponent")))
         return;
     auto *component = new PlayCircleComponent(&x->box.b_ob);
-    juce::Component::SafePointer<juce::Component> kept(component);
-    x->component = component;
-    component->setVisible(true);
-    object_method(view, gensym("setcontainedcomponent"), x, static_cast<juce::Component *>(component));
-    if (!kept) {
-        x->component = nullptr;
+    x->component = vyl::calendar_boxes::hand_component(&x->box.b_ob, view, component) ? component : nullptr;
+    if (!x->component)
         return;
-    }
     component->setState(0);
     component->setProgress(0);
 }
