@@ -3,11 +3,13 @@
 // (one event a day), in one run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "vyl/internal/calendar.h"
+#include "vyl/internal/recent.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -24,6 +26,7 @@ void start()
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     s_file = home + "/used.vylpat";
     std::ofstream(s_file) << "{}";
+    recent_init(); // nothing is recorded before the recent files are read
 }
 
 /* A calendar holding one event a day for the days before now. */
@@ -32,6 +35,9 @@ void fill(long days)
     calendar_forget();
     short folder = 0;
     preferences_path("", 1, &folder);
+    char file[MAX_PATH_CHARS] = "";
+    path_toabsolutesystempath(folder, "vylcalendar.json", file);
+    std::remove(file); // the last run's calendar
     calendar_open();
     t_dictionary *d = dictionary_new();
     const uint32_t now = systime_seconds();
