@@ -398,6 +398,27 @@ t_object *calendarwindow_patcherview(t_object *ownerview)
     return found == open_popups().end() ? nullptr : found->second->view;
 }
 
+t_object *calendarwindow_find(t_object *ownerview)
+{
+    auto found = open_popups().find(ownerview);
+    return found == open_popups().end() ? nullptr : &found->second->ob;
+}
+
+t_object *calendarwindow_tab(t_object *ownerview, long which)
+{
+    auto found = open_popups().find(ownerview);
+    return found == open_popups().end() ? nullptr : which ? found->second->streamtab : found->second->gridtab;
+}
+
+t_object *calendarwindow_box(t_object *ownerview, t_symbol *classname)
+{
+    auto found = open_popups().find(ownerview);
+    if (found == open_popups().end())
+        return nullptr;
+    t_calendarwindow *x = found->second;
+    return classname == gensym("calendargrid") ? x->grid : classname == gensym("calendarstream") ? x->stream : nullptr;
+}
+
 long calendarwindow_viewtype(void)
 {
     return s_viewtype;

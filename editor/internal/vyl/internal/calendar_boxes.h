@@ -19,8 +19,13 @@ void calendarwindow_initclass(void);
    it opened. */
 long calendarwindow_show(t_object *ownerview);
 long calendarwindow_isshowing(t_object *ownerview);
-/* The popup's own view (tests), and the view type shown (0 grid, 1 stream). */
+/* For tests: the popup of the view, its own view, a tab's click screen (0
+   grid, 1 stream), its "calendargrid" or "calendarstream" box, and the view
+   type shown (0 grid, 1 stream). */
+t_object *calendarwindow_find(t_object *ownerview);
 t_object *calendarwindow_patcherview(t_object *ownerview);
+t_object *calendarwindow_tab(t_object *ownerview, long which);
+t_object *calendarwindow_box(t_object *ownerview, t_symbol *classname);
 long calendarwindow_viewtype(void);
 
 /* How full a play circle is, 0 to 1 (0 for another object). */
