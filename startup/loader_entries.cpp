@@ -282,14 +282,14 @@ t_object *stringload_unique(char *name, long unique)
     return x;
 }
 
-void loader_record_document(const char *name, short path, t_fourcc type)
+void loader_record_opened(const char *name, short path, t_fourcc type, const char *kind)
 {
     char full[MAX_PATH_CHARS] = "";
     if (!name || path_topathname(path, name, full) != 0)
         return;
     t_symbol *code = nullptr;
     fileformat_filetypetosym(type, &code);
-    calendar_addevent(full, name, code, gensym("document"));
+    calendar_addevent(full, name, code, gensym(kind));
 }
 
 long dropload(char *name, short path)
@@ -325,7 +325,7 @@ long dropload_extended(char *name, short path, t_object **opened)
             *opened = x;
         if (x) {
             recent_add(name, path, type);
-            loader_record_document(name, path, type);
+            loader_record_opened(name, path, type, "document");
         } else {
             opened_load(name, path, type);
         }
@@ -379,5 +379,5 @@ void menuload(void)
     send_vis(x);
     recent_add(name, path, type ? type : chosen);
     if (x)
-        loader_record_document(name, path, type ? type : chosen);
+        loader_record_opened(name, path, type ? type : chosen, "document");
 }
