@@ -244,6 +244,8 @@ void calendarwindow_free(t_calendarwindow *x)
     }
     if (x->view)
         object_detach_byptr(x, x->view);
+    if (calendar_get())
+        object_detach_byptr(x, calendar_get());
     if (t_object *patcher = x->patcher) {
         x->patcher = nullptr;
         object_detach_byptr(x, patcher);
@@ -270,6 +272,8 @@ t_calendarwindow *build(t_object *ownerview)
     object_attach_byptr_register(x, x->view, gensym("nobox"));
     lay_out(x);
     object_attach_byptr_register(x, ownerview, gensym("nobox"));
+    if (calendar_get())
+        object_attach_byptr_register(x, calendar_get(), gensym("nobox"));
     open_popups()[ownerview] = x;
     if (t_object *root = root_view(x))
         object_method(root, gensym("addclickscreen"), x, nullptr, reinterpret_cast<void *>(t_atom_long(1)), nullptr,
@@ -355,7 +359,10 @@ void calendarwindow_clickscreen_mousedown(t_calendarwindow *x, t_object *screen,
 
 t_atom_long calendarwindow_notify(t_calendarwindow *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
-    if (sender == x->view && msg == gensym("free")) {
+    if (sender == calendar_get() && sender) {
+        if (msg == gensym("modified") || msg == gensym("free"))
+            x->items->clear(); // its events may be gone
+    } else if (sender == x->view && msg == gensym("free")) {
         x->view = nullptr;
     } else if (sender == x->patcher && msg == gensym("free")) {
         x->patcher = nullptr;

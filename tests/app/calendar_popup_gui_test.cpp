@@ -140,6 +140,14 @@ TEST_F(CalendarPopup, ADaysMenuGroupsItsEventsAndItsItemsOpenTheirFiles)
     g_files_hooks.file_open = [](const char *name, short) { s_opened->push_back(name); };
     object_method(x, gensym("menuresult"), reinterpret_cast<void *>(t_atom_long(1)));
     EXPECT_EQ(opened, std::vector<std::string>{"menu.vylpat"});
+    // Used again, the file's event is replaced: the old one is forgotten.
+    calendar_addevent(doc.c_str(), "menu.vylpat", gensym("JSON"), gensym("document"));
+    object_method(x, gensym("menuresult"), reinterpret_cast<void *>(t_atom_long(1)));
+    EXPECT_EQ(opened.size(), 1u) << "an item of a menu older than the event";
+    jpopupmenu_destroy(menu);
+    menu = nullptr;
+    object_method(x, gensym("calendarmenu"), &today, &menu);
+    ASSERT_NE(menu, nullptr);
     std::filesystem::remove(doc);
     object_method(x, gensym("menuresult"), reinterpret_cast<void *>(t_atom_long(1)));
     EXPECT_EQ(opened.size(), 1u) << "a deleted file opens nothing";
