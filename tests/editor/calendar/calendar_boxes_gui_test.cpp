@@ -31,7 +31,6 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/sysqelem.h"
 #include "vyl/scheduler.h"
-#include "vyl/internal/obex.h"
 
 namespace {
 
@@ -184,11 +183,12 @@ TEST_F(CalendarBoxes, TheCloseButtonPaintsTheBoxsColoursAndTellsAClickAsMouseDow
 
 TEST_F(CalendarBoxes, ThePlayCircleFillsInAHundredAndFiftyTicksAndGoesOnFromWhereItStopped)
 {
-    t_scheduler *hosted = scheduler_new();
+    // The patcher's own scheduler run as a host runs one: its clocks run
+    // only when driven.
+    t_scheduler *hosted = scheduler_fromobject(patcher);
+    ASSERT_NE(hosted, scheduler_getglobal());
     scheduler_chaintoglobal(hosted, 0);
     scheduler_is_run_by_pluginterface(hosted);
-    // The patcher's own scheduler, as a host's: its clocks run only when driven.
-    object_obex_storeflags(patcher, gensym("#S"), reinterpret_cast<t_object *>(hosted), 2);
     t_object *box = box_of("@vylclass playcircle @patching_rect 0 0 22 22");
     auto drain = [] {
         for (int pass = 0; pass < 20; ++pass)
@@ -223,7 +223,6 @@ TEST_F(CalendarBoxes, ThePlayCircleFillsInAHundredAndFiftyTicksAndGoesOnFromWher
 
     object_free(box); // running: its clock goes with it
     run_to(40000);
-    object_free(hosted);
 }
 
 TEST_F(CalendarBoxes, AnEmptyCalendarsStreamShowsNoHeadingsUntilAFileIsUsed)
