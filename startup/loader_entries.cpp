@@ -341,6 +341,8 @@ long dropload_extended(char *name, short path, t_object **opened)
         t_object *x = loader_project_load(name, path);
         if (opened)
             *opened = x;
+        if (x)
+            loader_record_opened(name, path, type, "project");
         return 1;
     }
     opened_load(name, path, type);
@@ -368,7 +370,8 @@ void menuload(void)
     if (chosen == k_lesson) {
         loader_lesson_open(name, path);
     } else if (chosen == k_project) {
-        loader_project_load(name, path);
+        if (loader_project_load(name, path))
+            loader_record_opened(name, path, chosen, "project");
     } else if (is_collective(chosen)) {
         loader_collective_open(name, path, chosen, 0, nullptr);
     } else {
