@@ -63,11 +63,12 @@ void register_class()
 }
 
 /* One value of a day from the file: an event, or kept aside. */
-void read_value(t_calendar *x, t_symbol *key, const t_atom &value, vyl::calendar::Day &day)
+void read_value(t_calendar *x, t_symbol *key, const t_atom &value, vyl::calendar::Day &day,
+                vyl::calendar::ResolvedFiles &files)
 {
     if (atom_gettype(&value) == ATOMTYPE_OBJ && object_classname(static_cast<t_object *>(atom_getobj(&value))) == gensym("dictionary"))
         if (t_datedevent *event =
-                datedevent_fromdictionary(reinterpret_cast<t_dictionary *>(atom_getobj(&value)), key)) {
+                vyl::calendar::event_from(reinterpret_cast<t_dictionary *>(atom_getobj(&value)), key, files)) {
             day.emplace_back(event);
             return;
         }
@@ -238,6 +239,7 @@ void calendar_fromdictionary(t_calendar *x, t_dictionary *d)
     long count = 0;
     t_symbol **keys = nullptr;
     dictionary_getkeys_ordered(d, &count, &keys);
+    vyl::calendar::ResolvedFiles files;
     for (long k = 0; k < count; ++k) {
         long size = 0;
         t_atom *values = nullptr;
@@ -251,7 +253,7 @@ void calendar_fromdictionary(t_calendar *x, t_dictionary *d)
         }
         vyl::calendar::Day &day = (*x->days)[keys[k]->s_name];
         for (long i = 0; i < size; ++i)
-            read_value(x, keys[k], values[i], day);
+            read_value(x, keys[k], values[i], day, files);
     }
     if (keys)
         dictionary_freekeys(d, count, keys);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vyl/internal/calendar.h"
@@ -51,6 +52,16 @@ public:
 private:
     std::map<std::string, std::vector<t_atom>> kept;
 };
+
+/* A path name resolved to its file name and file kind (null: it does not
+   resolve); a read resolves each path name once. */
+struct Resolved {
+    std::string filename;
+    t_symbol *filekind = nullptr;
+};
+using ResolvedFiles = std::unordered_map<std::string, Resolved>;
+/* The event of a day's dictionary, or 0 (refused). */
+t_datedevent *event_from(t_dictionary *d, t_symbol *key, ResolvedFiles &files);
 
 /* A copy of a value read from a file: dictionaries and arrays cloned. */
 t_atom clone_value(const t_atom &value);

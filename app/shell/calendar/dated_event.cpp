@@ -108,19 +108,57 @@ t_atom clone_value(const t_atom &value)
 
 } // namespace vyl::calendar
 
-t_datedevent *datedevent_new(int64_t time, const char *pathname, const char *name, t_symbol *type, t_symbol *kind)
+namespace vyl::calendar {
+
+t_symbol *resolve(const char *pathname, std::string &filename)
 {
     if (!pathname || !*pathname)
         return nullptr;
-    char filename[MAX_PATH_CHARS] = "";
+    char name[MAX_PATH_CHARS] = "";
     t_pathid folder = 0;
-    if (path_frompathname(pathname, &folder, filename) != 0 || !filename[0])
+    if (path_frompathname(pathname, &folder, name) != 0 || !name[0])
         return nullptr;
+    filename = name;
     t_symbol *filekind = nullptr;
-    if (filekind_getname(filename, folder, &filekind) != 0 || !filekind)
+    if (filekind_getname(name, folder, &filekind) != 0 || !filekind)
         filekind = gensym("file");
-    return new (std::nothrow) t_datedevent{time, kind ? kind : gensym(""), pathname, name ? name : filename,
-                                           type ? type : gensym(""), filekind};
+    return filekind;
+}
+
+t_datedevent *make_event(int64_t time, const char *pathname, const char *name, t_symbol *type, t_symbol *kind,
+                         const Resolved &file)
+{
+    return new (std::nothrow) t_datedevent{time,     kind ? kind : gensym(""), pathname, name ? name : file.filename,
+                                           type ? type : gensym(""), file.filekind};
+}
+
+t_datedevent *event_from(t_dictionary *d, t_symbol *key, ResolvedFiles &files)
+{
+    t_datetime date;
+    if (!d || !key || !parse_datekey(key->s_name, &date))
+        return nullptr;
+    const char *pathname = text_of(d, "pathname");
+    if (!pathname)
+        return nullptr;
+    auto found = files.find(pathname);
+    if (found == files.end()) {
+        Resolved file;
+        file.filekind = resolve(pathname, file.filename);
+        found = files.emplace(pathname, file).first;
+    }
+    if (!found->second.filekind)
+        return nullptr;
+    return make_event(time_of(d, date), pathname, text_of(d, "name"), symbol_of(d, "type"), symbol_of(d, "kind"),
+                      found->second);
+}
+
+} // namespace vyl::calendar
+
+t_datedevent *datedevent_new(int64_t time, const char *pathname, const char *name, t_symbol *type, t_symbol *kind)
+{
+    vyl::calendar::Resolved file;
+    file.filekind = vyl::calendar::resolve(pathname, file.filename);
+    return file.filekind ? vyl::calendar::make_event(time, pathname, name, type, kind, file) : nullptr;
 }
 
 void datedevent_free(t_datedevent *x)
@@ -148,13 +186,8 @@ t_dictionary *datedevent_todictionary(const t_datedevent *x)
 
 t_datedevent *datedevent_fromdictionary(t_dictionary *d, t_symbol *key)
 {
-    t_datetime date;
-    if (!d || !key || !vyl::calendar::parse_datekey(key->s_name, &date))
-        return nullptr;
-    const char *pathname = vyl::calendar::text_of(d, "pathname");
-    const char *name = vyl::calendar::text_of(d, "name");
-    return datedevent_new(vyl::calendar::time_of(d, date), pathname, name, vyl::calendar::symbol_of(d, "type"),
-                          vyl::calendar::symbol_of(d, "kind"));
+    vyl::calendar::ResolvedFiles files;
+    return vyl::calendar::event_from(d, key, files);
 }
 
 int64_t datedevent_gettime(const t_datedevent *x)
