@@ -27,6 +27,7 @@
 #include "vyl/internal/result_views.h"
 #endif
 #include "vyl/internal/browser_hooks.h"
+#include "vyl/internal/calendar.h"
 #include "vyl/internal/objdata.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
@@ -156,6 +157,8 @@ void fill_interface_slots()
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
     // The list box is a client of the data views, in every run.
     interface_classes_fill("chooser_initclass", chooser_initclass);
+    // The activity calendar records the files opened, in every run.
+    interface_classes_fill("calendar_init", calendar_init);
     // The panel boxes are made with them: the documentation panels build
     // their patchers from them, headless runs keep and save them.
     interface_classes_fill("jdatatest_initclass", [] {
