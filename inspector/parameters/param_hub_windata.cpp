@@ -7,6 +7,7 @@
  * (reveal, set to the initial value, update the initial value), and keeps
  * its rows in step with the hub's notices.
  */
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -538,38 +539,59 @@ void windata_cellclue(t_param_hub_windata *, t_symbol *colname, t_rowref, char *
 
 // ---- Rows ----
 
+/* The columns whose cells are enabled one by one, as symbols. */
+const std::vector<t_symbol *> &enabled_columns()
+{
+    static const std::vector<t_symbol *> columns = [] {
+        std::vector<t_symbol *> made;
+        for (const char *name :
+             {"parameter_type", "parameter_initial_enable", "parameter_initial", "parameter_range",
+              "parameter_unitstyle", "parameter_units", "parameter_exponent", "parameter_steps", "parameter_modmode",
+              "parameter_modrange", "parameter_sornval", "parameter_speedlim", "parameter_defer",
+              "parameter_linknames", "parameter_invisible", "parameter_vylval", "parameter_annotation_name",
+              "parameter_info"})
+            made.push_back(gensym(name));
+        return made;
+    }();
+    return columns;
+}
+
 void enable_cells(t_param_hub_windata *x, t_object *record)
 {
-    static const char *const columns[] = {
-        "parameter_type",     "parameter_initial_enable", "parameter_initial",         "parameter_range",
-        "parameter_unitstyle", "parameter_units",         "parameter_exponent",        "parameter_steps",
-        "parameter_modmode",  "parameter_modrange",       "parameter_sornval",         "parameter_speedlim",
-        "parameter_defer",    "parameter_linknames",      "parameter_invisible",       "parameter_vylval",
-        "parameter_annotation_name", "parameter_info"};
-    for (const char *name : columns)
-        jdataview_enablecell(x->dv, sym(name), record,
-                             !x->disabled && param_record_display_enabled(record, sym(name)));
+    for (t_symbol *name : enabled_columns())
+        jdataview_enablecell(x->dv, name, record, !x->disabled && param_record_display_enabled(record, name));
 }
 
 void enable_row(t_param_hub_windata *x, t_object *record)
 {
-    jdataview_enablerow(x->dv, record, !x->disabled && !object_attr_getlong(record, sym("parameter_bogus")));
+    static t_symbol *const bogus = gensym("parameter_bogus");
+    jdataview_enablerow(x->dv, record, !x->disabled && !object_attr_getlong(record, bogus));
     enable_cells(x, record);
+}
+
+/* Listens to the record for its row; false when it has one already. */
+bool listen(t_param_hub_windata *x, t_object *record)
+{
+    if (!record || !x->shown->insert(record).second)
+        return false;
+    x->rows->push_back(record);
+    object_attach_byptr(x, record);
+    return true;
 }
 
 void add_row(t_param_hub_windata *x, t_object *record)
 {
-    if (!record || !x->rows->insert(record).second)
+    if (!listen(x, record))
         return;
-    object_attach_byptr(x, record);
     jdataview_addrow(x->dv, record);
     enable_row(x, record);
 }
 
 void delete_row(t_param_hub_windata *x, t_object *record)
 {
-    if (!record || !x->rows->erase(record))
+    if (!record || !x->shown->erase(record))
         return;
+    x->rows->erase(std::find(x->rows->begin(), x->rows->end(), record));
     object_detach_byptr(x, record);
     jdataview_deleterow(x->dv, record);
 }
@@ -579,6 +601,7 @@ void clear_rows(t_param_hub_windata *x)
     for (t_object *record : *x->rows)
         object_detach_byptr(x, record);
     x->rows->clear();
+    x->shown->clear();
     if (x->dv)
         jdataview_clear(x->dv);
 }
@@ -593,7 +616,7 @@ void modified(t_param_hub_windata *x, void **words)
 {
     auto *record = static_cast<t_object *>(words[0]);
     auto *name = static_cast<t_symbol *>(words[1]);
-    if (!record || !name || !x->rows->count(record))
+    if (!record || !name || !x->shown->count(record))
         return;
     static const char *const reenabling[] = {"parameter_type", "parameter_modmode", "parameter_initial_enable",
                                              "parameter_unitstyle", "parameter_invisible"};
@@ -626,7 +649,7 @@ void windata_notify(t_param_hub_windata *x, t_symbol *, t_symbol *msg, void *sen
         jdataview_redrawcolumn(x->dv, sym("parameter_sornval"));
         jdataview_redrawcolumn(x->dv, sym("parameter_vylval"));
     } else if (msg == sym("free")) {
-        if (x->rows->count(from))
+        if (x->shown->count(from))
             delete_row(x, from); // a record freed while shown
         else
             object_detach_byptr(x, from);
@@ -722,6 +745,7 @@ void windata_free(t_param_hub_windata *x)
     if (x->tool_layout)
         jtextlayout_destroy(x->tool_layout);
     delete x->rows;
+    delete x->shown;
 }
 
 void *windata_new(t_symbol *, long argc, t_atom *argv)
@@ -730,7 +754,8 @@ void *windata_new(t_symbol *, long argc, t_atom *argv)
     auto *x = d ? static_cast<t_param_hub_windata *>(object_alloc(s_class)) : nullptr;
     if (!x)
         return nullptr;
-    x->rows = new std::set<t_object *>;
+    x->rows = new std::vector<t_object *>;
+    x->shown = new std::unordered_set<t_object *>;
     x->rowheight = 18;
     jbox_new(&x->box, BOXFLAG_NOBORDER | BOXFLAG_GROWBOTH, argc, argv);
     attr_dictionary_process(x, d);
@@ -780,10 +805,8 @@ void windata_setrows(t_param_hub_windata *x, long count, t_object **records)
     std::vector<t_rowref> ids;
     ids.reserve(size_t(count > 0 ? count : 0));
     for (long k = 0; k < count && records; ++k)
-        if (records[k] && x->rows->insert(records[k]).second) {
-            object_attach_byptr(x, records[k]);
+        if (listen(x, records[k]))
             ids.push_back(records[k]);
-        }
     jdataview_addrows(x->dv, long(ids.size()), ids.data());
     for (size_t k = ids.size(); k-- > 0;)
         enable_row(x, record_of(ids[k]));

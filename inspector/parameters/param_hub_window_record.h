@@ -8,7 +8,7 @@
 #ifndef VYL_PARAM_HUB_WINDOW_RECORD_H
 #define VYL_PARAM_HUB_WINDOW_RECORD_H
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "vyl/jbox.h"
@@ -26,7 +26,10 @@ struct t_param_hub_windata {
     t_jrgba brgba;
     t_jrgba frgba;
     t_object *owner; /* the window */
-    std::set<t_object *> *rows;
+    /* The records shown, in the order they were listened to (letting go
+       of them in that order keeps clearing the table linear). */
+    std::vector<t_object *> *rows;
+    std::unordered_set<t_object *> *shown;
 };
 
 struct t_param_hub_window {
