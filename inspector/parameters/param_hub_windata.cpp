@@ -362,7 +362,7 @@ void windata_rowcomponent(t_param_hub_windata *, t_symbol *colname, t_rowref, lo
 void windata_tool_rowcomponent(t_param_hub_windata *, t_symbol *, t_rowref, long *kind, long *options, t_symbol **)
 {
     *kind = JCOLUMN_COMPONENT_MENU;
-    *options = 1; // the chosen item comes back as its index
+    *options = 1 | 4; // the chosen item comes back as its index; the cell shows the tool circle
 }
 
 // ---- Edits ----
