@@ -15,6 +15,7 @@
 
 #include "param_hub_columns.h"
 #include "param_hub_window_record.h"
+#include "param_table_box.h"
 
 #include "vyl/atom_format.h"
 #include "vyl/attr_args.h"
@@ -726,16 +727,6 @@ t_kernel_err disabled_set(t_param_hub_windata *x, t_object *, long argc, t_atom 
     return KERNEL_ERR_NONE;
 }
 
-t_kernel_err rowheight_set(t_param_hub_windata *x, t_object *, long argc, t_atom *argv)
-{
-    if (argc >= 1 && argv) {
-        x->rowheight = atom_getfloat(argv);
-        if (x->dv)
-            jdataview_setheight(x->dv, long(x->rowheight));
-    }
-    return KERNEL_ERR_NONE;
-}
-
 void windata_free(t_param_hub_windata *x)
 {
     clear_rows(x);
@@ -778,23 +769,14 @@ void add_column_messages(t_class *c)
 
 void add_attributes(t_class *c)
 {
-    for (const char *name : {"brgba", "frgba"}) {
-        const size_t offset =
-            name[0] == 'b' ? offsetof(t_param_hub_windata, brgba) : offsetof(t_param_hub_windata, frgba);
-        class_addattr(c, attr_offset_array_new(name, sym("float64"), 4, 0, nullptr,
-                                               as_method(jgraphics_attr_setrgba), 0, long(offset)));
-        class_attr_addattr_parse(c, name, "paint", sym("long"), 0, "1");
-    }
-    class_addattr(c, attr_offset_new("rowheight", sym("float64"), 0, nullptr, as_method(rowheight_set),
-                                     long(offsetof(t_param_hub_windata, rowheight))));
-    class_attr_addattr_parse(c, "rowheight", "default", sym("float64"), 0, "18");
+    param_table_box_addattributes(
+        c,
+        {offsetof(t_param_hub_windata, brgba), offsetof(t_param_hub_windata, frgba),
+         offsetof(t_param_hub_windata, rowheight), offsetof(t_param_hub_windata, owner),
+         offsetof(t_param_hub_windata, dv)},
+        as_method(param_table_box_rowheight_set<t_param_hub_windata>));
     class_addattr(c, attr_offset_new("disabled", sym("char"), 0, nullptr, as_method(disabled_set),
                                      long(offsetof(t_param_hub_windata, disabled))));
-    class_addattr(c, attr_offset_new("owner", sym("object"), 0, nullptr, nullptr,
-                                     long(offsetof(t_param_hub_windata, owner))));
-    class_addattr(c, attr_offset_new("dv", sym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
-                                     long(offsetof(t_param_hub_windata, dv))));
-    class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 200. 200.");
 }
 
 } // namespace
