@@ -23,9 +23,9 @@
 #include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jcolor.h"
-#include "vyl/internal/jdataview.h"
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/objectlist.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
@@ -175,7 +175,7 @@ void jinspector_makedataview(t_jinspector *x)
     set_named_colour("vylwindow_posttext", &headertext);
     jdataview_setheadertextcolor(dv, &headertext);
     jdataview_setheadersolidcolor(dv, 1);
-    jdataview_linkinspectorcolours(x->dv);
+    vyl::inspector::table_linkcolours(dv);
     add_column(x, "attrname", "Attribute", &x->attrname_width);
     add_column(x, "name", "Setting", &x->name_width);
     add_column(x, "value", "Value", &x->value_width);

@@ -4,7 +4,6 @@
  * when they paint or are made), and the getters.
  */
 #include "dataview_internal.h"
-#include "vyl/internal/jcolor.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -369,15 +368,4 @@ char jdataview_getusesystemfont(t_jdataview *dv)
 t_jcolumn *jdataview_getreturnkeycolumn(t_jdataview *dv)
 {
     return read(dv, &t_jdataview::d_returnkeycolumn);
-}
-
-void jdataview_linkinspectorcolours(t_jdataview *dv)
-{
-    const char *const links[][2] = {
-        {"inspector_selectedrow", "selectcolor"},   {"inspector_background", "rowcolor1"},
-        {"refbar_stripe2", "rowcolor2"},            {"vylwindow_posttext", "headertextcolor"},
-        {"inspector_header_background", "headerbgcolor"}, {"inspector_headerline", "headerlinecolor"},
-    };
-    for (const auto &link : links)
-        jcolor_linkcolor(reinterpret_cast<t_object *>(dv), gensym(link[0]), gensym(link[1]));
 }

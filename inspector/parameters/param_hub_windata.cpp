@@ -27,7 +27,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/jcolor.h"
-#include "vyl/internal/jdataview.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/parameter.h"
@@ -279,14 +279,17 @@ bool enum_enabled(t_object *record, const char *attribute, long n, char *flags)
 }
 
 /* The items of a column's menu, each with its enabled flag. */
-std::vector<std::pair<const char *, char>> menu_of(t_object *record, t_symbol *colname)
+std::vector<std::pair<std::string, bool>> menu_of(t_object *record, t_symbol *colname)
 {
-    std::vector<std::pair<const char *, char>> items;
+    std::vector<std::pair<std::string, bool>> items;
     const ValueNames *table = names_of(colname);
     const t_atom_long type = type_of(record);
     if (colname == sym("tool")) {
         const bool initial = Atoms(record, sym("parameter_initial")).count > 0;
-        return {{"Reveal in Patcher", 1}, {"-", 0}, {"Set to Initial Value", char(initial)}, {"Update Initial Value", 1}};
+        return {{str_tr("Reveal in Patcher"), true},
+                {"-", false},
+                {str_tr("Set to Initial Value"), initial},
+                {str_tr("Update Initial Value"), true}};
     }
     if (!table)
         return items;
@@ -309,7 +312,7 @@ std::vector<std::pair<const char *, char>> menu_of(t_object *record, t_symbol *c
             flags[size_t(k)] = type == TYPE_FLOAT || (type == TYPE_INT && (k == 0 || k == 4));
     }
     for (long k = 0; k < n; ++k)
-        items.push_back({str_tr(table->names[size_t(k)]), flags[size_t(k)]});
+        items.push_back({str_tr(table->names[size_t(k)]), flags[size_t(k)] != 0});
     return items;
 }
 
@@ -318,20 +321,8 @@ void windata_getcellmenu(t_param_hub_windata *, t_symbol *colname, t_rowref rowi
 {
     const long room = *count;
     *count = 0;
-    t_object *record = record_of(rowid);
-    if (!record)
-        return;
-    const auto menu = menu_of(record, colname);
-    const long n = long(menu.size()) < room ? long(menu.size()) : room;
-    char *flags = n > 0 && enabled ? static_cast<char *>(sysmem_newptr(n)) : nullptr;
-    for (long k = 0; k < n; ++k) {
-        atom_setsym(items + k, sym(menu[size_t(k)].first));
-        if (flags)
-            flags[k] = menu[size_t(k)].second;
-    }
-    if (enabled)
-        *enabled = flags;
-    *count = n;
+    if (t_object *record = record_of(rowid))
+        vyl::inspector::table_fillmenu(menu_of(record, colname), room, count, items, enabled);
 }
 
 long windata_getcelleditable(t_param_hub_windata *x, t_symbol *colname, t_rowref rowid)
@@ -715,7 +706,7 @@ void make_table(t_param_hub_windata *x)
     jdataview_setheight(x->dv, long(x->rowheight));
     jdataview_setcolumnheadercluemsg(x->dv, sym("columnclue"));
     jdataview_setshowcolumnheadercaptions(x->dv, 1);
-    jdataview_linkinspectorcolours(x->dv);
+    vyl::inspector::table_linkcolours(x->dv);
     for (const ParamColumn &c : param_columns())
         add_column(x, c);
 }

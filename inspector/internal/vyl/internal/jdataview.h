@@ -138,9 +138,6 @@ void jdataview_initclass(void);
 void jdataview_getdefaulttextcolor(t_jrgba *color);
 /* Notifies every view of the data view, in list order. */
 void jdataview_notify(t_jdataview *dv, t_symbol *name, void *data);
-/* Links the selection, stripe and header colours to the inspectors' named
-   colours, so the table follows the colour scheme. */
-void jdataview_linkinspectorcolours(t_jdataview *dv);
 
 VYL_EXTERN_C_END
 
