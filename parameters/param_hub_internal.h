@@ -114,6 +114,8 @@ struct HubState {
     t_qelem *blob_changed_qelem = nullptr;
     /* The parameter banks (param_banks.cpp), made on first need. */
     BankList *banks = nullptr;
+    /* The open Parameters window (param_hub_window.cpp), or null. */
+    t_object *window = nullptr;
 };
 
 struct t_param_hub {

@@ -4,39 +4,29 @@
  * the Parameters window, one per hub, made by class name on "show_window"
  * and filled with the records of the current list.
  */
-#include <map>
-
 #include "param_hub_internal.h"
+#include "vyl/defer.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
-#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/parameter.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
-#include "vyl/internal/class.h"
-#include "vyl/internal/registration.h"
-#include "vyl/defer.h"
-#include "vyl/internal/attribute.h"
-#include "vyl/internal/attr_args.h"
-#include "vyl/internal/atom.h"
 
 namespace {
+
+using vyl::params::as_hub;
 
 void (*s_banks_init)(void) = nullptr;
 void (*s_parameters_init)(void) = nullptr;
 
-/* The Parameters window of each hub that has one open. */
-std::map<t_object *, t_object *> &windows()
-{
-    static std::map<t_object *, t_object *> open;
-    return open;
-}
-
 t_object *window_of(t_object *hub)
 {
-    const auto found = windows().find(hub);
-    return found == windows().end() ? nullptr : found->second;
+    return hub ? as_hub(hub)->state->window : nullptr;
 }
 
 void fill(t_object *window, t_object *hub)
@@ -70,7 +60,7 @@ void hub_show_window(t_object *hub)
     auto *window = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("param_hub_window"), 1, &a));
     if (!window)
         return;
-    windows()[hub] = window;
+    as_hub(hub)->state->window = window;
     object_attach_byptr_register(hub, window, gensym("nobox"));
     fill(window, hub);
 }
@@ -100,7 +90,7 @@ bool param_hub_forgetwindow(t_object *hub, t_object *window)
 {
     if (!window || window_of(hub) != window)
         return false;
-    windows().erase(hub);
+    as_hub(hub)->state->window = nullptr;
     object_detach_byptr(hub, window);
     return true;
 }
