@@ -271,6 +271,12 @@ void window_setautosavesnapshotstate(t_param_hub_window *x, t_atom_long state)
         object_attr_setlong(x->owner, sym("autosavesnapshot"), state);
 }
 
+void forget_view(t_param_hub_window *x)
+{
+    param_window_remember_rect(x->view, s_rect);
+    x->view = nullptr;
+}
+
 void closed(t_param_hub_window *x)
 {
     param_window_remember_rect(x->view, s_rect);
@@ -303,8 +309,8 @@ void window_notify(t_param_hub_window *x, t_symbol *, t_symbol *msg, void *sende
         object_detach_byptr(x, from);
         if (from == x->patcher)
             closed(x);
-        else if (from == x->view)
-            x->view = nullptr;
+        else if (from == x->view) // it may go before the patcher says so
+            forget_view(x);
         else if (from == x->owner)
             x->owner = nullptr;
         else if (from == x->viewer)
