@@ -20,7 +20,6 @@ namespace {
 
 using namespace plugintest;
 
-const char *k_gain = "urn:vyl:test:gain";
 
 std::string cache_path()
 {

@@ -29,6 +29,9 @@ namespace plugintest {
 
 namespace fs = std::filesystem;
 
+/* The first plug-in of the tests' bundle, the stereo gain. */
+inline const char *const k_gain = "urn:vyl:test:gain";
+
 /* The owner: the parameter changes it was told of, and the time record it
    hands out (none unless set). */
 struct Owner {

@@ -3,8 +3,11 @@
  * with a "gain" control from 0 to 1 whose MIDI input is echoed event by
  * event on its MIDI output, where the transport's tempo and whether it plays
  * also arrive, as controllers 20 and 21.  The second and third differ only
- * by URI.
+ * by URI.  A test may hold a block inside the plug-in until it lets it go
+ * (vyltest_hold), to free its host meanwhile.
  */
+#include <sched.h>
+#include <stdatomic.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,6 +30,11 @@ typedef struct {
     LV2_URID speed;
     LV2_URID tempo;
 } Gain;
+
+/* Set by a test: the next block marks itself inside and waits until the
+   test clears the hold. */
+LV2_SYMBOL_EXPORT atomic_int vyltest_hold = 0;
+LV2_SYMBOL_EXPORT atomic_int vyltest_inside = 0;
 
 static LV2_Handle instantiate(const LV2_Descriptor *d, double rate, const char *bundle,
                               const LV2_Feature *const *features)
@@ -117,6 +125,11 @@ static void echo_midi(Gain *g)
 static void run(LV2_Handle h, uint32_t frames)
 {
     Gain *g = (Gain *)h;
+    if (atomic_load(&vyltest_hold)) {
+        atomic_store(&vyltest_inside, 1);
+        while (atomic_load(&vyltest_hold))
+            sched_yield();
+    }
     const float gain = g->ports[GAIN] ? *(const float *)g->ports[GAIN] : 1.0f;
     for (int c = 0; c < 2; ++c) {
         const float *in = (const float *)g->ports[IN_L + c];
