@@ -19,7 +19,7 @@ class WuzAudioPluginFormatManager : public juce::AudioPluginFormatManager, publi
 public:
     WuzAudioPluginFormatManager() { addDefaultFormats(); }
     ~WuzAudioPluginFormatManager() override { clearSingletonInstance(); }
-    JUCE_DECLARE_SINGLETON(WuzAudioPluginFormatManager, true)
+    JUCE_DECLARE_SINGLETON(WuzAudioPluginFormatManager, false)
 };
 
 JUCE_IMPLEMENT_SINGLETON(WuzAudioPluginFormatManager)
