@@ -183,13 +183,14 @@ if(VYL_SANITIZE MATCHES "undefined" OR VYL_BUILD_FUZZ)
 endif()
 set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# Plug-in hosting (the window toolkit's builds only): the toolkit's plug-in
-# formats, known-plugin list and processor editors, in an archive of their
-# own over the audio modules and the window modules.  The formats are the
+# Plug-in hosting (the window toolkit's builds, and a fuzz build, which
+# fuzzes the scan cache and state texts): the toolkit's plug-in formats,
+# known-plugin list and processor editors, in an archive of their own over
+# the audio modules and the window modules.  The formats are the
 # two the toolkit hosts on Linux, VST3 (with the interfaces the toolkit
 # carries) and LV2, whose bundles are read with the system's lilv (the
 # toolkit's own copy of it and its libraries is not compiled).
-if(VYL_WITH_GUI)
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     pkg_check_modules(VYL_LILV REQUIRED IMPORTED_TARGET lilv-0)
     set(_vyl_plugin_modules ${CMAKE_BINARY_DIR}/juce-plugin-modules)
     set(_vyl_processors ${_vyl_modules_dir}/juce_audio_processors)
