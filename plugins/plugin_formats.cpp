@@ -53,11 +53,20 @@ const std::map<t_symbol *, PresetFormat> &preset_formats()
     return table;
 }
 
+/* The file is written as UTF-8: other bytes make it unparsable (the
+   toolkit's XML reader steps over a byte that starts no character as if
+   it started one, past the end of the text). */
 void read_cache(const juce::File &file, juce::KnownPluginList &list)
 {
-    if (file.existsAsFile())
-        if (std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(file))
-            list.recreateFromXml(*xml);
+    juce::MemoryBlock bytes;
+    if (!file.existsAsFile() || !file.loadFileAsData(bytes) || bytes.getSize() > size_t(INT32_MAX))
+        return;
+    const auto *text = static_cast<const char *>(bytes.getData());
+    const int size = int(bytes.getSize());
+    if (!juce::CharPointer_UTF8::isValidString(text, size))
+        return;
+    if (std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(juce::String::fromUTF8(text, size)))
+        list.recreateFromXml(*xml);
 }
 
 /* What a cached type's identifier ends with for this path and unique id. */

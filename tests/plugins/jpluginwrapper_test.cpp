@@ -147,12 +147,18 @@ TEST_F(PluginHost, TheCacheRecordsTypesAndAnswersTheNextWrapper)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(object_attr_getlong(other, gensym("issynth")), 0);
 
-    // An unparsable file is written anew with the one type added.
-    std::ofstream(cache_path()) << "<KNOWNPLUGINS><PLUGIN";
-    ASSERT_NE(make("LV2", "urn:vyl:test:second"), nullptr);
-    text = file_contents(cache_path());
-    EXPECT_NE(text.find("urn:vyl:test:second"), std::string::npos) << text;
-    EXPECT_EQ(text.find(k_gain), std::string::npos) << text;
+    // An unparsable file is written anew with the one type added: cut
+    // short, or bytes that are no UTF-8 (which the toolkit's reader would
+    // step past the end of).
+    const std::string unparsable[] = {"<KNOWNPLUGINS><PLUGIN",
+                                      "<?xml version=\"1.0\" e" + std::string(160, '\xff') + "<0\"K"};
+    for (const std::string &bad : unparsable) {
+        std::ofstream(cache_path(), std::ios::binary) << bad;
+        ASSERT_NE(make("LV2", "urn:vyl:test:second"), nullptr);
+        text = file_contents(cache_path());
+        EXPECT_NE(text.find("urn:vyl:test:second"), std::string::npos) << text;
+        EXPECT_EQ(text.find(k_gain), std::string::npos) << text;
+    }
 }
 
 TEST_F(PluginHost, BlocksRunOnlyPreparedAndScaleByTheGain)
