@@ -449,10 +449,7 @@ void jpluginwrapper_initclass(void)
         return;
     t_class *c = class_new("jpluginwrapper", as_method(wrapper_new), as_method(wrapper_free), sizeof(PluginWrapper),
                            nullptr, ATOMTYPE_CANT, 0);
-    const struct {
-        const char *name;
-        method fn;
-    } methods[] = {
+    const MethodEntry methods[] = {
         {"refreshparameters", as_method(refreshparameters)},
         {"setparameter", as_method(setparameter)},
         {"getparameter", as_method(getparameter)},
@@ -471,8 +468,7 @@ void jpluginwrapper_initclass(void)
         {"setpower", as_method(nothing)},
         {"canclose", as_method(nothing)},
     };
-    for (const auto &m : methods)
-        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    add_methods(c, methods);
     add_attributes(c);
     class_addattr(c, attribute_new("title", gensym("symbol"), 0, as_method(title_get), as_method(title_set)));
     perform_class_setup(c);

@@ -211,10 +211,7 @@ void prepare_scratch(WrapperParts &p, int blocksize)
 
 void perform_class_setup(t_class *c)
 {
-    const struct {
-        const char *name;
-        method fn;
-    } methods[] = {
+    const MethodEntry methods[] = {
         {"setsamplerateandvectorsize", as_method(setsamplerateandvectorsize)},
         {"prepare", as_method(prepare)},
         {"perform", as_method(perform)},
@@ -222,8 +219,7 @@ void perform_class_setup(t_class *c)
         {"canperform64", as_method(canperform64)},
         {"usingperform64", as_method(usingperform64)},
     };
-    for (const auto &m : methods)
-        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    add_methods(c, methods);
 }
 
 } // namespace vyl::plugins

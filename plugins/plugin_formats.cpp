@@ -5,6 +5,7 @@
  */
 #include "plugin_formats.h"
 
+#include <cstring>
 #include <map>
 
 #include "vyl/pathobject.h"
@@ -53,9 +54,10 @@ const std::map<t_symbol *, PresetFormat> &preset_formats()
     return table;
 }
 
-/* The file is written as UTF-8: other bytes make it unparsable (the
-   toolkit's XML reader steps over a byte that starts no character as if
-   it started one, past the end of the text). */
+/* The file is written as UTF-8 without zero bytes: other bytes make it
+   unparsable (the toolkit's XML reader steps over a byte that starts no
+   character as if it started one, past the end of the text, and loops
+   for ever on some texts cut short by a zero byte). */
 void read_cache(const juce::File &file, juce::KnownPluginList &list)
 {
     juce::MemoryBlock bytes;
@@ -63,7 +65,7 @@ void read_cache(const juce::File &file, juce::KnownPluginList &list)
         return;
     const auto *text = static_cast<const char *>(bytes.getData());
     const int size = int(bytes.getSize());
-    if (!juce::CharPointer_UTF8::isValidString(text, size))
+    if (std::memchr(text, 0, size_t(size)) || !juce::CharPointer_UTF8::isValidString(text, size))
         return;
     if (std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(juce::String::fromUTF8(text, size)))
         list.recreateFromXml(*xml);

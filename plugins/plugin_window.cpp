@@ -214,16 +214,12 @@ void close_window(PluginWrapper *x)
 
 void editor_class_setup(t_class *c)
 {
-    const struct {
-        const char *name;
-        method fn;
-    } methods[] = {
+    const MethodEntry methods[] = {
         {"openeditor", as_method(openeditor)},   {"geteditor", as_method(geteditor)},
         {"closeeditor", as_method(closeeditor)}, {"getcomponent", as_method(getcomponent)},
         {"notifyclose", as_method(notifyclose)},
     };
-    for (const auto &m : methods)
-        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    add_methods(c, methods);
     class_addmethod(c, as_method(close), "close", ATOMTYPE_GIMME, 0);
     class_addattr(c, attribute_new("windowrect", gensym("float64"), 0, as_method(windowrect_get),
                                    as_method(windowrect_set)));

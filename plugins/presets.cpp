@@ -7,6 +7,9 @@
  */
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <serd/serd.h>
 
 #include "vyl/class.h"
 #include "vyl/internal/types.h"
@@ -52,8 +55,31 @@ juce::MemoryBlock state_of(const WrapperParts &p, juce::AudioPluginInstance &in,
     return state;
 }
 
+SerdStatus quiet(void *, const SerdError *)
+{
+    return SERD_SUCCESS;
+}
+
+/* An LV2 state is Turtle text, which the plug-in's library reads without
+   checking it first (text that is not Turtle can crash it): the text must
+   read as Turtle here before it goes there. */
+bool reads_as_turtle(const juce::MemoryBlock &state)
+{
+    const std::string text(static_cast<const char *>(state.getData()), state.getSize());
+    if (text.find('\0') != std::string::npos)
+        return false;
+    SerdReader *reader = serd_reader_new(SERD_TURTLE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    serd_reader_set_strict(reader, true);
+    serd_reader_set_error_sink(reader, quiet, nullptr);
+    const SerdStatus status = serd_reader_read_string(reader, reinterpret_cast<const uint8_t *>(text.c_str()));
+    serd_reader_free(reader);
+    return status == SERD_SUCCESS;
+}
+
 void restore(const WrapperParts &p, juce::AudioPluginInstance &in, t_atom_long bank, const juce::MemoryBlock &state)
 {
+    if (p.format->getName() == "LV2" && !reads_as_turtle(state))
+        return;
     if (whole_state(p, bank))
         in.setStateInformation(state.getData(), int(state.getSize()));
     else
@@ -174,18 +200,14 @@ void setpresetblobbase64(PluginWrapper *x, t_atom_long bank, const char *text)
 
 void preset_class_setup(t_class *c)
 {
-    const struct {
-        const char *name;
-        method fn;
-    } methods[] = {
+    const MethodEntry methods[] = {
         {"savepresetfile", as_method(savepresetfile)},
         {"loadpresetfile", as_method(loadpresetfile)},
         {"presetfiletypes", as_method(presetfiletypes)},
         {"getpresetblobbase64", as_method(getpresetblobbase64)},
         {"setpresetblobbase64", as_method(setpresetblobbase64)},
     };
-    for (const auto &m : methods)
-        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    add_methods(c, methods);
 }
 
 } // namespace vyl::plugins

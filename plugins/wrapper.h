@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "plugin_formats.h"
+#include "vyl/class.h"
 #include "vyl/hashtab.h"
 #include "vyl/object.h"
 
@@ -79,6 +80,19 @@ struct PluginWrapper {
     int32_t programcount;
     t_atom_long uniqueid;
 };
+
+/* A private method of the class (type "cant"). */
+struct MethodEntry {
+    const char *name;
+    method fn;
+};
+
+template <size_t N>
+void add_methods(t_class *c, const MethodEntry (&methods)[N])
+{
+    for (const MethodEntry &m : methods)
+        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+}
 
 /* The instance while blocks may use it (null once freeing began). */
 juce::AudioPluginInstance *live_instance(PluginWrapper *x);

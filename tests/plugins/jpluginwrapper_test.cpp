@@ -148,10 +148,12 @@ TEST_F(PluginHost, TheCacheRecordsTypesAndAnswersTheNextWrapper)
     EXPECT_EQ(object_attr_getlong(other, gensym("issynth")), 0);
 
     // An unparsable file is written anew with the one type added: cut
-    // short, or bytes that are no UTF-8 (which the toolkit's reader would
-    // step past the end of).
+    // short, bytes that are no UTF-8 (which the toolkit's reader would step
+    // past the end of), or a zero byte (which may make it loop for ever).
+    const std::string zero = "<?xml version=\"1.0\"?>\n<KNOWNPLUGINS><?xml version=\"1.0\"?>=\"V";
     const std::string unparsable[] = {"<KNOWNPLUGINS><PLUGIN",
-                                      "<?xml version=\"1.0\" e" + std::string(160, '\xff') + "<0\"K"};
+                                      "<?xml version=\"1.0\" e" + std::string(160, '\xff') + "<0\"K",
+                                      zero + std::string(1, '\0') + "te\" file=\"x\"/></KNOWNPLUGINS>"};
     for (const std::string &bad : unparsable) {
         std::ofstream(cache_path(), std::ios::binary) << bad;
         ASSERT_NE(make("LV2", "urn:vyl:test:second"), nullptr);
@@ -189,6 +191,17 @@ TEST_F(PluginHost, BlocksRunOnlyPreparedAndScaleByTheGain)
     perform(x, one, 1, 1024);
     for (size_t i : {size_t(0), size_t(255), size_t(256), size_t(1023)})
         EXPECT_FLOAT_EQ(mono[i], 0.5f) << i;
+
+    // The plug-in has no double precision: asked for it, the instance
+    // stays single, and 64-bit blocks are left as they are.
+    call<void>(x, "prepare", t_atom_long(48000), t_atom_long(256), t_atom_long(1));
+    EXPECT_EQ(call<t_atom_long>(x, "canperform64"), 0);
+    EXPECT_EQ(call<t_atom_long>(x, "usingperform64"), 0);
+    std::vector<double> wide(256, 1.0);
+    double *wides[2] = {wide.data(), wide.data()};
+    call<void>(x, "perform64", wides, t_atom_long(2), t_atom_long(256), static_cast<t_lockfreequeue *>(nullptr),
+               static_cast<t_lockfreequeue *>(nullptr));
+    EXPECT_EQ(wide[0], 1.0);
 }
 
 TEST_F(PluginHost, MidiRecordsArriveByTheirLengthAndLeaveAsFourBytes)
@@ -307,7 +320,13 @@ TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
     t_object *fresh = make("LV2", k_gain);
     ASSERT_NE(fresh, nullptr);
     double value = 0;
-    for (const char *bad : {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x"}) {
+    // Texts that are not the toolkit's form of some bytes, and one that is,
+    // of bytes that are no LV2 state (which the plug-in's library would
+    // crash on).
+    const char *not_turtle =
+        "141.7Tmbtoic4wlNzU1bzoyYgklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPWyYUIFklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPIWYyU"
+        "FcfriBIvlcxnSXvAGaoU1bT8FH7Tmbtoic4wlNzU1bzoyYgarAhHmEVZtIBH6nPBI.2bkQmN1EFa0UFHv3RMJjPWf3hB";
+    for (const char *bad : {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x", not_turtle}) {
         call<void>(fresh, "setpresetblobbase64", t_atom_long(0), bad);
         call<void>(fresh, "getparameter", gain, &value);
         EXPECT_DOUBLE_EQ(value, 1.0) << bad;
