@@ -147,13 +147,15 @@ TEST_F(PluginHost, TheCacheRecordsTypesAndAnswersTheNextWrapper)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(object_attr_getlong(other, gensym("issynth")), 0);
 
-    // An unparsable file is written anew with the one type added: cut
-    // short, bytes that are no UTF-8 (which the toolkit's reader would step
-    // past the end of), or a zero byte (which may make it loop for ever).
+    // A file without the type, or unparsable, is written anew with the one
+    // type added: cut short, bytes that are no UTF-8 (which the toolkit's
+    // reader would step past the end of), a zero byte, or text before a
+    // processing instruction (on which it would loop for ever).
     const std::string zero = "<?xml version=\"1.0\"?>\n<KNOWNPLUGINS><?xml version=\"1.0\"?>=\"V";
     const std::string unparsable[] = {"<KNOWNPLUGINS><PLUGIN",
                                       "<?xml version=\"1.0\" e" + std::string(160, '\xff') + "<0\"K",
-                                      zero + std::string(1, '\0') + "te\" file=\"x\"/></KNOWNPLUGINS>"};
+                                      zero + std::string(1, '\0') + "te\" file=\"x\"/></KNOWNPLUGINS>",
+                                      "<KNOWNPLUGINS>\n  text<?xs?>\n</KNOWNPLUGINS>"};
     for (const std::string &bad : unparsable) {
         std::ofstream(cache_path(), std::ios::binary) << bad;
         ASSERT_NE(make("LV2", "urn:vyl:test:second"), nullptr);
