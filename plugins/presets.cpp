@@ -60,25 +60,61 @@ SerdStatus quiet(void *, const SerdError *)
     return SERD_SUCCESS;
 }
 
-/* An LV2 state is Turtle text, which the plug-in's library reads without
-   checking it first (text that is not Turtle can crash it): the text must
-   read as Turtle here before it goes there. */
-bool reads_as_turtle(const juce::MemoryBlock &state)
+/* What reading an LV2 state text finds: the prefixes it declares (beside
+   the one the plug-in library knows itself) and whether it has a preset. */
+struct StateCheck {
+    SerdEnv *env = serd_env_new(nullptr);
+    bool preset = false;
+
+    StateCheck()
+    {
+        serd_env_set_prefix_from_strings(env, reinterpret_cast<const uint8_t *>("pset"),
+                                         reinterpret_cast<const uint8_t *>("http://lv2plug.in/ns/ext/presets#"));
+    }
+    ~StateCheck() { serd_env_free(env); }
+
+    static SerdStatus prefix(void *handle, const SerdNode *name, const SerdNode *uri)
+    {
+        return serd_env_set_prefix(static_cast<StateCheck *>(handle)->env, name, uri);
+    }
+    static SerdStatus statement(void *handle, SerdStatementFlags, const SerdNode *, const SerdNode *,
+                                const SerdNode *predicate, const SerdNode *object, const SerdNode *, const SerdNode *)
+    {
+        auto *c = static_cast<StateCheck *>(handle);
+        c->preset = c->preset || (c->names(predicate, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type") &&
+                                  c->names(object, "http://lv2plug.in/ns/ext/presets#Preset"));
+        return SERD_SUCCESS;
+    }
+    bool names(const SerdNode *node, const char *uri) const
+    {
+        SerdNode full = serd_env_expand_node(env, node);
+        const bool same = full.buf && std::strcmp(reinterpret_cast<const char *>(full.buf), uri) == 0;
+        serd_node_free(&full);
+        return same;
+    }
+};
+
+/* An LV2 state is Turtle text naming a preset, which the plug-in's library
+   reads without checking it first (other text can crash it): the text must
+   read so here before it goes there. */
+bool reads_as_lv2_state(const juce::MemoryBlock &state)
 {
     const std::string text(static_cast<const char *>(state.getData()), state.getSize());
     if (text.find('\0') != std::string::npos)
         return false;
-    SerdReader *reader = serd_reader_new(SERD_TURTLE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    StateCheck check;
+    SerdReader *reader = serd_reader_new(SERD_TURTLE, &check, nullptr, nullptr, StateCheck::prefix,
+                                         StateCheck::statement, nullptr);
     serd_reader_set_strict(reader, true);
     serd_reader_set_error_sink(reader, quiet, nullptr);
     const SerdStatus status = serd_reader_read_string(reader, reinterpret_cast<const uint8_t *>(text.c_str()));
     serd_reader_free(reader);
-    return status == SERD_SUCCESS;
+    return status == SERD_SUCCESS && check.preset;
 }
 
 void restore(const WrapperParts &p, juce::AudioPluginInstance &in, t_atom_long bank, const juce::MemoryBlock &state)
 {
-    if (p.format->getName() == "LV2" && !reads_as_turtle(state))
+    if (p.format->getName() == "LV2" && !reads_as_lv2_state(state))
         return;
     if (whole_state(p, bank))
         in.setStateInformation(state.getData(), int(state.getSize()));

@@ -322,13 +322,18 @@ TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
     t_object *fresh = make("LV2", k_gain);
     ASSERT_NE(fresh, nullptr);
     double value = 0;
-    // Texts that are not the toolkit's form of some bytes, and one that is,
+    // Texts that are not the toolkit's form of some bytes, and two that are,
     // of bytes that are no LV2 state (which the plug-in's library would
     // crash on).
     const char *not_turtle =
         "141.7Tmbtoic4wlNzU1bzoyYgklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPWyYUIFklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPIWYyU"
         "FcfriBIvlcxnSXvAGaoU1bT8FH7Tmbtoic4wlNzU1bzoyYgarAhHmEVZtIBH6nPBI.2bkQmN1EFa0UFHv3RMJjPWf3hB";
-    for (const char *bad : {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x", not_turtle}) {
+    // Turtle, but no preset in it ("a pset:PreYet").
+    const char *no_preset =
+        "141.7Tmbtoic4wlNzU1bzoyYgklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPIWYYUFcfriBIvlcxnSXvAGaoU1bT8FH7Tmbtoic4wlN"
+        "zU1bzoyYgkla9.xNJj.a1IiNv8lbzAxVJjPBrYmL5LWdsI1arAhHmEVZtIBH6nPBI.2bkQmN1EFa0UFHv3RMJjPWf3hB";
+    for (const char *bad :
+         {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x", not_turtle, no_preset}) {
         call<void>(fresh, "setpresetblobbase64", t_atom_long(0), bad);
         call<void>(fresh, "getparameter", gain, &value);
         EXPECT_DOUBLE_EQ(value, 1.0) << bad;
