@@ -86,10 +86,18 @@ void find_types(juce::AudioPluginFormat &format, const juce::String &where,
 {
     const juce::File file(juce::File::isAbsolutePath(where) ? where : juce::String());
     if (is_lv2(format) && file.isDirectory()) {
-        // The toolkit's world must know the bundle before it finds its URIs.
-        format.searchPathsForPlugins(juce::FileSearchPath(file.getParentDirectory().getFullPathName()), false, false);
-        for (const juce::String &uri : bundle_plugin_uris(file))
+        // The toolkit's world finds the URIs of the bundles it read; one
+        // outside the LV2 folders it reads once (a bundle read again leaks
+        // what it held).
+        const juce::StringArray uris = bundle_plugin_uris(file);
+        for (const juce::String &uri : uris)
             format.findAllTypesForFile(found, uri);
+        if (found.isEmpty() && !uris.isEmpty()) {
+            format.searchPathsForPlugins(juce::FileSearchPath(file.getParentDirectory().getFullPathName()), false,
+                                         false);
+            for (const juce::String &uri : uris)
+                format.findAllTypesForFile(found, uri);
+        }
         return;
     }
     format.findAllTypesForFile(found, where);

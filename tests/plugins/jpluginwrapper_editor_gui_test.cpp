@@ -44,8 +44,6 @@ juce::Component *editor_of(t_object *x)
 
 class PluginEditor : public PluginHost {
 protected:
-    juce::ScopedJuceInitialiser_GUI toolkit;
-
     void SetUp() override
     {
         PluginHost::SetUp();

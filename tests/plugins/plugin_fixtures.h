@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "console_rows.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
@@ -114,6 +116,10 @@ R call(t_object *x, const char *selector, A... args)
 
 class PluginHost : public ::testing::Test {
 protected:
+    // The toolkit's message loop and its objects deleted at shutdown (the
+    // plug-in formats among them) live as long as the test.
+    juce::ScopedJuceInitialiser_GUI toolkit;
+
     void SetUp() override
     {
         bundle = installed_bundle();
