@@ -296,6 +296,14 @@ TEST_F(PluginHost, GettersWithoutAnswersGiveTheirDefaults)
     short count = 9;
     call<void>(x, "presetfiletypes", types, suffixes, &count);
     EXPECT_EQ(count, 0);
+    // Without preset files, saving one writes nothing.
+    short folder = 0;
+    ASSERT_EQ(preferences_path("", 1, &folder), 0);
+    call<void>(x, "savepresetfile", "saved", t_atom_long(folder), t_atom_long(0));
+    char written[2048] = "";
+    path_toabsolutesystempath(folder, "", written);
+    for (const auto &entry : fs::directory_iterator(written))
+        EXPECT_EQ(entry.path().filename().string().rfind("saved", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
