@@ -101,6 +101,7 @@
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
 #include "vyl/internal/refpage_hooks.h"
+#include "vyl/internal/helpover.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -433,7 +434,8 @@ void install_patcher_hooks()
                                                               TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
                                                                   TYPELIST_DEVICES | TYPELIST_SNIPPETS,
                                                               count);
-                                            }};
+                                            },
+                                            nameload};
     refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
@@ -570,6 +572,7 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"helpover_initclass", helpover_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };
