@@ -12,6 +12,7 @@
 #include "vyl/internal/code_editing.h"
 #include "vyl/internal/midi_hooks.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/jpluginwrapper.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/jucefontpanel.h"
 #include "vyl/internal/helpover.h"
@@ -199,6 +200,8 @@ void fill_interface_slots()
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+    // Plug-in hosting is built on the toolkit's plug-in formats and editors.
+    interface_classes_fill("jpluginwrapper_initclass", jpluginwrapper_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
     // So does the dictionary tree box its dictionary, in a tree view.
