@@ -62,6 +62,13 @@ public:
     void mouseDown(const juce::MouseEvent &) override;
 };
 
+/* The title item's two parts: up to and including the last blank (the
+   whole title without one), drawn bold, and the rest, drawn light. */
+void toolbartitle_split(const juce::String &title, juce::String &bold, juce::String &light);
+/* The calendar item's column of the month's first day (weekday Sunday 0
+   to Saturday 6) for the user's first weekday (1 Sunday, 2 Monday). */
+int toolbarcalendar_firstcolumn(int weekday, long firstweekday);
+
 } // namespace vyl::editor
 
 #endif

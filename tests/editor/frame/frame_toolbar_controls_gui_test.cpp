@@ -1,0 +1,350 @@
+// Toolbar controls in a frame's toolbar: the search field (typing and the
+// clear button running the owner's search with the text, "setsearchtext"
+// at the caret, Return without an owner's search opening the file browser
+// on the encoded text, cut at a character boundary past 511 bytes, Escape
+// keeping text and focus, the field centred 22 high) and the transport
+// (segments and spokes by the time signature, the play and pause symbols,
+// clicks starting and pausing the timeline, Alt-clicks ignored).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "clearable_text_editor.h"
+#include "frame_fixtures.h"
+#include "patcher_toolbar_item_component.h"
+#include "toolbar_control_component.h"
+#include "vyl/internal/jcolor.h"
+#include "vyl/internal/jcommand.h"
+#include "vyl/internal/toolbar_controls.h"
+#include "vyl/itm.h"
+
+namespace {
+
+using namespace frametest;
+using vyl::editor::ClearableTextEditor;
+using vyl::editor::PatcherToolbarItemComponent;
+
+std::vector<std::string> &tc_searches()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// A window owner that offers a search, as the Console does.
+void tc_owner_performsearch(t_object *, const char *text)
+{
+    tc_searches().push_back(text ? text : "(null)");
+}
+
+t_object *tc_new_search_owner()
+{
+    static t_class *c = nullptr;
+    if (!c) {
+        c = class_new("tcsearchowner", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(c, as_method(tc_owner_performsearch), "performsearch", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+    }
+    return static_cast<t_object *>(object_alloc(c));
+}
+
+// The file browser's stand-in, recording what it was opened on.
+std::vector<std::string> &tc_browsed()
+{
+    static std::vector<std::string> where;
+    return where;
+}
+
+void tc_open_browser(t_symbol *where)
+{
+    tc_browsed().push_back(where->s_name);
+}
+
+class ToolbarControls : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        define_interface();
+        view->toolbarid = gensym("tcgroup");
+        view->hiddentoolbaritem = nullptr;
+        frame->toolbarChanged();
+        put_on_desktop({100, 100, 600, 400});
+        // The frame is no window of its own, so its toolbars never see it
+        // active: the controls are enabled by hand, as an active window's are.
+        for (const char *name : {"tcsearch", "tctransport"})
+            if (item(name))
+                item(name)->setEnabled(true);
+        tc_searches().clear();
+        tc_browsed().clear();
+        toolbarsearchbar_setbrowseropener(tc_open_browser);
+    }
+    void TearDown() override
+    {
+        toolbarsearchbar_setbrowseropener(nullptr);
+        view->owner = nullptr;
+        FrameTest::TearDown();
+    }
+    static void define_interface()
+    {
+        static bool defined = false;
+        if (defined)
+            return;
+        defined = true;
+        jmenu_init();
+        // The toolbar colours the controls paint with, each its own.
+        const struct {
+            const char *name;
+            double r, g, b;
+        } colours[] = {{"toolbar_background_active", 0.9, 0.9, 0.9}, {"toolbar_background_inactive", 0.9, 0.9, 0.9},
+                       {"toolbar_disabled_active", 0.5, 0.5, 0.5},   {"toolbar_disabled_inactive", 0.5, 0.5, 0.5},
+                       {"toolbar_enabled_on", 0.0, 0.4, 1.0},        {"toolbar_enabled_off", 0.1, 0.1, 0.1}};
+        for (const auto &c : colours) {
+            const t_jrgba rgba = {c.r, c.g, c.b, 1};
+            jcolor_new(gensym(c.name), &rgba, &rgba, 0, nullptr, nullptr);
+        }
+        toolbarsearchbar_initclass();
+        toolbartransport_initclass();
+        jcontrol_new(gensym("tcsearch"), gensym("Search"), gensym("toolbarsearchbar"), nullptr, nullptr, 200, 100, nullptr, nullptr,
+                     0, gensym("Search"), 0, 0, 0);
+        jcontrol_new(gensym("tctransport"), gensym("Transport"), gensym("toolbartransport"), nullptr, nullptr, 30, 30, nullptr,
+                     nullptr, 0, nullptr, 0, 0, 0);
+        t_atom names[2];
+        atom_setsym(names, gensym("tcsearch"));
+        atom_setsym(names + 1, gensym("tctransport"));
+        jtoolbar_new(gensym("tcbottom"), 2, names);
+        jtoolbargroup_new(gensym("tcgroup"), gensym("tcbottom"), nullptr, nullptr, nullptr);
+    }
+    PatcherToolbarItemComponent *item(const char *name) const
+    {
+        return frame->getPatcherToolbarComponent(PatcherToolbarComponent::bottom)->getToolbarItemComponent(gensym(name));
+    }
+    ClearableTextEditor *field() const
+    {
+        juce::Component *control = item("tcsearch") ? item("tcsearch")->getControlComponent() : nullptr;
+        return control && control->getNumChildComponents() > 0
+                   ? dynamic_cast<ClearableTextEditor *>(control->getChildComponent(0))
+                   : nullptr;
+    }
+    juce::TextEditor &editor() const
+    {
+        return *field()->getEditor();
+    }
+    // The editor tells its listeners of a change and of Return from the
+    // message loop.
+    void type(const char *text) const
+    {
+        editor().insertTextAtCaret(juce::String::fromUTF8(text));
+        run_for(20);
+    }
+    void press_return() const
+    {
+        editor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        run_for(20);
+    }
+    void set_search_text(const char *text) const
+    {
+        object_method(item("tcsearch")->getControlObject(), gensym("setsearchtext"), text);
+        run_for(20);
+    }
+};
+
+TEST_F(ToolbarControls, TypingAndTheClearButtonRunTheOwnersSearch)
+{
+    ASSERT_NE(nullptr, field());
+    type("a");
+    press_return();
+    EXPECT_TRUE(tc_searches().empty()) << "no owner: typing searches nothing";
+    EXPECT_EQ(std::vector<std::string>{"#search/a"}, tc_browsed()) << "Return opens the browser";
+    editor().clear();
+    tc_browsed().clear();
+
+    t_object *owner = tc_new_search_owner();
+    view->owner = owner;
+    for (const char *key : {"p", "r", "é"})
+        type(key);
+    press_return();
+    EXPECT_EQ((std::vector<std::string>{"p", "pr", "pré", "pré"}), tc_searches());
+    EXPECT_TRUE(tc_browsed().empty()) << "the owner's search takes Return too";
+
+    // Text from outside goes in at the caret, over the selection.
+    tc_searches().clear();
+    editor().setHighlightedRegion({1, 2});
+    set_search_text("ir");
+    EXPECT_EQ("piré", editor().getText().toStdString());
+    EXPECT_EQ(std::vector<std::string>{"piré"}, tc_searches());
+
+    tc_searches().clear();
+    const juce::Point<float> clear = field()->getClearButtonBounds().getCentre().toFloat();
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), clear, {}, 0, 0, 0, 0, 0, field(),
+                                 field(), now, clear, now, 1, false);
+    field()->mouseDown(press);
+    field()->mouseUp(press);
+    run_for(20);
+    EXPECT_EQ("", editor().getText().toStdString());
+    ASSERT_FALSE(tc_searches().empty());
+    EXPECT_EQ("", tc_searches().back()) << "the clear button searches for all";
+    view->owner = nullptr;
+    object_free(owner);
+}
+
+// Return without an owner's search: the text percent-encoded, cut before
+// the first character that would take it past 511 bytes.
+TEST_F(ToolbarControls, ReturnOpensTheBrowserOnTheEncodedText)
+{
+    ASSERT_NE(nullptr, field());
+    std::string accents;
+    for (int k = 0; k < 100; ++k)
+        accents += "é"; // six bytes each, encoded
+    const struct {
+        std::string typed, opened;
+    } cases[] = {
+        {"two words", "#search/two%20words"},
+        {"a#b", "#search/a%23b"},
+        {accents, "#search/" + [] {
+             std::string e;
+             for (int k = 0; k < 85; ++k)
+                 e += "%C3%A9";
+             return e;
+         }()},
+    };
+    for (const auto &c : cases) {
+        tc_browsed().clear();
+        editor().setText(juce::String::fromUTF8(c.typed.c_str()), false);
+        press_return();
+        ASSERT_EQ(1u, tc_browsed().size()) << c.typed;
+        EXPECT_EQ(c.opened, tc_browsed()[0]);
+    }
+}
+
+TEST_F(ToolbarControls, EscapeKeepsTextAndFocusAndTheFieldIsCentred)
+{
+    ASSERT_NE(nullptr, field());
+    juce::Component *control = item("tcsearch")->getControlComponent();
+    control->setSize(200, 30);
+    EXPECT_EQ(juce::Rectangle<int>(0, 4, 200, 22), field()->getBounds());
+    control->setSize(200, 31);
+    EXPECT_EQ(4, field()->getY()) << "half the height rounds toward zero";
+
+    set_search_text("kept");
+    frame->toFront(true);
+    editor().setWantsKeyboardFocus(true);
+    run_until([&] {
+        editor().grabKeyboardFocus();
+        return editor().hasKeyboardFocus(false);
+    });
+    ASSERT_TRUE(run_until([&] { return editor().hasKeyboardFocus(false); }));
+    editor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    run_for(30);
+    EXPECT_EQ("kept", editor().getText().toStdString());
+    EXPECT_TRUE(editor().hasKeyboardFocus(false));
+}
+
+// "setsearchtext" before the field exists does nothing: a control object
+// made without a component.
+TEST_F(ToolbarControls, SetSearchTextBeforeTheFieldDoesNothing)
+{
+    t_jcontrol *control = jcontrol_lookup(gensym("tcsearch"));
+    t_object *bare = static_cast<t_object *>(object_new(gensym("nobox"), gensym("toolbarsearchbar"), item("tcsearch"), control));
+    ASSERT_NE(nullptr, bare);
+    object_method(bare, gensym("setsearchtext"), "x");
+    t_object *target = reinterpret_cast<t_object *>(1);
+    method m = reinterpret_cast<method>(1);
+    object_method(bare, gensym("wantslivesearch"), &target, &m);
+    EXPECT_EQ(nullptr, target) << "the fixture's view has no owner";
+    EXPECT_EQ(nullptr, m);
+    object_free(bare);
+}
+
+class Transport : public ToolbarControls {
+protected:
+    void SetUp() override
+    {
+        ToolbarControls::SetUp();
+        timeline = itm_getfromarg(patcher, gensym(""));
+        ASSERT_NE(nullptr, timeline);
+        itm_pause(timeline);
+        itm_settimesignature(timeline, 3, 4);
+    }
+    void TearDown() override
+    {
+        itm_pause(timeline);
+        itm_settimesignature(timeline, 4, 4);
+        ToolbarControls::TearDown();
+    }
+    juce::Component &control() const
+    {
+        return *item("tctransport")->getControlComponent();
+    }
+    juce::Image painted() const
+    {
+        juce::Image image(juce::Image::ARGB, control().getWidth(), control().getHeight(), true);
+        juce::Graphics g(image);
+        control().paintEntireComponent(g, false);
+        return image;
+    }
+    static juce::MouseEvent click(juce::Component &c, juce::ModifierKeys mods = {})
+    {
+        juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5, 5}, mods, 0, 0, 0, 0, 0, &c,
+                                &c, now, {5, 5}, now, 1, false);
+    }
+    static bool near(juce::Colour a, juce::Colour b)
+    {
+        return std::abs(a.getRed() - b.getRed()) <= 40 && std::abs(a.getGreen() - b.getGreen()) <= 40 &&
+               std::abs(a.getBlue() - b.getBlue()) <= 40;
+    }
+    t_itm *timeline = nullptr;
+};
+
+// A spoke in the background colour cuts the ring at each beat's start: at
+// twelve o'clock and every third of the circle with three beats (the
+// spokes are smoothed: near the background, far from the ring).
+TEST_F(Transport, TheRingIsCutIntoOneSegmentPerBeat)
+{
+    ASSERT_NE(nullptr, item("tctransport"));
+    control().setSize(30, 30);
+    const float cx = 15, cy = 15;
+    auto ring_at = [&](const juce::Image &image, float degrees) {
+        const float a = juce::degreesToRadians(degrees);
+        return image.getPixelAt(int(cx + 9.5f * std::sin(a)), int(cy - 9.5f * std::cos(a)));
+    };
+    juce::Colour background;
+    static_cast<vyl::editor::ToolbarControlComponent &>(control()).getBackgroundColor(background);
+    const struct {
+        long beats;
+        float cut, whole;
+    } cases[] = {{3, 120, 60}, {3, 240, 180}, {4, 90, 45}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.beats);
+        itm_settimesignature(timeline, c.beats, 4);
+        const juce::Image image = painted();
+        EXPECT_TRUE(near(background, ring_at(image, c.cut))) << "a spoke at " << c.cut;
+        EXPECT_FALSE(near(background, ring_at(image, c.whole))) << "the ring at " << c.whole;
+    }
+}
+
+TEST_F(Transport, AClickStartsAndPausesAndAnAltClickDoesNothing)
+{
+    ASSERT_NE(nullptr, item("tctransport"));
+    control().setSize(30, 30);
+    juce::Colour on, off;
+    static_cast<vyl::editor::ToolbarControlComponent &>(control()).getEnabledColors(on, off);
+    // The play triangle covers the centre's right; the pause symbol's gap
+    // lies there.
+    auto symbol_at_centre = [&] { return painted().getPixelAt(15, 15).getARGB() == off.getARGB(); };
+    EXPECT_TRUE(symbol_at_centre()) << "stopped: the play triangle";
+    control().mouseDown(click(control(), juce::ModifierKeys::altModifier));
+    EXPECT_EQ(0, itm_getstate(timeline)) << "Alt-click";
+    control().mouseDown(click(control()));
+    EXPECT_NE(0, itm_getstate(timeline));
+    EXPECT_FALSE(symbol_at_centre()) << "running: the pause symbol";
+    control().mouseDown(click(control()));
+    EXPECT_EQ(0, itm_getstate(timeline));
+    EXPECT_TRUE(symbol_at_centre());
+}
+
+} // namespace
