@@ -348,3 +348,127 @@ TEST_F(Transport, AClickStartsAndPausesAndAnAltClickDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The title's bold part runs to the last blank; the calendar's first day
+// moves one column left when the week starts on Monday.
+TEST(ToolbarControlTexts, TitleSplitsAtTheLastBlankAndTheMonthStartsByTheFirstWeekday)
+{
+    const struct {
+        const char *title, *bold, *light;
+    } titles[] = {{"My Patch", "My ", "Patch"}, {"Solo", "Solo", ""}, {"a b c", "a b ", "c"}, {"", "", ""}};
+    for (const auto &t : titles) {
+        juce::String bold, light;
+        vyl::editor::toolbartitle_split(t.title, bold, light);
+        EXPECT_EQ(t.bold, bold.toStdString()) << t.title;
+        EXPECT_EQ(t.light, light.toStdString()) << t.title;
+    }
+    const struct {
+        int weekday;
+        long firstweekday;
+        int column;
+    } months[] = {{0, 2, 6}, {1, 2, 0}, {6, 2, 5}, {0, 1, 0}, {3, 1, 3}};
+    for (const auto &m : months)
+        EXPECT_EQ(m.column, vyl::editor::toolbarcalendar_firstcolumn(m.weekday, m.firstweekday))
+            << m.weekday << " " << m.firstweekday;
+}
+
+// A snapshot window's stand-in answering and recording the autosave state.
+struct AutosaveOwner {
+    t_object ob;
+    long state;
+    std::vector<long> set;
+};
+
+void autosave_owner_get(AutosaveOwner *x, long *state)
+{
+    *state = x->state;
+}
+
+void autosave_owner_set(AutosaveOwner *x, long state)
+{
+    x->set.push_back(state);
+}
+
+AutosaveOwner *autosave_owner_new(long state)
+{
+    static t_class *c = nullptr;
+    if (!c) {
+        c = class_new("tcautosaveowner", nullptr, nullptr, sizeof(AutosaveOwner), nullptr, 0);
+        class_addmethod(c, as_method(autosave_owner_get), "getautosavesnapshotstate", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(autosave_owner_set), "setautosavesnapshotstate", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+    }
+    auto *x = static_cast<AutosaveOwner *>(object_alloc(c));
+    x->state = state;
+    new (&x->set) std::vector<long>();
+    return x;
+}
+
+void autosave_owner_free(AutosaveOwner *x)
+{
+    x->set.~vector();
+    object_free(x);
+}
+
+class AutosaveItem : public ToolbarControls {
+protected:
+    // The control made on the search item's place, as a toolbar makes it.
+    juce::Button &make()
+    {
+        toolbarautosavesnapshot_initclass();
+        control = static_cast<t_object *>(
+            object_new(gensym("nobox"), gensym("toolbarautosavesnapshot"), item("tcsearch"), jcontrol_lookup(gensym("tcsearch"))));
+        juce::Component *made = nullptr;
+        object_method(control, gensym("createcomponent"), &made);
+        component.reset(made);
+        component->setBounds(0, 0, 150, 30);
+        return *dynamic_cast<juce::Button *>(component->getChildComponent(0));
+    }
+    void TearDown() override
+    {
+        component.reset();
+        if (control)
+            object_free(control);
+        ToolbarControls::TearDown();
+    }
+    t_object *control = nullptr;
+    std::unique_ptr<juce::Component> component;
+};
+
+TEST_F(AutosaveItem, TheBoxShowsItsOwnersStateAndAClickTellsTheOwner)
+{
+    AutosaveOwner *owner = autosave_owner_new(1);
+    view->owner = &owner->ob;
+    juce::Button &box = make();
+    EXPECT_TRUE(box.getToggleState()) << "the owner's state";
+    EXPECT_EQ(juce::Rectangle<int>(2, 2, 146, 26), box.getBounds());
+    box.triggerClick();
+    run_for(30);
+    EXPECT_FALSE(box.getToggleState());
+    EXPECT_EQ(std::vector<long>{0}, owner->set);
+    owner->state = 0;
+    object_method(control, gensym("notify"), gensym("nobox"), gensym("updateautosavesnapshotstate"), &owner->ob,
+                  nullptr);
+    EXPECT_FALSE(box.getToggleState());
+    box.triggerClick();
+    run_for(30);
+    EXPECT_EQ((std::vector<long>{0, 1}), owner->set);
+    component.reset();
+    object_free(control);
+    control = nullptr;
+    view->owner = nullptr;
+    autosave_owner_free(owner);
+}
+
+TEST_F(AutosaveItem, WithoutAnOwnerTheBoxTogglesAlone)
+{
+    juce::Button &box = make();
+    EXPECT_FALSE(box.getToggleState());
+    box.triggerClick();
+    run_for(30);
+    EXPECT_TRUE(box.getToggleState());
+}
+
+} // namespace
