@@ -134,6 +134,7 @@ void fill_window_slots()
         {"toolbartitle_initclass", toolbartitle_initclass},
         {"toolbarcalendar_initclass", toolbarcalendar_initclass},
         {"toolbarautosavesnapshot_initclass", toolbarautosavesnapshot_initclass},
+        {"projectsave_initclass", projectsave_initclass},
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},

@@ -20,6 +20,8 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/toolbar_controls.h"
 #include "vyl/itm.h"
+#include "vyl/attribute.h"
+#include "vyl/pathobject.h"
 
 namespace {
 
@@ -469,6 +471,136 @@ TEST_F(AutosaveItem, WithoutAnOwnerTheBoxTogglesAlone)
     box.triggerClick();
     run_for(30);
     EXPECT_TRUE(box.getToggleState());
+}
+
+} // namespace
+
+namespace {
+
+// A project's stand-in: its name, its default folder and the copies asked
+// of it.
+struct TestProject {
+    t_object ob;
+    t_symbol *name;
+    t_pathid folder;
+    std::vector<std::pair<std::string, t_pathid>> *clones;
+};
+
+void *test_project_getdefaultpath(TestProject *x)
+{
+    return reinterpret_cast<void *>(static_cast<t_ptr_int>(x->folder));
+}
+
+void *test_project_clone(TestProject *x, const char *name, void *folder)
+{
+    x->clones->emplace_back(name, static_cast<t_pathid>(reinterpret_cast<t_ptr_int>(folder)));
+    return nullptr;
+}
+
+TestProject *test_project_new(const char *name, t_pathid folder)
+{
+    static t_class *c = nullptr;
+    if (!c) {
+        c = class_new("tcproject", nullptr, nullptr, sizeof(TestProject), nullptr, 0);
+        class_addmethod(c, as_method(test_project_getdefaultpath), "getdefaultpath", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(test_project_clone), "clone", ATOMTYPE_CANT, 0);
+        class_addattr(c, attr_offset_new("name", gensym("symbol"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(TestProject, name))));
+        class_register(gensym("nobox"), c);
+    }
+    auto *x = static_cast<TestProject *>(object_alloc(c));
+    x->name = gensym(name);
+    x->folder = folder;
+    x->clones = new std::vector<std::pair<std::string, t_pathid>>();
+    return x;
+}
+
+void test_project_free(TestProject *x)
+{
+    delete x->clones;
+    object_free(x);
+}
+
+class ProjectSave : public ToolbarControls {
+protected:
+    void SetUp() override
+    {
+        ToolbarControls::SetUp();
+        projectsave_initclass();
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("projectsave_test", "", false);
+        folder.createDirectory();
+        folder.getChildFile("Song Copy").createDirectory(); // a project's copy is a folder
+        folder.getChildFile("Song Copy 1").create();
+        char file[4096] = "";
+        path_frompathname(folder.getChildFile("Song Copy").getFullPathName().toRawUTF8(), &folderId, file);
+    }
+    void TearDown() override
+    {
+        folder.deleteRecursively();
+        ToolbarControls::TearDown();
+    }
+    t_object *prompt(TestProject *project, PatcherFrameComponent *on = nullptr)
+    {
+        return static_cast<t_object *>(
+            object_new(gensym("nobox"), gensym("projectsave"), nullptr, on, gensym("dupeproject"), &project->ob));
+    }
+    static std::string proposal(t_object *x)
+    {
+        char text[4096] = "";
+        object_method(x, gensym("gettext"), text);
+        return text;
+    }
+    juce::File folder;
+    t_pathid folderId = 0;
+};
+
+TEST_F(ProjectSave, TheProposalSkipsNamesTheFolderHoldsAndReturnClones)
+{
+    ASSERT_NE(0, folderId);
+    TestProject *project = test_project_new("Song", folderId);
+    t_object *x = prompt(project);
+    ASSERT_NE(nullptr, x);
+    EXPECT_EQ("Song Copy 2", proposal(x));
+    object_method(x, gensym("savebynamereturnkey"), const_cast<char *>("Take Two"));
+    ASSERT_EQ(1u, project->clones->size());
+    EXPECT_EQ("Take Two", (*project->clones)[0].first);
+    EXPECT_EQ(folderId, (*project->clones)[0].second);
+    EXPECT_STREQ("Duplicate Project", static_cast<const char *>(object_method(x, gensym("savebynamedescriptionstring"))));
+    object_method(x, gensym("cleanup")); // frees it
+
+    // A long name is cut at a character boundary to fit the 256 bytes.
+    std::string longName;
+    for (int k = 0; k < 200; ++k)
+        longName += "é";
+    project->name = gensym(longName.c_str());
+    x = prompt(project);
+    ASSERT_NE(nullptr, x);
+    const std::string cut = proposal(x);
+    EXPECT_LT(cut.size(), 256u);
+    EXPECT_EQ(" Copy", cut.substr(cut.size() - 5));
+    EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(cut.c_str(), int(cut.size())));
+    object_method(x, gensym("cleanup"));
+    test_project_free(project);
+}
+
+TEST_F(ProjectSave, NoPromptWithinASecondOfTheLastOnesDisappearing)
+{
+    TestProject *project = test_project_new("Song", folderId);
+    t_object *x = prompt(project, frame.get());
+    ASSERT_NE(nullptr, x);
+    EXPECT_EQ(x, frame->getSaveByName().getOwner()) << "the frame's prompt asks it";
+    object_method(x, gensym("disappeartime"), reinterpret_cast<void *>(t_atom_long(juce::Time::currentTimeMillis())));
+    EXPECT_EQ(nullptr, prompt(project));
+    object_method(x, gensym("disappeartime"),
+                  reinterpret_cast<void *>(t_atom_long(juce::Time::currentTimeMillis() - 1001)));
+    t_object *again = prompt(project);
+    EXPECT_NE(nullptr, again);
+    frame->getSaveByName().setOwner(nullptr);
+    object_method(x, gensym("cleanup"));
+    if (again)
+        object_method(again, gensym("cleanup"));
+    test_project_free(project);
 }
 
 } // namespace

@@ -23,6 +23,10 @@ void toolbarcalendar_initclass(void);
 /* "toolbarautosavesnapshot": the view owner's automatic snapshot, on or off. */
 void toolbarautosavesnapshot_initclass(void);
 
+/* "projectsave": the save-by-name prompt's owner duplicating a project,
+   made with (owner, PatcherFrameComponent *, command, project). */
+void projectsave_initclass(void);
+
 /* What the calendar item asks of the calendar window, filled in by the
    calendar: showing it for a view, whether it shows for one, and today's
    state (0 nothing, 1 events, 2 a lesson completed).  Unset, a click
