@@ -533,7 +533,7 @@ protected:
         folder.getChildFile("Song Copy").createDirectory(); // a project's copy is a folder
         folder.getChildFile("Song Copy 1").create();
         char file[4096] = "";
-        path_frompathname(folder.getChildFile("Song Copy").getFullPathName().toRawUTF8(), &folderId, file);
+        path_frompathname(folder.getChildFile("Song Copy 1").getFullPathName().toRawUTF8(), &folderId, file);
     }
     void TearDown() override
     {
