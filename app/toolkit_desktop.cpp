@@ -135,6 +135,8 @@ void fill_window_slots()
         {"toolbarcalendar_initclass", toolbarcalendar_initclass},
         {"toolbarautosavesnapshot_initclass", toolbarautosavesnapshot_initclass},
         {"projectsave_initclass", projectsave_initclass},
+        {"toolbarmeterslider_initclass", toolbarmeterslider_initclass},
+        {"toolbaraudiopower_initclass", toolbaraudiopower_initclass},
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},

@@ -68,6 +68,9 @@ void toolbartitle_split(const juce::String &title, juce::String &bold, juce::Str
 /* The calendar item's column of the month's first day (weekday Sunday 0
    to Saturday 6) for the user's first weekday (1 Sunday, 2 Monday). */
 int toolbarcalendar_firstcolumn(int weekday, long firstweekday);
+/* The meter's level (0 to 127) for a peak in decibels: the gain knob's
+   scale, 4 steps higher above 0 dB. */
+int toolbarmeterslider_level(double db);
 
 } // namespace vyl::editor
 

@@ -23,6 +23,8 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/patcherbrowser.h"
 #include "vyl/obex.h"
+#include "vyl/jpatcher.h"
+#include "vyl/patcherview.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -524,6 +526,16 @@ void add_service_methods(t_class *c)
 }
 
 } // namespace vyl::editor::view
+
+t_object *patcherview_getmixerpatcherowner(t_object *view)
+{
+    t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+    t_object *top = patcher ? jpatcher_get_toppatcher(patcher) : nullptr;
+    t_object *owner = nullptr;
+    if (top)
+        object_obex_lookup(top, gensym("mixerpatcherowner"), &owner);
+    return owner;
+}
 
 void *patcherview_showboxes(t_object *view, long count, t_atom *atoms, t_atom *actions, long flag1, long flag2,
                             long tinge, long report)

@@ -22,6 +22,9 @@
 #include "vyl/itm.h"
 #include "vyl/attribute.h"
 #include "vyl/pathobject.h"
+#include "vyl/attr_attr.h"
+#include "vyl/memory.h"
+#include "vyl/obex.h"
 
 namespace {
 
@@ -601,6 +604,237 @@ TEST_F(ProjectSave, NoPromptWithinASecondOfTheLastOnesDisappearing)
     if (again)
         object_method(again, gensym("cleanup"));
     test_project_free(project);
+}
+
+} // namespace
+
+namespace {
+
+// The audio engine's stand-ins: a mixer owner (its unique name, whether
+// audio runs, "audiopower" recorded), the global mixer (recording its
+// "patcher" registrations), a gain control (its "gain") and a meter (its
+// "peakvalue").
+struct MixerStandIn {
+    t_object ob;
+    t_symbol *uniquename;
+    t_atom_long started, exclusive;
+    double gain;
+    t_atom peaks[2];
+    long peakcount;
+};
+
+std::vector<std::string> &mixer_heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+void mixer_registration(MixerStandIn *, t_symbol *, long argc, t_atom *argv)
+{
+    std::string line = "patcher";
+    for (long k = 0; k < argc; ++k)
+        line += std::string(" ") + atom_getsym(argv + k)->s_name;
+    mixer_heard().push_back(line);
+}
+
+void *mixer_audiopower(MixerStandIn *x, t_symbol *, void *on)
+{
+    mixer_heard().push_back("audiopower " + std::to_string(reinterpret_cast<t_ptr_int>(on)));
+    x->started = reinterpret_cast<t_ptr_int>(on);
+    return nullptr;
+}
+
+t_kernel_err mixer_peaks_get(MixerStandIn *x, t_object *, long *count, t_atom **atoms)
+{
+    *count = x->peakcount;
+    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<t_ptr_size>(2 * sizeof(t_atom))));
+    std::copy(x->peaks, x->peaks + 2, *atoms);
+    return KERNEL_ERR_NONE;
+}
+
+MixerStandIn *&last_meter()
+{
+    static MixerStandIn *meter = nullptr;
+    return meter;
+}
+
+MixerStandIn *&last_gain()
+{
+    static MixerStandIn *gain = nullptr;
+    return gain;
+}
+
+void *mixer_new(t_symbol *s, long, t_atom *)
+{
+    static t_class *c = nullptr;
+    if (!c) {
+        c = class_new("tcmixer", nullptr, nullptr, sizeof(MixerStandIn), nullptr, 0);
+        class_addmethod(c, as_method(mixer_registration), "patcher", ATOMTYPE_GIMME, 0);
+        class_addcommand(c, as_method(mixer_audiopower), nullptr, nullptr, "audiopower");
+        class_addattr(c, attr_offset_new("uniquename", gensym("symbol"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(MixerStandIn, uniquename))));
+        class_addattr(c, attr_offset_new("started", gensym("long"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(MixerStandIn, started))));
+        class_addattr(c, attr_offset_new("exclusivepatcher", gensym("long"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(MixerStandIn, exclusive))));
+        class_addattr(c, attr_offset_new("gain", gensym("float64"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(MixerStandIn, gain))));
+        class_addattr(c, attribute_new("peakvalue", gensym("atom"), 0, as_method(mixer_peaks_get), nullptr));
+        class_register(gensym("nobox"), c);
+    }
+    auto *x = static_cast<MixerStandIn *>(object_alloc(c));
+    x->uniquename = gensym("song");
+    x->started = x->exclusive = 0;
+    x->gain = 1;
+    x->peakcount = 0;
+    if (s == gensym("mixer_audiometer"))
+        last_meter() = x;
+    if (s == gensym("mixer_gaincontrol"))
+        last_gain() = x;
+    return x;
+}
+
+void register_mixer_classes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char *name : {"mixer_global", "mixer_gaincontrol", "mixer_audiometer"}) {
+        t_class *c = class_new(name, as_method(mixer_new), nullptr, sizeof(MixerStandIn), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), c);
+    }
+}
+
+class AudioItems : public ToolbarControls {
+protected:
+    void SetUp() override
+    {
+        ToolbarControls::SetUp();
+        toolbarmeterslider_initclass();
+        toolbaraudiopower_initclass();
+        register_mixer_classes();
+        mixer_heard().clear();
+        for (const auto &c : {std::pair<const char *, double>{"audiocolor", 0.0}, {"local_audiocolor", 1.0}}) {
+            const t_jrgba rgba = {0.0, 1.0 - c.second, c.second, 1};
+            jcolor_new(gensym(c.first), &rgba, &rgba, 0, nullptr, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        component.reset();
+        if (control)
+            object_free(control);
+        object_obex_store(patcher, gensym("mixerpatcherowner"), nullptr);
+        if (owner)
+            object_free(owner);
+        object_attr_setlong(patcher, gensym("isolateaudio"), 0);
+        ToolbarControls::TearDown();
+    }
+    void give_owner()
+    {
+        owner = static_cast<MixerStandIn *>(mixer_new(gensym("owner"), 0, nullptr));
+        object_obex_store(patcher, gensym("mixerpatcherowner"), &owner->ob);
+    }
+    vyl::editor::ToolbarControlComponent &make(const char *cls, int height = 60)
+    {
+        control = static_cast<t_object *>(
+            object_new(gensym("nobox"), gensym(cls), item("tcsearch"), jcontrol_lookup(gensym("tcsearch"))));
+        juce::Component *made = nullptr;
+        object_method(control, gensym("createcomponent"), &made);
+        component.reset(made);
+        component->setBounds(0, 0, 30, height);
+        return *static_cast<vyl::editor::ToolbarControlComponent *>(made);
+    }
+    static juce::MouseEvent click_at(juce::Component &c, int y, int clicks = 1, juce::ModifierKeys mods = {})
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> at(15.0f, float(y));
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0, 0, 0, 0, 0, &c, &c,
+                                now, at, now, clicks, false);
+    }
+    MixerStandIn *owner = nullptr;
+    t_object *control = nullptr;
+    std::unique_ptr<juce::Component> component;
+};
+
+TEST_F(AudioItems, TheMeterRegistersWithTheMixerAndItsClicksSetTheGain)
+{
+    give_owner();
+    vyl::editor::ToolbarControlComponent &meter = make("toolbarmeterslider");
+    EXPECT_EQ((std::vector<std::string>{"patcher song audiooutput Output gaincontrol song.OutputGain",
+                                        "patcher song audiooutput Output"}),
+              mixer_heard());
+    EXPECT_EQ(100, meter.getValue()) << "a gain of 1";
+    const struct {
+        int y, clicks;
+        juce::ModifierKeys mods;
+        int value;
+    } clicks[] = {{3, 1, {}, 127}, {8, 1, {}, 127}, {57, 1, {}, 0}, {52, 1, {}, 0}, {30, 1, {}, 63},
+                  {3, 2, {}, 100}, {3, 1, juce::ModifierKeys::altModifier, 100}};
+    for (const auto &c : clicks) {
+        meter.mouseDown(click_at(meter, c.y, c.clicks, c.mods));
+        EXPECT_EQ(c.value, meter.getValue()) << "y " << c.y << " clicks " << c.clicks;
+    }
+    ASSERT_NE(nullptr, last_gain());
+    meter.mouseDown(click_at(meter, 3));
+    EXPECT_LT(1.0, last_gain()->gain);
+    meter.mouseDown(click_at(meter, 3, 2));
+    EXPECT_EQ(1.0, last_gain()->gain) << "a double click gives a gain of exactly 1";
+
+    // Too low to have a scale: a click is ignored.
+    component->setSize(30, 16);
+    meter.mouseDown(click_at(meter, 3));
+    EXPECT_EQ(100, meter.getValue());
+}
+
+TEST_F(AudioItems, APeakAboveZeroLightsFourStepsMoreAndIsolatedAudioIsLocal)
+{
+    const int unity = vyl::editor::toolbarmeterslider_level(0);
+    EXPECT_EQ(100, unity);
+    const int plain = static_cast<int>(100 * std::pow(std::pow(10.0, 0.05), 1 / 4.816783015053441));
+    EXPECT_EQ(plain + 4, vyl::editor::toolbarmeterslider_level(1));
+    EXPECT_EQ(0, vyl::editor::toolbarmeterslider_level(-200));
+    EXPECT_EQ(127, vyl::editor::toolbarmeterslider_level(40));
+
+    give_owner();
+    vyl::editor::ToolbarControlComponent &meter = make("toolbarmeterslider");
+    ASSERT_NE(nullptr, last_meter());
+    atom_setfloat(last_meter()->peaks, 0);
+    atom_setfloat(last_meter()->peaks + 1, 0);
+    last_meter()->peakcount = 2;
+    auto lit_colour = [&] {
+        juce::Image image(juce::Image::ARGB, 30, 60, true);
+        juce::Graphics g(image);
+        meter.paintEntireComponent(g, false);
+        return image.getPixelAt(int(30 / 2.0 - 9) + 3, 58);
+    };
+    run_for(100); // the meter's timer reads the peaks
+    EXPECT_EQ(juce::Colour::fromFloatRGBA(0, 1, 0, 1).getARGB(), lit_colour().getARGB());
+    object_attr_setlong(patcher, gensym("isolateaudio"), 1);
+    EXPECT_EQ(juce::Colour::fromFloatRGBA(0, 0, 1, 1).getARGB(), lit_colour().getARGB()) << "local audio";
+}
+
+TEST_F(AudioItems, ThePowerItemSwitchesTheOwnersAudio)
+{
+    vyl::editor::ToolbarControlComponent &power = make("toolbaraudiopower", 30);
+    power.mouseDown(click_at(power, 10));
+    EXPECT_TRUE(mixer_heard().empty()) << "no owner: nothing to switch";
+    give_owner();
+    power.mouseDown(click_at(power, 10, 1, juce::ModifierKeys::altModifier));
+    EXPECT_TRUE(mixer_heard().empty()) << "an Alt-click";
+    power.mouseDown(click_at(power, 10));
+    power.mouseDown(click_at(power, 10));
+    EXPECT_EQ((std::vector<std::string>{"audiopower 1", "audiopower 0"}), mixer_heard());
+}
+
+TEST_F(AudioItems, WithoutAnOwnerTheMeterOnlyStoresTheValue)
+{
+    vyl::editor::ToolbarControlComponent &meter = make("toolbarmeterslider");
+    EXPECT_EQ(0, meter.getValue());
+    meter.mouseDown(click_at(meter, 3));
+    EXPECT_EQ(127, meter.getValue());
+    EXPECT_TRUE(mixer_heard().empty());
 }
 
 } // namespace

@@ -23,6 +23,10 @@ void toolbarcalendar_initclass(void);
 /* "toolbarautosavesnapshot": the view owner's automatic snapshot, on or off. */
 void toolbarautosavesnapshot_initclass(void);
 
+/* "toolbarmeterslider" and "toolbaraudiopower": output meter with gain
+   and audio on/off, through the top patcher's mixer owner. */
+void toolbarmeterslider_initclass(void);
+void toolbaraudiopower_initclass(void);
 /* "projectsave": the save-by-name prompt's owner duplicating a project,
    made with (owner, PatcherFrameComponent *, command, project). */
 void projectsave_initclass(void);
