@@ -29,6 +29,12 @@ struct t_toolbarcontrol {
 /* Makes a control object of the class: the item component and the
    control record are its two creation arguments. */
 t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *item, t_jcontrol *control);
+/* A control class made with the item and the control record, with its
+   "createcomponent" and (when given) "notify"; the caller adds the rest
+   and registers it in "nobox" with toolbarcontrol_register. */
+t_class *toolbarcontrol_class(const char *name, method mnew, method mfree, long size, method createcomponent,
+                              method notify);
+void toolbarcontrol_register(t_class *c, t_class **keep);
 
 class ToolbarControlComponent : public juce::Component {
 public:

@@ -146,11 +146,7 @@ void toolbarautosavesnapshot_initclass(void)
     using namespace vyl::editor;
     if (s_autosave_class)
         return;
-    t_class *c = class_new("toolbarautosavesnapshot", as_method(autosave_new), as_method(autosave_free),
-                           sizeof(t_toolbarautosavesnapshot), nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(autosave_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(autosave_notify), "notify", ATOMTYPE_CANT, 0);
+    t_class *c = toolbarcontrol_class("toolbarautosavesnapshot", as_method(autosave_new), as_method(autosave_free), sizeof(t_toolbarautosavesnapshot), as_method(autosave_createcomponent), as_method(autosave_notify));
     class_addmethod(c, as_method(autosave_setstate), "setstate", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_autosave_class = c;
+    toolbarcontrol_register(c, &s_autosave_class);
 }

@@ -104,10 +104,7 @@ void toolbarcalendar_initclass(void)
     using namespace vyl::editor;
     if (s_calendar_class)
         return;
-    t_class *c = class_new("toolbarcalendar", as_method(calendar_new), nullptr, sizeof(t_toolbarcontrol), nullptr,
-                           ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(calendar_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
+    t_class *c = toolbarcontrol_class("toolbarcalendar", as_method(calendar_new), nullptr, sizeof(t_toolbarcontrol), as_method(calendar_createcomponent), nullptr);
     class_addmethod(c, as_method(calendar_clicked), "clicked", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_calendar_class = c;
+    toolbarcontrol_register(c, &s_calendar_class);
 }

@@ -393,12 +393,8 @@ void toolbarmeterslider_initclass(void)
     using namespace vyl::editor;
     if (s_meter_class)
         return;
-    t_class *c = class_new("toolbarmeterslider", as_method(meter_new), as_method(meter_free),
-                           sizeof(t_toolbarmeterslider), nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(meter_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(meter_notify), "notify", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_meter_class = c;
+    t_class *c = toolbarcontrol_class("toolbarmeterslider", as_method(meter_new), as_method(meter_free), sizeof(t_toolbarmeterslider), as_method(meter_createcomponent), as_method(meter_notify));
+    toolbarcontrol_register(c, &s_meter_class);
 }
 
 void toolbaraudiopower_initclass(void)
@@ -406,10 +402,6 @@ void toolbaraudiopower_initclass(void)
     using namespace vyl::editor;
     if (s_power_class)
         return;
-    t_class *c = class_new("toolbaraudiopower", as_method(power_new), as_method(power_free),
-                           sizeof(t_toolbaraudiopower), nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(power_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(power_notify), "notify", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_power_class = c;
+    t_class *c = toolbarcontrol_class("toolbaraudiopower", as_method(power_new), as_method(power_free), sizeof(t_toolbaraudiopower), as_method(power_createcomponent), as_method(power_notify));
+    toolbarcontrol_register(c, &s_power_class);
 }

@@ -234,9 +234,7 @@ void toolbarsearchbar_initclass(void)
     using namespace vyl::editor;
     if (s_searchbar_class)
         return;
-    t_class *c = class_new("toolbarsearchbar", as_method(searchbar_new), as_method(searchbar_free),
-                           sizeof(t_toolbarsearchbar), nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(searchbar_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
+    t_class *c = toolbarcontrol_class("toolbarsearchbar", as_method(searchbar_new), as_method(searchbar_free), sizeof(t_toolbarsearchbar), as_method(searchbar_createcomponent), nullptr);
     class_addmethod(c, as_method(searchbar_performsearch), "performsearch", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(searchbar_wantslivesearch), "wantslivesearch", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(searchbar_setsearchtext), "setsearchtext", ATOMTYPE_CANT, 0);
@@ -244,6 +242,5 @@ void toolbarsearchbar_initclass(void)
                                            as_method(searchbar_dummycolor), 0,
                                            static_cast<long>(offsetof(t_toolbarsearchbar, dummycolor))));
     class_attr_addattr_parse(c, "dummycolor", "paint", gensym("long"), 0, "1");
-    class_register(gensym("nobox"), c);
-    s_searchbar_class = c;
+    toolbarcontrol_register(c, &s_searchbar_class);
 }

@@ -120,10 +120,6 @@ void toolbartitle_initclass(void)
     using namespace vyl::editor;
     if (s_title_class)
         return;
-    t_class *c = class_new("toolbartitle", as_method(title_new), as_method(title_free), sizeof(t_toolbartitle), nullptr,
-                           ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(title_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(title_notify), "notify", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_title_class = c;
+    t_class *c = toolbarcontrol_class("toolbartitle", as_method(title_new), as_method(title_free), sizeof(t_toolbartitle), as_method(title_createcomponent), as_method(title_notify));
+    toolbarcontrol_register(c, &s_title_class);
 }

@@ -211,14 +211,10 @@ void toolbartransport_initclass(void)
     using namespace vyl::editor;
     if (s_transport_class)
         return;
-    t_class *c = class_new("toolbartransport", as_method(transport_new), as_method(transport_free),
-                           sizeof(t_toolbartransport), nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(transport_createcomponent), "createcomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(transport_notify), "notify", ATOMTYPE_CANT, 0);
+    t_class *c = toolbarcontrol_class("toolbartransport", as_method(transport_new), as_method(transport_free), sizeof(t_toolbartransport), as_method(transport_createcomponent), as_method(transport_notify));
     class_addmethod(c, as_method(transport_getstate), "getstate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(transport_getnum), "getnum", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(transport_getbeat), "getbeat", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(transport_setstate), "setstate", ATOMTYPE_CANT, 0);
-    class_register(gensym("nobox"), c);
-    s_transport_class = c;
+    toolbarcontrol_register(c, &s_transport_class);
 }
