@@ -436,7 +436,7 @@ void cmd_performsearch(t_vylwindowcontroller *x, const char *text)
 {
     if (!x->viewer)
         return;
-    object_method(x->viewer, sym("textfilter"), sym(text ? text : ""));
+    object_method(x->viewer, sym("textfilter"), text ? text : "");
     vylviewerbox_refresh(x->viewer);
 }
 
