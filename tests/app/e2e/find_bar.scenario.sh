@@ -48,8 +48,15 @@ sub=$(window_named "[sub]")
 sub_counted() { has_ink find_sub $((SUBW - 220)) 26 215 22; }
 SUBW=$(xdotool getwindowgeometry --shell "$sub" | sed -n 's/^WIDTH=//p')
 shot_until "$sub" find_sub sub_counted || fail "the subpatcher shows no counts"
-[ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$sub" find_sub differs_little find_sub || true
-matches_reference find_sub
+# The labels, against the reference's (the field's focus ring depends on
+# which window the window manager made active).
+if [ -n "${VYL_E2E_UPDATE_REFS:-}" ]; then
+    matches_reference find_sub
+else
+    cp "$refs/find_sub.png" "$home/find_sub_ref.png"
+    same_labels() { same_region find_sub find_sub_ref $((SUBW - 220)) 26 $((SUBW - 220)) 26 200 22; }
+    shot_until "$sub" find_sub same_labels || fail "the subpatcher's counts differ from the reference's"
+fi
 # Escape in the field closes the bar of the first window.
 focus "$window"
 closed() { ! has_ink find_closed $((WIDTH - 220)) 26 215 22; }

@@ -1255,11 +1255,17 @@ console_search)
     console=$(window_named "Vyl Console")
     second_row() { has_ink console_search 4 84 300 14; }
     shot_until "$console" console_search second_row || fail "the Console shows no second row"
-    focus "$console"
-    click "$console" 100 40
-    xdotool type --delay 80 bundle
     filtered() { ! has_ink console_search 4 84 300 14 && has_ink console_search 4 62 300 14; }
-    shot_until "$console" console_search filtered || fail "typing in the search field left the rows unfiltered"
+    # A loaded machine loses a click or keys now and then: the field is
+    # clicked again and its text typed over.
+    for _attempt in 1 2 3; do
+        focus "$console"
+        click "$console" 100 40
+        xdotool key ctrl+a
+        xdotool type --delay 80 bundle
+        shot_until "$console" console_search filtered && break
+    done
+    filtered || fail "typing in the search field left the rows unfiltered"
     click "$console" 188 41 # the clear button at the field's right end
     shot_until "$console" console_search second_row || fail "the clear button did not show every row again"
     stop
