@@ -725,9 +725,8 @@ protected:
         component.reset();
         if (control)
             object_free(control);
+        // The obex owns what it holds: replacing the owner frees it.
         object_obex_store(patcher, gensym("mixerpatcherowner"), nullptr);
-        if (owner)
-            object_free(owner);
         object_attr_setlong(patcher, gensym("isolateaudio"), 0);
         ToolbarControls::TearDown();
     }
