@@ -14,6 +14,7 @@
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/jucefontpanel.h"
+#include "vyl/internal/helpover.h"
 #include "vyl/internal/markup_box.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
@@ -195,6 +196,8 @@ void fill_interface_slots()
     interface_classes_fill("dictionaryview_initclass", dictionaryview_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
+    // An operator's hover help measures and paints its bubble.
+    interface_classes_fill("helpover_initclass", helpover_initclass);
     // The browser's result views are the editor's toolkit lists.
     interface_classes_fill("results_initclass", results_initclass);
     interface_classes_fill("photogrid2_initclass", photogrid2_initclass);

@@ -433,7 +433,8 @@ void install_patcher_hooks()
                                                               TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
                                                                   TYPELIST_DEVICES | TYPELIST_SNIPPETS,
                                                               count);
-                                            }};
+                                            },
+                                            nameload};
     refpage_set_hooks(&refpage);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
