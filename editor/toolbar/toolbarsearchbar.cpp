@@ -38,6 +38,7 @@ namespace {
 
 struct t_toolbarsearchbar {
     t_toolbarcontrol base;
+    void *obex;           /* holds the colour link */
     double dummycolor[4]; /* links the object to the interface colours */
 };
 
@@ -238,6 +239,7 @@ void toolbarsearchbar_initclass(void)
     class_addmethod(c, as_method(searchbar_performsearch), "performsearch", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(searchbar_wantslivesearch), "wantslivesearch", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(searchbar_setsearchtext), "setsearchtext", ATOMTYPE_CANT, 0);
+    class_obexoffset_set(c, static_cast<long>(offsetof(t_toolbarsearchbar, obex)));
     class_addattr(c, attr_offset_array_new("dummycolor", gensym("float64"), 4, 0, nullptr,
                                            as_method(searchbar_dummycolor), 0,
                                            static_cast<long>(offsetof(t_toolbarsearchbar, dummycolor))));

@@ -248,6 +248,17 @@ TEST_F(ToolbarControls, EscapeKeepsTextAndFocusAndTheFieldIsCentred)
     EXPECT_TRUE(editor().hasKeyboardFocus(false));
 }
 
+// The field follows a change of the interface colours.
+TEST_F(ToolbarControls, TheFieldFollowsTheInterfaceColours)
+{
+    ASSERT_NE(nullptr, field());
+    const t_jrgba red = {1, 0, 0, 1}, off = {0.2, 0.2, 0.2, 1};
+    jcolor_new(gensym("toolbar_searchbar_text"), &red, &red, 0, nullptr, nullptr); // no notification
+    jcolor_setcolor(gensym("toolbar_enabled_off"), &off, &off);
+    run_for(20);
+    EXPECT_EQ(juce::Colours::red.getARGB(), editor().findColour(juce::TextEditor::textColourId).getARGB());
+}
+
 // "setsearchtext" before the field exists does nothing: a control object
 // made without a component.
 TEST_F(ToolbarControls, SetSearchTextBeforeTheFieldDoesNothing)
