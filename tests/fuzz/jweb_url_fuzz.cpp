@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "jweb_urls.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/web_box.h"
 #include "vyl/vyl.h"
 
