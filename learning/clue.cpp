@@ -13,14 +13,17 @@
 #include <string>
 #include <utility>
 
-#include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
-#include "vyl/internal/atom.h"
+#include "vyl/internal/json_entries.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/translation.h"
 
 namespace {
+
+using vyl::learning::array_entry;
+using vyl::learning::dictionary_at;
+using vyl::learning::text_of;
 
 struct Shown {
     long usertext = 0;
@@ -37,28 +40,6 @@ ClueTable &table()
 }
 
 bool s_read = false;
-
-const char *text_of(t_dictionary *d, const char *key)
-{
-    const char *text = nullptr;
-    return dictionary_getstring(d, gensym(key), &text) == KERNEL_ERR_NONE ? text : nullptr;
-}
-
-t_dictionary *dictionary_at(t_atom *a)
-{
-    t_object *o = atom_gettype(a) == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(a)) : nullptr;
-    return o && object_classname(o) == gensym("dictionary") ? reinterpret_cast<t_dictionary *>(o) : nullptr;
-}
-
-/* The atoms of an array entry, or none. */
-void array_entry(t_dictionary *d, const char *key, long *count, t_atom **atoms)
-{
-    *count = 0;
-    *atoms = nullptr;
-    t_atomarray *array = nullptr;
-    if (dictionary_getatomarray(d, gensym(key), reinterpret_cast<t_object **>(&array)) == KERNEL_ERR_NONE && array)
-        atomarray_getatoms(array, count, atoms);
-}
 
 void read_class(t_dictionary *entry)
 {

@@ -1,0 +1,36 @@
+/*
+ * The entries of the documentation's JSON files (see
+ * vyl/internal/json_entries.h).
+ */
+#include "vyl/internal/json_entries.h"
+
+#include "vyl/atomarray.h"
+#include "vyl/dictionary.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace vyl::learning {
+
+const char *text_of(t_dictionary *d, const char *key)
+{
+    const char *text = nullptr;
+    return dictionary_getstring(d, gensym(key), &text) == KERNEL_ERR_NONE ? text : nullptr;
+}
+
+t_dictionary *dictionary_at(t_atom *a)
+{
+    t_object *o = atom_gettype(a) == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(a)) : nullptr;
+    return o && object_classname(o) == gensym("dictionary") ? reinterpret_cast<t_dictionary *>(o) : nullptr;
+}
+
+void array_entry(t_dictionary *d, const char *key, long *count, t_atom **atoms)
+{
+    *count = 0;
+    *atoms = nullptr;
+    t_atomarray *array = nullptr;
+    if (dictionary_getatomarray(d, gensym(key), reinterpret_cast<t_object **>(&array)) == KERNEL_ERR_NONE && array)
+        atomarray_getatoms(array, count, atoms);
+}
+
+} // namespace vyl::learning
