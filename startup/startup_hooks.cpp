@@ -581,6 +581,7 @@ void fill_interface_slots()
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
         {"localize_init", [] { localize_init(); }},
+        {"tourguide_initclass", tourguide_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };

@@ -410,7 +410,11 @@ TEST_F(PatcherviewCommands, TheEditMenuNamesADeletionByItsLabel)
                               0, 0, 1, &name);
     char folder_name[MAX_PATH_CHARS];
     t_pathid folder = 0;
-    ASSERT_EQ(path_frompathname(VYL_INTERFACES_FOLDER, &folder, folder_name), 0);
+    // The program shares its precompiled headers: the folder is found from
+    // this file's place in the tree, not from a definition of its own.
+    const std::string here = __FILE__;
+    const std::string interfaces = here.substr(0, here.rfind("/tests/")) + "/interfaces";
+    ASSERT_EQ(path_frompathname(interfaces.c_str(), &folder, folder_name), 0);
     char file[] = "vylelements.json";
     ASSERT_EQ(localize_interface_fromfile(file, static_cast<short>(folder)), 0);
     t_object *a = box("tui", 10, 10);
