@@ -170,6 +170,11 @@ void sysabout_getversion(char *buffer)
     std::snprintf(buffer, 256, "%s", text);
 }
 
+t_object *sysabout_patcher(void)
+{
+    return s_instance ? s_instance->patcher : nullptr;
+}
+
 const char *sysabout_credits(void)
 {
     return k_credits;

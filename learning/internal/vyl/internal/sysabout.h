@@ -18,6 +18,8 @@ t_object *sysabout_show(void);
 void sysabout_getversion(char *buffer);
 /* The window's rectangle, centred on a work area. */
 void sysabout_windowrect(const t_rect *workarea, t_rect *rect);
+/* The about patcher, or null while the window is closed. */
+t_object *sysabout_patcher(void);
 /* The credits notice. */
 const char *sysabout_credits(void);
 
