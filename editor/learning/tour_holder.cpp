@@ -11,8 +11,10 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "../frame/patcher_frame_component.h"
+#include "tour_overlay.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attribute.h"
@@ -135,12 +137,15 @@ public:
         double rgba[4] = {0, 0, 0, 0.4};
         if (guide)
             object_method(guide, sym("getoverlaycolor"), rgba);
+        std::vector<juce::Rectangle<int>> holes;
         for (int i = 0; i < maskCount(); ++i) {
             t_rect r{};
             if (mask(i, &r, nullptr))
-                g.excludeClipRegion(whole_pixels(r).translated(-getX(), -getY()));
+                holes.push_back(whole_pixels(r).translated(-getX(), -getY()));
         }
-        g.fillAll(juce::Colour::fromFloatRGBA(float(rgba[0]), float(rgba[1]), float(rgba[2]), float(rgba[3])));
+        vyl::editor::paint_tour_overlay(
+            g, getLocalBounds(),
+            juce::Colour::fromFloatRGBA(float(rgba[0]), float(rgba[1]), float(rgba[2]), float(rgba[3])), holes);
     }
 
     /* Presses in a command mask's hole over a toolbar control are the
