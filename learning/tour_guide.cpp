@@ -153,7 +153,7 @@ void make_holder_view(TourGuide *x)
     if (!owner || !class_findbyname(sym("nobox"), sym("tourholder")))
         return;
     t_dictionary *d = dictionary_new();
-    dictionary_appendobject(d, sym("ownerview"), owner);
+    dictionary_appendobject_flags(d, sym("ownerview"), owner, OBJ_FLAG_REF); // the dictionary must not free it
     t_atom args[3];
     atom_setobj(args, x->content);
     atom_setsym(args + 1, sym("tourholder"));
@@ -164,7 +164,8 @@ void make_holder_view(TourGuide *x)
         return;
     object_attr_setobj(x->holderview, sym("owner"), &x->ob);
     object_attr_setlong(owner, sym("overridelockedcommandenable"), 1);
-    x->holder = static_cast<t_object *>(object_method(x->holderview, sym("getholder")));
+    x->holder = nullptr;
+    object_method(x->holderview, sym("getholder"), &x->holder);
     t_rect at{};
     if (x->holder)
         object_method(x->holder, sym("getpatcherrect"), &at);
