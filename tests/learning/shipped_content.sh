@@ -27,7 +27,7 @@ declare -A expected=(
     [receive.vylhelp]="received: 9" [value.vylhelp]="shared: 11" [random.vylhelp]="chance: "
     [accum.vylhelp]="total: 8" [change.vylhelp]="changed: 4" [key.vylhelp]="key: ready"
     [pcontrol.vylhelp]="controlled: bang" [thispatcher.vylhelp]="answered: bang"
-    [dict.vylhelp]="dictionary: dictionary" [vyl_tour_welcome.vylpat]="tour: bang"
+    [dict.vylhelp]="dictionary: dictionary" [vyl_tour_welcome.vylpat]="tour: welcome" [vyl_tour_canvas.vylpat]="tour: canvas" [vyl_tour_end.vylpat]="tour: end"
 )
 
 files=("$app"/Examples/*/*.vylpat "$app"/resources/help/*.vylhelp)
