@@ -12,6 +12,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/localize.h"
+#include "vyl/internal/pathcache.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
