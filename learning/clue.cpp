@@ -45,23 +45,14 @@ bool s_read = false;
 
 void read_class(t_dictionary *entry)
 {
-    const char *name = text_of(entry, "class");
-    if (!name)
-        return;
     std::unordered_map<t_symbol *, Clue> elements; // a class met again replaces the older one
-    long count = 0;
-    t_atom *atoms = nullptr;
-    array_entry(entry, "elements", &count, &atoms);
-    for (long i = 0; i < count; ++i) {
-        t_dictionary *element = dictionary_at(atoms + i);
-        const char *id = element ? text_of(element, "id") : nullptr;
-        if (!id)
-            continue;
+    const char *name = vyl::learning::read_group(entry, [&](t_dictionary *element, const char *id) {
         const char *head = text_of(element, "head");
         const char *text = text_of(element, "text");
         elements[gensym(id)] = {head && *head ? gensym_tr(head) : gensym(""), text ? gensym_tr(text) : gensym("")};
-    }
-    table()[gensym(name)] = std::move(elements);
+    });
+    if (name)
+        table()[gensym(name)] = std::move(elements);
 }
 
 void read_interfaces_file()

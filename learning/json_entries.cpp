@@ -1,6 +1,6 @@
 /*
- * The entries of the documentation's JSON files (see
- * vyl/internal/json_entries.h).
+ * The entries of the documentation's JSON files and the panels' patchers
+ * (see vyl/internal/json_entries.h).
  */
 #include "vyl/internal/json_entries.h"
 
@@ -31,6 +31,34 @@ void array_entry(t_dictionary *d, const char *key, long *count, t_atom **atoms)
     t_atomarray *array = nullptr;
     if (dictionary_getatomarray(d, gensym(key), reinterpret_cast<t_object **>(&array)) == KERNEL_ERR_NONE && array)
         atomarray_getatoms(array, count, atoms);
+}
+
+const char *read_group(t_dictionary *group, const std::function<void(t_dictionary *element, const char *id)> &each)
+{
+    const char *name = group ? text_of(group, "class") : nullptr;
+    if (!name)
+        return nullptr;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    array_entry(group, "elements", &count, &atoms);
+    for (long i = 0; i < count; ++i) {
+        t_dictionary *element = dictionary_at(atoms + i);
+        if (const char *id = element ? text_of(element, "id") : nullptr)
+            each(element, id);
+    }
+    return name;
+}
+
+t_object *patcher_from_attributes(const char *attributes)
+{
+    t_dictionary *d = dictionary_sprintf("%s", attributes);
+    if (!d)
+        return nullptr;
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(d);
+    return patcher;
 }
 
 } // namespace vyl::learning

@@ -71,22 +71,13 @@ long localize_interface_fromjsonfile(char *name, short path)
 
 void localize_class_fromdictionary(t_dictionary *group)
 {
-    const char *name = group ? text_of(group, "class") : nullptr;
-    if (!name)
-        return;
     Labels labels;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    array_entry(group, "elements", &count, &atoms);
-    for (long i = 0; i < count; ++i) {
-        t_dictionary *element = dictionary_at(atoms + i);
-        const char *id = element ? text_of(element, "id") : nullptr;
-        if (!id)
-            continue;
+    const char *name = vyl::learning::read_group(group, [&](t_dictionary *element, const char *id) {
         const char *label = text_of(element, "label");
         labels[gensym(id)] = label ? symbol_tr(gensym(label)) : nullptr;
-    }
-    groups()[gensym(name)] = std::move(labels);
+    });
+    if (name)
+        groups()[gensym(name)] = std::move(labels);
 }
 
 long localize_lookupstring(t_symbol *group, t_symbol *id, char **text)

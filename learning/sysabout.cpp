@@ -13,6 +13,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/json_entries.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -135,14 +136,10 @@ t_object *make_patcher(SysAbout *x)
     if (g_learning_hooks.display_workarea)
         g_learning_hooks.display_workarea(&area);
     sysabout_windowrect(&area, &at);
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @presentation 0 @noedit 1 @toolbarid \"\"",
-                                         at.x, at.y, at.width, at.height);
-    if (!d)
-        return nullptr;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    char attributes[160];
+    std::snprintf(attributes, sizeof attributes, "@defrect %.6f %.6f %.6f %.6f @presentation 0 @noedit 1 @toolbarid \"\"",
+                  at.x, at.y, at.width, at.height);
+    t_object *patcher = vyl::learning::patcher_from_attributes(attributes);
     if (!patcher)
         return nullptr;
     object_attr_setlong(patcher, sym("locked"), 1);

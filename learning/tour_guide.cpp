@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/json_entries.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/mess.h"
@@ -250,13 +252,10 @@ void go_to_index(TourGuide *x, long index)
 
 void make_window(TourGuide *x)
 {
-    t_dictionary *d = dictionary_sprintf("@defrect 0. 0. %ld %ld @presentation 0", x->tour.width, x->tour.height);
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->window = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    char attributes[96];
+    std::snprintf(attributes, sizeof attributes, "@defrect 0. 0. %ld %ld @presentation 0", x->tour.width,
+                  x->tour.height);
+    x->window = patcher_from_attributes(attributes);
     if (!x->window)
         return;
     // The title is set apart from the attribute text, so that no text of
