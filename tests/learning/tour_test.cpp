@@ -118,6 +118,8 @@ protected:
     {
         if (window())
             object_free(window()); // frees the guide
+        if (view)
+            object_free(view); // a patcher only refers to its views
         g_learning_hooks.toolbar_item_rect = nullptr;
         sched_dequeue();
         g_vyl_mirrortoconsole = 0;
@@ -167,6 +169,7 @@ protected:
     }
 
     t_object *guide = nullptr;
+    t_object *view = nullptr;
 };
 
 TEST(TourFileReading, OddOrMissingValuesKeepTheirDefaults)
@@ -262,9 +265,16 @@ TEST_F(Tour, AButtonsActionWaitsForTheQueueAndDiesWithTheGuide)
     sched_dequeue();
     EXPECT_EQ(tags_printed(log, "w44").size(), 1u) << "the guide is gone, and its action with it";
     start("w44.vyltour");
+    const auto titled = [] {
+        long count = 0;
+        for (t_object *p : jpatcher_toppatchers())
+            count += object_attr_getsym(p, gensym("title")) == gensym("W44");
+        return count;
+    };
+    EXPECT_EQ(titled(), 1);
     press("end");
-    EXPECT_EQ(window(), nullptr);
-    guide = nullptr;
+    guide = nullptr; // freed with its window
+    EXPECT_EQ(titled(), 0);
 }
 
 TEST_F(Tour, ButtonCommandsGoToTheTourViewAndOnlyThoseAndMaskedOnesStayEnabled)
@@ -278,7 +288,7 @@ TEST_F(Tour, ButtonCommandsGoToTheTourViewAndOnlyThoseAndMaskedOnesStayEnabled)
     };
     start("w44.vyltour");
     EXPECT_FALSE(left_to_view("save")) << "no masks, no buttons: every command is disabled";
-    t_object *view = recording_view();
+    view = recording_view();
     jpatcher_linkview(window(), view);
     press("two");
     EXPECT_EQ(object_method(guide, gensym("getmaskcount")), reinterpret_cast<void *>(1));
@@ -329,13 +339,15 @@ TEST_F(Tour, TheStartUpTourShowsOnceUnlessForced)
             if (object_attr_getsym(p, gensym("title")) == gensym("Welcome"))
                 object_free(p);
     };
-    object_method(app, gensym("startuptour"));
+    // As the menus send them: typed, with their selectors.
+    auto send = [app](const char *selector) { object_method_typed(app, gensym(selector), 0, nullptr, nullptr); };
+    send("startuptour");
     EXPECT_EQ(open_tours(), 1);
     EXPECT_EQ(preferences_getlong("startuptour"), 0) << "shown once";
     close_tours();
-    object_method(app, gensym("startuptour"));
+    send("startuptour");
     EXPECT_EQ(open_tours(), 0);
-    object_method(app, gensym("forcestartuptour"));
+    send("forcestartuptour");
     EXPECT_EQ(open_tours(), 1);
     close_tours();
 }
