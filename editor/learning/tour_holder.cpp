@@ -59,16 +59,18 @@ public:
     TourHolderComponent(t_object *stopView, t_object *guideObject) : view(stopView), guide(guideObject)
     {
         setInterceptsMouseClicks(true, true);
-        object_method(view, sym("patchercomponent"), &patcher);
-        if (patcher)
-            addAndMakeVisible(patcher);
+        juce::Component *canvas = nullptr;
+        object_method(view, sym("patchercomponent"), &canvas);
+        patcher = canvas;
+        if (canvas)
+            addAndMakeVisible(canvas);
     }
 
     ~TourHolderComponent() override
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
         if (patcher && patcher->getParentComponent() == this)
-            removeChildComponent(patcher);
+            removeChildComponent(patcher.getComponent());
     }
 
     void setGuide(t_object *g) { guide = g; }
@@ -232,7 +234,8 @@ private:
     t_object *view;
     t_object *guide;
     t_object *ownerView = nullptr;
-    juce::Component *patcher = nullptr;
+    // The view deletes its canvas before its holder.
+    juce::Component::SafePointer<juce::Component> patcher;
     juce::Rectangle<int> patcherBounds;
 };
 
