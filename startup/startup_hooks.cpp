@@ -337,6 +337,7 @@ t_object *open_help_patcher(const char *filename, short path)
     t_object *patcher = onecopy_fileload(&name[0], path);
     if (!patcher)
         return nullptr;
+    loader_record_opened(filename, path, jpatcher_filetype(patcher), "helpfile");
     t_symbol *space = nullptr, *registered = nullptr;
     if (object_findregisteredbyptr(&space, &registered, patcher) != KERNEL_ERR_NONE || space != _sym_(nobox)) {
         registered = symbol_unique();
@@ -436,7 +437,8 @@ void install_patcher_hooks()
                                                               TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
                                                                   TYPELIST_DEVICES | TYPELIST_SNIPPETS,
                                                               count);
-                                            }};
+                                            },
+                                            nameload};
     refpage_set_hooks(&refpage);
     // Tours load their stops as documents; the about window shows the
     // version text.
@@ -608,8 +610,10 @@ long load_messages(const char *name, short path)
 void open_and_show(const char *name, short path)
 {
     std::string file = name;
-    if (t_object *x = fileload(file.data(), path))
+    if (t_object *x = fileload(file.data(), path)) {
         object_method(x, gensym("vis"));
+        loader_record_opened(name, path, jpatcher_filetype(x), "document");
+    }
 }
 
 void relaunch_task(void *, t_symbol *, short, t_atom *)

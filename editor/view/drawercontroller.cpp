@@ -38,6 +38,7 @@
 #include "vyl/preferences.h"
 #include "vyl/refpage.h"
 #include "vyl/translation.h"
+#include "vyl/internal/unibrowser.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct t_drawercontroller {
     t_object *consoleview;
     t_object *snapshotwindow;
     t_object *referenceview;
+    t_object *searchview;
 };
 
 t_class *s_class = nullptr;
@@ -57,6 +59,13 @@ t_atom_long s_drawerwidth = 400; // the "drawerwidth" preference
 t_symbol *console_title()
 {
     return gensym_tr("Vyl");
+}
+
+/* The views the controller made and keeps for its tabs (it does not
+   attach to them again when they are shown). */
+bool kept_view(const t_drawercontroller *x, t_object *view)
+{
+    return view && (view == x->consoleview || view == x->referenceview || view == x->searchview);
 }
 
 void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
@@ -75,7 +84,7 @@ void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
 
 void drawercontroller_free(t_drawercontroller *x)
 {
-    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
+    if (x->activeview && !kept_view(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
@@ -86,6 +95,12 @@ void drawercontroller_free(t_drawercontroller *x)
             object_detach_byptr(x, view);
             object_method(view, gensym("close"));
         }
+    }
+    // The search panel goes with its patcher, and its view with it.
+    if (t_object *view = x->searchview) {
+        x->searchview = nullptr;
+        object_detach_byptr(x, view);
+        object_free(patcherview_get_patcher(view));
     }
     // With the window go its patcher and the view the drawer showed.
     if (t_object *window = x->snapshotwindow) {
@@ -109,6 +124,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->snapshotwindow = nullptr;
     if (sender == x->referenceview)
         x->referenceview = nullptr;
+    if (sender == x->searchview)
+        x->searchview = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -139,10 +156,10 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
                          : nullptr;
     if (view == x->activeview)
         return KERNEL_ERR_NONE;
-    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
+    if (x->activeview && !kept_view(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     x->activeview = view;
-    if (view && view != x->consoleview && view != x->referenceview)
+    if (view && !kept_view(x, view))
         object_attach_byptr(x, view);
     return KERNEL_ERR_NONE;
 }
@@ -339,6 +356,23 @@ void drawercontroller_showreference(t_object *controller, t_symbol *name)
     show_reference(x, name->s_name, nullptr);
 }
 
+void drawercontroller_search(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Search");
+    if (!x->searchview) {
+        x->searchview = sidebarsearch_create_and_make_view();
+        if (!x->searchview) {
+            object_method(x->ownerview, gensym("deactivatedrawerview"), x->ownerview);
+            return;
+        }
+        object_attach_byptr(x, x->searchview);
+    }
+    drawercontroller_openview(controller, x->searchview);
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -372,6 +406,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_snapshots(controller);
     else if (tab == gensym_tr("Reference"))
         drawercontroller_reference(controller);
+    else if (tab == gensym_tr("Search"))
+        drawercontroller_search(controller);
     else
         x->activeviewname = tab;
 }

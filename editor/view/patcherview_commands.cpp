@@ -24,11 +24,13 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jtoolbar.h"
+#include "vyl/internal/translation.h"
 #include "vyl/jcommand.h"
 #include "vyl/jmenu.h"
 
@@ -289,8 +291,8 @@ long enable_transform(t_patcherview *x, t_symbol *cmd)
     return 0;
 }
 
-/* The mapping and sidebar commands: a view has neither mappings nor a
-   sidebar search, so they are never enabled. */
+/* The mapping commands: a view has no mappings, so they are never
+   enabled. */
 long never_enabled(t_patcherview *, t_symbol *)
 {
     return 0;
@@ -320,6 +322,28 @@ void *hide_fonts(t_patcherview *x, t_symbol *, void *, void *, void *)
 void *do_nothing(t_patcherview *, t_symbol *, void *, void *, void *)
 {
     return nullptr;
+}
+
+/* The hub of the view's patcher tree, when it has one. */
+t_object *parameter_hub_of(t_patcherview *x)
+{
+    t_object *holder = x->patcher ? jpatcher_get_hubholder(x->patcher) : nullptr;
+    t_object *hub = nullptr;
+    if (holder)
+        object_obex_lookup(holder, sym("_parameter_hub"), &hub);
+    return hub;
+}
+
+void *show_parameters(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (t_object *hub = parameter_hub_of(x))
+        object_method(hub, sym("show_window"));
+    return nullptr;
+}
+
+long enable_showparameters(t_patcherview *x, t_symbol *)
+{
+    return patcherview_showparameters_enable(&x->ob);
 }
 
 /* The Edit menu's commands act through the canvas, which routes them to
@@ -452,6 +476,26 @@ void *reference(t_patcherview *x, t_symbol *, void *, void *, void *)
     if (x->patchercomponent)
         x->patchercomponent->menu_reference();
     return nullptr;
+}
+
+/* The sidebar's Search tab (a root view's command): shown, or the drawer
+   closed when that tab is already showing. */
+void *sidebar_search(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (!x->drawercontroller || !x->patcherframe)
+        return nullptr;
+    if (x->patcherframe->isDrawerOpen() &&
+        object_attr_getsym(x->drawercontroller, sym("activeviewname")) == gensym_tr("Search"))
+        object_method(&x->ob, sym("closesidebar"));
+    else
+        drawercontroller_search(x->drawercontroller);
+    return nullptr;
+}
+
+/* The search page needs a web view to show in. */
+long enable_sidebar_search(t_patcherview *x, t_symbol *)
+{
+    return x->drawercontroller && class_findbyname(sym("box"), sym("jweb")) ? 1 : 0;
 }
 
 // ---- The view's settings, its zoom steps and the selection's edits ----
@@ -714,8 +758,9 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
+    add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
-    add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
+    add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
     add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);
     add_command(c, as_method(hide_fonts), as_method(always_enabled), "hidefontpanel", 0);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
@@ -752,6 +797,12 @@ void patcherview_addcommand(t_class *c, method handler, method enabler, const ch
         hashtab_storelong(s_patcherview_commandflags, gensym(name), flags);
     }
     class_addcommand(c, handler, enabler, as_method(command_message), name);
+}
+
+long patcherview_showparameters_enable(t_object *view)
+{
+    t_patcherview *x = as_view(view);
+    return x && parameter_hub_of(x) ? 1 : 0;
 }
 
 long patcherview_updatecommand(t_object *view, t_symbol *name)

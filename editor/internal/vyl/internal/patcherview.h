@@ -37,6 +37,8 @@ void drawercontroller_inspector(t_object *controller, long editname);
    shows the named class ("showreference" of the controller). */
 void drawercontroller_reference(t_object *controller);
 void drawercontroller_showreference(t_object *controller, t_symbol *name);
+/* The Search tab: the search panel, made on first use and kept. */
+void drawercontroller_search(t_object *controller);
 void drawercontroller_openview(t_object *controller, t_object *view);
 /* The Snapshots tab: the snapshots window of the current tab's patcher, made
    on first use, shown in the drawer. */
@@ -95,6 +97,8 @@ void patcherview_doinsert(t_object *view, t_object *boxdictionary);
 void patcherview_addcommand(t_class *c, method handler, method enabler, const char *name, long flags);
 /* Non-zero when the command is enabled for the view. */
 long patcherview_updatecommand(t_object *view, t_symbol *name);
+/* 1 when the view's patcher tree has a parameter hub ("showparameters"). */
+long patcherview_showparameters_enable(t_object *view);
 /* 1 when the toolbar shows the command, 0 when it hides it. */
 long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long useexclusions);
 void patcherview_updatevisibletoolbarcommands(t_object *view);
