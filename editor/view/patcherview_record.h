@@ -67,6 +67,7 @@ typedef struct _patcherview {
     t_object *captionowner;
     char fitinwindow;
     char overridelockedcommandenable;
+    char drawer_cantresize; // the drawer's divider does not resize it
     struct sysqelem *commandupdateqelem;
     char consolehasrows;
     char consolehaserror;

@@ -18,6 +18,12 @@ home=$(mktemp -d)
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 export XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A start without files shows the start-up tour; only the tour's own
+# scenario (VYL_E2E_STARTUP_TOUR=1) lets it.
+if [ "${VYL_E2E_STARTUP_TOUR:-0}" != 1 ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Tolvarn/vyl/Settings"
+    echo '{ "preferences" : { "startuptour" : 0 } }' >"$XDG_CONFIG_HOME/Tolvarn/vyl/Settings/vylpreferences.vylpref"
+fi
 out=$home/out.txt
 err=$home/err.txt
 pid=
