@@ -1123,9 +1123,13 @@ key_mapping)
     wait_for_line "$out" "gain: 0.000000" || fail "the mapped key did not toggle the parameter back"
     [ "$(grep -c '^gain: ' "$out")" = 2 ] || fail "another key drove the parameter: $(grep '^gain: ' "$out" | tr '\n' ' ')"
     # The mapping is an edit of the patcher: saved, it is in the document.
+    # Under the sanitizers on a loaded machine the first Ctrl+S can come
+    # before the window takes keys again: it is sent once more if no save
+    # came in 5 s.
     keys "$window" ctrl+s
-    for _ in $(seq 50); do
+    for n in $(seq 100); do
         grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" && break
+        [ "$n" = 50 ] && keys "$window" ctrl+s
         sleep 0.1
     done
     grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
