@@ -101,7 +101,7 @@ void make_boxes(t_sidebarsearch *x)
     if (x->handler)
         object_attach_byptr_register(&x->ob, x->handler, sym("box"));
     if (x->web && box)
-        jpatcher_connectobj(x->patcher, x->web, 0, box, 0, 0, nullptr, 0);
+        jpatcher_connectobj(x->patcher, x->web, 0, box, 0, 0, nullptr, 1); // hidden like its boxes
 }
 
 void make_view(t_sidebarsearch *x)
