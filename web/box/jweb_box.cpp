@@ -495,12 +495,14 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     object_attach_byptr_register(x, view, sym("nobox"));
 }
 
+/* The view the box finds in is forgotten whether or not the page showed
+   in it: a hidden box's page may never have. */
 void jweb_freepatcherview(t_jweb *x, t_object *view)
 {
-    if (!x->state->page || !x->state->page->remove_view(view))
-        return;
     if (x->findview == view)
         set_findmaster(x, view, nullptr);
+    if (!x->state->page || !x->state->page->remove_view(view))
+        return;
     object_detach_byptr(x, view);
 }
 
