@@ -396,11 +396,30 @@ TEST_P(PluginFormats, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
     const char *no_preset =
         "141.7Tmbtoic4wlNzU1bzoyYgklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPIWYYUFcfriBIvlcxnSXvAGaoU1bT8FH7Tmbtoic4wlN"
         "zU1bzoyYgkla9.xNJj.a1IiNv8lbzAxVJjPBrYmL5LWdsI1arAhHmEVZtIBH6nPBI.2bkQmN1EFa0UFHv3RMJjPWf3hB";
-    for (const char *bad :
-         {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x", not_turtle, no_preset}) {
-        call<void>(fresh, "setpresetblobbase64", t_atom_long(0), bad);
+    std::vector<std::string> bad = {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x",
+                                    not_turtle, no_preset};
+    // And the toolkit's binary form of XML, as a VST3 state is kept, whose
+    // toolkit readers would allocate without end, step past the text's end
+    // or loop for ever; its length past the end; and a state the plug-in
+    // itself refuses (too short).
+    const auto binary_xml = [](const std::string &xml, uint32_t length) {
+        juce::MemoryOutputStream out;
+        out.writeInt(0x21324356);
+        out.writeInt(int(length));
+        out.write(xml.data(), xml.size());
+        return out.getMemoryBlock().toBase64Encoding().toStdString();
+    };
+    const std::string vst3[] = {"<VST3PluginState><IComponent>999999999999.AB</IComponent></VST3PluginState>",
+                                "<VST3PluginState a=\"" + std::string(160, '\xff') + "\"/>",
+                                "<VST3PluginState>\n  text<?xs?>\n</VST3PluginState>",
+                                "<VST3PluginState><IComponent>2.AAA</IComponent></VST3PluginState>"};
+    for (const std::string &xml : vst3)
+        bad.push_back(binary_xml(xml, uint32_t(xml.size())));
+    bad.push_back(binary_xml(vst3[3], 4096));
+    for (const std::string &b : bad) {
+        call<void>(fresh, "setpresetblobbase64", t_atom_long(0), b.c_str());
         call<void>(fresh, "getparameter", gain, &value);
-        EXPECT_DOUBLE_EQ(value, 1.0) << bad;
+        EXPECT_DOUBLE_EQ(value, 1.0) << b;
     }
     call<void>(fresh, "setpresetblobbase64", t_atom_long(0), text.c_str());
     call<void>(fresh, "getparameter", gain, &value);
