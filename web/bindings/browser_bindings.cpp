@@ -15,7 +15,6 @@
 #include "vyl/internal/sysabout.h"
 #include "vyl/jdialog.h"
 #include "vyl/linklist.h"
-#include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/path_names.h"
@@ -31,16 +30,6 @@ constexpr t_fourcc kFolder = 0x666f6c64; // 'fold'
 bool is(const ValueList &list, size_t i, Value::Type type)
 {
     return i < list.size() && list[i].type() == type;
-}
-
-// Atoms made from page values hold objects made for this call alone; a
-// "dictionary" pair among them is two plain symbols.
-void give_back(long count, t_atom *atoms)
-{
-    for (long i = 0; i < count; i++)
-        if (atom_gettype(atoms + i) == ATOMTYPE_OBJ && atom_getobj(atoms + i))
-            object_free(atom_getobj(atoms + i));
-    sysmem_freeptr(atoms);
 }
 
 void append_selection(std::string &text, bool &first, const t_jdialog_multi_selection *item)
@@ -208,7 +197,9 @@ void BrowserBindings::GiveToOwner(const char *method, std::int32_t number, const
                 object_method(owner, gensym(method), reinterpret_cast<void *>(count), atoms);
         }
     }
-    give_back(count, atoms);
+    // Objects made for this call alone; a "dictionary" pair is two plain
+    // symbols here, holding no retain.
+    FreeAtomsAndObjectsInAtoms(count, atoms);
 }
 
 std::string BrowserBindings::FileDialogList()

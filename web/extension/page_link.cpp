@@ -3,6 +3,8 @@
  */
 #include "page_link.h"
 
+#include "script_values.h"
+
 namespace vyl::web {
 
 namespace {
@@ -38,6 +40,22 @@ std::string script_text(JSCValue *value)
     std::string made = text ? text : "";
     g_free(text);
     return made;
+}
+
+std::vector<ScriptValue> script_arguments(JSCContext *context, const ValueList &entries, size_t first)
+{
+    std::vector<ScriptValue> values;
+    for (size_t i = first; i < entries.size(); i++)
+        values.emplace_back(CefValueToCefV8Value(context, entries[i]));
+    return values;
+}
+
+std::vector<JSCValue *> pointers_of(const std::vector<ScriptValue> &values)
+{
+    std::vector<JSCValue *> pointers;
+    for (const ScriptValue &value : values)
+        pointers.push_back(value.get());
+    return pointers;
 }
 
 bool call_function(JSCContext *context, JSCValue *function, const std::vector<JSCValue *> &values,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <jsc/jsc.h>
 
@@ -67,6 +68,10 @@ inline JSCValue *argument(GPtrArray *arguments, guint i)
 }
 inline guint argument_count(GPtrArray *arguments) { return arguments ? arguments->len : 0; }
 std::string script_text(JSCValue *value);
+
+/* Script values made in the context from the entries from first on. */
+std::vector<ScriptValue> script_arguments(JSCContext *context, const ValueList &entries, size_t first);
+std::vector<JSCValue *> pointers_of(const std::vector<ScriptValue> &values);
 
 /* Calls a function with the values, no receiver; true when it returned a
    boolean true.  An exception is cleared, the result is then false. */

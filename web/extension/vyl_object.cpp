@@ -125,12 +125,8 @@ bool VylObject::run_callback(const ValueList &arguments)
         return false;
     const Callback record = found->second; // the callback may change the table
     JSCContext *context = record.context.get();
-    std::vector<ScriptValue> made;
-    for (size_t i = 2; i < arguments.size(); i++)
-        made.emplace_back(CefValueToCefV8Value(context, arguments[i]));
-    std::vector<JSCValue *> values;
-    for (const ScriptValue &v : made)
-        values.push_back(v.get());
+    const std::vector<ScriptValue> made = script_arguments(context, arguments, 2);
+    std::vector<JSCValue *> values = pointers_of(made);
     for (size_t i = 1; i < record.values.size(); i++)
         values.push_back(record.values[i].get());
     const bool handled = call_function(context, record.values.front().get(), values);
@@ -152,12 +148,8 @@ bool VylObject::run_page_function(const ValueList &arguments)
     ScriptValue function(jsc_value_object_get_property(global.get(), arguments[1].as_text().c_str()));
     if (!jsc_value_is_function(function.get()))
         return false;
-    std::vector<ScriptValue> made;
-    for (size_t i = 2; i < arguments.size(); i++)
-        made.emplace_back(CefValueToCefV8Value(context, arguments[i]));
-    std::vector<JSCValue *> values;
-    for (const ScriptValue &v : made)
-        values.push_back(v.get());
+    const std::vector<ScriptValue> made = script_arguments(context, arguments, 2);
+    std::vector<JSCValue *> values = pointers_of(made);
     ScriptValue result(jsc_value_object_invoke_methodv(global.get(), arguments[1].as_text().c_str(),
                                                        static_cast<guint>(values.size()), values.data()));
     if (jsc_context_get_exception(context)) {

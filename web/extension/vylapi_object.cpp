@@ -214,13 +214,8 @@ void VylAPIObject::dispatch(const ValueList &arguments)
     for (const Handler &handler : handlers) {
         if (handler.type != type || !handler.context)
             continue;
-        std::vector<ScriptValue> values;
-        for (size_t i = 1; i < arguments.size(); i++)
-            values.emplace_back(CefValueToCefV8Value(handler.context.get(), arguments[i]));
-        std::vector<JSCValue *> raw;
-        for (const ScriptValue &v : values)
-            raw.push_back(v.get());
-        call_function(handler.context.get(), handler.function.get(), raw);
+        const std::vector<ScriptValue> values = script_arguments(handler.context.get(), arguments, 1);
+        call_function(handler.context.get(), handler.function.get(), pointers_of(values));
     }
 }
 
