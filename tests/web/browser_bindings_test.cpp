@@ -5,6 +5,7 @@
 // malformed requests get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -373,11 +374,15 @@ TEST_F(BrowserBindingsTest, FileDialogsAnswerTheChosenItemsAsJsonAlsoWhenCancell
     t_jdialog_multi_selection b{};
     b.path = folder;
     b.type = 0x666f6c64; // 'fold'
-    chosen() = {a, skipped, b};
+    t_jdialog_multi_selection missing = a; // its path cannot be made: left out, never a wrong one
+    std::snprintf(missing.name, sizeof missing.name, "%s", "gone/nosuch.txt");
+    chosen() = {a, skipped, missing, b};
     bindings_.OnProcessMessageReceived("vyl_openFolderDialog_call", {Value::integer(2)});
     std::vector<std::string> sent = take_sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("[ { \"kind\" : \"file\",\"path\" : \""), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find("say \\\"hi\\\".txt\"}, { \"kind\" : \"folder\",\"path\" : \""), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find("\"} ]\"]"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[0].find("nosuch"), std::string::npos) << sent[0];
+    EXPECT_EQ(std::count(sent[0].begin(), sent[0].end(), '{'), 2) << sent[0];
 }
