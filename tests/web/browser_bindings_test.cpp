@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser_bindings.h"
@@ -123,8 +125,10 @@ public:
     void SetDraggedFiles(const std::string &text) override { dragged = text; }
     void SendToPage(const std::string &name, ValueList arguments) override
     {
+        std::lock_guard<std::mutex> hold(lock);
         sent.push_back(name + " " + text_of(arguments));
     }
+    std::mutex lock;
     bool page = true;
     t_object *delegate = nullptr;
     std::string dragged;
@@ -176,7 +180,11 @@ protected:
         object_free(client_.delegate);
         object_free(owner_);
     }
-    std::vector<std::string> take_sent() { return std::exchange(client_.sent, {}); }
+    std::vector<std::string> take_sent()
+    {
+        std::lock_guard<std::mutex> hold(client_.lock);
+        return std::exchange(client_.sent, {});
+    }
     std::vector<std::string> take_heard() { return std::exchange(heard(), {}); }
 
     TestClient client_;
@@ -385,4 +393,26 @@ TEST_F(BrowserBindingsTest, FileDialogsAnswerTheChosenItemsAsJsonAlsoWhenCancell
     EXPECT_NE(sent[0].find("\"} ]\"]"), std::string::npos) << sent[0];
     EXPECT_EQ(sent[0].find("nosuch"), std::string::npos) << sent[0];
     EXPECT_EQ(std::count(sent[0].begin(), sent[0].end(), '{'), 2) << sent[0];
+}
+
+// The box's messages may come from the scheduler's thread while the page
+// binds selectors and registers for the theme on the main thread.
+TEST_F(BrowserBindingsTest, MessagesFromAnotherThreadMeetBindingsSafely)
+{
+    constexpr int kMessages = 500;
+    std::thread box([this] {
+        t_atom one;
+        atom_setlong(&one, 1);
+        for (int i = 0; i < kMessages; i++)
+            bindings_.OnAnything(gensym(i % 2 ? "foo" : "bar"), 1, &one);
+    });
+    for (int i = 0; i < kMessages; i++) {
+        bindings_.OnProcessMessageReceived("vyl_bindInlet_call", {Value::integer(i), Value::text("foo")});
+        bindings_.OnProcessMessageReceived("vyl_onThemeChange_call", {Value::integer(i)});
+        bindings_.NotifyColorThemeChanged();
+    }
+    box.join();
+    const std::vector<std::string> sent = take_sent();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string &s) { return s.rfind("OnAnything", 0) == 0; }),
+              kMessages);
 }
