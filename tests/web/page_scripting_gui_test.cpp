@@ -155,7 +155,7 @@ protected:
     }
 
     // A box on the page, shown, its outlet into the lines given.
-    t_object *page_box(std::vector<std::string> &lines)
+    t_object *page_box(std::vector<std::string> &lines, const char *page = "api.html")
     {
         t_dictionary *d = dictionary_fromjson("{\"box\":{\"vylclass\":\"jweb\"}}");
         t_object *box = newobject_fromdictionary(patcher, d);
@@ -175,7 +175,7 @@ protected:
         object_method(box, gensym("newpatcherview"), view);
         object_method(box, gensym("patcherview_vis"), view);
         t_atom a;
-        atom_setsym(&a, gensym(web_page("api.html").c_str()));
+        atom_setsym(&a, gensym(web_page(page).c_str()));
         object_method_typed(box, gensym("read"), 1, &a, nullptr);
         return box;
     }
@@ -250,6 +250,20 @@ TEST_F(PageScripting, TwoBoxesOnOnePageHearOnlyTheirOwnMessages)
     script(two, "VylAPI.outlet('done')");
     ASSERT_TRUE(hears(second, "done"));
     EXPECT_FALSE(std::any_of(second.begin(), second.end(), [](const std::string &l) { return l.find("got") != std::string::npos; }));
+}
+
+// A frame of the page's own origin gets the page objects; one from
+// another origin (here a data: address) does not.
+TEST_F(PageScripting, OnlyFramesOfThePagesOwnOriginGetThePageObjects)
+{
+    std::vector<std::string> lines;
+    t_object *box = page_box(lines, "frames.html");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(hears(lines, "loaded")) << ::testing::PrintToString(lines); // both frames have run
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string &l) { return l.find("same") != std::string::npos; }))
+        << ::testing::PrintToString(lines);
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string &l) { return l.find("other") != std::string::npos; }))
+        << ::testing::PrintToString(lines);
 }
 
 } // namespace

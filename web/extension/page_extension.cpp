@@ -2,11 +2,14 @@
  * The page extension that WebKit loads into each of its web processes:
  * the pages' side of the system.  It links no library of the system.
  * Loading it tells the engine that the pages' side is in place.  Each
- * page gets its page objects (page_bindings.h) in every frame's script
- * context, and the application's messages to the page reach them; what
+ * page gets its page objects (page_bindings.h) in the script context of
+ * each of its frames of its own origin, and the application's messages to
+ * the page reach them; what
  * they send goes to the page's view in the application.
  */
 #include <webkit2/webkit-web-extension.h>
+
+#include <string>
 
 #include "page_bindings.h"
 
@@ -41,9 +44,33 @@ void send_to_view(WebKitWebPage *page, const std::string &name, ValueList argume
     webkit_web_page_send_message_to_view(page, message, nullptr, nullptr, nullptr);
 }
 
+/* The scheme, host and port of an address; empty for none. */
+std::string origin_of(const char *address)
+{
+    GUri *uri = address ? g_uri_parse(address, G_URI_FLAGS_NONE, nullptr) : nullptr;
+    if (!uri)
+        return "";
+    const char *scheme = g_uri_get_scheme(uri), *host = g_uri_get_host(uri);
+    std::string origin = std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" +
+                         std::to_string(g_uri_get_port(uri));
+    g_uri_unref(uri);
+    return origin;
+}
+
+/* Only the page's own frames get the page objects: a frame from another
+   origin (an embedded page of a third party) could otherwise read and
+   write the application's named dictionaries and send out of the box. */
+bool trusted(WebKitWebPage *page, WebKitFrame *frame)
+{
+    if (webkit_frame_is_main_frame(frame))
+        return true;
+    const std::string own = origin_of(webkit_web_page_get_uri(page));
+    return !own.empty() && origin_of(webkit_frame_get_uri(frame)) == own;
+}
+
 void window_object_cleared(WebKitScriptWorld *world, WebKitWebPage *page, WebKitFrame *frame, gpointer)
 {
-    if (world != webkit_script_world_get_default())
+    if (world != webkit_script_world_get_default() || !trusted(page, frame))
         return;
     JSCContext *context = webkit_frame_get_js_context_for_script_world(frame, world);
     PageLink link;
