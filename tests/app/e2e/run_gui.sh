@@ -1135,6 +1135,61 @@ key_mapping)
     grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
     stop
     ;;
+mappings_window)
+    # Double-clicking a "mappings" box opens the Mappings window of its
+    # patcher on the MIDI tab; a source typed into the Source cell is one
+    # undoable edit of the patcher, and the edited row stays selected; on
+    # the Keyboard tab a key mapping's curve settings are greyed.
+    mkdir -p "$home/app"
+    cp -r "$(dirname "$vyl")/resources" "$home/app/"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    cp "$here/mappings_window.patcher" "$home/m.vylpat"
+    start "$home/m.vylpat"
+    window=$(window_named m)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 240 135 click --repeat 2 --delay 80 1
+    mappings=$(window_named "Mappings in m")
+    xdotool mousemove --window "$mappings" 300 400
+    shot_until "$mappings" mappings_window_open differs_little mappings_window_open ||
+        matches_reference mappings_window_open
+    # The Source cell of the MIDI row: edited in place.
+    focus "$mappings"
+    xdotool mousemove --window "$mappings" 60 60 click --repeat 2 --delay 80 1
+    sleep 0.5
+    xdotool type --delay 50 "CC#7/1"
+    keys "$mappings" Return
+    shot_until "$mappings" mappings_window_edited differs_little mappings_window_edited ||
+        matches_reference mappings_window_edited
+    saved_has() {
+        for n in $(seq 100); do
+            grep -q "\"srcname\" : \"$1\"" "$home/m.vylpat" && return 0
+            [ "$n" = 50 ] && keys "$window" ctrl+s
+            sleep 0.1
+        done
+        return 1
+    }
+    keys "$window" ctrl+s
+    saved_has 7.ctrl.0.chan.midi || fail "the typed source is not the mapping's"
+    keys "$window" ctrl+z ctrl+s
+    saved_has 9.ctrl.0.chan.midi || fail "one undo does not bring the old source back"
+    # The Keyboard tab: the key mapping's Exponent, Steps and Relative Mode
+    # are grey beside its black Min.
+    click "$mappings" 450 15
+    xdotool mousemove --window "$mappings" 300 400
+    shot_until "$mappings" mappings_window_keys differs_little mappings_window_keys ||
+        matches_reference mappings_window_keys
+    has_ink mappings_window_keys 154 54 42 12 || fail "the key mapping's Min. is not shown in black"
+    for cell in "254 54 42 12" "304 54 32 12" "356 54 48 12"; do
+        # shellcheck disable=SC2086 # the cell's rectangle
+        ! has_ink mappings_window_keys $cell || fail "a curve setting of the key mapping is not grey ($cell)"
+    done
+    stop
+    ;;
 select_all)
     # Select All selects every box of an unlocked patcher, from the key
     # (Ctrl+A) and from the Edit menu: Delete after it leaves none.
