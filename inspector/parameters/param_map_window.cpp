@@ -26,7 +26,6 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/param_windows.h"
 #include "vyl/internal/parameter.h"
-#include "vyl/internal/patcherview.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
@@ -235,10 +234,6 @@ void lay_out(t_parameter_map_window *x)
     t_rect r = {0, 0, 0, 0};
     if (!x->view || patcherview_get_rect(x->view, &r) != KERNEL_ERR_NONE)
         return;
-    t_rect visible = {0, 0, 0, 0};
-    patcherview_getvisiblecanvasrect(x->view, &visible);
-    if (visible.width > 0)
-        r.width = visible.width;
     if (x->viewer) {
         t_rect below = {0, 30, r.width, r.height > 30 ? r.height - 30 : 0};
         jbox_set_rect_for_view(x->viewer, x->view, &below);

@@ -41,7 +41,9 @@ protected:
             object_free(&window->ob);
         window = nullptr;
         sched_dequeue();
-        delete peer;
+        for (dataviewtest::RecordingPeer *p : peers)
+            delete p;
+        peers.clear();
         for (t_object *v : views)
             object_free(v);
         views.clear();
@@ -59,6 +61,7 @@ protected:
         views.push_back(view);
         object_method(&box()->box.b_ob, gensym("newpatcherview"), view);
         peer = dataviewtest::last_peer();
+        peers.push_back(peer);
     }
     t_parameter_map_windata *box() { return reinterpret_cast<t_parameter_map_windata *>(window->viewer); }
     t_jdataview *dv() { return box()->dv; }
@@ -100,7 +103,8 @@ protected:
 
     std::unique_ptr<TempHome> home;
     t_parameter_map_window *window = nullptr;
-    dataviewtest::RecordingPeer *peer = nullptr;
+    dataviewtest::RecordingPeer *peer = nullptr; // the last window's
+    std::vector<dataviewtest::RecordingPeer *> peers;
     std::vector<t_object *> views;
 };
 
