@@ -188,7 +188,9 @@ alike() {
 # on a machine busy with other builds the window manager answers late.
 focus() {
     for _attempt in $(seq 15); do
-        xdotool windowactivate --sync "$1" 2>/dev/null
+        # --sync waits for the window to become active, which a busy
+        # window manager may never report: the loop asks again instead.
+        timeout 2 xdotool windowactivate --sync "$1" 2>/dev/null
         for _ in $(seq 10); do
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
             sleep 0.1
@@ -290,6 +292,24 @@ click_then() {
         click "$1" "$2" "$3"
         xdotool mousemove --window "$1" 600 420
         wait_for_match "$out" "$4" 100 && return 0
+    done
+    return 1
+}
+
+# saved_until_it_has PATTERN [KEY...]: the keys (Ctrl+S unless given) in
+# $window until $home/m.vylpat has a line matching the basic regular
+# expression: under the sanitizers on a loaded machine a key may come
+# before the window takes keys again, so they are sent again every 3 s
+# (for up to 21 s).
+saved_until_it_has() {
+    local pattern=$1
+    shift
+    for _attempt in $(seq 7); do
+        keys "$window" "${@:-ctrl+s}"
+        for _ in $(seq 30); do
+            grep -q "$pattern" "$home/m.vylpat" && return 0
+            sleep 0.1
+        done
     done
     return 1
 }
@@ -1126,13 +1146,8 @@ key_mapping)
     # Under the sanitizers on a loaded machine the first Ctrl+S can come
     # before the window takes keys again: it is sent once more if no save
     # came in 5 s.
-    keys "$window" ctrl+s
-    for n in $(seq 100); do
-        grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" && break
-        [ "$n" = 50 ] && keys "$window" ctrl+s
-        sleep 0.1
-    done
-    grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
+    saved_until_it_has '"srcname" : "0.modifiers.[0-9]*.code.key"' ||
+        fail "the saved patcher lacks the key mapping"
     stop
     ;;
 mappings_window)
@@ -1165,18 +1180,10 @@ mappings_window)
     keys "$mappings" Return
     shot_until "$mappings" mappings_window_edited differs_little mappings_window_edited ||
         matches_reference mappings_window_edited
-    saved_has() {
-        for n in $(seq 100); do
-            grep -q "\"srcname\" : \"$1\"" "$home/m.vylpat" && return 0
-            [ "$n" = 50 ] && keys "$window" ctrl+s
-            sleep 0.1
-        done
-        return 1
-    }
-    keys "$window" ctrl+s
-    saved_has 7.ctrl.0.chan.midi || fail "the typed source is not the mapping's"
-    keys "$window" ctrl+z ctrl+s
-    saved_has 9.ctrl.0.chan.midi || fail "one undo does not bring the old source back"
+    saved_until_it_has '"srcname" : "7.ctrl.0.chan.midi"' || fail "the typed source is not the mapping's"
+    # The edit is the document's only step: an undo sent again undoes nothing more.
+    saved_until_it_has '"srcname" : "9.ctrl.0.chan.midi"' ctrl+z ctrl+s ||
+        fail "one undo does not bring the old source back"
     # The Keyboard tab: the key mapping's Exponent, Steps and Relative Mode
     # are grey beside its black Min.
     click "$mappings" 450 15
