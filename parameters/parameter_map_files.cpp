@@ -150,10 +150,21 @@ long parameter_map_loadmappings(t_object *patcher, const char *filename)
     return result;
 }
 
+namespace {
+void (*s_window_init)(void) = nullptr;
+}
+
+void parameter_map_set_window_class(void (*window_init)(void))
+{
+    s_window_init = window_init;
+}
+
 t_object *parameter_map_showmappings(t_object *patcher)
 {
     t_object *table = map_table_of(patcher, true);
     t_object *top = table ? map_table_patcher(table) : nullptr;
+    if (table && s_window_init)
+        s_window_init(); // registers the classes with the first window
     if (!table || !class_findbyname(_sym_(nobox), gensym("parameter_map_window")))
         return nullptr;
     t_atom args[2];

@@ -220,8 +220,11 @@ long parameter_map_deletemaps_list(t_object *patcher, const t_parameter_mapinfo 
 long parameter_map_savemappings(t_object *patcher, const char *filename);
 long parameter_map_loadmappings(t_object *patcher, const char *filename);
 /* The Mappings window of the patcher's table, when the window classes are
-   registered; null otherwise. */
+   registered; null otherwise.  The window is a class of the interface
+   above the parameters: the application hands over what registers it,
+   run when a window is first made. */
 t_object *parameter_map_showmappings(t_object *patcher);
+void parameter_map_set_window_class(void (*window_init)(void));
 
 long parameter_map_global_verify_srctype(t_symbol *type);
 /* The source type at that place of the registration order ("midi",
