@@ -22,6 +22,7 @@
 #include "vyl/class.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/qelem.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/table_window.h"
 #include "vyl/internal/translation.h"
@@ -281,23 +282,32 @@ bool select_row_of(t_parameter_map_windata *x, const t_parameter_mapinfo &m, t_s
     return false;
 }
 
-/* A refill first clears the rows: the mapping waits for the rows that
-   hold it. */
-void select_again(t_parameter_map_windata *x)
+/* Once the views have taken the new rows. */
+void select_queued(t_parameter_map_windata *x)
 {
     if (x->reselect->get() && x->dv && select_row_of(x, **x->reselect, x->reselect_column))
         x->reselect->reset();
 }
 
-/* The edited mapping is selected again now, when the table refilled the
-   rows during the edit, and when it refills them next, which every
-   successful edit schedules. */
+/* A refill first clears the rows: the mapping waits for the rows that
+   hold it, and is selected from the main queue. */
+void select_again(t_parameter_map_windata *x)
+{
+    if (!x->reselect->get())
+        return;
+    for (const auto &row : *x->rows)
+        if (same_row(*row, **x->reselect)) {
+            qelem_set(x->reselect_queue);
+            return;
+        }
+}
+
+/* The edited mapping is selected again once the table has refilled the
+   rows, which every successful edit schedules. */
 void reselect_later(t_parameter_map_windata *x, const t_parameter_mapinfo &m, t_symbol *colname)
 {
     *x->reselect = std::make_unique<t_parameter_mapinfo>(m);
     x->reselect_column = colname;
-    if (x->dv)
-        select_row_of(x, m, colname);
 }
 
 bool apply_setting(t_parameter_mapinfo &made, t_symbol *colname, const t_atom *a)
@@ -402,6 +412,7 @@ void *windata_new(t_symbol *, long argc, t_atom *argv)
         return nullptr;
     x->rows = new MapRows;
     x->reselect = new std::unique_ptr<t_parameter_mapinfo>;
+    x->reselect_queue = qelem_new(x, as_method(select_queued));
     x->brgba = {1, 1, 1, 1};
     x->frgba = {0.95, 0.95, 0.95, 1};
     make_table(x);
@@ -412,6 +423,8 @@ void *windata_new(t_symbol *, long argc, t_atom *argv)
 
 void windata_free(t_parameter_map_windata *x)
 {
+    if (x->reselect_queue)
+        qelem_free(x->reselect_queue);
     if (x->dv)
         object_free(x->dv);
     jbox_free(&x->box);

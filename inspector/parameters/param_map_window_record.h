@@ -16,6 +16,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jdataview.h"
 #include "vyl/jgraphics_types.h"
+#include "vyl/qelem.h"
 
 namespace vyl::paramwindows {
 
@@ -35,6 +36,7 @@ struct t_parameter_map_windata {
        table has refilled the rows. */
     std::unique_ptr<t_parameter_mapinfo> *reselect;
     t_symbol *reselect_column;
+    t_qelem *reselect_queue; /* selects it from the main queue */
 };
 
 struct t_parameter_map_window {

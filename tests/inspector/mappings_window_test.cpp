@@ -65,8 +65,13 @@ protected:
     }
     t_parameter_map_windata *box() { return reinterpret_cast<t_parameter_map_windata *>(window->viewer); }
     t_jdataview *dv() { return box()->dv; }
-    // The table refills the window after an edit.
-    void refreshed() { sched_dequeue(); }
+    // The table refills the window after an edit; the window then selects
+    // the edited mapping again, from the queue too.
+    void refreshed()
+    {
+        sched_dequeue();
+        sched_dequeue();
+    }
     std::vector<t_parameter_mapinfo *> rows()
     {
         std::vector<t_parameter_mapinfo *> out;

@@ -190,7 +190,7 @@ focus() {
     for _attempt in $(seq 15); do
         # --sync waits for the window to become active, which a busy
         # window manager may never report: the loop asks again instead.
-        timeout 2 xdotool windowactivate --sync "$1" 2>/dev/null
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
         for _ in $(seq 10); do
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
             sleep 0.1
@@ -1178,8 +1178,10 @@ mappings_window)
     sleep 0.5
     xdotool type --delay 50 "CC#7/1"
     keys "$mappings" Return
-    shot_until "$mappings" mappings_window_edited differs_little mappings_window_edited ||
-        matches_reference mappings_window_edited
+    # The edited row, shown with its new source and selected again.
+    cp "$refs/mappings_window_edited.png" "$home/mappings_window_edited_ref.png"
+    shot_until "$mappings" mappings_window_edited same_region mappings_window_edited mappings_window_edited_ref \
+        0 51 0 51 600 19 || fail "the edited row does not show CC#7/1 selected"
     saved_until_it_has '"srcname" : "7.ctrl.0.chan.midi"' || fail "the typed source is not the mapping's"
     # The edit is the document's only step: an undo sent again undoes nothing more.
     saved_until_it_has '"srcname" : "9.ctrl.0.chan.midi"' ctrl+z ctrl+s ||
