@@ -296,6 +296,18 @@ click_then() {
     return 1
 }
 
+# with_paramvalue: vyl becomes a copy of the application beside its
+# resources and the test external "paramvalue".
+with_paramvalue() {
+    mkdir -p "$home/app"
+    cp -r "$(dirname "$vyl")/resources" "$home/app/"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+}
+
 # saved_until_it_has PATTERN [KEY...]: the keys (Ctrl+S unless given) in
 # $window until $home/m.vylpat has a line matching the basic regular
 # expression: under the sanitizers on a loaded machine a key may come
@@ -1123,14 +1135,7 @@ key_mapping)
     # In key mapping mode (a "mappings" box switched it on at load) Tab
     # gives the parameter's box the learning focus and a key pressed maps
     # it; after Escape ends the mode, that key toggles the parameter.
-    # The application beside its resources and the test external.
-    mkdir -p "$home/app"
-    cp -r "$(dirname "$vyl")/resources" "$home/app/"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
-    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
-    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
-        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    with_paramvalue
     cp "$here/key_mapping.patcher" "$home/m.vylpat"
     start "$home/m.vylpat"
     window=$(window_named m)
@@ -1155,13 +1160,7 @@ mappings_window)
     # patcher on the MIDI tab; a source typed into the Source cell is one
     # undoable edit of the patcher, and the edited row stays selected; on
     # the Keyboard tab a key mapping's curve settings are greyed.
-    mkdir -p "$home/app"
-    cp -r "$(dirname "$vyl")/resources" "$home/app/"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
-    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
-    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
-        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    with_paramvalue
     cp "$here/mappings_window.patcher" "$home/m.vylpat"
     start "$home/m.vylpat"
     window=$(window_named m)
