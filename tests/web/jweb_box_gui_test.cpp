@@ -6,6 +6,7 @@
 // window, as a patcher view does.
 #include "web_fixtures.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/web_box.h"
 #include "vyl/jpatcher.h"
+#include "vyl/memory.h"
 
 namespace {
 
@@ -78,8 +80,12 @@ t_class *view_class()
                             *out = x->shown->count(box) ? (*x->shown)[box] : nullptr;
                         }),
                         "getcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TestView *x, t_symbol **out) { *out = x->findtext; }), "getfindtext",
-                        ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](TestView *x, char **out) {
+                            // A copy the caller frees, as a patcher view answers.
+                            *out = static_cast<char *>(sysmem_newptr(std::strlen(x->findtext->s_name) + 1));
+                            std::strcpy(*out, x->findtext->s_name);
+                        }),
+                        "getfindtext", ATOMTYPE_CANT, 0);
         class_addattr(made, attr_offset_new("locked", gensym("long"), 0, nullptr, nullptr, offsetof(TestView, locked)));
         class_addattr(made, attr_offset_new("findmaster", gensym("object"), 0, nullptr, nullptr,
                                             offsetof(TestView, findmaster)));
@@ -297,7 +303,9 @@ TEST_F(JwebView, AnOnScreenPageShowsOnlyInALockedViewAndATransparentOneOnTranspa
     view->locked = 0;
     object_method(onscreen, gensym("patcherview_vis"), view);
     EXPECT_TRUE(page->isVisible()) << "an off-screen page shows in every view";
-    EXPECT_EQ(object_method(onscreen, gensym("showfind")), nullptr);
+    long shown = 1;
+    EXPECT_EQ(object_method(onscreen, gensym("showfind"), &shown), nullptr);
+    EXPECT_EQ(shown, 0);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void store_and_load(t_jweb *x, t_symbol *address)
     x->url = sym(stored.c_str());
     BoxState &s = *x->state;
     if (s.page) {
-        s.page->load(vyl::web::loaded_url(stored));
+        s.page->load(vyl::web::loaded_url(stored, patcher_folder(x)));
     } else {
         if (!s.history.empty())
             s.history.resize(s.current + 1); // a new address ends the forward list
@@ -424,9 +424,13 @@ void search(t_jweb *x, bool forward, bool next)
     }
 }
 
-long jweb_showfind(t_jweb *x)
+/* Sets the view's flag, as the view asks, and answers it too. */
+long jweb_showfind(t_jweb *x, long *flag)
 {
-    return x->rendermode == 1;
+    const long shown = x->rendermode == 1;
+    if (flag)
+        *flag = shown;
+    return shown;
 }
 
 void jweb_findnextclicked(t_jweb *x)
@@ -443,11 +447,12 @@ void jweb_findtextchanged(t_jweb *x)
 {
     if (!x->findview || !zgetfn(x->findview, sym("getfindtext")))
         return;
-    t_symbol *text = nullptr;
+    char *text = nullptr; // a copy of the bar's text, ours to free
     object_method(x->findview, sym("getfindtext"), &text);
     if (!text)
         return;
-    x->state->findtext = text->s_name;
+    x->state->findtext = text;
+    sysmem_freeptr(text);
     search(x, true, false);
     x->newsearch = 0;
 }
@@ -489,7 +494,7 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     if (!s.page)
         s.page = vyl::web::make_jweb_page(as_object(x));
     if (s.page) {
-        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name));
+        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         adjust_visibility(x, view);
     }
     object_attach_byptr_register(x, view, sym("nobox"));
