@@ -18,11 +18,7 @@ open_in_front "$home/jweb_find.vylpat" jweb_find
 # lies from window 44 (or lower, below the bar once it shows).
 shot_until "$window" page has_ink page 20 44 600 40 || fail "the page is not shown"
 bar_shown() { has_ink find_open 5 27 200 20; }
-for _attempt in 1 2 3; do
-    keys "$window" ctrl+f
-    shot_until "$window" find_open bar_shown && break
-done
-bar_shown || fail "Ctrl+F showed no find bar over the page"
+press_until "$window" ctrl+f find_open bar_shown || fail "Ctrl+F showed no find bar over the page"
 # The two words lie at 20 to 135 and 360 to 480, below the bar: the
 # engine marks every match but the current one in yellow (the current one
 # is selected).
@@ -38,16 +34,8 @@ current() { # NAME WHICH: the word (1 or 2) is the current match and the other i
 }
 xdotool type --delay 80 needle
 shot_until "$window" typed current typed 1 || fail "typing did not make the first match the current one"
-for _attempt in 1 2 3; do
-    keys "$window" Return
-    shot_until "$window" stepped current stepped 2 && break
-done
-current stepped 2 || fail "Return did not make the second match the current one"
+press_until "$window" Return stepped current stepped 2 || fail "Return did not make the second match the current one"
 # Closed, the bar leaves the page where it was before, unmarked.
 closed() { same_region find_closed page 0 24 0 24 640 150; }
-for _attempt in 1 2 3; do
-    keys "$window" Escape
-    shot_until "$window" find_closed closed && break
-done
-closed || fail "Escape left the find bar open"
+press_until "$window" Escape find_closed closed || fail "Escape left the find bar open"
 stop

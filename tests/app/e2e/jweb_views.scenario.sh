@@ -90,11 +90,7 @@ done
 unlocked || fail "Ctrl+E did not show the mode 1 box's panel: $(pixel unlocked 340 119)"
 near_colour unlocked 120 119 255,0,0 || fail "the mode 0 page went on unlocking"
 locked() { near_colour locked 340 119 0,255,0; }
-for _attempt in 1 2 3; do
-    keys "$window" ctrl+e
-    shot_until "$window" locked locked && break
-done
-locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
 
 # A second window onto the patcher shows the red page, loaded once: the
 # page's one image was asked for once.

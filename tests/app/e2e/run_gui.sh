@@ -265,6 +265,20 @@ shot_until() {
     return 1
 }
 
+# press_until WINDOW KEY NAME COMMAND...: the key pressed in the window,
+# and its screenshot NAME taken until the command holds (shot_until); a
+# loaded machine loses a key now and then, so a key that brought nothing
+# is pressed again (three times at most).
+press_until() {
+    local shown=$1 key=$2 name=$3
+    shift 3
+    for _attempt in 1 2 3; do
+        keys "$shown" "$key"
+        shot_until "$shown" "$name" "$@" && return 0
+    done
+    return 1
+}
+
 # has_ink NAME X Y W H: the rectangle of the screenshot holds text.
 has_ink() {
     [ "$(inked "$@")" -gt 10 ]
