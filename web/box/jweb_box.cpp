@@ -348,11 +348,9 @@ void jweb_nativewindow(t_jweb *x, void **out)
         return;
     *out = nullptr;
     t_object *view = first_view(x);
-    if (!view)
-        return;
-    if (x->rendermode == 1 && x->state->page)
+    if (x->rendermode == 1 && x->state->page) // the page's own window, in whichever view holds it
         *out = reinterpret_cast<void *>(x->state->page->native_window(view));
-    else if (zgetfn(view, sym("nativewindow")))
+    else if (view && zgetfn(view, sym("nativewindow")))
         object_method(view, sym("nativewindow"), out);
 }
 
@@ -525,10 +523,11 @@ void jweb_patcherview_invis(t_jweb *x, t_object *view)
 void do_rendermode(t_jweb *x, t_symbol *, long argc, t_atom *argv)
 {
     x->rendermode = argc > 0 ? long(atom_getlong(argv)) : 0;
-    // Every page is drawn off screen: only where it shows changes.
-    if (x->state->page)
+    if (x->state->page) {
+        x->state->page->set_mode(x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         for (t_object *view : x->state->page->views())
             adjust_visibility(x, view);
+    }
     jbox_redraw(&x->box);
 }
 

@@ -28,6 +28,8 @@ public:
     virtual std::vector<t_object *> views() const = 0;
     virtual void show_in(t_object *view, bool visible) = 0;
     virtual void load(const std::string &url) = 0;
+    /* The page shown anew in the render mode, loading url again. */
+    virtual void set_mode(long rendermode, const std::string &url) = 0;
 
     /* "back", "forward", "reload", "cut", "copy", "paste", "delete",
        "undo", "redo", "selectall". */
@@ -41,7 +43,7 @@ public:
 
     virtual void cursor_changed(const char *cursor) = 0;
     virtual void focus_first() = 0;
-    /* The X window the page of the view is placed in (0 for none). */
+    /* The X window holding the page on screen (0 for none). */
     virtual unsigned long native_window(t_object *view) = 0;
 };
 

@@ -13,7 +13,8 @@ cat >"$home/jweb_find.vylpat" <<'PATCHER'
           "numoutlets": 1, "patching_rect": [20.0, 20.0, 600.0, 100.0]}}], "lines": []}}
 PATCHER
 
-open_in_front "$home/jweb_find.vylpat" jweb_find
+# The web engine starts as the patcher opens: a loaded machine takes a while.
+open_in_front "$home/jweb_find.vylpat" jweb_find 30
 # The page's text is the only ink in the box: its first line, 32 high,
 # lies from window 44 (or lower, below the bar once it shows).
 shot_until "$window" page has_ink page 20 44 600 40 || fail "the page is not shown"

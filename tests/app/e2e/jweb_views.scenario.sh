@@ -56,8 +56,7 @@ near_colour() { ! differs "$(pixel "$1" "$2" "$3")" "$4"; } # NAME X Y R,G,B: wi
 start "$home/jweb_views.vylpat"
 # The red page's title, with the box's prefix, becomes the window's (the
 # engine's first start in a new home may take a while under load).
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Help: Doc$" 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window \"Help: Doc\" within 30 s: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ' ')"
+window=$(window_named "Help: Doc" 30)
 window_named "Vyl Console" >/dev/null
 focus "$window"
 xdotool mousemove --window "$window" 650 420
