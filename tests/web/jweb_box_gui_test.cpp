@@ -366,4 +366,21 @@ TEST_F(JwebView, AnOnScreenPageWaitsForAWindowLivesInItAndComesBackAsAnImageOffS
     EXPECT_TRUE(web_run_until(red_at_centre, 10000));
 }
 
+TEST_F(JwebView, AViewThatDeletedItsComponentFirstIsForgottenWithItsFindRole)
+{
+    t_object *box = make_box(R"(,"rendermode":1)");
+    ASSERT_NE(box, nullptr);
+    TestView *view = show(box);
+    ASSERT_EQ(view->findmaster, box) << "a locked view lends its find bar to the on-screen page";
+    // As a patcher view closes: its components go, then it tells the box.
+    delete shown[box];
+    shown.erase(box);
+    object_method(box, gensym("freepatcherview"), view);
+    EXPECT_EQ(view->findmaster, nullptr);
+    views.erase(std::find(views.begin(), views.end(), view));
+    object_free(view);
+    boxes.erase(std::find(boxes.begin(), boxes.end(), box));
+    object_free(box); // asks nothing of the view that went
+}
+
 } // namespace

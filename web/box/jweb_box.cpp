@@ -498,12 +498,15 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     object_attach_byptr_register(x, view, sym("nobox"));
 }
 
+/* A view going may have deleted the component it showed first: the box
+   forgets the view (and its find master role) all the same, so that
+   nothing is asked of it once it is gone. */
 void jweb_freepatcherview(t_jweb *x, t_object *view)
 {
-    if (!x->state->page || !x->state->page->remove_view(view))
-        return;
     if (x->findview == view)
         set_findmaster(x, view, nullptr);
+    if (!x->state->page || !x->state->page->remove_view(view))
+        return;
     object_detach_byptr(x, view);
 }
 
@@ -544,6 +547,8 @@ t_kernel_err rendermode_set(t_jweb *x, t_object *, long argc, t_atom *argv)
 
 t_atom_long jweb_notify(t_jweb *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
 {
+    if (msg == sym("free") && sender == x->findview)
+        x->findview = nullptr; // gone without telling: nothing to give back
     if (msg == sym("attr_modified") && data) {
         t_symbol *name = static_cast<t_symbol *>(object_method(data, sym("getname")));
         if (name == sym("locked") && object_classname(sender) == sym("patcherview"))

@@ -50,9 +50,9 @@ public:
 
     bool remove_view(t_object *view) override
     {
-        WebComponent *shown = component_in(view);
+        // The view owns the component and may have deleted it already.
         for (auto it = views_.begin(); it != views_.end(); ++it) {
-            if (it->first == view && shown && it->second == shown) {
+            if (it->first == view) {
                 views_.erase(it);
                 return true;
             }

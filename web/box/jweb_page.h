@@ -22,7 +22,7 @@ public:
     /* A component for the view, hosted in the box's rectangle, loading
        url when it is not empty. */
     virtual void add_view(t_object *view, long rendermode, const std::string &url) = 0;
-    /* False when the view shows no component of this box. */
+    /* Forgets the view; false when it never showed this box. */
     virtual bool remove_view(t_object *view) = 0;
     /* The views showing a component of the box, in the order made. */
     virtual std::vector<t_object *> views() const = 0;

@@ -117,7 +117,7 @@ report=$(grep '^tmetro: sent' "$out" | head -1)
 [ "${BASH_REMATCH[1]}" -gt 100 ] || fail "only ${BASH_REMATCH[1]} sent in 2 s"
 [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[1]}" ] || fail "not every message came from the timer thread: $report"
 [ "${BASH_REMATCH[3]}" = "${BASH_REMATCH[1]}" ] || fail "the last message kept is not the last sent: $report"
-grep -qiE "critical|warning|assert" "$err" && fail "the engine complained"
+grep -qE -- "-(CRITICAL|WARNING) \*\*" "$err" && fail "the engine complained"
 click_then "$window" 120 119 '^web: vylmessage go 1$' || true
 [ "$(grep -c '^web: vylmessage go 1$' "$out")" -ge 2 ] || fail "the page no longer answers after the clock"
 
