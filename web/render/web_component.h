@@ -30,7 +30,6 @@ public:
     /* How the next page is shown; the child shown so far goes (the page
        loads again in the new way). */
     void setRenderOffscreen(bool offscreen);
-    bool isRenderOffscreen() const { return offscreen_; }
     /* The page's cursor name ("pointer", "text", else the arrow). */
     void onCursorChange(const char *cursor);
     void setBackground(juce::Colour colour) { background_ = colour; }
