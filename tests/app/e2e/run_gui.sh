@@ -50,14 +50,19 @@ start() {
     pid=$!
 }
 
-# window_named TITLE: the id of the first window with that title, waiting
-# up to 10 seconds for it to be shown.
+# window_named TITLE [SECONDS]: the id of the first window with that
+# title, waiting up to 10 seconds (or as many as given) for it to be shown.
+# The search is made again until then: one that meets a window going away
+# meanwhile ends early, with nothing.
 window_named() {
-    local id
-    local pattern
+    local id pattern deadline=$((SECONDS + ${2:-10}))
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$pattern\$" 2>/dev/null | head -1)
-    [ -n "$id" ] || fail "no window \"$1\" within 10 s"
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -1)
+        [ -n "$id" ] || [ $SECONDS -ge "$deadline" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || fail "no window \"$1\" within ${2:-10} s"
     echo "$id"
 }
 
@@ -113,12 +118,13 @@ near() {
     ! differs "$1" "$2" 3
 }
 
-# open_in_front FILE TITLE: vyl on the file; `window` becomes its patcher's
-# window, focused once the Console (which opens after it, in front) shows,
-# with the pointer out of its way.
+# open_in_front FILE TITLE [SECONDS]: vyl on the file; `window` becomes its
+# patcher's window (waited for as window_named does), focused once the
+# Console (which opens after it, in front) shows, with the pointer out of
+# its way.
 open_in_front() {
     start "$1"
-    window=$(window_named "$2")
+    window=$(window_named "$2" "${3:-10}")
     window_named "Vyl Console" >/dev/null
     sleep 1
     focus "$window"
@@ -263,6 +269,20 @@ shot_until() {
         shot "$shown" "$name"
         "$@" && return 0
         sleep 0.3
+    done
+    return 1
+}
+
+# press_until WINDOW KEY NAME COMMAND...: the key pressed in the window,
+# and its screenshot NAME taken until the command holds (shot_until); a
+# loaded machine loses a key now and then, so a key that brought nothing
+# is pressed again (three times at most).
+press_until() {
+    local shown=$1 key=$2 name=$3
+    shift 3
+    for _attempt in 1 2 3; do
+        keys "$shown" "$key"
+        shot_until "$shown" "$name" "$@" && return 0
     done
     return 1
 }
