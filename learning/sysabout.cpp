@@ -28,7 +28,7 @@ namespace {
 
 constexpr double k_width = 492, k_height = 444;
 
-// Four lines of the comment's 60 pixels at 11 points.
+// Short: at 11 points it fills the comment and the window down to its foot.
 const char k_credits[] =
     "Vyl \xc2\xa9 2026 the Vyl developers. Built with JUCE (GPLv3); expat, utf8proc, yaml-cpp, fontconfig, X11 "
     "(MIT); PCRE, FLAC, Ogg, Vorbis (BSD); OpenSSL (Apache 2.0); SQLite (public domain); ALSA, JACK, GStreamer, "
