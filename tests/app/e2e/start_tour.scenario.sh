@@ -46,11 +46,12 @@ click "$tour" 400 600
 shot "$tour" tour_overlay_clicked
 alike tour_overlay_clicked tour_canvas || fail "a click on the overlay changed the window"
 # The hole over the lock at the bottom left: the click reaches the lock,
-# and the unlocked stop shows its light editing background.
+# and the unlocked stop shows its editing background (a grey of 64) over
+# the overlay.
 unlocked() {
     local r
     IFS=, read -r r _ <<<"$(pixel "$1" 400 400)"
-    [ "$r" -ge 180 ]
+    [ "$r" -ge 50 ] && [ "$r" -le 80 ]
 }
 focus "$tour"
 click "$tour" 17 675
