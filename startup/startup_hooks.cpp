@@ -82,6 +82,8 @@
 #include "vyl/internal/multigraph.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/jwind.h"
+#include "vyl/internal/lesson.h"
+#include "vyl/internal/lessonbrowser.h"
 #include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
@@ -435,6 +437,13 @@ void install_patcher_hooks()
                                                               count);
                                             }};
     refpage_set_hooks(&refpage);
+    // A lesson's start patcher loads by name as a document of its own.
+    t_lesson_hooks lessons = {};
+    lessons.load = [](const char *name, short argc, t_atom *argv) {
+        std::string file = name;
+        return nameload(file.data(), argc, argv, 0);
+    };
+    lesson_set_hooks(&lessons);
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;
@@ -570,6 +579,8 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"lesson_initclass", lesson_initclass},
+        {"lessonbrowser_initclass", lessonbrowser_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };

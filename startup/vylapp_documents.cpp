@@ -54,6 +54,7 @@
 #include "vyl/defer.h"
 #include "vyl/eventcontext.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/lesson.h"
 #include "vyl/internal/memory.h"
 
 #include "startup_internal.h"
@@ -635,7 +636,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "about", "openlesson", "magnifier",
+    "about", "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
@@ -673,6 +674,7 @@ void vylapp_documentsclass(t_class *c)
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vyl_openlesson), "openlesson", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_midisetup), "midisetup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_preferences), "preferences", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);
