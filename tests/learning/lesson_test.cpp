@@ -4,6 +4,8 @@
 // untitled work patcher, its progress and status, its topics, and the
 // player drawer's width.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "vyl/internal/lesson.h"
 #include "vyl/internal/post.h"
 #include "vyl/jpatcher.h"
+#include "vyl/path_names.h"
+#include "vyl/pathlist.h"
 #include "vyl/loader.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
@@ -343,6 +347,57 @@ TEST_F(Lessons, TopicsAreSortedAndLessonsLeaveThemWhenFreed)
     opened.erase(std::find(opened.begin(), opened.end(), a));
     object_free(a);
     EXPECT_EQ(topics(), std::vector<std::string>{"Mm43"});
+}
+
+TEST_F(Lessons, EveryShippedLessonOpensCleanlyWithAPagePerStep)
+{
+    const std::string shipped = VYL_LESSONS_DIR;
+    char rest[MAX_PATH_CHARS];
+    t_pathid top = 0;
+    ASSERT_EQ(path_frompathname(shipped.c_str(), &top, rest), 0);
+    path_build(path_listhead(PATHLIST_SEARCH), top, 1);
+    path_freecache();
+    path_buildcache();
+    const struct {
+        const char *folder, *file, *title;
+        long level, sequence;
+    } lessons[] = {
+        {"first-patch", "first_patch.vyllesson", "First patch", 0, 1},
+        {"messages-in-order", "messages_in_order.vyllesson", "Messages in order", 0, 2},
+        {"numbers-and-expressions", "numbers_and_expressions.vyllesson", "Numbers and expressions", 1, 1},
+    };
+    for (const auto &l : lessons) {
+        t_pathid folder = 0;
+        ASSERT_EQ(path_frompathname((shipped + "/" + l.folder).c_str(), &folder, rest), 0) << l.folder;
+        LogCapture log;
+        t_lesson *x = keep(lesson_open(l.file, folder, 1));
+        ASSERT_NE(x, nullptr) << l.file;
+        EXPECT_STREQ(x->title->s_name, l.title);
+        EXPECT_EQ(x->level, l.level) << l.file;
+        EXPECT_EQ(x->sequence, l.sequence) << l.file;
+        EXPECT_FALSE(x->hasmovie) << l.file;
+        EXPECT_GT(x->estimatedtime, 0) << l.file;
+        ASSERT_NE(x->workpatcher, nullptr) << l.file;
+        for (const std::string &line : log.lines()) {
+            EXPECT_EQ(line.find("No such object"), std::string::npos) << l.file << ": " << line;
+            EXPECT_EQ(line.find("error"), std::string::npos) << l.file << ": " << line;
+        }
+        // The lesson reads the same without a web view: each step's page
+        // holds its comment.
+        ASSERT_EQ(lesson_resolvecontenturl(x), 0) << l.file;
+        ASSERT_EQ(x->stepcount, 3) << l.file;
+        for (long i = 0; i < x->stepcount; ++i) {
+            char page[MAX_PATH_CHARS];
+            ASSERT_EQ(path_toabsolutesystempath(x->contentfolder, x->steps[i].name->s_name, page), 0);
+            std::ifstream in(page);
+            const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(html.find(x->steps[i].comment), std::string::npos) << page;
+            EXPECT_STRNE(x->steps[i].description, "") << page;
+        }
+        t_pathid image = 0;
+        EXPECT_TRUE(path_nameinpath(x->coverimage->s_name, folder, &image)) << l.file;
+    }
+    path_remove(path_listhead(PATHLIST_SEARCH), top, 1);
 }
 
 TEST(LessonDrawer, TheDrawerFitsBesideTheViewOnTheWorkArea)
