@@ -18,6 +18,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/lesson.h"
+#include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
@@ -138,7 +139,11 @@ void make_workpatcher(t_lesson *x)
     make_untitled(x, patcher);
     object_method(patcher, sym("vis"));
     if (t_object *view = jpatcher_get_firstview(patcher)) {
-        place_drawer(x, view);
+        x->player = lessonwindow_new(x, view);
+        if (x->player) {
+            place_drawer(x, view);
+            object_method(view, sym("opendrawerwithpatcherview"), object_attr_getobj(x->player, sym("view")));
+        }
         x->view = view;
     }
     object_attach_byptr_register(x, patcher, sym("nobox"));

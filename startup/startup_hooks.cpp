@@ -84,6 +84,7 @@
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/lesson.h"
 #include "vyl/internal/lessonbrowser.h"
+#include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
@@ -580,6 +581,7 @@ void fill_interface_slots()
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
         {"lesson_initclass", lesson_initclass},
+        {"lessonwindow_initclass", lessonwindow_initclass},
         {"lessonbrowser_initclass", lessonbrowser_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
