@@ -131,7 +131,7 @@ void movie_send(t_lessonwindow *x, const char *message, double fraction = -1)
     if (fraction >= 0)
         object_method_double(movie, sym(message), fraction, nullptr);
     else
-        object_method(movie, sym(message));
+        object_method_typed(movie, sym(message), 0, nullptr, nullptr);
 }
 
 void load_page(t_lessonwindow *x, t_symbol *page)
