@@ -164,6 +164,11 @@ void lesson_set_hooks(const t_lesson_hooks *hooks)
     read_workarea();
 }
 
+const t_lesson_hooks *lesson_get_hooks(void)
+{
+    return &s_hooks;
+}
+
 void lesson_initclass(void)
 {
     if (s_lesson)

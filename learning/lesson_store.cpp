@@ -121,7 +121,7 @@ void gather()
     s.gathered = true;
     load_known();
     if (!s.quit_installed) {
-        quittask_install(reinterpret_cast<method>(save_at_quit), nullptr);
+        quittask_install(as_method(save_at_quit), nullptr);
         s.quit_installed = true;
     }
     if (t_linklist *folders = packages_createsubpathlist("lessons", 1)) {
@@ -229,5 +229,5 @@ void lessonbrowser_harvestlessons(void)
         class_register(gensym("nobox"), c);
         s.global = static_cast<t_object *>(object_alloc(c));
     }
-    defer_low(s.global, reinterpret_cast<method>(rescan_deferred), nullptr, 0, nullptr);
+    defer_low(s.global, as_method(rescan_deferred), nullptr, 0, nullptr);
 }

@@ -46,6 +46,7 @@ struct t_lessondesc {
     t_symbol *text;
     t_object *save, *close, *replay, *closebox;
     t_object *player;
+    t_rect dragfrom;     // the popup view's place when a drag began
     t_qelem *pending;    // the click to carry out
     t_object *clicked;   // which box it was
     char freeing;
@@ -337,6 +338,29 @@ void lessondesc_place(long step, double vx, double vy, long offset, double width
     }
 }
 
+void lessondesc_dragstart(t_object *popup)
+{
+    auto *x = reinterpret_cast<t_lessondesc *>(popup);
+    if (x && x->view)
+        object_attr_get_rect(x->view, sym("rect"), &x->dragfrom);
+}
+
+void lessondesc_dragmove(t_object *popup, double dx, double dy)
+{
+    auto *x = reinterpret_cast<t_lessondesc *>(popup);
+    if (!x || !x->view || !x->ownerview)
+        return;
+    t_rect r = x->dragfrom;
+    r.x += std::round(dx);
+    r.y += std::round(dy);
+    object_attr_set_rect(x->view, sym("rect"), &r);
+    // Later popups keep the place: their right edge as far from where the
+    // work patcher's area ends, their top as far from the view's.
+    t_rect owner = {};
+    object_attr_get_rect(x->ownerview, sym("rect"), &owner);
+    lessondesc_setoffset(r.x + r.width - (owner.x + double(x->offset)), r.y - owner.y);
+}
+
 t_object *lessondesc_new(t_object *ownerview, t_object *player, long step, t_symbol *text, long offset)
 {
     lessondesc_initclass();
@@ -348,7 +372,7 @@ t_object *lessondesc_new(t_object *ownerview, t_object *player, long step, t_sym
     x->step = step;
     x->text = text ? text : sym("");
     x->offset = offset;
-    x->pending = qelem_new(x, reinterpret_cast<method>(carry_out));
+    x->pending = qelem_new(x, as_method(carry_out));
     make_patcher(x);
     make_view(x);
     return &x->ob;

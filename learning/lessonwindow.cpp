@@ -753,8 +753,8 @@ t_object *lessonwindow_new(t_lesson *lesson, t_object *ownerview)
     x->lesson = lesson;
     x->autostop = 1;
     x->intro = 1;
-    x->clock = clock_new(x, reinterpret_cast<method>(tick));
-    x->qelem = qelem_new(x, reinterpret_cast<method>(queued_update));
+    x->clock = clock_new(x, as_method(tick));
+    x->qelem = qelem_new(x, as_method(queued_update));
     x->ownerview = ownerview;
     x->ownerpatcher = ownerview ? object_attr_getobj(ownerview, sym("patcher")) : nullptr;
     if (x->ownerpatcher)
@@ -776,7 +776,7 @@ t_object *lessonwindow_new(t_lesson *lesson, t_object *ownerview)
     remap(x->replay, false, "patcherbrowser_results_textcolor");
     remap(x->play, false, "lesson_button_background");
     x->index = 0;
-    defer_low(x, reinterpret_cast<method>(first_show), nullptr, 0, nullptr);
+    defer_low(x, as_method(first_show), nullptr, 0, nullptr);
     return &x->ob;
 }
 

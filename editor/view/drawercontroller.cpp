@@ -11,7 +11,8 @@
  * tab's patcher on first use, with the controller as its owner, and shows
  * its view.  The Reference tab shows a reference sidebar ("refbarwindow")
  * for the selected object or the patcher's file, made anew whenever that
- * name changes.
+ * name changes.  The Lessons tab shows a lesson browser ("lessonbrowser"),
+ * made on first use.
  */
 #include <cstddef>
 #include <cstring>
@@ -49,6 +50,7 @@ struct t_drawercontroller {
     t_object *consoleview;
     t_object *snapshotwindow;
     t_object *referenceview;
+    t_object *lessonview;
 };
 
 t_class *s_class = nullptr;
@@ -73,14 +75,20 @@ void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
+/* The views the controller made itself, which it hears of all along. */
+bool made_here(t_drawercontroller *x, t_object *view)
+{
+    return view == x->consoleview || view == x->referenceview || view == x->lessonview;
+}
+
 void drawercontroller_free(t_drawercontroller *x)
 {
-    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
+    if (x->activeview && !made_here(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
     x->activeview = x->ownerview = nullptr;
-    for (t_object **made : {&x->consoleview, &x->referenceview}) {
+    for (t_object **made : {&x->consoleview, &x->referenceview, &x->lessonview}) {
         if (t_object *view = *made) {
             *made = nullptr;
             object_detach_byptr(x, view);
@@ -109,6 +117,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->snapshotwindow = nullptr;
     if (sender == x->referenceview)
         x->referenceview = nullptr;
+    if (sender == x->lessonview)
+        x->lessonview = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -139,10 +149,10 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
                          : nullptr;
     if (view == x->activeview)
         return KERNEL_ERR_NONE;
-    if (x->activeview && x->activeview != x->consoleview && x->activeview != x->referenceview)
+    if (x->activeview && !made_here(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     x->activeview = view;
-    if (view && view != x->consoleview && view != x->referenceview)
+    if (view && !made_here(x, view))
         object_attach_byptr(x, view);
     return KERNEL_ERR_NONE;
 }
@@ -330,6 +340,29 @@ void drawercontroller_reference(t_object *controller)
     show_reference(x, help_name(x, object), refname[0] ? gensym(refname) : nullptr);
 }
 
+void drawercontroller_lessons(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Lessons");
+    if (!x->lessonview) {
+        // The lesson browser lies above the editor: it is made by name.
+        auto *browser = static_cast<t_object *>(object_new(gensym("nobox"), gensym("lessonbrowser")));
+        if (!browser)
+            return;
+        object_attr_setobj(browser, gensym("ownerpatcherview"), x->ownerview);
+        auto *view = static_cast<t_object *>(object_method(browser, gensym("makepatcherview"), gensym("")));
+        if (!view) {
+            object_free(browser);
+            return;
+        }
+        x->lessonview = view;
+        object_attach_byptr(x, view);
+    }
+    drawercontroller_openview(&x->ob, x->lessonview);
+}
+
 void drawercontroller_showreference(t_object *controller, t_symbol *name)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -372,6 +405,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_snapshots(controller);
     else if (tab == gensym_tr("Reference"))
         drawercontroller_reference(controller);
+    else if (tab == gensym_tr("Lessons"))
+        drawercontroller_lessons(controller);
     else
         x->activeviewname = tab;
 }

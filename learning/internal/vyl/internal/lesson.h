@@ -58,6 +58,7 @@ typedef struct lesson_hooks {
     void (*workarea)(double *x, double *y, double *width, double *height);
 } t_lesson_hooks;
 void lesson_set_hooks(const t_lesson_hooks *hooks);
+const t_lesson_hooks *lesson_get_hooks(void);
 
 void lesson_initclass(void);
 void vyl_openlesson(t_object *app, t_symbol *s, long argc, t_atom *argv);

@@ -27,6 +27,12 @@ void lessondesc_setoffset(double x, double y);
    with the horizontal offset. */
 void lessondesc_place(long step, double vx, double vy, long offset, double width, double *x, double *y);
 
+/* Dragging a popup by its title bar: the start remembers the popup view's
+   place, each move puts it the whole-pixel distance away and keeps the
+   shared offset for later popups. */
+void lessondesc_dragstart(t_object *popup);
+void lessondesc_dragmove(t_object *popup, double dx, double dy);
+
 VYL_EXTERN_C_END
 
 #endif
