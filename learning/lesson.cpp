@@ -300,7 +300,7 @@ t_symbol *lesson_colornameforstate(long status)
 void lesson_colorforstate(long status, t_jrgba *color)
 {
     t_jrgba off;
-    if (!jcolor_getcolor(status_colorname(status), color, &off))
+    if (jcolor_getcolor(status_colorname(status), color, &off) != 0)
         *color = t_jrgba{0.5, 0.5, 0.5, 1};
 }
 

@@ -113,7 +113,7 @@ void make_patcher(t_lessonbrowser *x)
     char spec[512];
     for (int level = 0; level < k_levels; ++level) {
         // The header text is quoted so that it stays one text.
-        std::snprintf(spec, sizeof spec, "@vylclass comment @fontsize 14 @fontface 1 @fontname %s @text \"%s\"", font,
+        std::snprintf(spec, sizeof spec, "@vylclass comment @fontsize 14 @fontname %s @text \"%s\"", font,
                       str_tr(k_headers[level]));
         x->header[level] = make_box(x, spec);
         x->row[level] = make_box(x, "@vylclass rectbar");
@@ -173,6 +173,7 @@ void build_rows(t_lessonbrowser *x)
     }
 }
 
+/* The header's text width, and room for the comment's own margins. */
 double header_width(int level)
 {
     double width = 0, height = 0;
@@ -181,7 +182,7 @@ double header_width(int level)
         jfont_text_measure(font, str_tr(k_headers[level]), &width, &height);
         jfont_destroy(font);
     }
-    return width + 5;
+    return width + 5 + 24;
 }
 
 void fill_topic_menu(t_lessonbrowser *x, long count, t_symbol **topics)

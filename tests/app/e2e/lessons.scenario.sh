@@ -1,0 +1,77 @@
+# The Lessons tab of the product's drawer with Vyl's own lessons: Help >
+# Lessons opens it with the level headers, one cell per lesson in the
+# level rows and a 100-pixel row per lesson (cover, title after the new
+# mark, "Not Started"); a hovered cell shows its bubble, gone within a few
+# seconds; clicking "First patch" opens its work patcher "lesson First
+# patch" with the player in the drawer, and Next shows the first step's
+# comment, and its row reads "In Progress" while it is open.  Run by
+# run_gui.sh.
+cat >"$home/lessons.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 800, 560], "boxes": [], "lines": []}}
+PATCHER
+
+# The drawer opens 400 wide right of the 800-wide canvas and its divider.
+sidebar_x=803
+# sidebar_shot WINDOW NAME: the window's screenshot and, as NAME, its drawer.
+sidebar_shot() {
+    shot "$1" "$2_window"
+    convert "$home/$2_window.png" -crop "400x540+$sidebar_x+0" +repage "$home/$2.png"
+}
+# sidebar_until WINDOW NAME: the drawer's screenshot until it is the
+# reference's (when references are made: until its list region has ink).
+sidebar_until() {
+    for _ in $(seq 30); do
+        sidebar_shot "$1" "$2"
+        if [ -n "${VYL_E2E_UPDATE_REFS:-}" ]; then
+            count=$(count_where "$2" 0 200 380 200 "(r+g+b)/3>0.55")
+            [ "${count:-0}" -gt 200 ] && { sleep 1; sidebar_shot "$1" "$2"; return 0; }
+        else
+            differs_little "$2" && return 0
+        fi
+        sleep 0.3
+    done
+    return 1
+}
+
+# window_until WINDOW NAME: the window's screenshot until it is the
+# reference's (when references are made: a moment after the click).
+window_until() {
+    if [ -n "${VYL_E2E_UPDATE_REFS:-}" ]; then
+        sleep 1.5
+        shot "$1" "$2"
+        return 0
+    fi
+    shot_until "$1" "$2" differs_little "$2"
+}
+
+open_in_front "$home/lessons.vylpat" lessons
+for _attempt in 1 2 3; do
+    focus "$window"
+    menu_item "$window" 493 "Les"
+    sidebar_until "$window" lessons_tab && break
+done
+matches_reference lessons_tab
+
+# A click on the first list row opens the lesson.
+lesson=
+for _attempt in 1 2 3; do
+    click "$window" $((sidebar_x + 150)) 240
+    lesson=$(timeout 10 xdotool search --sync --onlyvisible --name "^lesson First patch\$" 2>/dev/null | head -1)
+    [ -n "$lesson" ] && break
+done
+[ -n "$lesson" ] || fail "clicking First patch opened no lesson"
+sleep 1
+shot_once_painted "$lesson" lesson_open 700 300
+matches_reference lesson_open
+# While it is open its row reads "In Progress".
+focus "$window"
+sidebar_until "$window" lessons_inprogress
+matches_reference lessons_inprogress
+# Next in the player's drawer: the first step's counter and comment.
+for _attempt in 1 2 3; do
+    focus "$lesson"
+    click "$lesson" 1461 726
+    window_until "$lesson" lesson_step1 && break
+done
+matches_reference lesson_step1
+stop
