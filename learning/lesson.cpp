@@ -306,8 +306,10 @@ void lesson_colorforstate(long status, t_jrgba *color)
 
 void lesson_addtopic(t_lesson *x, t_symbol *topic)
 {
+    // A lesson names its topics while it is read, so a topic it named
+    // before is the list's last.
     auto &lessons = topic_table()[topic];
-    if (std::find(lessons.begin(), lessons.end(), x) == lessons.end())
+    if (lessons.empty() || lessons.back() != x)
         lessons.push_back(x);
 }
 

@@ -124,12 +124,13 @@ void gather()
         quittask_install(as_method(save_at_quit), nullptr);
         s.quit_installed = true;
     }
+    std::vector<t_pathid> found;
     if (t_linklist *folders = packages_createsubpathlist("lessons", 1)) {
         for (t_atom_long i = 0, n = linklist_getsize(folders); i < n; ++i)
-            check_folder(t_pathid(reinterpret_cast<intptr_t>(linklist_getindex(folders, i))), 0);
+            found.push_back(t_pathid(reinterpret_cast<intptr_t>(linklist_getindex(folders, i))));
         object_free(folders);
     }
-    lessons_sort(s.lessons);
+    lessonstore_gatherfrom(found);
 }
 
 void free_lessons()
@@ -185,6 +186,17 @@ t_jsurface *lessonstore_image(const t_lesson *x)
 {
     auto found = store().images.find(x);
     return found == store().images.end() ? nullptr : found->second;
+}
+
+void lessonstore_gatherfrom(const std::vector<t_pathid> &folders)
+{
+    Store &s = store();
+    s.gathered = true;
+    if (!s.known)
+        load_known();
+    for (t_pathid folder : folders)
+        check_folder(folder, 0);
+    lessons_sort(s.lessons);
 }
 
 void lessonstore_rescan()

@@ -312,8 +312,9 @@ TEST_F(Lessons, StatusReadsTheNewestDayUnlessAnOlderOneHoldsTheCompletion)
         long status = -1;
         EXPECT_EQ(lesson_status(x, &date, &status), c.status != LESSON_NOTSTARTED);
         EXPECT_EQ(status, c.status);
-        if (c.day)
+        if (c.day) {
             EXPECT_EQ(date.day, c.day);
+        }
     }
     // Another folder's file of the same name shares the progress.
     FakeCalendar::get().events = {{3, "/elsewhere/w43s.vyllesson", "S", "completed_lesson"}};

@@ -30,6 +30,9 @@ void lessons_sort(std::vector<t_lesson *> &lessons);
 
 /* The gathered lessons, gathering them on first use. */
 const std::vector<t_lesson *> &lessonstore_lessons();
+/* Gathers the lessons of the folders (and their sub-folders) into the
+   list, kept in lesson order. */
+void lessonstore_gatherfrom(const std::vector<t_pathid> &folders);
 /* True once the lessons were gathered (until the next rescan or quit). */
 bool lessonstore_gathered();
 /* The cover image of a gathered lesson, or null. */
