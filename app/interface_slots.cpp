@@ -8,7 +8,9 @@
 #if VYL_APP_WINDOWED
 #include "system_clipboard.h"
 #include "drag_action_menu.h"
+#include "midi_port_menu.h"
 #include "vyl/internal/code_editing.h"
+#include "vyl/internal/midi_hooks.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/jucefontpanel.h"
@@ -228,6 +230,10 @@ void fill_interface_slots()
     // Completion rows show the icon of their kind.
     jnewobj_set_kind_icon_hook(filekind_nametoicon);
     install_drag_hooks();
+#if VYL_APP_WINDOWED
+    // A MIDI object's port chooser pops up the editor's menu.
+    g_midi_hooks.popup = midi_port_menu;
+#endif
     // The preference of the web engine's inspector port reaches the engine,
     // which lies above the preferences.
     g_files_hooks.web_port_set = [](long port) { cweb_setremotedebuggingport(static_cast<int>(port)); };

@@ -9,8 +9,8 @@
 
 #include "clue_window.h"
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "vyl/atomarray.h"
@@ -27,8 +27,10 @@ struct Shown {
     std::string headline, text;
 } s_shown;
 
+// Looked up each time the pointer enters something, so by hash: a big
+// table costs no more than a small one.
 using Clue = std::pair<t_symbol *, t_symbol *>; // headline, text
-using ClueTable = std::map<t_symbol *, std::map<t_symbol *, Clue>>;
+using ClueTable = std::unordered_map<t_symbol *, std::unordered_map<t_symbol *, Clue>>;
 
 ClueTable &table()
 {
@@ -65,7 +67,7 @@ void read_class(t_dictionary *entry)
     const char *name = text_of(entry, "class");
     if (!name)
         return;
-    std::map<t_symbol *, Clue> elements; // a class met again replaces the older one
+    std::unordered_map<t_symbol *, Clue> elements; // a class met again replaces the older one
     long count = 0;
     t_atom *atoms = nullptr;
     array_entry(entry, "elements", &count, &atoms);

@@ -252,16 +252,23 @@ public:
     ~OrphansFreed();
     /* The object is not an orphan: the evaluation's caller takes it. */
     void keep(t_object *x);
+    /* What the creator made; and an object being freed, in this evaluation
+       and every one around it: no longer kept, nor the box of anything
+       kept. */
+    void made(t_object *x);
+    void forget(t_object *x);
     OrphansFreed(const OrphansFreed &) = delete;
     OrphansFreed &operator=(const OrphansFreed &) = delete;
 
 private:
+    bool held(t_object *x) const;
+
     t_object *m_patcher;
     t_object *m_previous; // the thing of "#N" before
     t_object *m_creator;
     t_object *m_standin = nullptr;
     std::vector<t_object *> m_kept;
-    std::vector<t_object *> *m_outer;
+    OrphansFreed *m_outer;
     t_object *m_outer_creator;
 };
 

@@ -29,9 +29,8 @@
 namespace vyl::patcher {
 namespace {
 
-/* What the creator made during the innermost paste on this thread, and
-   the creator itself. */
-thread_local std::vector<t_object *> *t_kept = nullptr;
+/* The innermost evaluation on this thread, and the creator itself. */
+thread_local OrphansFreed *t_frame = nullptr;
 thread_local t_object *t_creator = nullptr;
 
 struct Standin {
@@ -40,9 +39,8 @@ struct Standin {
 
 void forget_freed(t_object *x, long step, void *)
 {
-    if (step != OBJECT_FREE_START || !t_kept)
-        return;
-    t_kept->erase(std::remove(t_kept->begin(), t_kept->end(), x), t_kept->end());
+    if (step == OBJECT_FREE_START && t_frame)
+        t_frame->forget(x);
 }
 
 /* Called as the thing of "#N" is, without a receiver; the creator answers
@@ -54,8 +52,8 @@ void *standin_anything(t_symbol *s, long argc, t_atom *argv)
     creator_name->s_thing = t_creator;
     void *made = t_creator ? typedmess(t_creator, s, short(argc), argv) : nullptr;
     creator_name->s_thing = standin;
-    if (made && t_kept)
-        t_kept->push_back(static_cast<t_object *>(made));
+    if (made && t_frame)
+        t_frame->made(static_cast<t_object *>(made));
     return made;
 }
 
@@ -71,12 +69,12 @@ t_class *standin_class()
     return c;
 }
 
-bool held(t_object *x)
+/* The box an object was made in (the first object made while a box is
+   built takes it as its box, though the box may take another). */
+t_object *box_named(t_object *x)
 {
-    if (jpatcher_is_patcher(x) || jbox_get_patcher(x) || object_classname(x) == _sym_(jpatchline))
-        return true;
     t_object *box = nullptr;
-    return object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE && box;
+    return object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE ? box : nullptr;
 }
 
 /* The creator itself, also while an outer paste's stand-in is in its place. */
@@ -89,20 +87,47 @@ t_object *real_creator()
 } // namespace
 
 OrphansFreed::OrphansFreed(t_object *patcher)
-    : m_patcher(patcher), m_previous(_sym_(pound_N)->s_thing), m_creator(real_creator()), m_outer(t_kept),
+    : m_patcher(patcher), m_previous(_sym_(pound_N)->s_thing), m_creator(real_creator()), m_outer(t_frame),
       m_outer_creator(t_creator)
 {
     m_standin = m_creator ? static_cast<t_object *>(object_alloc(standin_class())) : nullptr;
     if (!m_standin)
         return;
     _sym_(pound_N)->s_thing = m_standin;
-    t_kept = &m_kept;
+    t_frame = this;
     t_creator = m_creator;
 }
 
 void OrphansFreed::keep(t_object *x)
 {
     m_kept.erase(std::remove(m_kept.begin(), m_kept.end(), x), m_kept.end());
+}
+
+void OrphansFreed::made(t_object *x)
+{
+    m_kept.push_back(x);
+}
+
+void OrphansFreed::forget(t_object *x)
+{
+    keep(x);
+    // A box freed without the object made in it leaves it a name of
+    // nothing: cleared, so that only a box that takes it later names it.
+    for (t_object *k : m_kept)
+        if (box_named(k) == x)
+            object_obex_store(k, _sym_(pound_B), nullptr);
+    if (m_outer)
+        m_outer->forget(x);
+}
+
+/* Held: a patcher, box or cord itself, or the object of a box that is
+   still there. */
+bool OrphansFreed::held(t_object *x) const
+{
+    if (jpatcher_is_patcher(x) || jbox_get_patcher(x) || object_classname(x) == _sym_(jpatchline))
+        return true;
+    t_object *box = box_named(x);
+    return box && jbox_get_object(box) == x;
 }
 
 OrphansFreed::~OrphansFreed()
@@ -127,7 +152,7 @@ OrphansFreed::~OrphansFreed()
     for (t_object *x : orphans)
         if (std::find(m_kept.begin(), m_kept.end(), x) != m_kept.end())
             object_free(x);
-    t_kept = m_outer;
+    t_frame = m_outer;
 }
 
 } // namespace vyl::patcher

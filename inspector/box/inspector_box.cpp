@@ -25,6 +25,7 @@
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jinspector.h"
 #include "vyl/internal/objectlist.h"
+#include "vyl/internal/table_window.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
@@ -146,17 +147,6 @@ void set_named_colour(const char *id, t_jrgba *out)
     jcolor_getcolor(sym(id), out, nullptr);
 }
 
-void link_colours(t_jinspector *x)
-{
-    const char *links[][2] = {
-        {"inspector_selectedrow", "selectcolor"},   {"inspector_background", "rowcolor1"},
-        {"refbar_stripe2", "rowcolor2"},            {"vylwindow_posttext", "headertextcolor"},
-        {"inspector_header_background", "headerbgcolor"}, {"inspector_headerline", "headerlinecolor"},
-    };
-    for (const auto &link : links)
-        jcolor_linkcolor(reinterpret_cast<t_object *>(x->dv), sym(link[0]), sym(link[1]));
-}
-
 void jinspector_makedataview(t_jinspector *x)
 {
     x->dv = jdataview_new();
@@ -185,7 +175,7 @@ void jinspector_makedataview(t_jinspector *x)
     set_named_colour("vylwindow_posttext", &headertext);
     jdataview_setheadertextcolor(dv, &headertext);
     jdataview_setheadersolidcolor(dv, 1);
-    link_colours(x);
+    vyl::inspector::table_linkcolours(dv);
     add_column(x, "attrname", "Attribute", &x->attrname_width);
     add_column(x, "name", "Setting", &x->name_width);
     add_column(x, "value", "Value", &x->value_width);

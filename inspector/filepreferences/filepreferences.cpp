@@ -2,15 +2,18 @@
  * The File Preferences window ("filepreferences") and its table box
  * ("fpviewer"): a row per slot, the row id being the slot number, whose
  * label, path, subfolders and (for projects) embedding are edited through
- * the search-path slot operations, read-only slots refusing every edit.
+ * the search-path slot operations, read-only slots refusing every edit;
+ * the window's commands (add, remove, list, reveal) with their enabling.
  */
 #include "vyl/internal/filepreferences.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "vyl/attr_dictionary.h"
 #include "vyl/dictionary.h"
@@ -21,6 +24,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/jinspector_window.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -39,6 +43,7 @@ namespace {
 struct t_fpviewer {
     t_jbox box;
     t_jdataview *dv;
+    t_jrgba textcolor;
     double rowheight;
     t_object *owner;
     long rows; /* rows shown: slots 1 to rows */
@@ -211,12 +216,54 @@ void fpviewer_includeincollective_setvalue(t_fpviewer *x, t_symbol *, t_rowref r
 
 void fpviewer_nothing(t_fpviewer *) {}
 
+/* Every clue is the named one of the window's category under the column's
+   name. */
+char *clue_text(const char *text)
+{
+    const size_t size = std::strlen(text) + 1;
+    char *out = sysmem_newptr(long(size));
+    if (out)
+        std::memcpy(out, text, size);
+    return out;
+}
+
+void named_clue(t_symbol *colname, char **headline, char **text, char *named)
+{
+    *headline = clue_text("filepreferenceswindow");
+    *text = clue_text(colname ? colname->s_name : "");
+    *named = 1;
+}
+
+void fpviewer_cellclue(t_fpviewer *, t_symbol *colname, t_rowref, char **headline, char **text, char *named,
+                       char *usertext)
+{
+    named_clue(colname, headline, text, named);
+    *usertext = 0;
+}
+
+void fpviewer_columnclue(t_fpviewer *, t_jcolumn *column, void *, char **headline, char **text, char *named)
+{
+    named_clue(column ? jcolumn_getname(column) : nullptr, headline, text, named);
+}
+
+void fpviewer_textcolor(t_fpviewer *x, t_symbol *, t_rowref, t_jrgba *color)
+{
+    *color = x->textcolor;
+}
+
+void refresh_owner_commands(t_fpviewer *x)
+{
+    if (x->owner)
+        object_method(x->owner, sym("refreshcommands"));
+}
+
 void *fpviewer_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = nullptr;
     auto *x = vyl::inspector::table_box_new<t_fpviewer>(s_viewer_class, argc, argv, 14, &d);
     if (!x)
         return nullptr;
+    jdataview_getdefaulttextcolor(&x->textcolor);
     attr_dictionary_process(x, d);
     jbox_ready(&x->box);
     return x;
@@ -241,6 +288,13 @@ void build_dataview(t_fpviewer *x, bool embedded)
     jdataview_setautosizebottom(x->dv, 1);
     jdataview_setautosizerightcolumn(x->dv, 1);
     jcolumn_setnumeric(jdataview_getnamedcolumn(x->dv, sym("slot")), 1);
+    jdataview_setcolumnheadercluemsg(x->dv, sym("columnclue"));
+    for (const TableColumn &c : k_columns)
+        if (t_jcolumn *column = jdataview_getnamedcolumn(x->dv, sym(c.name))) {
+            jcolumn_setcellcluemsg(column, sym("cellclue"));
+            jcolumn_setcelltextcolormsg(column, sym("textcolor"));
+        }
+    vyl::inspector::table_linkcolours(x->dv);
     const struct {
         const char *column, *component, *setvalue;
     } edits[] = {
@@ -277,6 +331,11 @@ void register_viewer()
         {as_method(fpviewer_recursive_setvalue), "recursive_setvalue"},
         {as_method(fpviewer_includeincollective_setvalue), "includeincollective_setvalue"},
         {as_method(fpviewer_nothing), "doubleclick"},
+        {as_method(refresh_owner_commands), "selected"},
+        {as_method(refresh_owner_commands), "unselected"},
+        {as_method(fpviewer_cellclue), "cellclue"},
+        {as_method(fpviewer_columnclue), "columnclue"},
+        {as_method(fpviewer_textcolor), "textcolor"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
@@ -305,7 +364,7 @@ void filepreferences_listpaths(t_filepreferences *fp)
     t_handle listing = pathslot_listpaths(fp->client);
     if (!listing)
         return;
-    if (auto *editor = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jed"), 0, nullptr))) {
+    if (auto *editor = static_cast<t_object *>(object_new(sym("nobox"), sym("jed"), nullptr, 0L))) {
         object_attr_setsym(editor, sym("title"), gensym(str_tr("Path List")));
         object_method(editor, sym("settext"), *listing, sym("utf-8"));
         object_attr_setchar(editor, sym("visible"), 1);
@@ -313,7 +372,9 @@ void filepreferences_listpaths(t_filepreferences *fp)
     sysmem_freehandle(listing);
 }
 
-void filepreferences_removepath(t_filepreferences *fp)
+
+/* The selected slots, by number. */
+std::vector<long> selected_slots(t_filepreferences *fp)
 {
     t_fpviewer *v = viewer_of(fp);
     t_rowref *rows = v && v->dv ? jdataview_getselectedrows(v->dv) : nullptr;
@@ -321,7 +382,54 @@ void filepreferences_removepath(t_filepreferences *fp)
     for (long k = 0; rows && rows[k]; ++k)
         slots.push_back(slot_of(rows[k]));
     sysmem_freeptr(rows);
-    filepreferences_removeslots(&fp->ob, slots);
+    return slots;
+}
+
+/* Each selected slot's folder shown in the file manager, by a "workspace"
+   object made for the purpose. */
+void filepreferences_revealinfinder(t_filepreferences *fp)
+{
+    for (long slot : selected_slots(fp)) {
+        t_symbol *path = pathslot_getpath(fp->client, slot);
+        if (!path || !path->s_name[0] || path == sym("<none>"))
+            continue;
+        auto *workspace = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("workspace"), 0, nullptr));
+        if (!workspace)
+            return;
+        object_method(workspace, sym("revealinfinder"), path);
+        object_free(workspace);
+    }
+}
+
+void filepreferences_removepath(t_filepreferences *fp)
+{
+    filepreferences_removeslots(&fp->ob, selected_slots(fp));
+}
+
+/* Whether a command of the window is enabled: -1 for one not ours. */
+long command_enabled(t_filepreferences *fp, t_symbol *command)
+{
+    if (command == sym("addpath"))
+        return 1;
+    if (command == sym("listpaths"))
+        return pathslot_getprefsize(fp->client) > 0;
+    const std::vector<long> slots = selected_slots(fp);
+    if (command == sym("revealinfinder"))
+        return !slots.empty();
+    if (command == sym("removepath"))
+        return !slots.empty() && !pathslot_isreadonly(fp->client, slots.front());
+    return -1;
+}
+
+t_atom_long filepreferences_updatecommand(t_filepreferences *fp, t_symbol *command, t_atom_long *handled)
+{
+    return inspector_answercommand(command, command_enabled(fp, command), -1, handled);
+}
+
+void filepreferences_refreshcommands(t_filepreferences *fp)
+{
+    if (t_object *view = fp->patcher ? jpatcher_get_firstview(fp->patcher) : nullptr)
+        object_method(view, sym("commandupdate"));
 }
 
 void filepreferences_notify(t_filepreferences *fp, t_symbol *, t_symbol *msg, void *sender, void *)
@@ -373,7 +481,10 @@ void filepreferences_initclass(void)
     class_addmethod(c, as_method(filepreferences_addpath), "addpath", 0);
     class_addmethod(c, as_method(filepreferences_removepath), "removepath", 0);
     class_addmethod(c, as_method(filepreferences_listpaths), "listpaths", 0);
+    class_addmethod(c, as_method(filepreferences_revealinfinder), "revealinfinder", 0);
     class_addmethod(c, as_method(filepreferences_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(filepreferences_updatecommand), "updatecommand", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(filepreferences_refreshcommands), "refreshcommands", 0);
     class_addattr(c, attr_offset_new("owner", sym("object"), 0, nullptr, nullptr,
                                      long(offsetof(t_filepreferences, client))));
     class_addattr(c, attr_offset_new("title", sym("symbol"), 0, nullptr, nullptr,
@@ -397,6 +508,7 @@ void filepreferences_doshow(t_object *o)
     if (t_object *view = jpatcher_get_firstview(fp->patcher))
         object_attr_setobj(view, sym("owner"), &fp->ob);
     filepreferences_updatepaths(o);
+    filepreferences_refreshcommands(fp);
 }
 
 void filepreferences_updatepaths(t_object *o)

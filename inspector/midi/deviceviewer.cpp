@@ -282,6 +282,7 @@ t_jdataview *make_dataview(t_deviceviewer *x)
         jcolumn_setcelltextstylemsg(column, sym("textstyle"));
         jcolumn_setindentspacing(column, 5.0);
     }
+    vyl::inspector::table_linkcolours(dv);
     x->inputs = jdataview_newsection(dv, str_tr("Inputs"), nullptr, nullptr, 1, 1);
     x->outputs = jdataview_newsection(dv, str_tr("Outputs"), nullptr, nullptr, 1, 1);
     return dv;

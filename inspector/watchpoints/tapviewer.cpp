@@ -198,7 +198,7 @@ void open_history(t_object *tap)
 {
     const std::string title = std::string(str_tr("Wiretap History")) + " (" +
                               (wiretap_senderclass(tap) ? wiretap_senderclass(tap)->s_name : "") + ")";
-    t_object *editor = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jed"), 0, nullptr));
+    t_object *editor = static_cast<t_object *>(object_new(sym("nobox"), sym("jed"), nullptr, 0L));
     if (!editor)
         return;
     object_attr_setsym(editor, sym("title"), gensym(title.c_str()));
@@ -352,6 +352,14 @@ void save_widths(t_jdataview *dv)
 
 /* ---- The box ---- */
 
+/* The widths are saved each time the window's view hides. */
+void tapviewer_freepatcherview(t_tapviewer *x, t_object *view)
+{
+    if (x->dv)
+        save_widths(x->dv);
+    vyl::inspector::table_freepatcherview(x, view);
+}
+
 t_jdataview *make_dataview(t_tapviewer *x)
 {
     t_jdataview *dv = vyl::inspector::table_dataview(&x->box.b_ob, k_columns, std::size(k_columns));
@@ -395,10 +403,8 @@ void tapviewer_free(t_tapviewer *x)
             object_detach_byptr(x, tap);
         s_instance = nullptr;
     }
-    if (x->dv) {
-        save_widths(x->dv);
+    if (x->dv)
         object_free(x->dv);
-    }
     jbox_free(&x->box);
 }
 
@@ -437,7 +443,9 @@ void tapviewer_register(void)
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
-    vyl::inspector::table_addboxmessages<t_tapviewer>(c);
+    vyl::inspector::table_addboxmessages(c, long(offsetof(t_tapviewer, dv)), long(offsetof(t_tapviewer, rowheight)),
+                                         as_method(&vyl::inspector::table_newpatcherview<t_tapviewer>),
+                                         as_method(tapviewer_freepatcherview));
     class_register(sym("box"), c);
     s_class = c;
 }

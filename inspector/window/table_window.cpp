@@ -13,6 +13,7 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jinspector_window.h"
@@ -41,6 +42,17 @@ t_jdataview *table_dataview(t_object *client, const TableColumn *columns, size_t
         jcolumn_sethideable(column, c.hideable ? 1 : 0);
     }
     return dv;
+}
+
+void table_linkcolours(t_jdataview *dv)
+{
+    const char *links[][2] = {
+        {"inspector_selectedrow", "selectcolor"},   {"inspector_background", "rowcolor1"},
+        {"refbar_stripe2", "rowcolor2"},            {"vylwindow_posttext", "headertextcolor"},
+        {"inspector_header_background", "headerbgcolor"}, {"inspector_headerline", "headerlinecolor"},
+    };
+    for (const auto &link : links)
+        jcolor_linkcolor(reinterpret_cast<t_object *>(dv), gensym(link[0]), gensym(link[1]));
 }
 
 void table_fillmenu(const std::vector<std::pair<std::string, bool>> &entries, long room, long *count, t_atom *items,

@@ -21,6 +21,8 @@
 #include "vyl/memory.h"
 #include "vyl/string_object.h"
 #include "vyl/internal/jdataview.h"
+#include "vyl/internal/jed.h"
+#include "vyl/internal/jed_hooks.h"
 #include "vyl/jdataview.h"
 
 namespace dataviewtest {
@@ -487,6 +489,45 @@ protected:
     std::vector<RecordingPeer *> peers;
     std::vector<t_object *> views;
 };
+
+// The text windows ("jed") opened while these run: without a display a
+// text window has no view, so the hook that would make one catches it.
+struct ShownText {
+    std::string title, text;
+};
+
+inline t_object *&last_jed()
+{
+    static t_object *made = nullptr;
+    return made;
+}
+
+inline void catch_text_windows()
+{
+    jed_initclass();
+    g_jed_hooks.view_new = [](t_object *jed) -> t_jed_view * {
+        last_jed() = jed;
+        return nullptr;
+    };
+}
+
+/* What the last text window shows; the window is freed. */
+inline ShownText take_text_window()
+{
+    ShownText shown;
+    t_object *jed = last_jed();
+    if (!jed)
+        return shown;
+    t_symbol *title = object_attr_getsym(jed, gensym("title"));
+    shown.title = title ? title->s_name : "";
+    char *text = nullptr;
+    object_method(jed, gensym("gettext"), &text);
+    shown.text = text ? text : "";
+    sysmem_freeptr(text);
+    object_free(jed);
+    last_jed() = nullptr;
+    return shown;
+}
 
 } // namespace dataviewtest
 

@@ -1,13 +1,17 @@
 // The File Preferences window without a display: its window and table,
 // "addpath", removing slots, rows following a client's count, the
-// "Embedded" box greying "Subfolders", read-only slots and "listpaths".
+// "Embedded" box greying "Subfolders", read-only slots, "listpaths", the
+// window's command enabling, revealing folders, clues and colours.
 #include "dataview_fixtures.h"
+
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "vyl/internal/filepreferences.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/pathslot.h"
@@ -44,11 +48,32 @@ t_class *count_client_class()
     return c;
 }
 
+// A stand-in for the file manager's "workspace", which records what it is
+// asked to reveal.
+std::vector<std::string> g_revealed;
+
+void register_workspace()
+{
+    static t_class *c = [] {
+        t_class *k = class_new("workspace", as_method(+[]() -> void * {
+                                   return object_alloc(class_findbyname(gensym("nobox"), gensym("workspace")));
+                               }),
+                               nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(k, as_method(+[](t_object *, t_symbol *path) { g_revealed.push_back(path->s_name); }),
+                        "revealinfinder", ATOMTYPE_SYM, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    (void)c;
+}
+
 class FilePreferences : public DataViewTest {
 protected:
     static void SetUpTestSuite()
     {
         DataViewTest::SetUpTestSuite();
+        jcolor_initclass();
+        jcolorlistener_initclass();
         filepreferences_initclass();
     }
     void SetUp() override
@@ -178,6 +203,99 @@ TEST_F(FilePreferences, AClientsRowsFollowItsCountAndEmbeddedGreysSubfolders)
     object_free(fp);
     made.clear();
     object_free(&client->ob);
+}
+
+// "listpaths" shows the search path in a text window titled "Path List".
+TEST_F(FilePreferences, ListpathsShowsTheSearchPathInATextWindow)
+{
+    catch_text_windows();
+    char folder[] = "/tmp/vyl-fp-listXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    pathslot_setpath(nullptr, 5, gensym(folder));
+    t_object *fp = shown();
+    object_method(fp, gensym("listpaths"));
+    const ShownText shown = take_text_window();
+    EXPECT_EQ("Path List", shown.title);
+    EXPECT_NE(std::string::npos, shown.text.find("vyl-fp-list")) << shown.text;
+    rmdir(folder);
+}
+
+// Each command's enabling follows the selection: remove needs a first
+// selected slot that is editable; reveal asks a "workspace" for each
+// selected slot with a folder.
+TEST_F(FilePreferences, CommandsFollowTheSelectionAndRevealAsksTheWorkspace)
+{
+    pathslot_setpath(nullptr, 5, gensym("/tmp/five"));
+    t_object *fp = shown();
+    t_object *view = new_testview(); // the selection is the view's
+    jdataview_patchervis(dv(fp), view, nullptr);
+    RecordingPeer *peer = last_peer();
+    const auto enabled = [&](const char *command) {
+        t_atom_long handled = 0;
+        const long on = long(reinterpret_cast<t_ptr_int>(
+            object_method(fp, gensym("updatecommand"), gensym(command), &handled)));
+        EXPECT_EQ(1, handled) << command;
+        return on;
+    };
+    const struct {
+        std::vector<long> selected;
+        long remove, reveal;
+    } cases[] = {{{}, 0, 0}, {{2}, 0, 1}, {{5, 2}, 1, 1}, {{6}, 1, 1}};
+    for (const auto &c : cases) {
+        jdataview_selectnone(dv(fp));
+        for (long n : c.selected)
+            jdataview_selectrow(dv(fp), slot(n), 0);
+        EXPECT_EQ(1, enabled("addpath"));
+        EXPECT_EQ(1, enabled("listpaths"));
+        EXPECT_EQ(c.remove, enabled("removepath")) << c.selected.size();
+        EXPECT_EQ(c.reveal, enabled("revealinfinder")) << c.selected.size();
+    }
+    t_atom_long handled = 0;
+    object_method(fp, gensym("updatecommand"), gensym("cut"), &handled);
+    EXPECT_EQ(0, handled) << "not the window's command";
+
+    object_method(fp, gensym("revealinfinder")); // no workspace class: nothing happens
+    register_workspace();
+    g_revealed.clear();
+    jdataview_selectnone(dv(fp));
+    for (long n : {5L, 6L})
+        jdataview_selectrow(dv(fp), slot(n), 0);
+    object_method(fp, gensym("revealinfinder"));
+    EXPECT_EQ(g_revealed, std::vector<std::string>{"/tmp/five"}) << "a slot without a folder is left out";
+    jdataview_patcherinvis(dv(fp), view);
+    delete peer;
+    object_free(view);
+}
+
+// Every cell and header names its clue in the window's category; the
+// table's colours are the named interface colours.
+TEST_F(FilePreferences, CluesAreNamedAndColoursFollowTheInterface)
+{
+    t_object *fp = shown();
+    char *headline = nullptr, *text = nullptr;
+    char named = 0, usertext = 0;
+    ASSERT_EQ(0, jdataview_getcellclue(dv(fp), gensym("path"), slot(5), &headline, &text, &named, &usertext));
+    EXPECT_STREQ("filepreferenceswindow", headline);
+    EXPECT_STREQ("path", text);
+    EXPECT_EQ(1, named);
+    sysmem_freeptr(headline);
+    sysmem_freeptr(text);
+    ASSERT_EQ(0, jdataview_getcolumnheaderclue(dv(fp), jdataview_getnamedcolumn(dv(fp), gensym("recursive")),
+                                               &headline, &text, &named));
+    EXPECT_STREQ("recursive", text);
+    sysmem_freeptr(headline);
+    sysmem_freeptr(text);
+
+    const t_jrgba pink = {1.0, 0.5, 0.5, 1.0}, grey = {0.5, 0.5, 0.5, 1.0};
+    jcolor_new(gensym("inspector_selectedrow"), &grey, nullptr, JCOLOR_FLAG_NOOFFCOLOR, nullptr, nullptr);
+    t_object *later = shown();
+    t_jrgba now;
+    jdataview_getselectcolor(dv(later), &now);
+    EXPECT_DOUBLE_EQ(0.5, now.red);
+    jcolor_setcolor(gensym("inspector_selectedrow"), &pink, nullptr);
+    jdataview_getselectcolor(dv(later), &now);
+    EXPECT_DOUBLE_EQ(1.0, now.red);
+    EXPECT_DOUBLE_EQ(0.5, now.green);
 }
 
 } // namespace

@@ -136,6 +136,24 @@ TEST_F(Watchpoints, CellsShowWhatTheProbeRecorded)
     EXPECT_EQ("Enable History", menu("number", tap)[4].first);
 }
 
+// "Open History in Text Window" shows the ring in a text window titled
+// with the sender's class.
+TEST_F(Watchpoints, TheHistoryOpensInATextWindow)
+{
+    catch_text_windows();
+    jpatchline_addwiretap(line, 0, WIRETAP_WATCH);
+    t_object *tap = jpatchline_get_wiretap(line);
+    make_viewer();
+    trace_enable(1);
+    send_ints({7, 8, 9});
+    t_atom choice;
+    atom_setlong(&choice, 6);
+    jdataview_setcellvalue(dv(), gensym("number"), tap, 1, &choice);
+    const ShownText shown = take_text_window();
+    EXPECT_EQ("Wiretap History (tapsource)", shown.title);
+    EXPECT_EQ("7 8 9", shown.text);
+}
+
 TEST_F(Watchpoints, TheActionMenuIsOneUndoableEdit)
 {
     jpatchline_addwiretap(line, 0, WIRETAP_WATCH | WIRETAP_PRINT);
@@ -149,14 +167,25 @@ TEST_F(Watchpoints, TheActionMenuIsOneUndoableEdit)
     EXPECT_EQ("watch", cell("action", tap));
 }
 
-// Column widths are kept when the table goes and given back to the next
-// one; a damaged file, or a width outside its column's range, gives the
-// default.
+// Column widths are saved when the table's view hides and given back to
+// the next table; a damaged file, or a width outside its column's range,
+// gives the default.
 TEST_F(Watchpoints, ColumnWidthsSurviveAReopen)
 {
     auto width = [&](const char *column) { return jcolumn_getwidth(jdataview_getnamedcolumn(dv(), gensym(column))); };
     make_viewer();
+    t_object *view = new_testview();
+    object_method(viewer, gensym("newpatcherview"), view);
+    delete last_peer();
     jcolumn_setwidth(jdataview_getnamedcolumn(dv(), gensym("value")), 200);
+    object_free(viewer);
+    make_viewer();
+    EXPECT_EQ(75, width("value")) << "a table freed in its view saves nothing";
+    object_method(viewer, gensym("newpatcherview"), view);
+    delete last_peer();
+    jcolumn_setwidth(jdataview_getnamedcolumn(dv(), gensym("value")), 200);
+    object_method(viewer, gensym("freepatcherview"), view);
+    object_free(view);
     object_free(viewer);
     make_viewer();
     EXPECT_EQ(200, width("value"));
@@ -173,7 +202,6 @@ TEST_F(Watchpoints, ColumnWidthsSurviveAReopen)
         EXPECT_EQ(60, width("count")) << damaged;
         object_free(viewer);
         viewer = nullptr;
-        std::ofstream(posix) << damaged; // the table just wrote its own
     }
 }
 

@@ -248,6 +248,26 @@ TEST_F(OldForm, ObjectsALoadedFileMakesOutsideAnyBoxAreFreedButNotItsOwnObject)
     EXPECT_EQ(_sym_(pound_N)->s_thing, creator_before) << "the creator is back in its place";
 }
 
+// A file loaded while a box is built (an abstraction) hands its first
+// object the box as its own; made by "#N" and taken by no box, it is
+// still no one's and is freed.
+TEST_F(OldForm, AnObjectMadeFirstInABoxThatTakesAnotherIsFreed)
+{
+    t_object *box = make_text("@vylclass newobj @text trec @patching_rect 0 0 40 20");
+    ASSERT_NE(box, nullptr);
+    t_symbol *building = _sym_(pound_B), *fresh = gensym("##fresh_#B##");
+    t_object *const was = building->s_thing;
+    building->s_thing = box; // as the box does while it makes its object
+    fresh->s_thing = reinterpret_cast<t_object *>(1);
+    LogCapture log;
+    t_object *p = load("#N trec; #N vpatcher 0 0 100 100; #P pop;");
+    building->s_thing = was;
+    fresh->s_thing = nullptr;
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(jpatcher_is_patcher(p));
+    EXPECT_TRUE(log.holds("old text made objects outside any box (trec): left out"));
+}
+
 // An old "newobj" line of pasted text wraps only what the text made: the
 // object its caller made last (the clipboard, when pasting) stays its own.
 TEST_F(OldForm, PastedTextNeverWrapsWhatItsCallerMade)

@@ -1,21 +1,31 @@
-# The Watchpoints window of the test build, opened by a click on a "tui"
-# over a "ttablewindow" box of a locked patcher: it lists the three probes
-# the patcher's cords were saved with, each row's badge in the colour of
-# its action (watch and print blue, watch alone orange, break red); moved
-# and resized, closed and opened again, it comes back at the rectangle it
-# had, on the screen.  Run by run_gui.sh, with
-# its steps.
+# The table windows of the test build, each opened by a click on a "tui"
+# over a "ttablewindow" box of a locked patcher.  Watchpoints lists the
+# three probes the patcher's cords were saved with, each row's badge in
+# the colour of its action (watch and print blue, watch alone orange, break
+# red); it and MIDI Setup, moved and resized, closed and opened again, come
+# back at the rectangle they had, on the screen; File Preferences always
+# opens at its own rectangle.  Run by run_gui.sh, with its steps.
 cat >"$home/tables.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
           "patching_rect": [20.0, 20.0, 40.0, 40.0]}},
  {"box": {"id": "obj-2", "vylclass": "newobj", "text": "ttablewindow watchpoints", "numinlets": 1,
           "numoutlets": 0, "patching_rect": [20.0, 100.0, 170.0, 22.0]}},
+ {"box": {"id": "obj-3", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [220.0, 20.0, 40.0, 40.0]}},
+ {"box": {"id": "obj-4", "vylclass": "newobj", "text": "ttablewindow midisetup", "numinlets": 1,
+          "numoutlets": 0, "patching_rect": [220.0, 100.0, 170.0, 22.0]}},
+ {"box": {"id": "obj-5", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [420.0, 20.0, 40.0, 40.0]}},
+ {"box": {"id": "obj-6", "vylclass": "newobj", "text": "ttablewindow filepreferences", "numinlets": 1,
+          "numoutlets": 0, "patching_rect": [420.0, 100.0, 170.0, 22.0]}},
  {"box": {"id": "obj-7", "vylclass": "newobj", "text": "t b b b", "numinlets": 1, "numoutlets": 3,
           "patching_rect": [20.0, 200.0, 120.0, 22.0]}},
  {"box": {"id": "obj-8", "vylclass": "newobj", "text": "t b", "numinlets": 1, "numoutlets": 1,
           "patching_rect": [20.0, 300.0, 40.0, 22.0]}}],
  "lines": [
+ {"patchline": {"source": ["obj-3", 0], "destination": ["obj-4", 0]}},
+ {"patchline": {"source": ["obj-5", 0], "destination": ["obj-6", 0]}},
  {"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}},
  {"patchline": {"source": ["obj-7", 0], "destination": ["obj-8", 0], "watchpoint_id": 3, "watchpoint_flags": 5}},
  {"patchline": {"source": ["obj-7", 1], "destination": ["obj-8", 0], "watchpoint_id": 4, "watchpoint_flags": 1}},
@@ -50,8 +60,9 @@ for colour in "watch and print:0.373 0.678 0.824" "watch:0.922 0.631 0.345" "bre
     [ "$(badge watch_badges "$r" "$g" "$b")" -gt 60 ] || fail "no badge in the colour of ${colour%%:*}"
 done
 
-# moved_and_reopened WINDOW X TITLE: the window moved to 420, 260 and made
-# 500 by 300, closed, and opened again by the tui at X, comes back there.
+# moved_and_reopened WINDOW X TITLE [RECT]: the window moved to 420, 260
+# and made 500 by 300, closed, and opened again by the tui at X, comes back
+# there (or at RECT, when given).
 moved_and_reopened() {
     local id=$1 before
     xdotool windowsize "$id" 500 300 windowmove "$id" 420 260
@@ -68,8 +79,20 @@ moved_and_reopened() {
     focus "$window"
     local again
     again=$(open_table "$2" "$3")
-    placed_at "$again" "$before" || fail "$3 reopened at $(geometry "$again"), not at $before"
+    local expected=${4:-$before}
+    placed_at "$again" "$expected" || fail "$3 reopened at $(geometry "$again"), not at $expected"
+    read -r x y w h <<<"$expected"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1200 ] ||
-        fail "$3 reopened off the screen at $before"
+        fail "$3 reopened off the screen at $expected"
 }
 moved_and_reopened "$watch" 40 Watchpoints
+
+focus "$window"
+midi=$(open_table 240 "MIDI Setup")
+placed_at "$midi" "300 76 386 424" || fail "MIDI Setup opened at $(geometry "$midi"), not at 300 76 386 424"
+moved_and_reopened "$midi" 240 "MIDI Setup"
+
+focus "$window"
+prefs=$(open_table 440 "File Preferences")
+placed_at "$prefs" "200 76 585 404" || fail "File Preferences opened at $(geometry "$prefs"), not at 200 76 585 404"
+moved_and_reopened "$prefs" 440 "File Preferences" "200 76 585 404"

@@ -36,7 +36,7 @@ void tablewindow_bang(TableWindow *x)
         midisetup_show();
     } else if (x->which == gensym("filepreferences")) {
         if (!s_filepreferences)
-            s_filepreferences = static_cast<t_object *>(object_new(gensym("nobox"), gensym("filepreferences")));
+            s_filepreferences = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("filepreferences"), 0, nullptr));
         if (s_filepreferences)
             filepreferences_doshow(s_filepreferences);
     }

@@ -27,6 +27,9 @@ struct TableColumn {
 
 /* A data view of the client with these columns. */
 t_jdataview *table_dataview(t_object *client, const TableColumn *columns, size_t count);
+/* The data view's selection, row, header and header-line colours follow
+   the interface's named colours of the inspector's table. */
+void table_linkcolours(t_jdataview *dv);
 /* A cell menu's items (text, enabled), as many as there is room for;
    *enabled a new array the data view frees. */
 void table_fillmenu(const std::vector<std::pair<std::string, bool>> &entries, long room, long *count, t_atom *items,
