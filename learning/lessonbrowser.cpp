@@ -19,6 +19,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/learning_panels.h"
 #include "vyl/internal/lessonbrowser.h"
 #include "vyl/internal/lessonstore.h"
 #include "vyl/internal/native_call.h"
@@ -93,21 +94,13 @@ t_object *make_box(t_lessonbrowser *x, const char *spec)
 
 void make_patcher(t_lessonbrowser *x)
 {
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title Lessons @presentation 0 @noedit 1 "
-                                         "@toolbarid lessonbrowser",
-                                         x->rect[0], x->rect[1], x->rect[2], x->rect[3]);
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    x->patcher = vyl::learning::panel_patcher(true,
+                                              "@defrect %.6f %.6f %.6f %.6f @title Lessons @presentation 0 @noedit 1 "
+                                              "@toolbarid lessonbrowser",
+                                              x->rect[0], x->rect[1], x->rect[2], x->rect[3]);
     if (!x->patcher)
         return;
     jcolor_linkcolor(x->patcher, sym("browser_background"), sym("locked_bgcolor"));
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     object_attach_byptr_register(x, x->patcher, sym("nobox"));
     const char *font = systemfontname()->s_name;
     char spec[512];
@@ -366,17 +359,20 @@ t_atom_long lessonbrowser_getstate(t_lessonbrowser *x, t_atom_long level, t_atom
     return status_of((*x->levels[level])[size_t(index)]) + 1;
 }
 
-struct Command {
-    const char *name;
-    void (*act)(t_lessonbrowser *x);
-};
+using Command = vyl::learning::PanelCommand<t_lessonbrowser>;
+
+long always(t_lessonbrowser *)
+{
+    return 1;
+}
 
 const Command k_commands[] = {
     {"closesidebar",
      [](t_lessonbrowser *x) {
          if (x->owner)
              object_method(x->owner, sym("closesidebar"));
-     }},
+     },
+     always},
     {"searchlessons",
      [](t_lessonbrowser *) {
          t_atom args[2];
@@ -384,48 +380,21 @@ const Command k_commands[] = {
          atom_setsym(args + 1, sym("#store/search/categories%3Alessons"));
          if (t_object *app = sym("vyl")->s_thing)
              object_method_typed(app, sym("launchbrowser"), 2, args, nullptr);
-     }},
-    {"sidebarsearchbarenabler", [](t_lessonbrowser *) {}},
-    {"titleenabler", [](t_lessonbrowser *) {}},
+     },
+     always},
+    {"sidebarsearchbarenabler", [](t_lessonbrowser *) {}, always},
+    {"titleenabler", [](t_lessonbrowser *) {}, always},
 };
 
-const Command *command_named(t_symbol *s)
-{
-    for (const Command &c : k_commands)
-        if (s == sym(c.name))
-            return &c;
-    return nullptr;
-}
+using Commands = vyl::learning::PanelCommands<t_lessonbrowser, k_commands>;
 
 long lessonbrowser_updatecommand(t_lessonbrowser *, t_symbol *command, t_atom_long *handled)
 {
-    if (!command_named(command))
+    if (!vyl::learning::command_named(k_commands, command))
         return 0;
     if (handled)
         *handled = 1;
     return 1;
-}
-
-void *command_handler(t_lessonbrowser *x, t_symbol *s, void *, void *, void *)
-{
-    const Command *c = command_named(s);
-    if (!c)
-        return nullptr;
-    c->act(x);
-    return reinterpret_cast<void *>(1);
-}
-
-long command_enabler(t_lessonbrowser *, t_symbol *s)
-{
-    return command_named(s) ? 1 : 0;
-}
-
-t_kernel_err command_message(t_lessonbrowser *x, t_symbol *s, long, t_atom *, t_atom *rv)
-{
-    const void *ran = command_handler(x, s, nullptr, nullptr, nullptr);
-    if (rv)
-        atom_setlong(rv, ran ? 1 : 0);
-    return KERNEL_ERR_NONE;
 }
 
 /* ---- Life ---- */
@@ -510,7 +479,7 @@ void lessonbrowser_initclass(void)
     class_addmethod(c, as_method(lessonbrowser_getstate), "getstate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(lessonbrowser_refresh), "refresh", 0);
     for (const Command &command : k_commands)
-        class_addcommand(c, as_method(command_handler), as_method(command_enabler), as_method(command_message),
+        class_addcommand(c, as_method(Commands::handler), as_method(Commands::enabler), as_method(Commands::message),
                          command.name);
     class_addattr(c, attr_offset_new("view", sym("object"), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_lessonbrowser, view))));

@@ -19,6 +19,7 @@
 #include "vyl/class.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/learning_panels.h"
 #include "vyl/internal/lessondesc.h"
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/symbol.h"
@@ -146,18 +147,10 @@ void make_completion(t_lessondesc *x)
 
 void make_patcher(t_lessondesc *x)
 {
-    t_dictionary *d = dictionary_sprintf("@defrect 0 0 1000 1000 @bgcolor 1. 1. 1. 0. @presentation 0 @boxfadetime 0 "
-                                         "@noedit 1 @toolbarid \"\"");
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    x->patcher = vyl::learning::panel_patcher(false, "@defrect 0 0 1000 1000 @bgcolor 1. 1. 1. 0. @presentation 0 "
+                                                     "@boxfadetime 0 @noedit 1 @toolbarid \"\"");
     if (!x->patcher)
         return;
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     double width = 0, height = 0;
     t_object *image = nullptr;
     if (x->step == LESSONDESC_COMPLETED) {

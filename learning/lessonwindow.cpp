@@ -24,6 +24,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/learning_panels.h"
 #include "vyl/internal/lessondesc.h"
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/symbol.h"
@@ -441,20 +442,12 @@ void make_patcher(t_lessonwindow *x)
 {
     t_jrgba bg = {0.2, 0.2, 0.2, 1}, off;
     jcolor_getcolor(sym("browser_background"), &bg, &off);
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title Lesson @bgcolor %.6f %.6f %.6f %.6f "
-                                         "@presentation 0 @noedit 1 @toolbarid lessonwindow",
-                                         600.0, 100.0, 250.0, 600.0, bg.red, bg.green, bg.blue, bg.alpha);
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    x->patcher = vyl::learning::panel_patcher(true,
+                                              "@defrect %.6f %.6f %.6f %.6f @title Lesson @bgcolor %.6f %.6f %.6f %.6f "
+                                              "@presentation 0 @noedit 1 @toolbarid lessonwindow",
+                                              600.0, 100.0, 250.0, 600.0, bg.red, bg.green, bg.blue, bg.alpha);
     if (!x->patcher)
         return;
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     x->heading = make_comment(x, 14, "vylwindow_posttext");
     x->counter = make_comment(x, 12, "vylwindow_posttext");
     x->comment = make_comment(x, 12, "toolbar_enabled_off");
@@ -640,11 +633,7 @@ void show_answer(t_lessonwindow *x)
     }
 }
 
-struct Command {
-    const char *name;
-    void (*act)(t_lessonwindow *x);
-    long (*can)(t_lessonwindow *x);
-};
+using Command = vyl::learning::PanelCommand<t_lessonwindow>;
 
 long always(t_lessonwindow *)
 {
@@ -658,17 +647,11 @@ const Command k_commands[] = {
      [](t_lessonwindow *x) { return long(x->lesson->endpatcher && x->lesson->endpatcher->s_name[0]); }},
 };
 
-const Command *command_named(t_symbol *s)
-{
-    for (const Command &c : k_commands)
-        if (s == sym(c.name))
-            return &c;
-    return nullptr;
-}
+using Commands = vyl::learning::PanelCommands<t_lessonwindow, k_commands>;
 
 long lessonwindow_updatecommand(t_lessonwindow *x, t_symbol *command, t_atom_long *handled, t_atom_long *checked)
 {
-    const Command *c = command_named(command);
+    const Command *c = vyl::learning::command_named(k_commands, command);
     if (!c)
         return 0;
     if (handled)
@@ -676,29 +659,6 @@ long lessonwindow_updatecommand(t_lessonwindow *x, t_symbol *command, t_atom_lon
     if (checked && command == sym("autostop"))
         *checked = x->autostop;
     return c->can(x);
-}
-
-void *command_handler(t_lessonwindow *x, t_symbol *s, void *, void *, void *)
-{
-    const Command *c = command_named(s);
-    if (!c || !c->can(x))
-        return nullptr;
-    c->act(x);
-    return reinterpret_cast<void *>(1);
-}
-
-long command_enabler(t_lessonwindow *x, t_symbol *s)
-{
-    const Command *c = command_named(s);
-    return c ? c->can(x) : 0;
-}
-
-t_kernel_err command_message(t_lessonwindow *x, t_symbol *s, long, t_atom *, t_atom *rv)
-{
-    const void *ran = command_handler(x, s, nullptr, nullptr, nullptr);
-    if (rv)
-        atom_setlong(rv, ran ? 1 : 0);
-    return KERNEL_ERR_NONE;
 }
 
 /* ---- Life ---- */
@@ -822,7 +782,7 @@ void lessonwindow_initclass(void)
     class_addmethod(c, as_method(lessonwindow_makepatcherview), "makepatcherview", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(lessonwindow_caption), "caption", ATOMTYPE_CANT, 0);
     for (const Command &command : k_commands)
-        class_addcommand(c, as_method(command_handler), as_method(command_enabler), as_method(command_message),
+        class_addcommand(c, as_method(Commands::handler), as_method(Commands::enabler), as_method(Commands::message),
                          command.name);
     class_addattr(c, attr_offset_new("view", sym("object"), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_lessonwindow, view))));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../startup/packages_fixtures.h"
+#include "packages_fixtures.h"
 #include "log_capture.h"
 #include "vyl/internal/lessonbrowser.h"
 #include "vyl/internal/lessonstore.h"

@@ -2,13 +2,17 @@
 // boxes (lesson_standins.h): the counter and the buttons' states as the
 // learner steps, completion, a movie lesson's Previous and autostop, the
 // media's size in a view, and the popup's size and place.
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lesson_standins.h"
 #include "refpage_fixtures.h"
 #include "vyl/internal/lessondesc.h"
 #include "vyl/internal/lessonwindow.h"
+#include "vyl/internal/sched.h"
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 
@@ -159,6 +163,37 @@ TEST_F(Player, PreviousRestartsAStepOrGoesBackAndAutostopDecidesAtItsEnd)
     EXPECT_EQ(counter(), "Step 3 / 3");
     for (const std::string &said : movie_told())
         EXPECT_NE(said, "pause");
+}
+
+TEST_F(Player, IsFreedWhileItsClockTicksOnTheSchedulerThread)
+{
+    temp->file("t.vyllesson", k_html);
+    char rest[MAX_PATH_CHARS];
+    t_pathid path = 0;
+    path_frompathname(pages.c_str(), &path, rest);
+    lesson = reinterpret_cast<t_object *>(lesson_open("t.vyllesson", path, 0));
+    ASSERT_NE(lesson, nullptr);
+    std::atomic<bool> done{false};
+    std::thread scheduler([&] {
+        while (!done) {
+            sched_poll(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int round = 0; round < 6; ++round) {
+        t_object *x = lessonwindow_new(reinterpret_cast<t_lesson *>(lesson), nullptr);
+        ASSERT_NE(x, nullptr);
+        // Long enough for a tick or two to set the queue element.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(130 + 10 * round);
+        while (std::chrono::steady_clock::now() < until) {
+            sched_dequeue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        object_free(x);
+    }
+    done = true;
+    scheduler.join();
+    sched_dequeue();
 }
 
 TEST(LessonPlayerLayout, TheMediaKeepsItsShapeAndRoomForTheControls)
