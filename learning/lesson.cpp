@@ -35,6 +35,7 @@ namespace {
 t_class *s_lesson = nullptr;
 t_object *s_headmaster = nullptr;
 t_lesson_hooks s_hooks = {};
+t_lesson_drawing_hooks s_drawing = {};
 double s_workarea[4] = {0, 0, 1440, 900};
 long s_drawerwidth = 500;
 
@@ -162,6 +163,38 @@ void lesson_set_hooks(const t_lesson_hooks *hooks)
 {
     s_hooks = hooks ? *hooks : t_lesson_hooks{};
     read_workarea();
+}
+
+namespace {
+
+/* Without the drawing layer: a fixed width a character, one-size lines. */
+double plain_width(const char *text, double size)
+{
+    return double(std::strlen(text ? text : "")) * 7 * size / 12;
+}
+
+long plain_lines(const char *text, double size, double width, double *lineheight)
+{
+    *lineheight = 15;
+    return width > 0 ? 1 + long(plain_width(text, size) / width) : 1;
+}
+
+} // namespace
+
+void lesson_set_drawing_hooks(const t_lesson_drawing_hooks *hooks)
+{
+    s_drawing = hooks ? *hooks : t_lesson_drawing_hooks{};
+    if (!s_drawing.text_width)
+        s_drawing.text_width = plain_width;
+    if (!s_drawing.text_lines)
+        s_drawing.text_lines = plain_lines;
+}
+
+const t_lesson_drawing_hooks *lesson_drawing(void)
+{
+    if (!s_drawing.text_width)
+        lesson_set_drawing_hooks(nullptr);
+    return &s_drawing;
 }
 
 const t_lesson_hooks *lesson_get_hooks(void)

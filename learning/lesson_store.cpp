@@ -18,8 +18,6 @@
 #include "vyl/internal/lessonstore.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
-#include "vyl/jgraphics.h"
-#include "vyl/jgraphics_image.h"
 #include "vyl/linklist.h"
 #include "vyl/object.h"
 #include "vyl/path_folder.h"
@@ -35,7 +33,7 @@ struct Store {
     bool gathered = false;
     bool quit_installed = false;
     std::vector<t_lesson *> lessons;
-    std::unordered_map<const t_lesson *, t_jsurface *> images;
+    std::unordered_map<const t_lesson *, void *> images;
     t_dictionary *known = nullptr;
     t_object *global = nullptr; // the rescan's target
 };
@@ -77,7 +75,9 @@ void load_image(t_lesson *x)
     // Beside the lesson first, then wherever the search path finds it.
     if (!path_nameinpath(name, x->path, &path) && locatefile_extended(name, &path, &type, nullptr, 0) != 0)
         return;
-    if (t_jsurface *image = jgraphics_image_surface_create_referenced(name, path))
+    if (!lesson_drawing()->load_image)
+        return;
+    if (void *image = lesson_drawing()->load_image(name, path))
         store().images[x] = image;
 }
 
@@ -137,7 +137,8 @@ void free_lessons()
 {
     Store &s = store();
     for (auto &image : s.images)
-        jgraphics_surface_destroy(image.second);
+        if (lesson_drawing()->free_image)
+            lesson_drawing()->free_image(image.second);
     s.images.clear();
     for (t_lesson *x : s.lessons) {
         if (x->workpatcher)
@@ -182,7 +183,7 @@ bool lessonstore_gathered()
     return store().gathered;
 }
 
-t_jsurface *lessonstore_image(const t_lesson *x)
+void *lessonstore_image(const t_lesson *x)
 {
     auto found = store().images.find(x);
     return found == store().images.end() ? nullptr : found->second;

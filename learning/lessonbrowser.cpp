@@ -26,7 +26,6 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
-#include "vyl/jgraphics_font.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
@@ -169,13 +168,7 @@ void build_rows(t_lessonbrowser *x)
 /* The header's text width, and room for the comment's own margins. */
 double header_width(int level)
 {
-    double width = 0, height = 0;
-    if (t_jfont *font = jfont_create(systemfontname()->s_name, JGRAPHICS_FONT_SLANT_NORMAL,
-                                     JGRAPHICS_FONT_WEIGHT_NORMAL, 14)) {
-        jfont_text_measure(font, str_tr(k_headers[level]), &width, &height);
-        jfont_destroy(font);
-    }
-    return width + 5 + 24;
+    return lesson_drawing()->text_width(str_tr(k_headers[level]), 14) + 5 + 24;
 }
 
 void fill_topic_menu(t_lessonbrowser *x, long count, t_symbol **topics)

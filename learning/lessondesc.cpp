@@ -20,18 +20,15 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/learning_panels.h"
+#include "vyl/internal/lesson.h"
 #include "vyl/internal/lessondesc.h"
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
-#include "vyl/jgraphics_font.h"
-#include "vyl/jgraphics_svg.h"
-#include "vyl/jgraphics_textlayout.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/path_names.h"
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/translation.h"
@@ -73,41 +70,12 @@ void attach(t_lessondesc *x, t_object *box)
         object_attach_byptr_register(x, jbox_get_object(box), sym("nobox"));
 }
 
-long text_lines(const char *text)
-{
-    t_jfont *font = jfont_create(systemfontname()->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, 12);
-    if (!font)
-        return 1;
-    long lines = 1;
-    double width = 0, height = 0;
-    jfont_text_measuretext_wrapped(font, text ? text : "", 204, 0, &width, &height, &lines);
-    jfont_destroy(font);
-    return std::max(1L, lines);
-}
-
-double line_height()
-{
-    t_jfont *font = jfont_create(systemfontname()->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, 12);
-    if (!font)
-        return 15;
-    double width = 0, height = 0;
-    jfont_text_measure(font, "Xg", &width, &height);
-    jfont_destroy(font);
-    return height;
-}
-
 void intro_size(double *w, double *h)
 {
     if (s_intro[0] < 0) {
         s_intro[0] = s_intro[1] = 0;
-        char name[MAX_PATH_CHARS] = "lessonintro.svg";
-        t_pathid path = 0;
-        t_fourcc type = 0;
-        if (locatefile_extended(name, &path, &type, nullptr, 0) == 0)
-            if (t_jsvg *svg = jsvg_create_from_file(name, path)) {
-                jsvg_get_size(svg, s_intro, s_intro + 1);
-                jsvg_destroy(svg);
-            }
+        if (lesson_drawing()->svg_size && !lesson_drawing()->svg_size("lessonintro.svg", s_intro, s_intro + 1))
+            s_intro[0] = s_intro[1] = 0;
     }
     *w = s_intro[0];
     *h = s_intro[1];
@@ -163,7 +131,9 @@ void make_patcher(t_lessondesc *x)
         height = ih + 46;
         image = make_box(x, "@vylclass svgcolor @filename lessonintro.svg @draggable 0 @patching_rect 10 36 %g %g", iw, ih);
     } else {
-        lessondesc_size(x->step, text_lines(x->text->s_name), line_height(), &width, &height);
+        double lineheight = 15;
+        const long lines = lesson_drawing()->text_lines(x->text->s_name, 12, 204, &lineheight);
+        lessondesc_size(x->step, std::max(1L, lines), lineheight, &width, &height);
     }
     t_rect r = {0, 0, width, height};
     object_attr_set_rect(x->patcher, sym("rect"), &r);

@@ -17,7 +17,13 @@
 #include "vyl/internal/lessonbrowser.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/jgraphics.h"
+#include "vyl/jgraphics_font.h"
+#include "vyl/jgraphics_image.h"
+#include "vyl/jgraphics_svg.h"
+#include "vyl/jgraphics_textlayout.h"
 #include "vyl/jpatcher.h"
+#include "vyl/path_names.h"
 #include "vyl/quittask.h"
 #include "vyl/translation.h"
 
@@ -119,8 +125,63 @@ void hide_bubble()
 } // namespace
 } // namespace vyl::editor
 
+namespace vyl::editor {
+namespace {
+
+t_jfont *system_font(double size)
+{
+    return jfont_create(systemfontname()->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, size);
+}
+
+double text_width(const char *text, double size)
+{
+    double width = 0, height = 0;
+    if (t_jfont *f = system_font(size)) {
+        jfont_text_measure(f, text ? text : "", &width, &height);
+        jfont_destroy(f);
+    }
+    return width;
+}
+
+long text_lines(const char *text, double size, double width, double *lineheight)
+{
+    long lines = 1;
+    *lineheight = 15;
+    if (t_jfont *f = system_font(size)) {
+        double w = 0, h = 0;
+        jfont_text_measure(f, "Xg", &w, lineheight);
+        jfont_text_measuretext_wrapped(f, text ? text : "", width, 0, &w, &h, &lines);
+        jfont_destroy(f);
+    }
+    return lines;
+}
+
+long svg_size(const char *name, double *width, double *height)
+{
+    char found[MAX_PATH_CHARS];
+    std::snprintf(found, sizeof found, "%s", name);
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    if (locatefile_extended(found, &path, &type, nullptr, 0) != 0)
+        return 0;
+    t_jsvg *svg = jsvg_create_from_file(found, path);
+    if (!svg)
+        return 0;
+    jsvg_get_size(svg, width, height);
+    jsvg_destroy(svg);
+    return 1;
+}
+
+} // namespace
+} // namespace vyl::editor
+
 void lessonboxes_initclass(void)
 {
+    const t_lesson_drawing_hooks drawing = {
+        vyl::editor::text_width, vyl::editor::text_lines, vyl::editor::svg_size,
+        [](const char *name, t_pathid path) -> void * { return jgraphics_image_surface_create_referenced(name, path); },
+        [](void *image) { jgraphics_surface_destroy(static_cast<t_jsurface *>(image)); }};
+    lesson_set_drawing_hooks(&drawing);
     scrubber_initclass();
     lessondescui_initclass();
     lessonlist_initclass();

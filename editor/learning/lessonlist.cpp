@@ -106,7 +106,7 @@ bool item(t_lessonlist *x, long row, LessonItem &out)
     t_lesson *lesson = lesson_at(x, row);
     if (!lesson)
         return false;
-    out.image = vyl::learning::lessonstore_image(lesson);
+    out.image = static_cast<t_jsurface *>(vyl::learning::lessonstore_image(lesson));
     out.title = lesson->title ? lesson->title->s_name : "";
     char subtitle[512];
     if (lesson->estimatedtime)

@@ -58,6 +58,21 @@ typedef struct lesson_hooks {
     void (*workarea)(double *x, double *y, double *width, double *height);
 } t_lesson_hooks;
 void lesson_set_hooks(const t_lesson_hooks *hooks);
+
+/* What the lessons' panels ask of the drawing layer above them, filled by
+   the editor: the width of a text in the system font, the lines a text
+   takes in a width (and one line's height), the size of an SVG image found
+   by name, and a picture file's image, and its release.  Empty: widths of
+   7 pixels a character at 12 pt, 15-pixel lines, no images. */
+typedef struct lesson_drawing_hooks {
+    double (*text_width)(const char *text, double size);
+    long (*text_lines)(const char *text, double size, double width, double *lineheight);
+    long (*svg_size)(const char *name, double *width, double *height);
+    void *(*load_image)(const char *name, t_pathid path);
+    void (*free_image)(void *image);
+} t_lesson_drawing_hooks;
+void lesson_set_drawing_hooks(const t_lesson_drawing_hooks *hooks);
+const t_lesson_drawing_hooks *lesson_drawing(void);
 const t_lesson_hooks *lesson_get_hooks(void);
 
 void lesson_initclass(void);

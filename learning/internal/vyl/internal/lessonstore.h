@@ -11,8 +11,6 @@
 
 #include "vyl/internal/lesson.h"
 
-struct _jsurface;
-
 VYL_EXTERN_C_BEGIN
 
 /* Schedules a rescan of every package's lessons on the main thread. */
@@ -35,8 +33,9 @@ const std::vector<t_lesson *> &lessonstore_lessons();
 void lessonstore_gatherfrom(const std::vector<t_pathid> &folders);
 /* True once the lessons were gathered (until the next rescan or quit). */
 bool lessonstore_gathered();
-/* The cover image of a gathered lesson, or null. */
-struct _jsurface *lessonstore_image(const t_lesson *x);
+/* The cover image of a gathered lesson (as the drawing hooks made it), or
+   null. */
+void *lessonstore_image(const t_lesson *x);
 /* Frees the lessons (an open one once its work patcher goes), gathers
    again and tells the headmaster's clients; what the harvest defers. */
 void lessonstore_rescan();
