@@ -104,6 +104,7 @@
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
 #include "vyl/internal/refpage_hooks.h"
+#include "vyl/internal/helpover.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -436,7 +437,8 @@ void install_patcher_hooks()
                                                               TYPELIST_PATCHERS | TYPELIST_COLLECTIVES |
                                                                   TYPELIST_DEVICES | TYPELIST_SNIPPETS,
                                                               count);
-                                            }};
+                                            },
+                                            nameload};
     refpage_set_hooks(&refpage);
     // A lesson's start patcher loads by name as a document of its own.
     t_lesson_hooks lessons = {};
@@ -580,6 +582,7 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"helpover_initclass", helpover_initclass},
         {"lesson_initclass", lesson_initclass},
         {"lessonwindow_initclass", lessonwindow_initclass},
         {"lessonbrowser_initclass", lessonbrowser_initclass},

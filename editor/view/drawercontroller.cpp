@@ -39,6 +39,7 @@
 #include "vyl/preferences.h"
 #include "vyl/refpage.h"
 #include "vyl/translation.h"
+#include "vyl/internal/unibrowser.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct t_drawercontroller {
     t_object *consoleview;
     t_object *snapshotwindow;
     t_object *referenceview;
+    t_object *searchview;
     t_object *lessonview;
 };
 
@@ -59,6 +61,14 @@ t_atom_long s_drawerwidth = 400; // the "drawerwidth" preference
 t_symbol *console_title()
 {
     return gensym_tr("Vyl");
+}
+
+/* The views the controller made and keeps for its tabs (it does not
+   attach to them again when they are shown). */
+bool kept_view(const t_drawercontroller *x, t_object *view)
+{
+    return view && (view == x->consoleview || view == x->referenceview || view == x->searchview ||
+                    view == x->lessonview);
 }
 
 void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
@@ -75,24 +85,27 @@ void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
-/* The views the controller made itself, which it hears of all along. */
-bool made_here(t_drawercontroller *x, t_object *view)
-{
-    return view == x->consoleview || view == x->referenceview || view == x->lessonview;
-}
-
 void drawercontroller_free(t_drawercontroller *x)
 {
-    if (x->activeview && !made_here(x, x->activeview))
+    if (x->activeview && !kept_view(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
     x->activeview = x->ownerview = nullptr;
-    for (t_object **made : {&x->consoleview, &x->referenceview, &x->lessonview}) {
+    for (t_object **made : {&x->consoleview, &x->referenceview}) {
         if (t_object *view = *made) {
             *made = nullptr;
             object_detach_byptr(x, view);
             object_method(view, gensym("close"));
+        }
+    }
+    // The search panel and the lesson browser go with their patchers, and
+    // their views with them.
+    for (t_object **made : {&x->searchview, &x->lessonview}) {
+        if (t_object *view = *made) {
+            *made = nullptr;
+            object_detach_byptr(x, view);
+            object_free(patcherview_get_patcher(view));
         }
     }
     // With the window go its patcher and the view the drawer showed.
@@ -117,6 +130,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->snapshotwindow = nullptr;
     if (sender == x->referenceview)
         x->referenceview = nullptr;
+    if (sender == x->searchview)
+        x->searchview = nullptr;
     if (sender == x->lessonview)
         x->lessonview = nullptr;
     return KERNEL_ERR_NONE;
@@ -149,10 +164,10 @@ t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_ato
                          : nullptr;
     if (view == x->activeview)
         return KERNEL_ERR_NONE;
-    if (x->activeview && !made_here(x, x->activeview))
+    if (x->activeview && !kept_view(x, x->activeview))
         object_detach_byptr(x, x->activeview);
     x->activeview = view;
-    if (view && !made_here(x, view))
+    if (view && !kept_view(x, view))
         object_attach_byptr(x, view);
     return KERNEL_ERR_NONE;
 }
@@ -372,6 +387,23 @@ void drawercontroller_showreference(t_object *controller, t_symbol *name)
     show_reference(x, name->s_name, nullptr);
 }
 
+void drawercontroller_search(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Search");
+    if (!x->searchview) {
+        x->searchview = sidebarsearch_create_and_make_view();
+        if (!x->searchview) {
+            object_method(x->ownerview, gensym("deactivatedrawerview"), x->ownerview);
+            return;
+        }
+        object_attach_byptr(x, x->searchview);
+    }
+    drawercontroller_openview(controller, x->searchview);
+}
+
 t_symbol *drawercontroller_defaulttab(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -405,6 +437,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_snapshots(controller);
     else if (tab == gensym_tr("Reference"))
         drawercontroller_reference(controller);
+    else if (tab == gensym_tr("Search"))
+        drawercontroller_search(controller);
     else if (tab == gensym_tr("Lessons"))
         drawercontroller_lessons(controller);
     else

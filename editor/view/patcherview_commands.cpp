@@ -30,6 +30,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/internal/jtoolbar.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/internal/translation.h"
 #include "vyl/jcommand.h"
 #include "vyl/jmenu.h"
 
@@ -290,8 +291,8 @@ long enable_transform(t_patcherview *x, t_symbol *cmd)
     return 0;
 }
 
-/* The mapping and sidebar commands: a view has neither mappings nor a
-   sidebar search, so they are never enabled. */
+/* The mapping commands: a view has no mappings, so they are never
+   enabled. */
 long never_enabled(t_patcherview *, t_symbol *)
 {
     return 0;
@@ -462,6 +463,26 @@ void *reference(t_patcherview *x, t_symbol *, void *, void *, void *)
     if (x->patchercomponent)
         x->patchercomponent->menu_reference();
     return nullptr;
+}
+
+/* The sidebar's Search tab (a root view's command): shown, or the drawer
+   closed when that tab is already showing. */
+void *sidebar_search(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (!x->drawercontroller || !x->patcherframe)
+        return nullptr;
+    if (x->patcherframe->isDrawerOpen() &&
+        object_attr_getsym(x->drawercontroller, sym("activeviewname")) == gensym_tr("Search"))
+        object_method(&x->ob, sym("closesidebar"));
+    else
+        drawercontroller_search(x->drawercontroller);
+    return nullptr;
+}
+
+/* The search page needs a web view to show in. */
+long enable_sidebar_search(t_patcherview *x, t_symbol *)
+{
+    return x->drawercontroller && class_findbyname(sym("box"), sym("jweb")) ? 1 : 0;
 }
 
 // ---- The view's settings, its zoom steps and the selection's edits ----
@@ -726,7 +747,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(lessons), as_method(always_enabled), "lessonbrowser", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
-    add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
+    add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
     add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);
     add_command(c, as_method(hide_fonts), as_method(always_enabled), "hidefontpanel", 0);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);

@@ -280,6 +280,31 @@ TEST_F(Unibrowser, BackEnablesAfterASecondReadAndTheViewsEditingCommandsStayTheV
     }
 }
 
+// The sidebar's search panel leaves the editing commands to its page and
+// enables none of the others; without a display it has no view to give
+// the drawer, and nothing of it is left.
+TEST_F(Unibrowser, TheSearchPanelLeavesEditingToItsPage)
+{
+    sidebarsearch_initclass();
+    auto *panel = static_cast<t_object *>(object_new(gensym("nobox"), gensym("sidebarsearch")));
+    ASSERT_NE(panel, nullptr);
+    auto ask = [&](const char *command, t_atom_long *handled) {
+        *handled = 0;
+        return reinterpret_cast<t_atom_long>(object_method(panel, gensym("updatecommand"), gensym(command), handled));
+    };
+    t_atom_long handled = 0;
+    for (const char *command : {"cut", "copy", "paste", "selectall", "undo", "clr", "redo"}) {
+        ask(command, &handled);
+        EXPECT_EQ(handled, 0) << command;
+    }
+    for (const char *command : {"save", "newobjectbox", "browser_back"}) {
+        EXPECT_EQ(ask(command, &handled), 0) << command;
+        EXPECT_EQ(handled, 1) << command;
+    }
+    object_free(panel);
+    EXPECT_EQ(sidebarsearch_create_and_make_view(), nullptr);
+}
+
 TEST_F(Unibrowser, TheApplicationBringsOneDocumentationWindowForwardAndOpensAnotherOnRequest)
 {
     t_object *app = gensym("vyl")->s_thing;

@@ -55,6 +55,11 @@ t_object *unibrowser_newpatcher(struct dictionary *attributes);
 t_object *sidebarsearchserver_getinstance(void);
 void sidebarsearchserver_start(void);
 
+/* The sidebar's search panel ("sidebarsearch", nobox); a new one's view,
+   for the drawer's Search tab (null when none can be made). */
+void sidebarsearch_initclass(void);
+t_object *sidebarsearch_create_and_make_view(void);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -37,6 +37,8 @@ void drawercontroller_inspector(t_object *controller, long editname);
    shows the named class ("showreference" of the controller). */
 void drawercontroller_reference(t_object *controller);
 void drawercontroller_showreference(t_object *controller, t_symbol *name);
+/* The Search tab: the search panel, made on first use and kept. */
+void drawercontroller_search(t_object *controller);
 /* The Lessons tab: a lesson browser made on first use. */
 void drawercontroller_lessons(t_object *controller);
 void drawercontroller_openview(t_object *controller, t_object *view);

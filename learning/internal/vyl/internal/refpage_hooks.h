@@ -3,9 +3,9 @@
  * start-up: the object-name table's help name of an object name (non-zero
  * when the name is in the table; at most 256 bytes), the file that
  * registered a help name, whether an object is a parameter, the check
- * mark of a menu command, and the types of documents a search page opens.
- * Empty: no name is in the table, no object is a parameter, no mark is set
- * and no file is opened.
+ * mark of a menu command, the types of documents a search page opens, and
+ * the opening of a file by name.  Empty: no name is in the table, no
+ * object is a parameter, no mark is set and no file is opened.
  */
 #ifndef VYL_INTERNAL_REFPAGE_HOOKS_H
 #define VYL_INTERNAL_REFPAGE_HOOKS_H
@@ -24,6 +24,9 @@ typedef struct refpage_hooks {
     long (*set_command_state)(t_symbol *command, long state);
     /* The file types a search page may open by name (room for 16). */
     void (*document_types)(uint32_t *types, short *count);
+    /* Opens a file found on the search path by name, as a patcher file of
+       that name opens, with its arguments. */
+    t_object *(*nameload)(char *name, short argc, t_atom *argv, short show);
 } t_refpage_hooks;
 
 /* Registers the reference sidebar "refbarwindow" (nobox). */
