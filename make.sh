@@ -23,6 +23,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git libcurl4-gnutl
     clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev
     libutf8proc-dev libpcre3-dev unicode-data bzip2
     nlohmann-json3-dev rapidjson-dev libsqlite3-dev sqlite3
+    liblilv-dev lv2-dev
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-tools libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev)
 

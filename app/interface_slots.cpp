@@ -12,9 +12,14 @@
 #include "vyl/internal/code_editing.h"
 #include "vyl/internal/midi_hooks.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/jpluginwrapper.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/internal/jucefontpanel.h"
+#include "vyl/internal/helpover.h"
 #include "vyl/internal/markup_box.h"
+#include "vyl/internal/draglist.h"
+#include "vyl/internal/objects_by_category.h"
+#include "vyl/internal/query_list.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
@@ -23,6 +28,8 @@
 #include "vyl/internal/result_views.h"
 #endif
 #include "vyl/internal/browser_hooks.h"
+#include "vyl/internal/calendar.h"
+#include "vyl/internal/objdata.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/web_box.h"
@@ -139,6 +146,8 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The object categories come from the lookup files, in every run.
+    interface_classes_fill("objdata_init", [] { objdata_init(); });
     // The rectangle bar is a box that draws, in every run.
     interface_classes_fill("rectbar_initclass", rectbar_initclass);
     // The gradient editor box comes with the style class, and draws.
@@ -151,6 +160,8 @@ void fill_interface_slots()
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
     // The list box is a client of the data views, in every run.
     interface_classes_fill("chooser_initclass", chooser_initclass);
+    // The activity calendar records the files opened, in every run.
+    interface_classes_fill("calendar_init", calendar_init);
     // The panel boxes are made with them: the documentation panels build
     // their patchers from them, headless runs keep and save them.
     interface_classes_fill("jdatatest_initclass", [] {
@@ -176,7 +187,7 @@ void fill_interface_slots()
     midisetup_initclass();
     filepreferences_initclass();
     // The hub's windows lie with the inspector, above the parameters.
-    param_set_window_classes(param_banks_window_initclass);
+    param_set_window_classes(param_banks_window_initclass, param_hub_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The web view box draws through the drawing library, beside the
@@ -191,6 +202,8 @@ void fill_interface_slots()
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+    // Plug-in hosting is built on the toolkit's plug-in formats and editors.
+    interface_classes_fill("jpluginwrapper_initclass", jpluginwrapper_initclass);
     // The markup box shows its text in a view of the toolkit.
     interface_classes_fill("markup_initclass", markup_initclass);
     // So does the dictionary tree box its dictionary, in a tree view.
@@ -213,9 +226,15 @@ void fill_interface_slots()
         lessonbrowser_initclass();
         lessonboxes_initclass();
     });
+    // An operator's hover help measures and paints its bubble.
+    interface_classes_fill("helpover_initclass", helpover_initclass);
     // The browser's result views are the editor's toolkit lists.
     interface_classes_fill("results_initclass", results_initclass);
     interface_classes_fill("photogrid2_initclass", photogrid2_initclass);
+    // So are the object lists.
+    interface_classes_fill("obc_initclass", obc_initclass);
+    interface_classes_fill("querylist_initclass", querylist_initclass);
+    interface_classes_fill("draglist_initclass", draglist_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

@@ -17,6 +17,8 @@
 #include "vyl/attr_args.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/calendar_boxes.h"
+#include "vyl/internal/calendar_grid.h"
 #include "vyl/internal/colorpanel.h"
 #include "vyl/internal/colorwell.h"
 #include "vyl/internal/svgcolor.h"
@@ -132,7 +134,6 @@ void fill_window_slots()
         {"closebutton_initclass", closebutton_initclass},
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},
-        {"calendar_init", calendar_init},
         {"boxlayer_initclass", boxlayer_initclass},
         // The patcher views live in windows too: the toolkit's shared parts
         // (the look and feel, then the private fonts) first, then the view
@@ -148,6 +149,8 @@ void fill_window_slots()
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);
+    // The calendar registers its popup with its own classes.
+    g_appshell_hooks.calendarwindow_initclass = calendarwindow_initclass;
 }
 
 } // namespace vyl::app

@@ -32,7 +32,7 @@ struct Connection {
     Atom clipboard = 0, property = 0, incr = 0;
 };
 
-std::mutex s_mutex;
+std::mutex s_clipboard_mutex;
 
 Connection open_connection()
 {
@@ -162,7 +162,7 @@ std::string converted(Connection &c, Atom target)
 
 long clipboard_owner_changes()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_clipboard_mutex);
     Connection &c = connection_locked();
     if (!c.display)
         return 0;
@@ -172,7 +172,7 @@ long clipboard_owner_changes()
 
 std::string clipboard_image_bytes()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_clipboard_mutex);
     Connection &c = connection_locked();
     if (!c.display)
         return {};

@@ -1,7 +1,7 @@
 /*
  * Media-capture permission.  Every question goes to the permission model
  * installed (Linux has none of its own: the built-in model authorises
- * everything and asks nothing); an answer, on whatever thread the model
+ * everything and grants every request at once); an answer, on whatever thread the model
  * gives it, is queued to the main thread and sent there to the object that
  * asked.  An object freed before its answer is queued is forgotten, and one
  * freed after has its queued answer dropped with its other queued calls.
@@ -33,7 +33,12 @@ long everything_authorized(t_symbol *)
     return AVAUTH_AUTHORIZED;
 }
 
-const t_avauth_model s_builtin = {everything_authorized, nullptr, nullptr};
+void grant_at_once(t_symbol *, t_avauth_answerfn answer, void *context)
+{
+    answer(context, 1);
+}
+
+const t_avauth_model s_builtin = {everything_authorized, grant_at_once, nullptr};
 std::atomic<const t_avauth_model *> s_model{&s_builtin};
 
 const t_avauth_model &model()

@@ -1,8 +1,10 @@
 /*
  * The query kind: a named, labelled way to fill a list from the
- * database.  Its executor (installed by whoever makes one) runs a query
- * into a database result; "execute" turns the result's first two fields
- * into blocks of names and labels that the caller frees.
+ * database.  Its executor (given by whoever makes one, else the one
+ * registered for its name) runs a query into a database result;
+ * "execute" turns the result's first two fields into blocks of names and
+ * labels that the caller frees, and "get" answers the same for a list
+ * that reads the labels as kinds.
  */
 #include "vyl/class.h"
 #include "vyl/db.h"
@@ -11,11 +13,9 @@
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
 
-namespace {
+#include <map>
 
-struct QueryKind;
-typedef long (*t_querykind_executor)(QueryKind *x, t_object **result, t_symbol ***names, t_symbol ***labels,
-                                     void *arg1, void *arg2);
+namespace {
 
 struct QueryKind {
     t_object ob;
@@ -27,6 +27,13 @@ struct QueryKind {
 
 t_class *s_class = nullptr;
 
+/* The executors registered by name; none in the system's own code. */
+std::map<t_symbol *, t_querykind_executor> &executors()
+{
+    static std::map<t_symbol *, t_querykind_executor> table;
+    return table;
+}
+
 void *querykind_new(t_symbol *name, t_symbol *label, t_querykind_executor executor, void *userdata)
 {
     auto *x = static_cast<QueryKind *>(object_alloc(s_class));
@@ -35,6 +42,10 @@ void *querykind_new(t_symbol *name, t_symbol *label, t_querykind_executor execut
     x->name = name;
     x->label = label;
     x->executor = executor;
+    if (!executor && name) {
+        auto found = executors().find(name);
+        x->executor = found != executors().end() ? found->second : nullptr;
+    }
     x->userdata = userdata;
     return x;
 }
@@ -61,7 +72,7 @@ void *execute(QueryKind *x, t_atom_long *count, t_symbol ***names, t_symbol ***l
     if (count)
         *count = 0;
     t_object *result = nullptr;
-    const long failed = x->executor ? x->executor(x, &result, names, labels, arg1, arg2) : 1;
+    const long failed = x->executor ? x->executor(&x->ob, &result, names, labels, arg1, arg2) : 1;
     if (!failed && result && count && names) {
         *count = db_result_numrecords(result);
         *names = field_block(result, long(*count), 0);
@@ -73,7 +84,26 @@ void *execute(QueryKind *x, t_atom_long *count, t_symbol ***names, t_symbol ***l
     return nullptr;
 }
 
+/* 0 when the executor ran: the names and kinds are then the caller's. */
+void *get(QueryKind *x, t_symbol ***names, t_symbol ***kinds, t_atom_long *count)
+{
+    *names = *kinds = nullptr;
+    *count = 0;
+    if (!x->executor)
+        return reinterpret_cast<void *>(1);
+    execute(x, count, names, kinds, nullptr, nullptr);
+    return nullptr;
+}
+
 } // namespace
+
+void querykind_setexecutor(t_symbol *name, t_querykind_executor executor)
+{
+    if (executor)
+        executors()[name] = executor;
+    else
+        executors().erase(name);
+}
 
 void querykind_initclass(void)
 {
@@ -82,5 +112,6 @@ void querykind_initclass(void)
     s_class = class_new("querykind", as_method(querykind_new), nullptr, sizeof(QueryKind), nullptr, ATOMTYPE_CANT, 0);
     class_addmethod(s_class, as_method(getlabel), "getlabel", ATOMTYPE_CANT, 0);
     class_addmethod(s_class, as_method(execute), "execute", ATOMTYPE_CANT, 0);
+    class_addmethod(s_class, as_method(get), "get", ATOMTYPE_CANT, 0);
     class_register(gensym("nobox"), s_class);
 }

@@ -15,6 +15,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/refpage_hooks.h"
@@ -81,17 +82,10 @@ bool make_patcher(t_sidebarsearch *x)
     jcolor_getcolor(sym("toolbar_background_active"), &bg, nullptr);
     t_dictionary *d = dictionary_sprintf("@noedit 1 @presentation 0 @toolbarid \"\" @locked_bgcolor %f %f %f %f",
                                          bg.red, bg.green, bg.blue, bg.alpha);
-    if (!d)
-        return false;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
+    x->patcher = jpatcher_new_panel(d, 1);
     object_free(d);
     if (!x->patcher)
         return false;
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     object_attach_byptr_register(&x->ob, x->patcher, sym("nobox"));
     return true;
 }

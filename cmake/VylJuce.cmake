@@ -55,7 +55,7 @@ endif()
 # that does not apply stops the configure with its name.
 function(vyl_patch_juce_modules out_dir)
     set(_copied juce_core juce_cryptography juce_events juce_graphics juce_data_structures juce_gui_basics
-        juce_audio_devices juce_gui_extra)
+        juce_audio_devices juce_gui_extra juce_audio_processors)
     set(_dir ${CMAKE_BINARY_DIR}/juce-modules)
     file(GLOB _patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/juce-patches/[0-9][0-9][0-9][0-9]-*.patch)
     list(SORT _patches)
@@ -182,3 +182,29 @@ if(VYL_SANITIZE MATCHES "undefined" OR VYL_BUILD_FUZZ)
                  COMPILE_OPTIONS -fno-sanitize=shift)
 endif()
 set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Plug-in hosting (the window toolkit's builds, and a fuzz build, which
+# fuzzes the scan cache and state texts): the toolkit's plug-in formats,
+# known-plugin list and processor editors, in an archive of their own over
+# the audio modules and the window modules.  The formats are the
+# two the toolkit hosts on Linux, VST3 (with the interfaces the toolkit
+# carries) and LV2, whose bundles are read with the system's lilv (the
+# toolkit's own copy of it and its libraries is not compiled).
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
+    pkg_check_modules(VYL_LILV REQUIRED IMPORTED_TARGET lilv-0)
+    set(_vyl_plugin_modules ${CMAKE_BINARY_DIR}/juce-plugin-modules)
+    set(_vyl_processors ${_vyl_modules_dir}/juce_audio_processors)
+    file(MAKE_DIRECTORY ${_vyl_plugin_modules})
+    file(CREATE_LINK ${_vyl_processors} ${_vyl_plugin_modules}/juce_audio_processors SYMBOLIC)
+    add_library(vyl_juce_plugins STATIC ${_vyl_processors}/juce_audio_processors.cpp)
+    target_include_directories(vyl_juce_plugins SYSTEM PUBLIC ${_vyl_plugin_modules})
+    target_include_directories(vyl_juce_plugins SYSTEM PRIVATE ${_vyl_processors}/format_types/VST3_SDK
+                               ${_vyl_processors}/format_types/LV2_SDK)
+    target_link_libraries(vyl_juce_plugins PUBLIC vyl_juce_audio vyl_juce PRIVATE PkgConfig::VYL_LILV
+                          ${CMAKE_DL_LIBS})
+    target_compile_definitions(vyl_juce_plugins PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_processors=1
+                               JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_PLUGINHOST_VST=0
+                               JUCE_PLUGINHOST_AU=0 JUCE_PLUGINHOST_LADSPA=0 JUCE_PLUGINHOST_ARA=0)
+    set_source_files_properties(${_vyl_processors}/juce_audio_processors.cpp PROPERTIES COMPILE_OPTIONS -w)
+    set_target_properties(vyl_juce_plugins PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()

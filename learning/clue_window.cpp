@@ -21,6 +21,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -155,17 +156,10 @@ bool make_window(t_jclue *x)
                                          "@presentation 0 @noedit 1 @toolbarid \"\"",
                                          s_rect[0], s_rect[1], s_rect[2], s_rect[3], str_tr("Clue"), bg.red,
                                          bg.green, bg.blue, bg.alpha);
-    if (!d)
-        return false;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
+    x->patcher = jpatcher_new_panel(d, 1);
     object_free(d);
     if (!x->patcher)
         return false;
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     object_attach_byptr_register(x, x->patcher, sym("nobox"));
     t_atom flags[2], exec;
     atom_setsym(flags, sym("flags"));

@@ -51,9 +51,6 @@ using vyl::params::t_param_object;
 
 constexpr long k_slots = 8;
 
-/* What registers the window classes, which lie above the parameters. */
-void (*s_window_init)(void) = nullptr;
-
 t_symbol *empty_slot()
 {
     return gensym("-");
@@ -565,8 +562,7 @@ void param_banks_showbankswindow(t_object *hub)
     BankList *list = banks_of(hub);
     if (!list)
         return;
-    if (s_window_init)
-        s_window_init();
+    vyl::params::param_banks_window_classes();
     if (list->window) {
         object_method(list->window, gensym("vis"));
         return;
@@ -615,11 +611,6 @@ void param_banks_free(t_object *hub)
         object_free(window);
     }
     delete list;
-}
-
-void param_set_window_classes(void (*banks_window_init)(void))
-{
-    s_window_init = banks_window_init;
 }
 
 /* The banks window's classes register when the first window opens. */

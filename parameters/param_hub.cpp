@@ -113,6 +113,7 @@ void param_hub_highlander(t_param_hub *x)
 void hub_free(t_param_hub *x)
 {
     param_hub_host_free(x);
+    param_hub_freewindow(&x->ob);
     param_banks_free(&x->ob);
     if (x->owner) {
         param_hub_prune(x);
@@ -204,7 +205,7 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
             tell_clients(x, "param_remove", from);
         } else if (param_hub_is_remote(from)) {
             param_hub_forget_remote(x, from);
-        } else {
+        } else if (!param_hub_forgetwindow(&x->ob, from)) {
             param_banks_forgetwindow(&x->ob, from);
         }
     }
@@ -290,6 +291,7 @@ void param_hub_init(void)
     param_hub_addfilerefmethods(c);
     param_hub_addremotemethods(c);
     param_hub_addbankmethods(c);
+    param_hub_addwindowmethods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -114,6 +114,8 @@ struct HubState {
     t_qelem *blob_changed_qelem = nullptr;
     /* The parameter banks (param_banks.cpp), made on first need. */
     BankList *banks = nullptr;
+    /* The open Parameters window (param_hub_window.cpp), or null. */
+    t_object *window = nullptr;
 };
 
 struct t_param_hub {
@@ -190,6 +192,13 @@ void param_hub_addhostquerymethods(t_class *c);
 
 /* ---- Banks (param_banks.cpp) ---- */
 void param_hub_addbankmethods(t_class *c);
+/* The Parameters window (param_hub_window.cpp): "show_window"; a window
+   going tells its hub (false when it is not the hub's); the hub going
+   frees it.  The banks window's classes, made ready when it opens. */
+void param_hub_addwindowmethods(t_class *c);
+bool param_hub_forgetwindow(t_object *hub, t_object *window);
+void param_hub_freewindow(t_object *hub);
+void param_banks_window_classes();
 
 /* ---- File references (param_hub_filerefs.cpp) ---- */
 /* Whether the record's path travels under "fileref": a File record that

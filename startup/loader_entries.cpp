@@ -17,6 +17,7 @@
 #include "vyl/internal/binbuf.h"
 #include "vyl/dialogpaths.h"
 #include "vyl/dialogs.h"
+#include "vyl/internal/calendar.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/attr_args.h"
@@ -281,6 +282,16 @@ t_object *stringload_unique(char *name, long unique)
     return x;
 }
 
+void loader_record_opened(const char *name, short path, t_fourcc type, const char *kind)
+{
+    char full[MAX_PATH_CHARS] = "";
+    if (!name || path_topathname(path, name, full) != 0)
+        return;
+    t_symbol *code = nullptr;
+    fileformat_filetypetosym(type, &code);
+    calendar_addevent(full, name, code, gensym(kind));
+}
+
 long dropload(char *name, short path)
 {
     return dropload_extended(name, path, nullptr);
@@ -312,10 +323,12 @@ long dropload_extended(char *name, short path, t_object **opened)
         send_vis(x);
         if (opened)
             *opened = x;
-        if (x)
+        if (x) {
             recent_add(name, path, type);
-        else
+            loader_record_opened(name, path, type, "document");
+        } else {
             opened_load(name, path, type);
+        }
         return 1;
     }
     if (type == k_lesson) {
@@ -328,6 +341,8 @@ long dropload_extended(char *name, short path, t_object **opened)
         t_object *x = loader_project_load(name, path);
         if (opened)
             *opened = x;
+        if (x)
+            loader_record_opened(name, path, type, "project");
         return 1;
     }
     opened_load(name, path, type);
@@ -355,7 +370,8 @@ void menuload(void)
     if (chosen == k_lesson) {
         loader_lesson_open(name, path);
     } else if (chosen == k_project) {
-        loader_project_load(name, path);
+        if (loader_project_load(name, path))
+            loader_record_opened(name, path, chosen, "project");
     } else if (is_collective(chosen)) {
         loader_collective_open(name, path, chosen, 0, nullptr);
     } else {
@@ -365,4 +381,6 @@ void menuload(void)
     }
     send_vis(x);
     recent_add(name, path, type ? type : chosen);
+    if (x)
+        loader_record_opened(name, path, type ? type : chosen, "document");
 }

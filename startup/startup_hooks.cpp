@@ -104,7 +104,6 @@
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
 #include "vyl/internal/refpage_hooks.h"
-#include "vyl/internal/helpover.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
@@ -338,6 +337,7 @@ t_object *open_help_patcher(const char *filename, short path)
     t_object *patcher = onecopy_fileload(&name[0], path);
     if (!patcher)
         return nullptr;
+    loader_record_opened(filename, path, jpatcher_filetype(patcher), "helpfile");
     t_symbol *space = nullptr, *registered = nullptr;
     if (object_findregisteredbyptr(&space, &registered, patcher) != KERNEL_ERR_NONE || space != _sym_(nobox)) {
         registered = symbol_unique();
@@ -582,7 +582,6 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
-        {"helpover_initclass", helpover_initclass},
         {"lesson_initclass", lesson_initclass},
         {"lessonwindow_initclass", lessonwindow_initclass},
         {"lessonbrowser_initclass", lessonbrowser_initclass},
@@ -612,8 +611,10 @@ long load_messages(const char *name, short path)
 void open_and_show(const char *name, short path)
 {
     std::string file = name;
-    if (t_object *x = fileload(file.data(), path))
+    if (t_object *x = fileload(file.data(), path)) {
         object_method(x, gensym("vis"));
+        loader_record_opened(name, path, jpatcher_filetype(x), "document");
+    }
 }
 
 void relaunch_task(void *, t_symbol *, short, t_atom *)

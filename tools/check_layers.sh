@@ -49,7 +49,7 @@ LAYERS=(
     "scheduler files console graphics styles text audio media"
     "data"
     "patcher boxes"
-    "startup browser objects parameters midi learning projects editor inspector web app/shell remote"
+    "startup browser objects parameters midi learning projects editor plugins inspector web app/shell remote"
     "app"
 )
 # The top-level folders that hold no library.
@@ -59,7 +59,7 @@ HELPERS="vyl_options vyl_strict vyl_interface"
 # The two folders of one layer that hold each other.
 MUTUAL="boxes patcher"
 # The folders whose libraries may use the toolkit (JUCE).
-TOOLKIT_FOLDERS="graphics audio editor inspector web app"
+TOOLKIT_FOLDERS="graphics audio editor plugins inspector web app"
 # The umbrella header gathers every public header for plug-ins; what it
 # includes is not a use of its folder.
 UMBRELLA=startup/include/vyl/vyl.h
@@ -85,12 +85,12 @@ folder_of() {
 }
 
 # The folder of a library (in FOLDER): vyl_<folder> (vyl_appshell for
-# app/shell, vyl_application for app); vyl_juce and vyl_juce_audio are the
+# app/shell, vyl_application for app); vyl_juce, vyl_juce_audio and vyl_juce_plugins are the
 # toolkit.
 folder_of_library() {
     FOLDER=""
     case $1 in
-    juce | juce_audio) FOLDER=toolkit ;;
+    juce | juce_audio | juce_plugins) FOLDER=toolkit ;;
     appshell) FOLDER=app/shell ;;
     application) FOLDER=app ;;
     *) [ -n "${layer_of[$1]:-}" ] && FOLDER=$1 ;;

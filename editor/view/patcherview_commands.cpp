@@ -24,6 +24,7 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
@@ -322,6 +323,28 @@ void *hide_fonts(t_patcherview *x, t_symbol *, void *, void *, void *)
 void *do_nothing(t_patcherview *, t_symbol *, void *, void *, void *)
 {
     return nullptr;
+}
+
+/* The hub of the view's patcher tree, when it has one. */
+t_object *parameter_hub_of(t_patcherview *x)
+{
+    t_object *holder = x->patcher ? jpatcher_get_hubholder(x->patcher) : nullptr;
+    t_object *hub = nullptr;
+    if (holder)
+        object_obex_lookup(holder, sym("_parameter_hub"), &hub);
+    return hub;
+}
+
+void *show_parameters(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (t_object *hub = parameter_hub_of(x))
+        object_method(hub, sym("show_window"));
+    return nullptr;
+}
+
+long enable_showparameters(t_patcherview *x, t_symbol *)
+{
+    return patcherview_showparameters_enable(&x->ob);
 }
 
 /* The Edit menu's commands act through the canvas, which routes them to
@@ -746,6 +769,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
     add_command(c, as_method(lessons), as_method(always_enabled), "lessonbrowser", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
+    add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
     add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);
@@ -784,6 +808,12 @@ void patcherview_addcommand(t_class *c, method handler, method enabler, const ch
         hashtab_storelong(s_patcherview_commandflags, gensym(name), flags);
     }
     class_addcommand(c, handler, enabler, as_method(command_message), name);
+}
+
+long patcherview_showparameters_enable(t_object *view)
+{
+    t_patcherview *x = as_view(view);
+    return x && parameter_hub_of(x) ? 1 : 0;
 }
 
 long patcherview_updatecommand(t_object *view, t_symbol *name)

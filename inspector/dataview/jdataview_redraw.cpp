@@ -110,9 +110,12 @@ void jdataview_dfn(t_jdataview *dv, t_symbol *msg, short argc, t_atom *argv)
         jdataview_notify(dv, msg, &cell);
 }
 
+/* The enabled states live in the views, and a view made later asks the
+   client for them: with no view there is nothing to tell (and finding the
+   row for nobody made filling a big table cost more than its rows). */
 void jdataview_enablerow(t_jdataview *dv, t_rowref rowid, long enabled)
 {
-    if (!dv || !rowid)
+    if (!dv || !rowid || !first_peer(dv))
         return;
     t_celldesc cell = cell_of(dv, -1, rowid);
     cell.extra = enabled;
@@ -122,7 +125,7 @@ void jdataview_enablerow(t_jdataview *dv, t_rowref rowid, long enabled)
 
 void jdataview_enablecell(t_jdataview *dv, t_symbol *colname, t_rowref rowid, long enabled)
 {
-    if (!dv || !rowid)
+    if (!dv || !rowid || !first_peer(dv))
         return;
     t_celldesc cell = cell_of(dv, jdataview_colname2id(dv, colname), rowid);
     cell.extra = enabled;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "param_banks_window_record.h"
+#include "param_table_box.h"
 
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
@@ -241,16 +242,6 @@ t_kernel_err selectcolor_set(t_param_banks_windata *x, t_object *, long argc, t_
     return KERNEL_ERR_NONE;
 }
 
-t_kernel_err rowheight_set(t_param_banks_windata *x, t_object *, long argc, t_atom *argv)
-{
-    if (argc >= 1 && argv) {
-        x->rowheight = atom_getfloat(argv);
-        if (x->dv)
-            jdataview_setheight(x->dv, long(x->rowheight));
-    }
-    return KERNEL_ERR_NONE;
-}
-
 t_jdataview *windata_dv(t_param_banks_windata *x)
 {
     return x->dv;
@@ -356,26 +347,17 @@ void param_banks_windata_initclass()
     };
     for (const auto &entry : cant)
         class_addmethod(c, entry.m, entry.name, ATOMTYPE_CANT, 0);
-    for (const char *name : {"brgba", "frgba"}) {
-        const size_t offset =
-            name[0] == 'b' ? offsetof(t_param_banks_windata, brgba) : offsetof(t_param_banks_windata, frgba);
-        class_addattr(c, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr,
-                                               as_method(jgraphics_attr_setrgba), 0, long(offset)));
-        class_attr_addattr_parse(c, name, "paint", gensym("long"), 0, "1");
-    }
+    param_table_box_addattributes(
+        c,
+        {offsetof(t_param_banks_windata, brgba), offsetof(t_param_banks_windata, frgba),
+         offsetof(t_param_banks_windata, rowheight), offsetof(t_param_banks_windata, owner),
+         offsetof(t_param_banks_windata, dv)},
+        as_method(param_table_box_rowheight_set<t_param_banks_windata>));
     class_attr_addattr_parse(c, "brgba", "default", gensym("float64"), 0, "1. 1. 1. 1.");
     class_attr_addattr_parse(c, "frgba", "default", gensym("float64"), 0, "0.95 0.95 0.95 1.");
     class_addattr(c, attr_offset_array_new("selectcolor", gensym("float64"), 4, 0, nullptr,
                                            as_method(selectcolor_set), 0,
                                            long(offsetof(t_param_banks_windata, selectcolor))));
-    class_addattr(c, attr_offset_new("rowheight", gensym("float64"), 0, nullptr, as_method(rowheight_set),
-                                     long(offsetof(t_param_banks_windata, rowheight))));
-    class_attr_addattr_parse(c, "rowheight", "default", gensym("float64"), 0, "18");
-    class_addattr(c, attr_offset_new("owner", gensym("object"), 0, nullptr, nullptr,
-                                     long(offsetof(t_param_banks_windata, owner))));
-    class_addattr(c, attr_offset_new("dv", gensym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
-                                     long(offsetof(t_param_banks_windata, dv))));
-    class_attr_addattr_parse(c, "patching_rect", "default", gensym("atom"), 0, "0. 0. 200. 200.");
     class_register(gensym("box"), c);
     s_class = c;
 }

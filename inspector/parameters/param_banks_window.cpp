@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "param_banks_window_record.h"
+#include "param_window_patcher.h"
 
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
@@ -67,39 +68,12 @@ std::string device_name(t_param_banks_window *x)
     return name && name->s_name[0] ? name->s_name : "[unknown]";
 }
 
-/* The title as one typed value: a name never reads as attributes. */
-t_symbol *title_of(t_param_banks_window *x)
-{
-    const std::string name = device_name(x);
-    const char *format = "Parameter Banks in %s";
-    std::vector<char> text(std::strlen(format) + std::strlen(str_tr(format)) + name.size() + 1);
-    sprintf_tr(text.data(), format, name.c_str());
-    return gensym(text.data());
-}
-
 t_object *make_window_patcher(t_param_banks_window *x)
 {
-    t_dictionary *d = dictionary_new();
-    t_atom rect[4], colour[4];
-    for (int k = 0; k < 4; ++k) {
-        atom_setfloat(rect + k, s_rect[k]);
-        atom_setfloat(colour + k, 1.0);
-    }
-    dictionary_appendatoms(d, sym("defrect"), 4, rect);
-    dictionary_appendsym(d, sym("title"), title_of(x));
-    dictionary_appendatoms(d, sym("bgcolor"), 4, colour);
-    dictionary_appendlong(d, sym("presentation"), 0);
-    dictionary_appendlong(d, sym("noedit"), 1);
-    dictionary_appendsym(d, sym("toolbarid"), sym("parameterbankswindow"));
-    t_object *patcher = inspector_windowpatcher(nullptr, d);
-    if (!patcher)
-        return nullptr;
-    for (const char *message : {"nomenu", "exec"}) {
-        t_atom a;
-        atom_setsym(&a, sym(message));
-        object_method_typed(patcher, sym("window"), 1, &a, nullptr);
-    }
-    object_attach_byptr_register(x, patcher, sym("nobox"));
+    t_object *patcher = param_window_patcher(s_rect, param_window_title("Parameter Banks in %s", device_name(x).c_str()),
+                                             sym("parameterbankswindow"));
+    if (patcher)
+        object_attach_byptr_register(x, patcher, sym("nobox"));
     return patcher;
 }
 
@@ -124,15 +98,6 @@ t_object *make_databox(t_param_banks_window *x)
     if (made)
         object_attach_byptr_register(x, made, sym("nobox"));
     return made;
-}
-
-void remember_rect(t_object *view)
-{
-    t_rect r = {0, 0, 0, 0};
-    if (view && patcherview_get_rect(view, &r) == KERNEL_ERR_NONE && r.width > 0 && r.height > 0) {
-        const double kept[4] = {r.x, r.y, r.width, r.height};
-        std::memcpy(s_rect, kept, sizeof s_rect);
-    }
 }
 
 // ---- Methods ----
@@ -197,7 +162,7 @@ void window_notify(t_param_banks_window *x, t_symbol *, t_symbol *msg, void *sen
     } else if (msg == sym("free")) {
         object_detach_byptr(x, from);
         if (from == x->windowpatcher) {
-            remember_rect(window_getpatcherview(x));
+            param_window_remember_rect(window_getpatcherview(x), s_rect);
             x->windowpatcher = x->databox = x->patcherview = nullptr;
             object_free(x);
         } else if (from == x->hub) {
@@ -205,7 +170,7 @@ void window_notify(t_param_banks_window *x, t_symbol *, t_symbol *msg, void *sen
         } else if (from == x->databox) {
             x->databox = nullptr;
         } else if (from == x->patcherview) {
-            remember_rect(from);
+            param_window_remember_rect(from, s_rect);
             x->patcherview = nullptr;
         }
     }
@@ -387,7 +352,7 @@ void window_free(t_param_banks_window *x)
         object_detach_byptr(x, box);
     }
     if (t_object *patcher = x->windowpatcher) {
-        remember_rect(window_getpatcherview(x));
+        param_window_remember_rect(window_getpatcherview(x), s_rect);
         x->windowpatcher = nullptr;
         object_detach_byptr(x, patcher);
         object_free(patcher);

@@ -30,8 +30,8 @@ TEST(ApplicationPages, EveryBoxClassOfTheApplicationHasATruePage)
 #if VYL_APP_WINDOWED
     EXPECT_NE(class_findbyname(gensym("box"), gensym("colorwell")), nullptr);
 #endif
-    // The boxes the windowed build registers only so that a document that
-    // holds one keeps it as a placeholder.
+    // The shell's own interface boxes, which only its interface patchers
+    // use, have no page.
     const std::vector<std::string> unavailable = {"playcircle",     "closebutton",  "calendargrid",
                                                   "calendarstream", "calendarwindow", "saveastemplatewindow"};
     expect_no_page_faults(shipped_page_faults(unavailable), 80);

@@ -187,12 +187,47 @@ int Banner::shown = 0;
 std::string Banner::text, Banner::linktext, Banner::link, Banner::id;
 t_object *Banner::patcher = nullptr;
 
+/* An object that keeps the permission answers it gets. */
+struct Answerer {
+    t_object ob;
+    t_atom_long audio;
+    t_atom_long video;
+
+    static void audiocaptureauth(Answerer *x, t_atom_long granted) { x->audio = granted; }
+    static void videocaptureauth(Answerer *x, t_atom_long granted) { x->video = granted; }
+    static Answerer *make()
+    {
+        static t_class *c = [] {
+            t_class *made = class_new("vyltest_answerer", nullptr, nullptr, sizeof(Answerer), nullptr, 0);
+            class_addmethod(made, as_method(audiocaptureauth), "audiocaptureauth", ATOMTYPE_CANT, 0);
+            class_addmethod(made, as_method(videocaptureauth), "videocaptureauth", ATOMTYPE_CANT, 0);
+            return made;
+        }();
+        auto *x = static_cast<Answerer *>(object_alloc(c));
+        x->audio = x->video = -1;
+        return x;
+    }
+};
+
 TEST_F(AudioDevice, PermissionAnswersReachTheirObjectOnTheMainThreadAndDeniedOnesWarn)
 {
-    // Without a permission model every check passes and nothing is asked.
+    // Without a permission model every check passes and every request is
+    // granted, the answer coming after the call returns, on the main thread.
     EXPECT_TRUE(avauthchecker_hasaudioauthorization());
     EXPECT_TRUE(avauthchecker_hasrequestedauthorizationformediatype(gensym("video")));
-    avauthchecker_requestaudioauthorization(owner);
+    Answerer *asking = Answerer::make();
+    avauthchecker_requestaudioauthorization(&asking->ob);
+    avauthchecker_requestaccessformediatype(gensym("video"), &asking->ob);
+    EXPECT_EQ(asking->audio, -1);
+    sched_dequeue();
+    EXPECT_EQ(asking->audio, 1);
+    EXPECT_EQ(asking->video, 1);
+    // One freed before its answer comes gets nothing.
+    Answerer *gone = Answerer::make();
+    avauthchecker_requestaudioauthorization(&gone->ob);
+    object_free(gone);
+    sched_dequeue();
+    object_free(asking);
 
     avauthchecker_setmodel(&s_test_model);
     for (long status : {long(AVAUTH_NOTDETERMINED), 2L}) {

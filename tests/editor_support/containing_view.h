@@ -1,6 +1,7 @@
 // A test-only patcher view, class "tcontainingview" (namespace "nobox"),
 // for boxes that show a toolkit component in each view: it keeps the
-// component a box hands it with "setcontainedcomponent".  The test owns
+// component a box hands it with "setcontainedcomponent", and answers
+// "getcomponent" (its own component, none) through the caller's pointer.  The test owns
 // that component, as a view does.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_CONTAINING_VIEW_H
 #define VYL_TESTS_EDITOR_SUPPORT_CONTAINING_VIEW_H

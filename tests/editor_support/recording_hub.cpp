@@ -32,6 +32,11 @@ t_atom_long hub_setvaluedictionary(RecordingHub *x, t_dictionary *d)
     return 0;
 }
 
+void hub_show_window(RecordingHub *x)
+{
+    ++x->windows_shown;
+}
+
 void hub_free(RecordingHub *x)
 {
     for (t_object *d : *x->values_given)
@@ -46,6 +51,7 @@ t_class *hub_class()
         class_addmethod(made, as_method(hub_hasparameters), "hasparameters", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(hub_getvaluedictionary), "getvaluedictionary", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(hub_setvaluedictionary), "setvaluedictionary", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(hub_show_window), "show_window", 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -61,6 +67,7 @@ RecordingHub *install_recording_hub(t_object *patcher, bool has_parameters)
     if (!x)
         return nullptr;
     x->has_parameters = has_parameters;
+    x->windows_shown = 0;
     x->values_given = new std::vector<t_object *>();
     object_obex_store(holder, gensym("_parameter_hub"), &x->ob);
     return x;

@@ -14,12 +14,13 @@ struct RecordingHub {
     t_object ob;
     bool has_parameters;
     std::vector<t_object *> *values_given; // a copy of each "setvaluedictionary" dictionary, owned
+    long windows_shown;                     // how many "show_window" it was sent
 };
 
 // Makes the hub of the patcher's hub holder (which frees it).  It answers
 // "hasparameters" with has_parameters, fills "getvaluedictionary" with
-// "parameter_values" {"gain": 0.5}, and keeps a copy of what each
-// "setvaluedictionary" gives it.
+// "parameter_values" {"gain": 0.5}, keeps a copy of what each
+// "setvaluedictionary" gives it, and counts each "show_window".
 RecordingHub *install_recording_hub(t_object *patcher, bool has_parameters);
 
 } // namespace editorsupport

@@ -26,7 +26,7 @@ public:
     BankedDevice(t_object *patcher, const std::vector<Param> &params, MakeOwner make_owner) : host(patcher)
     {
         parameter_init();
-        param_set_window_classes(param_banks_window_initclass);
+        param_set_window_classes(param_banks_window_initclass, param_hub_window_initclass);
         hub = parameter_get_hub_for_patcher(patcher, 1);
         double x = 0;
         for (const Param &p : params) {

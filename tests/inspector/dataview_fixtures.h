@@ -333,6 +333,10 @@ public:
         heard.push_back(name->s_name);
         if (name == gensym("cellenabled"))
             enabled.push_back(static_cast<t_celldesc *>(data)->extra);
+        if (name == gensym("rowenabled")) {
+            const auto *cell = static_cast<t_celldesc *>(data);
+            rowEnabled[jdataview_id2row(dataview, cell->section, cell->row)] = cell->extra;
+        }
         if (name == gensym("sortcolumn"))
             sortedBy = static_cast<t_jcolumn *>(data);
         if (name == gensym("selectcell")) { // as a table selects the cell's row alone
@@ -402,6 +406,7 @@ public:
     int editorCopies = 0; // copies handed to the open editor
     std::vector<std::string> heard;
     std::vector<long> enabled; // the flag of each "cellenabled"
+    std::map<t_rowref, long> rowEnabled; // each row's last "rowenabled" flag
     std::vector<t_rowref> selection;
     t_jcolumn *sortedBy = nullptr;
 };

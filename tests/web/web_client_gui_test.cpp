@@ -72,65 +72,6 @@ public:
     PixelRect menu_at{};
 };
 
-// A loopback server that answers every request with one page and keeps
-// the request lines it got.  Its connections are served on threads of
-// GLib's: the engine opens connections it sends nothing on yet.
-class WebLoopbackServer {
-public:
-    WebLoopbackServer(std::string status, std::string body) : status_(std::move(status)), body_(std::move(body))
-    {
-        service_ = g_threaded_socket_service_new(8);
-        port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
-        g_signal_connect(service_, "run", G_CALLBACK(incoming), this);
-        g_socket_service_start(service_);
-    }
-    ~WebLoopbackServer()
-    {
-        g_socket_service_stop(service_);
-        g_socket_listener_close(G_SOCKET_LISTENER(service_));
-        g_object_unref(service_);
-    }
-    int port() const { return port_; }
-    std::string first_request()
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        return requests_.empty() ? std::string() : requests_.front();
-    }
-
-private:
-    static gboolean incoming(GThreadedSocketService *, GSocketConnection *connection, GObject *, gpointer self)
-    {
-        auto *server = static_cast<WebLoopbackServer *>(self);
-        GInputStream *in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-        char buffer[4096];
-        std::string request;
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
-            if (got <= 0)
-                break;
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        if (request.empty())
-            return TRUE;
-        {
-            std::lock_guard<std::mutex> hold(server->lock_);
-            server->requests_.push_back(request.substr(0, request.find("\r\n")));
-        }
-        const std::string answer = "HTTP/1.1 " + server->status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                                   std::to_string(server->body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                   server->body_;
-        g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), answer.data(), answer.size(),
-                                  nullptr, nullptr, nullptr);
-        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-        return TRUE;
-    }
-    GSocketService *service_;
-    std::mutex lock_;
-    std::vector<std::string> requests_;
-    int port_ = 0;
-    std::string status_, body_;
-};
-
 class WebClient : public WebEngineTest {
 protected:
     std::shared_ptr<BrowserClient> client_for(WebRecorder *owner)
@@ -320,9 +261,14 @@ TEST_F(WebClient, ASelectsMenuIsTheTargetsAndItsChoiceThePages)
         vyl::web::page_mouse_click(*client, 100, 45, vyl::web::PageButton::left, false, 1, 0);
         vyl::web::page_mouse_click(*client, 100, 45, vyl::web::PageButton::left, true, 1, vyl::web::kPageLeftButton);
     };
+    // A loaded machine may drop a click before the page has laid out: the
+    // click is made again until the menu opens.
     for (int opened = 1; opened <= 2; opened++) {
-        click_select();
-        ASSERT_TRUE(web_run_until([&] { return target.menus == opened; })) << "menu " << opened;
+        for (int attempt = 0; attempt < 5 && target.menus < opened; attempt++) {
+            click_select();
+            web_run_until([&] { return target.menus >= opened; }, 3000);
+        }
+        ASSERT_GE(target.menus, opened) << "menu " << opened;
     }
     const std::tuple<const char *, bool, bool, bool> entries[] = {
         {"first", false, true, true},

@@ -1,6 +1,7 @@
 // What the web engine's tests on a display share: the engine started for
 // each test and ended after it, the message loop run until something
-// holds, a recording delegate object, and the test pages.
+// holds, a recording delegate object, a loopback server, and the test
+// pages.
 #ifndef VYL_TESTS_WEB_FIXTURES_H
 #define VYL_TESTS_WEB_FIXTURES_H
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,65 @@ inline t_class *web_recorder_class()
     }();
     return made;
 }
+
+// A loopback server that answers every request with one page and keeps
+// the request lines it got.  Its connections are served on threads of
+// GLib's: the engine opens connections it sends nothing on yet.
+class WebLoopbackServer {
+public:
+    WebLoopbackServer(std::string status, std::string body) : status_(std::move(status)), body_(std::move(body))
+    {
+        service_ = g_threaded_socket_service_new(8);
+        port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
+        g_signal_connect(service_, "run", G_CALLBACK(incoming), this);
+        g_socket_service_start(service_);
+    }
+    ~WebLoopbackServer()
+    {
+        g_socket_service_stop(service_);
+        g_socket_listener_close(G_SOCKET_LISTENER(service_));
+        g_object_unref(service_);
+    }
+    int port() const { return port_; }
+    std::string first_request()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return requests_.empty() ? std::string() : requests_.front();
+    }
+
+private:
+    static gboolean incoming(GThreadedSocketService *, GSocketConnection *connection, GObject *, gpointer self)
+    {
+        auto *server = static_cast<WebLoopbackServer *>(self);
+        GInputStream *in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+        char buffer[4096];
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        if (request.empty())
+            return TRUE;
+        {
+            std::lock_guard<std::mutex> hold(server->lock_);
+            server->requests_.push_back(request.substr(0, request.find("\r\n")));
+        }
+        const std::string answer = "HTTP/1.1 " + server->status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
+                                   std::to_string(server->body_.size()) + "\r\nConnection: close\r\n\r\n" +
+                                   server->body_;
+        g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), answer.data(), answer.size(),
+                                  nullptr, nullptr, nullptr);
+        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+        return TRUE;
+    }
+    GSocketService *service_;
+    std::mutex lock_;
+    std::vector<std::string> requests_;
+    int port_ = 0;
+    std::string status_, body_;
+};
 
 /* The engine started (the test is a windowed run) in a home of its own. */
 class WebEngineTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "vyl/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/web_box.h"
 #include "vyl/internal/web_engine.h"
 
 #include <juce_events/juce_events.h>
@@ -22,6 +23,7 @@ namespace vyl::web {
 
 namespace {
 
+constexpr char kClientKey[] = "vyl-browser-client";
 constexpr int kDefaultWidth = 360;
 constexpr int kDefaultHeight = 240;
 
@@ -41,6 +43,11 @@ const char *termination_text(WebKitWebProcessTerminationReason reason)
         return "was killed";
     }
     return "terminated for unknown reason";
+}
+
+bool is_own_scheme(const char *url)
+{
+    return url && (g_str_has_prefix(url, "vyl:") || g_str_has_prefix(url, "vylmessage:"));
 }
 
 bool has_method(t_object *x, const char *selector)
@@ -105,6 +112,7 @@ void BrowserClient::create_view()
                                          nullptr));
     g_object_unref(settings);
     g_object_ref_sink(view_);
+    g_object_set_data(G_OBJECT(view_), kClientKey, this);
     const GdkRGBA background = {1, 1, 1, mode == 2 ? 0.0 : 1.0};
     webkit_web_view_set_background_color(view_, &background);
 
@@ -142,6 +150,7 @@ void BrowserClient::connect_signals()
     g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(on_target_changed), this);
     g_signal_connect(view_, "focus-in-event", G_CALLBACK(on_focus_in), this);
     g_signal_connect(view_, "show-option-menu", G_CALLBACK(on_option_menu), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
 }
 
 void BrowserClient::CloseBrowser()
@@ -153,6 +162,7 @@ void BrowserClient::CloseBrowser()
         closer_ = 0;
     }
     g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_set_data(G_OBJECT(view_), kClientKey, nullptr);
     webkit_web_view_try_close(view_);
     if (offscreen_) {
         g_signal_handlers_disconnect_by_data(offscreen_, this);
@@ -212,6 +222,42 @@ void BrowserClient::Find(const char *text, bool forward, bool matchCase, bool fi
     if (!forward)
         options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
     webkit_find_controller_search(find, text, options, G_MAXUINT);
+}
+
+void BrowserClient::ExecuteJavaScript(const char *code)
+{
+    if (view_ && code)
+        webkit_web_view_evaluate_javascript(view_, code, -1, nullptr, webkit_web_view_get_uri(view_), nullptr, nullptr,
+                                            nullptr);
+}
+
+void BrowserClient::DispatchOwnUrl(const char *url)
+{
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    const char *page = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+    jweb_scheme_request(delegate_, url, page ? page : "");
+}
+
+BrowserClient *BrowserClient::of(WebKitWebView *view)
+{
+    return view ? static_cast<BrowserClient *>(g_object_get_data(G_OBJECT(view), kClientKey)) : nullptr;
+}
+
+// A frame sent to one of the system's own addresses delivers its message
+// and stays where it is.
+gboolean BrowserClient::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
+                                         WebKitPolicyDecisionType type, gpointer self)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction *action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char *url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!is_own_scheme(url))
+        return FALSE;
+    static_cast<BrowserClient *>(self)->DispatchOwnUrl(url);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
 }
 
 void BrowserClient::StopFinding()

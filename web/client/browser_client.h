@@ -12,6 +12,10 @@
  *   "onloadingstatechange" (long loading, long canback, long canforward)
  *   "ongotfocus"
  *   "oncursorchange" (const char *cursor name)
+ *   "vylurlcallback" (const char *scheme, const char *path)
+ *                                         the page asked for a "vyl:" or
+ *                                         "vylmessage:" address; a
+ *                                         navigation to one is ignored
  * Creating the view asks the delegate's attribute "rendermode" (2: on
  * transparent white); the page is drawn off screen into the render target,
  * at the target's size.
@@ -60,6 +64,16 @@ public:
     void Redo();
     void SelectAll();
 
+    /* Runs script in the main frame, the page's address as its source;
+       nothing without a view. */
+    void ExecuteJavaScript(const char *code);
+
+    /* A "vyl:" or "vylmessage:" address the page asked for, handed to the
+       delegate with the address of the page that asked. */
+    void DispatchOwnUrl(const char *url);
+    /* The client of a view made by a client (null for any other). */
+    static BrowserClient *of(WebKitWebView *view);
+
     WebKitWebView *GetBrowser() const { return view_; }
     /* The off-screen window the view lives in (null without a view). */
     GtkWidget *offscreen_window() const { return offscreen_; }
@@ -99,6 +113,8 @@ private:
     static void on_target_changed(WebKitWebView *, WebKitHitTestResult *hit, guint, gpointer self);
     static gboolean on_focus_in(GtkWidget *, GdkEvent *, gpointer self);
     static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                     gpointer self);
     static gboolean on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
                                    gpointer self);
 

@@ -6,6 +6,7 @@
  */
 #include "vyl/internal/web_engine.h"
 
+#include "browser_client.h"
 #include "engine_context.h"
 #include "glib_pump.h"
 #include "vyl/post.h"
@@ -72,14 +73,15 @@ std::string cache_folder()
     return std::string(home ? home : "") + "/.cache/vyl/web";
 }
 
-// The system's own pages are answered by their handler; until one is
-// installed, such an address names no page.
+// A page's request of one of the system's own addresses (an image, a
+// frame) is a message to its view's owner; the answer is empty.
 void answer_own_scheme(WebKitURISchemeRequest *request, gpointer)
 {
-    GError *error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no page answers %s",
-                                webkit_uri_scheme_request_get_uri(request));
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    if (vyl::web::BrowserClient *client = vyl::web::BrowserClient::of(webkit_uri_scheme_request_get_web_view(request)))
+        client->DispatchOwnUrl(webkit_uri_scheme_request_get_uri(request));
+    GInputStream *empty = g_memory_input_stream_new();
+    webkit_uri_scheme_request_finish(request, empty, 0, "text/plain");
+    g_object_unref(empty);
 }
 
 bool is_proxy_uri(const std::string &address)

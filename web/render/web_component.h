@@ -21,6 +21,11 @@ public:
 
     /* An empty address loads nothing. */
     void loadUrl(const juce::String &url);
+    /* Shows the client's page without loading (another view's component
+       loads it). */
+    void show_page();
+    /* The page's cursor name ("pointer", "text", else the arrow). */
+    void onCursorChange(const char *cursor);
     void setBackground(juce::Colour colour) { background_ = colour; }
     juce::Colour getBackground() const { return background_; }
 

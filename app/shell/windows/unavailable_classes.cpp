@@ -35,29 +35,7 @@ void sornwind_initclass(void)
     register_unavailable("sornwind", _sym_(nobox));
 }
 
-void playcircle_initclass(void)
+void calendarwindow_unavailable_initclass(void)
 {
-    register_unavailable("playcircle", _sym_(box));
-}
-
-void closebutton_initclass(void)
-{
-    register_unavailable("closebutton", _sym_(box));
-}
-
-void calendargrid_initclass(void)
-{
-    register_unavailable("calendargrid", _sym_(box));
-}
-
-void calendarstream_initclass(void)
-{
-    register_unavailable("calendarstream", _sym_(box));
-}
-
-void calendar_init(void)
-{
-    register_unavailable("calendar", _sym_(nobox));
     register_unavailable("calendarwindow", _sym_(box));
-    register_unavailable("saveastemplatewindow", _sym_(box));
 }

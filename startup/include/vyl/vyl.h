@@ -203,5 +203,6 @@
 #include "vyl/thispatcher.h"
 #include "vyl/time_value.h"
 #include "vyl/typelist.h"
+#include "vyl/vylweb.h" /* C++ only: empty for C */
 
 #endif

@@ -575,6 +575,14 @@ menubar_script)
     expect_lines "menubar: menutitle: index must be >= 5 (was 4)
 menubar: item: 6 illegal as item number"
     ;;
+jweb_headless)
+    # Two web view boxes without the engine: one notice for the run, and the
+    # patcher's own output follows.
+    run --headless --quit-after-load "$(patcher jweb_headless)"
+    expect_status 0
+    expect_lines "jweb: web pages are not shown: headless run
+print: bang"
+    ;;
 dict_view_unknown)
     # The dictionary tree box asked for a dictionary nobody registered.
     run --headless --quit-after-load "$(patcher dict_view_unknown)"

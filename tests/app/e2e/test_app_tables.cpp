@@ -1,9 +1,12 @@
 // What the test build adds for the table windows' scenario: an object box
 // "ttablewindow WHICH" whose bang shows the window WHICH ("watchpoints",
 // "midisetup" or "filepreferences"), as the application's menus will, so a
-// click on a "tui" above it opens, and after a close reopens, that window.
+// click on a "tui" above it opens, and after a close reopens, that window;
+// "capturewarning" shows the warning of refused audio capture, as an audio
+// device refused its inputs would.
 #include "test_app_tables.h"
 
+#include "vyl/avauthchecker.h"
 #include "vyl/class.h"
 #include "vyl/internal/filepreferences.h"
 #include "vyl/internal/midisetup.h"
@@ -39,6 +42,8 @@ void tablewindow_bang(TableWindow *x)
             s_filepreferences = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("filepreferences"), 0, nullptr));
         if (s_filepreferences)
             filepreferences_doshow(s_filepreferences);
+    } else if (x->which == gensym("capturewarning")) {
+        avauthchecker_warnaudiocapturedenied();
     }
 }
 

@@ -72,6 +72,13 @@ inline ImageSupplier *image_supplier_new(std::vector<std::string> *heard)
     return x;
 }
 
+// Whether two colours differ by less than 8 in each part.
+inline bool near(juce::Colour a, juce::Colour b)
+{
+    return std::abs(a.getRed() - b.getRed()) < 8 && std::abs(a.getGreen() - b.getGreen()) < 8 &&
+           std::abs(a.getBlue() - b.getBlue()) < 8;
+}
+
 // An image of one colour, or of two halves side by side.
 inline juce::Image solid(int w, int h, juce::Colour left, juce::Colour right)
 {

@@ -99,12 +99,17 @@ protected:
     // Chooses the first item of the menu that shows.
     bool clickFirstMenuItem()
     {
+        return clickMenuItem(0);
+    }
+    // Chooses the item of the menu that shows, counted from 0.
+    bool clickMenuItem(int wanted)
+    {
         if (!run_until([&] { return otherWindow() != nullptr; }))
             return false;
         juce::Component *menu = otherWindow();
         for (int i = 0; i < menu->getNumChildComponents(); i++) {
             juce::Component *item = menu->getChildComponent(i);
-            if (item->getHeight() > 0 && item->isVisible()) {
+            if (item->getHeight() > 0 && item->isVisible() && wanted-- == 0) {
                 for (int k = 0; k < 40 && !item->isMouseOver(); k++) {
                     const juce::Point<int> s = item->localPointToGlobal(item->getLocalBounds().getCentre());
                     xdotool("mousemove " + std::to_string(s.x + k % 2) + " " + std::to_string(s.y));

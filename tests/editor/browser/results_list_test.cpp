@@ -13,6 +13,7 @@ namespace {
 
 using resultstest::ResultViewsTest;
 using vyl::editor::ResultsComponent;
+using resultstest::near;
 
 // The questions every paint asks, left out where a test looks at events.
 const std::vector<std::string> kPaintWords = {"count",       "getitem",          "itemcolors",
@@ -147,12 +148,6 @@ TEST_F(ResultsList, AFreedControllerOrAClosedViewIsNeverReached)
     object_method(second, gensym("popup"), gensym("results_itemsubmenupopup"), reinterpret_cast<void *>(1));
     EXPECT_EQ(selected(second), std::vector<long>{});
     EXPECT_EQ(asked, std::vector<std::string>{});
-}
-
-bool near(juce::Colour a, juce::Colour b)
-{
-    return std::abs(a.getRed() - b.getRed()) < 8 && std::abs(a.getGreen() - b.getGreen()) < 8 &&
-           std::abs(a.getBlue() - b.getBlue()) < 8;
 }
 
 // Whether any pixel of the columns [x0, x1) of the row's middle band is dark.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixtures.h"
+#include "temp_home.h"
+#include "vyl/internal/objdata.h"
+#include "vyl/internal/objects_by_category.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/modifierkeys.h"
 
@@ -179,3 +182,35 @@ TEST_F(DragSnapping, AnObjectSnapShowsAGuideUntilTheDragLeavesOrDrops)
 }
 
 } // namespace
+
+// An object list's drag of rows 3 and 5 makes one object box, row 3's.
+TEST_F(CanvasDrop, AnObjectListsDragMakesTheFirstSelectedRowsObject)
+{
+    TempHome home;
+    home.file("interfaces/obj-qlookup.json", R"({"a0": {"category": ["Basic"]}, "a1": {"category": ["Basic"]},
+        "a2": {"category": ["Basic"]}, "tin": {"category": ["Basic"]}, "tnoborder": {"category": ["Basic"]},
+        "tout": {"category": ["Basic"]}})");
+    t_pathid interfaces = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname((home.path() + "/interfaces").c_str(), &interfaces, rest), 0);
+    ASSERT_EQ(objdata_init_from(interfaces), 0);
+    obc_initclass();
+    auto *other = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    t_object *listbox = newobject_sprintf(other, "@vylclass obc @patching_rect 0 0 100 100");
+    ASSERT_NE(listbox, nullptr);
+    auto *list = reinterpret_cast<t_obc *>(jbox_get_object(listbox));
+    auto all = +[](void *, t_symbol *, t_symbol *, t_atom_long, t_symbol *) -> long { return 1; };
+    object_method(list, gensym("performfilter"), all, nullptr, nullptr, nullptr, nullptr);
+    vyl::editor::ObjectsByCategory model(list);
+    juce::SparseSet<int> rows;
+    rows.addRange({3, 4});
+    rows.addRange({5, 6});
+    const juce::String text = model.getSectionDragSourceDescription(model.getSectionAtIndex(0), rows);
+    const juce::DragAndDropTarget::SourceDetails details(text, nullptr, {40, 30});
+    ASSERT_TRUE(canvas->isInterestedInDragSource(details));
+    canvas->itemDropped(details);
+    ASSERT_EQ(jpatcher_get_count(patcher), 1);
+    EXPECT_STREQ(object_classname(jpatcher_get_firstobject(patcher))->s_name, "tin");
+    object_free(other);
+    objdata_clear();
+}

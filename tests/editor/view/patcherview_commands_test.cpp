@@ -14,6 +14,7 @@
 #include <string>
 
 #include "command_owner.h"
+#include "recording_hub.h"
 #include "view_fixtures.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/jcommand.h"
@@ -134,6 +135,19 @@ TEST_F(PatcherviewCommands, ARootViewCommandIsCarriedOutByTheWindowsView)
     rec(root)->owner = nullptr;
     object_free(root);
     object_free(owner);
+}
+
+TEST_F(PatcherviewCommands, ShowParametersNeedsAHubAndAsksItForItsWindow)
+{
+    t_object *view = recorded_view();
+    EXPECT_EQ(0, enabled(view, "showparameters")) << "no parameter hub";
+    EXPECT_EQ(0, patcherview_showparameters_enable(view));
+    editorsupport::RecordingHub *hub = editorsupport::install_recording_hub(patcher, true);
+    ASSERT_NE(nullptr, hub);
+    EXPECT_EQ(1, enabled(view, "showparameters"));
+    send(view, "showparameters");
+    EXPECT_EQ(1, hub->windows_shown);
+    object_free(view);
 }
 
 TEST_F(PatcherviewCommands, ClipboardEnablersFollowLockAndSelection)

@@ -1,7 +1,7 @@
 /*
  * The start-up's side of the media-capture permission, and the seam through
  * which a permission model is installed.  Linux has none of its own: the
- * built-in model authorises every media type and asks nothing.  A model's
+ * built-in model authorises every media type and grants every request.  A model's
  * statuses are the permission systems': 0 never asked, 3 authorised, any
  * other value asked and not authorised.
  */

@@ -168,6 +168,12 @@ t_dictionary *browsermodel_buildresults(t_symbol *category, t_symbol *text, t_sy
 
 void browsermodel_initclass(void);
 void querykind_initclass(void);
+/* A query kind's executor: a database result into *result, non-zero when
+   it failed. */
+typedef long (*t_querykind_executor)(t_object *kind, t_object **result, t_symbol ***names, t_symbol ***labels,
+                                     void *arg1, void *arg2);
+/* The executor of the query kinds made by name alone (none: forgotten). */
+void querykind_setexecutor(t_symbol *name, t_querykind_executor executor);
 void browsercategories_initclass(void);
 /* The object search, the least controller of a result list. */
 void objectsearch_initclass(void);

@@ -99,6 +99,8 @@ void patcherview_doinsert(t_object *view, t_object *boxdictionary);
 void patcherview_addcommand(t_class *c, method handler, method enabler, const char *name, long flags);
 /* Non-zero when the command is enabled for the view. */
 long patcherview_updatecommand(t_object *view, t_symbol *name);
+/* 1 when the view's patcher tree has a parameter hub ("showparameters"). */
+long patcherview_showparameters_enable(t_object *view);
 /* 1 when the toolbar shows the command, 0 when it hides it. */
 long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long useexclusions);
 void patcherview_updatevisibletoolbarcommands(t_object *view);

@@ -59,6 +59,12 @@ t_atom_long param_hub_get_param_index(t_object *hub, t_symbol *longname);
    nothing is written before the hub has any. */
 void param_hub_getparamarray(t_object *hub, t_atom_long *count, t_object ***block);
 t_object *param_hub_owner_get(t_object *hub);
+/* A parameter record as the windows know it: its owner object (null for
+   anything else), whether the named setting applies to it (never for an
+   orphan), and whether a comes before b in hub order. */
+t_object *param_record_owner(t_object *record);
+long param_record_display_enabled(t_object *record, t_symbol *name);
+long param_record_before(t_object *a, t_object *b);
 /* The mapping table of a top-level patcher from a patcher dictionary's
    "parameter_map" (replacing every mapping), and into one; -1 for a
    patcher that is not top-level or a table that is missing. */
@@ -124,10 +130,12 @@ t_object *param_banks_getwindow(t_object *hub);
 /* The banks window going tells its hub. */
 void param_banks_forgetwindow(t_object *hub, t_object *window);
 void param_banks_clear(t_object *hub);
-/* The hub's windows are classes of the interface above the parameters:
-   the application hands over what registers them (null: none), run when
-   a window is first opened. */
-void param_set_window_classes(void (*banks_window_init)(void));
+/* The hub's windows (the banks window and the Parameters window) are
+   classes of the interface above the parameters: the application hands
+   over what registers each (null: none), run when one is opened. */
+void param_set_window_classes(void (*banks_window_init)(void), void (*parameters_window_init)(void));
+/* The hub's open Parameters window, or null. */
+t_object *param_hub_getwindow(t_object *hub);
 void param_banks_free(t_object *hub);
 void param_banks_init(void);
 

@@ -787,6 +787,11 @@ void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
 /* A new untitled patcher, unlocked and shown, its load bangs run. */
 t_object *jpatcher_newdefault(void);
 
+/* The patcher of a panel or popup the system builds: made from the
+   attributes (which stay the caller's), without scroll bars, locked when
+   asked; null when none can be made. */
+t_object *jpatcher_new_panel(struct dictionary *attributes, long locked);
+
 /* Unfreezing a frozen device's patcher: its collective writes the files
    it carries out where they can be edited (the start-up's hook, filled at
    start-up; without it nothing happens).  A device patcher made from a

@@ -68,6 +68,9 @@ long dropload_extended(char *name, short path, t_object **opened);
 /* The Open command: the open dialog, then the chosen file is opened,
    shown and added to the recent files; a cancelled dialog does nothing. */
 void menuload(void);
+/* Records in the activity calendar that the user opened the file, of the
+   kind "document", "helpfile", ... */
+void loader_record_opened(const char *name, short path, t_fourcc type, const char *kind);
 /* The patcher shown by a top-level window of the file, or NULL. */
 t_object *loader_findtoplevelwindow(char *name, short path);
 /* Opens the file unless a window shows it already, which then comes

@@ -19,6 +19,7 @@
 #include "temp_home.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/jpopupholder.h"
+#include "vyl/internal/calendar.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/startup.h"
@@ -613,45 +614,17 @@ TEST(WindowPlacement, ATitleStripOffTheDisplaysMovesBackOntoTheNearest)
     }
 }
 
-// The boxes of side windows not built yet: a document keeps them.
-class StubClasses : public patchertest::PatcherTest {};
-
-TEST_F(StubClasses, ACloseButtonBoxLoadsAsAPlaceholderAndSavesBackUnchanged)
-{
-    closebutton_initclass();
-    LogCapture log;
-    t_dictionary *d = dictionary_fromtext("@vylclass closebutton @patching_rect 10 20 40 30 @mine 7");
-    t_atom arg, rv;
-    atom_setobj(&arg, d);
-    EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &rv), 0);
-    object_free(d);
-    auto *box = static_cast<t_object *>(atom_getobj(&rv));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(object_classname(box), gensym("juibogus"));
-    EXPECT_TRUE(log.holds("closebutton: not available yet"));
-    t_dictionary *saved = dictionary_new();
-    jbox_appendtodictionary(rec(box), saved);
-    t_symbol *cls = nullptr;
-    dictionary_getsym(saved, gensym("vylclass"), &cls);
-    EXPECT_EQ(cls, gensym("closebutton"));
-    t_atom_long mine = 0;
-    dictionary_getlong(saved, gensym("mine"), &mine);
-    EXPECT_EQ(mine, 7);
-    object_free(saved);
-}
-
-TEST(StubClassesFound, AllTenAfterTheirInitialisers)
+// The shell's window classes, and the calendar's without the editor (its
+// popup window then says it is not available).
+TEST(ShellClassesFound, AllSixAfterTheirInitialisers)
 {
     jwind_initclass();
-    for (auto init : {jpopupholder_initclass, sornwind_initclass, playcircle_initclass, closebutton_initclass,
-                      calendargrid_initclass, calendarstream_initclass, calendar_init})
+    for (auto init : {jpopupholder_initclass, sornwind_initclass, calendar_init})
         init();
     const struct {
         const char *space, *name;
-    } classes[] = {{"nobox", "jwind"},        {"nobox", "jpopupholder"},      {"nobox", "sornwind"},
-                   {"box", "playcircle"},     {"box", "closebutton"},
-                   {"box", "calendargrid"},   {"box", "calendarstream"},      {"nobox", "calendar"},
-                   {"box", "calendarwindow"}, {"box", "saveastemplatewindow"}};
+    } classes[] = {{"nobox", "jwind"},    {"nobox", "jpopupholder"},   {"nobox", "sornwind"},
+                   {"nobox", "calendar"}, {"box", "calendarwindow"}, {"box", "saveastemplatewindow"}};
     for (const auto &c : classes)
         EXPECT_NE(class_findbyname(gensym(c.space), gensym(c.name)), nullptr) << c.name;
 }

@@ -64,6 +64,8 @@ typedef struct _appshell_hooks {
     long (*fontpanel_isvisible)(void);
     void (*fontpanel_setselection)(const char *fontname, const t_jrgba *colour, long fixedwidth, long mixed,
                                    double size);
+    /* Registers the calendar's popup window class, where the editor is built. */
+    void (*calendarwindow_initclass)(void);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

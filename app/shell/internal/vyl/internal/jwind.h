@@ -88,11 +88,8 @@ void jwind_fullscreen_changed(t_jwind *x, long entered);
    and make nothing, so a document that holds one keeps it as a
    placeholder. */
 void sornwind_initclass(void);
-void playcircle_initclass(void);
-void closebutton_initclass(void);
-void calendargrid_initclass(void);
-void calendarstream_initclass(void);
-void calendar_init(void);
+void calendarwindow_unavailable_initclass(void);
+void saveastemplatewindow_initclass(void);
 
 VYL_EXTERN_C_END
 

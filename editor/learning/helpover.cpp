@@ -23,6 +23,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -201,16 +202,10 @@ void make_popup(t_helpover *x)
 {
     t_dictionary *d = dictionary_sprintf("@defrect 0 0 1000 1000 @bgcolor 1. 1. 1. 0. @presentation 0 "
                                          "@boxfadetime 0 @noedit 1 @toolbarid \"\"");
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
+    x->patcher = jpatcher_new_panel(d, 0);
     object_free(d);
     if (!x->patcher)
         return;
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     const double height = vyl::learning::helpover_height(*x->description);
     newobject_sprintf(x->patcher, "@vylclass helpoverui @patching_rect %.2f %.2f %.2f %.2f", 0.0, 0.0, k_width,
                       height);
