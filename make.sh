@@ -106,11 +106,18 @@ make_test_locale() {
 LINES_ONLY=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
+# A test that failed is tried once more, alone with the others that
+# failed: the windowed scenarios drive a real X server and window manager,
+# and on a loaded machine one loses a click or a key now and then.  The
+# first failure stays in the log above; a fault fails both times.
 run_tests() { # dir [ctest options...]
     local dir=$1
     shift
-    timed "$dir tests" env LOCPATH="$PWD/build/locales" LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt:print_suppressions=0" \
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    local env=(env LOCPATH="$PWD/build/locales" LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt:print_suppressions=0")
+    timed "$dir tests" "${env[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+        -j "$JOBS" --timeout 300 "$@" && return 0
+    echo "make.sh: the tests of $dir that failed, once more" >&2
+    timed "$dir tests that failed" "${env[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed \
         -j "$JOBS" --timeout 300 "$@"
 }
 

@@ -214,10 +214,15 @@ void VylApplication::initialise(const juce::String &)
     // The patchers of the last run come back before the ones asked for now.
     vylworkspace_launch();
     watcher = std::make_unique<Watcher>(*this);
-    setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
+    const vyl::app::Opened opened = processCommandLine(parameters);
+    setApplicationReturnValue(vyl::app::exit_status(opened));
     // The Console (unless the person closed it last time), so that a start
     // without files still shows a window with the menu bar.
     vylwindow_mayshow();
+    // A start without files shows the start-up tour, once.
+    if (opened.named == 0)
+        if (t_object *app = gensym("vyl")->s_thing)
+            object_method(app, gensym("startuptour"));
 }
 
 vyl::app::Opened VylApplication::processCommandLine(const juce::StringArray &arguments)

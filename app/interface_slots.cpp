@@ -21,6 +21,8 @@
 #include "vyl/internal/objects_by_category.h"
 #include "vyl/internal/query_list.h"
 #include "vyl/internal/refbar.h"
+#include "vyl/internal/tour.h"
+#include "vyl/internal/tour_boxes.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
@@ -202,6 +204,11 @@ void fill_interface_slots()
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+    // The tour boxes and the holder of a tour's stop are the editor's; the
+    // about window sits on the main display's work area.
+    g_learning_hooks.register_tour_boxes = tourboxes_initclass;
+    g_learning_hooks.toolbar_item_rect = tour_toolbaritemrect;
+    g_learning_hooks.display_workarea = [](t_rect *rect) { jmonitor_getdisplayrect(1, 0, rect); };
     // Plug-in hosting is built on the toolkit's plug-in formats and editors.
     interface_classes_fill("jpluginwrapper_initclass", jpluginwrapper_initclass);
     // The markup box shows its text in a view of the toolkit.

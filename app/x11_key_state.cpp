@@ -24,7 +24,7 @@ namespace {
 
 constexpr long kExtendedKey = 0x10000000;
 
-std::mutex s_mutex;
+std::mutex s_keys_mutex;
 Display *s_display = nullptr;
 bool s_opened = false;
 
@@ -51,7 +51,7 @@ KeySym keysym_of(long system_code)
 long key_down(long system_code)
 {
     const KeySym sym = keysym_of(system_code);
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_keys_mutex);
     Display *display = display_locked();
     if (!display || sym == NoSymbol)
         return 0;
@@ -64,7 +64,7 @@ long key_down(long system_code)
 
 long left_button_down()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_keys_mutex);
     Display *display = display_locked();
     if (!display)
         return 0;

@@ -198,6 +198,15 @@ void wait_for_scan(t_searchserver *x)
 
 } // namespace
 
+void sidebarsearchserver_sendport(t_object *server, t_object *webbox)
+{
+    if (!server || !webbox)
+        return;
+    t_atom port;
+    atom_setlong(&port, object_attr_getlong(server, gensym("port")));
+    object_method_typed(webbox, gensym("port"), 1, &port, nullptr);
+}
+
 t_object *sidebarsearchserver_getinstance(void)
 {
     if (!s_server) {

@@ -52,11 +52,7 @@ void detach(t_sidebarsearch *x, t_object *o)
 
 void send_port(t_sidebarsearch *x)
 {
-    if (!x->web || !x->server)
-        return;
-    t_atom port;
-    atom_setlong(&port, object_attr_getlong(x->server, sym("port")));
-    object_method_typed(x->web, sym("port"), 1, &port, nullptr);
+    sidebarsearchserver_sendport(x->server, x->web);
 }
 
 void fit_web_view(t_sidebarsearch *x)

@@ -223,11 +223,7 @@ bool web_flag(t_unibrowser *x, const char *question)
 
 void send_port(t_unibrowser *x)
 {
-    if (!x->webbox || !x->portsource)
-        return;
-    t_atom port;
-    atom_setlong(&port, object_attr_getlong(x->portsource, sym("port")));
-    object_method_typed(x->webbox, sym("port"), 1, &port, nullptr);
+    sidebarsearchserver_sendport(x->portsource, x->webbox);
 }
 
 void resize(t_unibrowser *x)

@@ -212,9 +212,14 @@ t_pathid path_appsupport_vylfolder(void)
     return vyl::files::folder_id(maker_folder() + "/" + product_folder_name(), true);
 }
 
+/* The first-run copy in the product folder; without one, the examples
+   shipped beside the Wuz root. */
 t_pathid path_examplesfolder(void)
 {
-    return vyl::files::folder_id(maker_folder() + "/" + product_folder_name() + "/Examples");
+    if (t_pathid copy = vyl::files::folder_id(maker_folder() + "/" + product_folder_name() + "/Examples"))
+        return copy;
+    const std::string wuz = vyl::files::support_folder();
+    return wuz.empty() ? 0 : vyl::files::folder_id(std::filesystem::path(wuz).parent_path().string() + "/Examples");
 }
 
 t_pathid path_userfolder(void)

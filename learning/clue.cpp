@@ -13,14 +13,17 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
-#include "vyl/internal/atom.h"
+#include "vyl/internal/json_entries.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/translation.h"
 
 namespace {
+
+using vyl::learning::array_entry;
+using vyl::learning::dictionary_at;
+using vyl::learning::text_of;
 
 struct Shown {
     long usertext = 0;
@@ -40,47 +43,16 @@ ClueTable &table()
 
 bool s_read = false;
 
-const char *text_of(t_dictionary *d, const char *key)
-{
-    const char *text = nullptr;
-    return dictionary_getstring(d, gensym(key), &text) == KERNEL_ERR_NONE ? text : nullptr;
-}
-
-t_dictionary *dictionary_at(t_atom *a)
-{
-    t_object *o = atom_gettype(a) == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(a)) : nullptr;
-    return o && object_classname(o) == gensym("dictionary") ? reinterpret_cast<t_dictionary *>(o) : nullptr;
-}
-
-/* The atoms of an array entry, or none. */
-void array_entry(t_dictionary *d, const char *key, long *count, t_atom **atoms)
-{
-    *count = 0;
-    *atoms = nullptr;
-    t_atomarray *array = nullptr;
-    if (dictionary_getatomarray(d, gensym(key), reinterpret_cast<t_object **>(&array)) == KERNEL_ERR_NONE && array)
-        atomarray_getatoms(array, count, atoms);
-}
-
 void read_class(t_dictionary *entry)
 {
-    const char *name = text_of(entry, "class");
-    if (!name)
-        return;
     std::unordered_map<t_symbol *, Clue> elements; // a class met again replaces the older one
-    long count = 0;
-    t_atom *atoms = nullptr;
-    array_entry(entry, "elements", &count, &atoms);
-    for (long i = 0; i < count; ++i) {
-        t_dictionary *element = dictionary_at(atoms + i);
-        const char *id = element ? text_of(element, "id") : nullptr;
-        if (!id)
-            continue;
+    const char *name = vyl::learning::read_group(entry, [&](t_dictionary *element, const char *id) {
         const char *head = text_of(element, "head");
         const char *text = text_of(element, "text");
         elements[gensym(id)] = {head && *head ? gensym_tr(head) : gensym(""), text ? gensym_tr(text) : gensym("")};
-    }
-    table()[gensym(name)] = std::move(elements);
+    });
+    if (name)
+        table()[gensym(name)] = std::move(elements);
 }
 
 void read_interfaces_file()

@@ -588,10 +588,11 @@ void refbarwindow_linkshowoperators(t_refbarwindow *x, long count, t_atom *atoms
         show_operators(x, true);
 }
 
-void refbarwindow_performsearch(t_refbarwindow *x, t_symbol *text)
+/* The search field's text, as UTF-8. */
+void refbarwindow_performsearch(t_refbarwindow *x, const char *text)
 {
     if (x->list)
-        object_method(x->list, sym("perform_filter_contains"), or_empty(text));
+        object_method(x->list, sym("perform_filter_contains"), sym(text ? text : ""));
 }
 
 /* A see-also entry sits in the group of its kind. */

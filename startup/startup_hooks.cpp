@@ -24,6 +24,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
 #include "standalone.h"
+#include "startup_internal.h"
 #include "vyl/alerts.h"
 #include "vyl/defer.h"
 #include "vyl/internal/error_listen.h"
@@ -45,6 +46,8 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/localize.h"
+#include "vyl/internal/tour.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/device_project.h"
 #include "vyl/internal/jpatcher.h"
@@ -447,6 +450,10 @@ void install_patcher_hooks()
         return nameload(file.data(), argc, argv, 0);
     };
     lesson_set_hooks(&lessons);
+    // Tours load their stops as documents; the about window shows the
+    // version text.
+    g_learning_hooks.load_document = fileload;
+    g_learning_hooks.version_text = startup_versiontext;
     // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;
@@ -457,7 +464,7 @@ void install_patcher_hooks()
     device_project_install();
     install_workspace_hooks();
     // Undo steps are named by the labels of the interface's commands and
-    // menus.
+    // menus, or by the interface's element labels.
     static const t_jpatchercontroller_hooks controller = {
         [](t_symbol *name) -> const char * {
             t_jcommand *command = jcommand_lookup(name);
@@ -467,7 +474,10 @@ void install_patcher_hooks()
             t_jmenu *menu = jmenu_lookup(name);
             return menu && menu->label ? menu->label->s_name : nullptr;
         },
-        nullptr,
+        [](t_symbol *table, t_symbol *key) -> const char * {
+            char *text = nullptr;
+            return localize_lookupstring(table, key, &text) == 0 ? text : nullptr;
+        },
     };
     jpatchercontroller_set_hooks(&controller);
     jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
@@ -585,6 +595,8 @@ void fill_interface_slots()
         {"lesson_initclass", lesson_initclass},
         {"lessonwindow_initclass", lessonwindow_initclass},
         {"lessonbrowser_initclass", lessonbrowser_initclass},
+        {"localize_init", [] { localize_init(); }},
+        {"tourguide_initclass", tourguide_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
     };

@@ -30,13 +30,13 @@
 #include "vyl/atom_format.h"
 #include "vyl/jpatcher.h"
 #include "vyl/modifierkeys.h"
+#include "vyl/preferences.h"
 #include "vyl/proxy.h"
 #include "vyl/refpage.h"
 #include "vyl/sysprocess.h"
 
 #include "startup_internal.h"
 
-char g_vyl_startuptour = 1;
 char g_vyl_sornstartup = 0;
 
 namespace {
@@ -310,7 +310,7 @@ void vylapp_showtour(t_object *x, t_symbol *name)
 
 void vylapp_startuptour(t_object *x, t_symbol *s, long, t_atom *)
 {
-    if (s == gensym("forcestartuptour") || (g_vyl_startuptour && !g_vyl_sornstartup))
+    if (s == gensym("forcestartuptour") || (preferences_getlong("startuptour") && !g_vyl_sornstartup))
         vyl_showtour(x, gensym("vyl_startuptour.vyltour"));
 }
 

@@ -58,6 +58,7 @@
 #include "vyl/internal/memory.h"
 
 #include "startup_internal.h"
+#include "vyl/internal/sysabout.h"
 #include "vylapp_text.h"
 
 namespace {
@@ -636,7 +637,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "about", "magnifier",
+    "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
@@ -675,6 +676,7 @@ void vylapp_documentsclass(t_class *c)
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vyl_openlesson), "openlesson", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *) { sysabout_show(); }), "about", 0);
     class_addmethod(c, as_method(vylapp_midisetup), "midisetup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_preferences), "preferences", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);

@@ -431,11 +431,12 @@ long cmd_caninspect(t_vylwindowcontroller *)
     return 1;
 }
 
-void cmd_performsearch(t_vylwindowcontroller *x, t_symbol *text)
+/* The search field's text, as UTF-8. */
+void cmd_performsearch(t_vylwindowcontroller *x, const char *text)
 {
     if (!x->viewer)
         return;
-    object_method(x->viewer, sym("textfilter"), text ? text : sym(""));
+    object_method(x->viewer, sym("textfilter"), text ? text : "");
     vylviewerbox_refresh(x->viewer);
 }
 

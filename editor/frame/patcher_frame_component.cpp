@@ -37,7 +37,8 @@ PatcherFrameComponent::PatcherFrameComponent(t_object *view, PatcherComponent *c
     messageBar.addListener(this);
     for (auto &toolbar : toolbars)
         toolbar->setVisible(toolbar->getNumItems() > 0);
-    for (auto *bar : {paletteSlot.get(), findContainer.get(), messageContainer.get()})
+    // Each bar hides under the one above it: the lower ones go in first.
+    for (auto *bar : {messageContainer.get(), findContainer.get(), paletteSlot.get()})
         focusContainer->addAndMakeVisible(*bar);
     // Bars slide out from under the top toolbar; the bottom one lies over it.
     getPatcherToolbarComponent(PatcherToolbarComponent::top)->toFront(false);

@@ -98,6 +98,11 @@ public:
     /* Views and the patcher area. */
     /* The view of the current tab, else the frame's own. */
     t_object *getActivePatcherview() const;
+    /* The view that made the frame. */
+    t_object *getPatcherview() const
+    {
+        return view;
+    }
     PatcherComponent *getActivePatcherComponent() const override;
     /* The tab container while the patcher hosts tabs, else the canvas. */
     juce::Component *getComponentForPatcher() const;

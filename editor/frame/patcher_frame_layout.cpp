@@ -317,6 +317,9 @@ void PatcherFrameComponent::dividerBarDragStart()
 
 void PatcherFrameComponent::dividerBarDragged(int width, int height)
 {
+    // A view may keep its drawer's width (a tour's window does).
+    if (view && object_attr_getlong(view, gensym("drawer_cantresize")))
+        return;
     // Set first: a drag down to 0 would read as "keep the width" to layout.
     if (drawer)
         drawer->setSize(width, height);

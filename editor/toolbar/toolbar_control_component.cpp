@@ -11,6 +11,8 @@
 #include "../frame/patcher_toolbar_component.h"
 #include "patcher_toolbar_item_component.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/class.h"
+#include "vyl/internal/types.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
@@ -27,6 +29,22 @@ t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *
     x->control = control;
     x->component = nullptr;
     return x;
+}
+
+t_class *toolbarcontrol_class(const char *name, method mnew, method mfree, long size, method createcomponent,
+                              method notify)
+{
+    t_class *c = class_new(name, mnew, mfree, size, nullptr, ATOMTYPE_CANT, 0);
+    class_addmethod(c, createcomponent, "createcomponent", ATOMTYPE_CANT, 0);
+    if (notify)
+        class_addmethod(c, notify, "notify", ATOMTYPE_CANT, 0);
+    return c;
+}
+
+void toolbarcontrol_register(t_class *c, t_class **keep)
+{
+    class_register(gensym("nobox"), c);
+    *keep = c;
 }
 
 ToolbarControlComponent::ToolbarControlComponent(PatcherToolbarItemComponent *i, t_object *o, t_jcontrol *c)

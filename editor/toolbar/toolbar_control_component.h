@@ -29,6 +29,12 @@ struct t_toolbarcontrol {
 /* Makes a control object of the class: the item component and the
    control record are its two creation arguments. */
 t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *item, t_jcontrol *control);
+/* A control class made with the item and the control record, with its
+   "createcomponent" and (when given) "notify"; the caller adds the rest
+   and registers it in "nobox" with toolbarcontrol_register. */
+t_class *toolbarcontrol_class(const char *name, method mnew, method mfree, long size, method createcomponent,
+                              method notify);
+void toolbarcontrol_register(t_class *c, t_class **keep);
 
 class ToolbarControlComponent : public juce::Component {
 public:
@@ -61,6 +67,16 @@ public:
     void paint(juce::Graphics &) override;
     void mouseDown(const juce::MouseEvent &) override;
 };
+
+/* The title item's two parts: up to and including the last blank (the
+   whole title without one), drawn bold, and the rest, drawn light. */
+void toolbartitle_split(const juce::String &title, juce::String &bold, juce::String &light);
+/* The calendar item's column of the month's first day (weekday Sunday 0
+   to Saturday 6) for the user's first weekday (1 Sunday, 2 Monday). */
+int toolbarcalendar_firstcolumn(int weekday, long firstweekday);
+/* The meter's level (0 to 127) for a peak in decibels: the gain knob's
+   scale, 4 steps higher above 0 dB. */
+int toolbarmeterslider_level(double db);
 
 } // namespace vyl::editor
 

@@ -548,6 +548,7 @@ void add_attributes(t_class *c)
     class_addattr(c, attr_offset_new("drawerwidth", _sym_(long), 0, as_method(drawerwidth_get), nullptr,
                                      static_cast<long>(offsetof(t_patcherview, drawerwidth))));
     add_field(c, "overridelockedcommandenable", ch, 0, offsetof(t_patcherview, overridelockedcommandenable));
+    add_field(c, "drawer_cantresize", ch, 0, offsetof(t_patcherview, drawer_cantresize));
     add_field(c, "findmaster", obj, 0, offsetof(t_patcherview, findmaster));
     add_field(c, "ismappingenabled", ch, k_readonly, offsetof(t_patcherview, ismappingenabled));
     add_field(c, "mapping_ctx_box", obj, k_readonly, offsetof(t_patcherview, mapping_ctx_box));

@@ -55,6 +55,8 @@ typedef struct _patcherview {
     long findpatchercount; /* pairs: a subpatcher's id and its number of matches */
     t_atom *findpatchers;
     t_atom_long findcurrent; /* index into the results; -1 before the first step */
+    char findopen;           /* the bar was opened for the view while editing */
+    char findopenlocked;     /* ... and while locked */
     t_atom_long drawerwidth;
     double minimumviewspan[4];
     struct linklist *mouselisteners;
@@ -65,6 +67,7 @@ typedef struct _patcherview {
     t_object *captionowner;
     char fitinwindow;
     char overridelockedcommandenable;
+    char drawer_cantresize; // the drawer's divider does not resize it
     struct sysqelem *commandupdateqelem;
     char consolehasrows;
     char consolehaserror;

@@ -23,6 +23,8 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/patcherbrowser.h"
 #include "vyl/obex.h"
+#include "vyl/jpatcher.h"
+#include "vyl/patcherview.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -373,27 +375,8 @@ t_object *box_named_by(t_patcherview *x, t_atom *a)
 void *view_tinge(t_patcherview *x, t_atom_long count, t_atom *boxes, t_atom *actions, t_atom_long reveal,
                  t_atom_long animate, t_atom_long report)
 {
-    static t_symbol *const tingeaction = gensym("tingeaction");
-    if (!x->patchercomponent || !boxes || count < 1)
-        return nullptr;
-    std::vector<t_object *> shown;
-    for (t_atom_long k = 0; k < count; ++k) {
-        t_object *box = box_named_by(x, boxes + k);
-        if (!box)
-            continue;
-        long handled = 0;
-        if (zgetfn(box, tingeaction))
-            object_method(box, tingeaction, actions ? actions + k : nullptr, &handled);
-        if (!handled)
-            shown.push_back(box);
-    }
-    t_rect span = {0, 0, 0, 0};
-    if (shown.empty() ||
-        jpatcher_boxspan(x->patcher, &x->ob, static_cast<long>(shown.size()), shown.data(), &span) != KERNEL_ERR_NONE ||
-        span.width <= 0 || span.height <= 0)
-        return nullptr;
-    TingeComponent *t = x->patchercomponent->tinge(span, false, reveal != 0, animate != 0, report != 0);
-    return report ? t : nullptr;
+    return patcherview_showboxes(&x->ob, static_cast<long>(count), boxes, actions, reveal != 0, animate != 0, 1,
+                                 report != 0);
 }
 
 void view_fadetinge(t_patcherview *x, TingeComponent *tinge, t_atom_long how)
@@ -543,6 +526,49 @@ void add_service_methods(t_class *c)
 }
 
 } // namespace vyl::editor::view
+
+t_object *patcherview_getmixerpatcherowner(t_object *view)
+{
+    t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+    t_object *top = patcher ? jpatcher_get_toppatcher(patcher) : nullptr;
+    t_object *owner = nullptr;
+    if (top)
+        object_obex_lookup(top, gensym("mixerpatcherowner"), &owner);
+    return owner;
+}
+
+void *patcherview_showboxes(t_object *view, long count, t_atom *atoms, t_atom *actions, long flag1, long flag2,
+                            long tinge, long report)
+{
+    using namespace vyl::editor;
+    using namespace vyl::editor::view;
+    static t_symbol *const tingeaction = gensym("tingeaction");
+    t_patcherview *x = as_view(view);
+    if (!x || !atoms || !x->patchercomponent || count < 1)
+        return nullptr;
+    std::vector<t_object *> shown;
+    for (long k = 0; k < count; ++k) {
+        t_object *box = box_named_by(x, atoms + k);
+        if (!box)
+            continue;
+        long handled = 0;
+        if (tinge && zgetfn(box, tingeaction))
+            object_method(box, tingeaction, actions ? actions + k : nullptr, &handled);
+        if (!handled)
+            shown.push_back(box);
+    }
+    t_rect span = {0, 0, 0, 0};
+    if (shown.empty() ||
+        jpatcher_boxspan(x->patcher, &x->ob, static_cast<long>(shown.size()), shown.data(), &span) != KERNEL_ERR_NONE ||
+        span.width <= 0 || span.height <= 0)
+        return nullptr;
+    if (!tinge) {
+        x->patchercomponent->reveal(span, flag1 != 0, flag2 != 0);
+        return nullptr;
+    }
+    TingeComponent *t = x->patchercomponent->tinge(span, false, flag1 != 0, flag2 != 0, report != 0);
+    return report ? t : nullptr;
+}
 
 void patcherview_zoom_aroundpoint(t_object *view, long, t_pt *point, double zoom)
 {

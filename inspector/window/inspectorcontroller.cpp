@@ -752,13 +752,14 @@ void controller_patcherview_invis(t_inspectorcontroller *x, t_object *view)
     jdataview_obscuring(insp->dv, view);
 }
 
-void controller_performsearch(t_inspectorcontroller *x, t_symbol *text)
+/* The search field's text, as UTF-8. */
+void controller_performsearch(t_inspectorcontroller *x, const char *text)
 {
     t_jinspector *insp = inspector_of(x);
     if (!insp)
         return;
     remember_disclosure(x);
-    insp->searchtext = text ? text : sym("");
+    insp->searchtext = sym(text ? text : "");
     object_method(x->inspectorbox, sym("selectview"), reinterpret_cast<void *>(x->viewindex));
     restore_disclosure(x);
 }

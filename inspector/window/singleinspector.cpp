@@ -422,11 +422,12 @@ void single_patcherview_invis(t_singleinspector *x, t_object *)
     save_state(x);
 }
 
-void single_performsearch(t_singleinspector *x, t_symbol *text)
+/* The search field's text, as UTF-8. */
+void single_performsearch(t_singleinspector *x, const char *text)
 {
     if (!insp(x))
         return;
-    insp(x)->searchtext = text ? text : sym("");
+    insp(x)->searchtext = sym(text ? text : "");
     if (x->tabs && x->category && x->category->s_name[0])
         object_method(x->tabs, sym("symbol"), x->category);
     else

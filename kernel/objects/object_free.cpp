@@ -34,6 +34,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/systhread.h"
 
 namespace {
 
@@ -212,8 +213,11 @@ void release_object(t_object *x, const t_class *c, bool whole, const Teardown &t
 
 void release_block(t_object *x)
 {
+    // "#X" names the object old text is building, on the main thread only:
+    // another thread's objects are never it, and reading it there races
+    // with the main thread's building.
     t_symbol *marker = _sym_(pound_X);
-    if (marker->s_thing == x)
+    if (systhread_ismainthread() && marker->s_thing == x)
         marker->s_thing = nullptr;
     vyl::classes::class_stack_forget(x);
     vyl::inlets::first_inlet_forget(x);

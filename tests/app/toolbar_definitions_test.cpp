@@ -272,6 +272,20 @@ TEST_F(Toolbars, TheShippedFileDefinesTheEditorsToolbars)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->toolbar, gensym("patchereditor_bottom"));
     EXPECT_EQ(group->lefttoolbar, gensym("patchereditor_left"));
+    EXPECT_EQ(group->toptoolbar, gensym("patchereditor_top"));
+    // The Console's two window sets show the search field on top.
+    for (const char *console : {"standalonevylwindow", "sidebarvylwindow"}) {
+        t_jtoolbargroup *set = jtoolbargroup_lookup(gensym(console));
+        ASSERT_NE(set, nullptr) << console;
+        EXPECT_EQ(set->toptoolbar, gensym("vylwindow_top")) << console;
+    }
+    t_jcontrol *search = jcontrol_lookup(gensym("sidebarsearchbar"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->classname, gensym("toolbarsearchbar"));
+    EXPECT_EQ(search->extra, gensym("Search"));
+    for (const char *control : {"toolbartitle", "toolbartransport", "toolbarmeterslider", "toolbaraudiopower",
+                                "toolbarcalendar", "toolbarautosavesnapshot"})
+        EXPECT_NE(jcontrol_lookup(gensym(control)), nullptr) << control;
     t_jtoolbar *left = jtoolbar_lookup(gensym("patchereditor_left"));
     ASSERT_NE(left, nullptr);
     ASSERT_EQ(linklist_getsize(left->items), 5);

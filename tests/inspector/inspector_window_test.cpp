@@ -215,7 +215,7 @@ TEST_F(InspectorWindow, OneBoxGetsItsTabSearchColumnsAndSortBackTwoBoxesKeepNoth
     TargetView *v = target({a});
     inspectorcontroller_open(&v->ob, 0, 0);
     object_method(inspectorcontroller_gettabs(shared()), gensym("int"), reinterpret_cast<void *>(3));
-    object_method(shared(), gensym("performsearch"), gensym("o2"));
+    object_method(shared(), gensym("performsearch"), "o2");
     t_jinspector *x = shown_inspector(shared());
     jcolumn_setwidth(jdataview_getnamedcolumn(x->dv, gensym("name")), 222);
     jdataview_sortcolumn(x->dv, gensym("name"), 0);

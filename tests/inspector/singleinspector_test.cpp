@@ -91,7 +91,7 @@ TEST_F(SingleInspector, TheTabAndSearchComeBackWithTheNextWindow)
     t_object *plain = client("tinspplain");
     t_object *single = singleinspector_new(plain);
     object_method(singleinspector_gettabs(single), gensym("symbol"), gensym("Color"));
-    object_method(single, gensym("performsearch"), gensym("tint"));
+    object_method(single, gensym("performsearch"), "tint");
     object_method(single, gensym("patcherview_invis"), nullptr);
     object_free(singleinspector_getwindowpatcher(single));
     single = singleinspector_new(plain);

@@ -60,6 +60,7 @@
 #include "vyl/midisystem.h"
 #include "vyl/avauthchecker.h"
 #include "vyl/jaudiowrapper.h"
+#include "vyl/jpluginwrapper.h"
 #include "vyl/jmidifile.h"
 #include "vyl/syslog.h"
 #include "vyl/charset.h"

@@ -59,11 +59,17 @@ window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
 focus "$window"
 xdotool mousemove --window "$window" 600 420
 # The canvas starts below the 24-pixel menu bar.
-# "__test" needs the box's view: the message box is clicked once it shows.
-click "$window" 510 125
-linked() { [ -n "$(blue_points markup 20 44 220 40)" ] && [ "$(blue_points markup 20 144 90 80 | wc -l)" -ge 2 ] &&
-    has_ink markup 300 144 160 30; }
+linked() { [ -n "$(blue_points markup 20 44 220 40)" ] && [ "$(blue_points markup 20 144 90 80 | wc -l)" -ge 2 ]; }
 shot_until "$window" markup linked || fail "the links were never painted"
+# "__test" needs the box's view: the message box is clicked once the
+# links show, again when a loaded machine lost the click.
+for _attempt in 1 2 3; do
+    focus "$window"
+    click "$window" 510 125
+    xdotool mousemove --window "$window" 600 420
+    shot_until "$window" markup has_ink markup 300 144 160 30 && break
+done
+has_ink markup 300 144 160 30 || fail "\"__test\" showed nothing"
 read -r lx ly <<<"$(blue_points markup 20 44 220 40 | head -1)"
 # Beside the link first: the one line printed afterwards is the link's.
 click "$window" 24 "$ly"

@@ -913,12 +913,21 @@ windowed_recent)
         sleep 0.1
     done
     [ -n "$window" ] || fail "b.vylpat shows no window"
+    # The Console opens after the patcher, in front: the menu is opened
+    # once it shows, or it would take the keys.
+    timeout 10 xdotool search --sync --onlyvisible --name '^Vyl Console$' >/dev/null 2>&1
     opened=""
     for _attempt in 1 2 3; do
         xdotool windowactivate --sync "$window" 2>/dev/null
         # The bar's first menu; its fifth item is the submenu, whose second
-        # item is a.vylpat.
+        # item is a.vylpat.  The keys wait for the drop-down (a window of
+        # its own), slow to come on a loaded machine.
+        shown=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
         xdotool mousemove --window "$window" 20 10 click 1
+        for _ in $(seq 50); do
+            [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)" != "$shown" ] && break
+            sleep 0.1
+        done
         xdotool key --delay 150 Down Down Down Down Down Right Down Return
         for _ in $(seq 50); do
             opened=$(xdotool search --onlyvisible --name '^a$' 2>/dev/null | head -1)

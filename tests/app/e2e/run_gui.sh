@@ -18,6 +18,12 @@ home=$(mktemp -d)
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 export XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A start without files shows the start-up tour; only the tour's own
+# scenario (VYL_E2E_STARTUP_TOUR=1) lets it.
+if [ "${VYL_E2E_STARTUP_TOUR:-0}" != 1 ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Tolvarn/vyl/Settings"
+    echo '{ "preferences" : { "startuptour" : 0 } }' >"$XDG_CONFIG_HOME/Tolvarn/vyl/Settings/vylpreferences.vylpref"
+fi
 out=$home/out.txt
 err=$home/err.txt
 pid=
@@ -1117,9 +1123,13 @@ key_mapping)
     wait_for_line "$out" "gain: 0.000000" || fail "the mapped key did not toggle the parameter back"
     [ "$(grep -c '^gain: ' "$out")" = 2 ] || fail "another key drove the parameter: $(grep '^gain: ' "$out" | tr '\n' ' ')"
     # The mapping is an edit of the patcher: saved, it is in the document.
+    # Under the sanitizers on a loaded machine the first Ctrl+S can come
+    # before the window takes keys again: it is sent once more if no save
+    # came in 5 s.
     keys "$window" ctrl+s
-    for _ in $(seq 50); do
+    for n in $(seq 100); do
         grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" && break
+        [ "$n" = 50 ] && keys "$window" ctrl+s
         sleep 0.1
     done
     grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
@@ -1235,15 +1245,39 @@ subpatcher_parts)
     ;;
 console_start)
     # The Console shows the start-up's own posts as it opens: here that no
-    # audio engine library is installed, as the first row.
+    # audio engine library is installed, among the first rows, below the
+    # 34-pixel toolbar with the search field.
     start
     console=$(window_named "Vyl Console")
     sleep 1
     shot "$console" console_start
-    text=$(convert "$home/console_start.png" -crop 300x14+4+28 -fx "(r+g+b < 1.2) ? 1 : 0" \
+    text=$(convert "$home/console_start.png" -crop 300x14+4+62 -fx "(r+g+b < 1.2) ? 1 : 0" \
         -format "%[fx:round(mean*w*h)]" info:)
     [ "${text:-0}" -gt 30 ] || fail "the Console's first row is empty"
     grep -qxF "unable to create bundle for audio lib!" "$out" || fail "the start-up posted nothing"
+    stop
+    ;;
+console_search)
+    # The Console's search field filters its rows as each key is typed: of
+    # the start-up's two posts, "bundle" keeps only the second, which moves
+    # up to the first row; the field's clear button shows both again.
+    start
+    console=$(window_named "Vyl Console")
+    second_row() { has_ink console_search 4 84 300 14; }
+    shot_until "$console" console_search second_row || fail "the Console shows no second row"
+    filtered() { ! has_ink console_search 4 84 300 14 && has_ink console_search 4 62 300 14; }
+    # A loaded machine loses a click or keys now and then: the field is
+    # clicked again and its text typed over.
+    for _attempt in 1 2 3; do
+        focus "$console"
+        click "$console" 100 40
+        xdotool key ctrl+a
+        xdotool type --delay 80 bundle
+        shot_until "$console" console_search filtered && break
+    done
+    filtered || fail "typing in the search field left the rows unfiltered"
+    click "$console" 188 41 # the clear button at the field's right end
+    shot_until "$console" console_search second_row || fail "the clear button did not show every row again"
     stop
     ;;
 first_patch)

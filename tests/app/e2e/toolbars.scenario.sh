@@ -1,8 +1,8 @@
 # The patcher window's toolbars in the product: a patcher file that shows
-# the editor's toolbar set (it opens locked) has a bottom toolbar with the
-# closed lock, New Object, Snap to Grid and "100%" at the right and a left
-# toolbar with five icons, both 34 pixels thick (against a reference made
-# on Linux); resting on New Object shows its caption, which goes when the
+# the editor's toolbar set (it opens locked) has a top toolbar with its
+# title and the transport, a bottom toolbar with the closed lock, New
+# Object, Snap to Grid and "100%" at the right and a left toolbar with five
+# icons, all 34 pixels thick (against a reference made on Linux); resting on New Object shows its caption, which goes when the
 # pointer leaves; a click on the lock unlocks the view (its grid shows) and
 # shows the open lock.  Run by run_gui.sh, with its steps.
 cat >"$home/toolbars.vylpat" <<'PATCHER'
@@ -13,14 +13,14 @@ untitled=$window
 xdotool mousemove --window "$untitled" 400 300
 eval "$(xdotool getwindowgeometry --shell "$untitled")"
 bottom=$((HEIGHT - 34))
-# Below the 24-pixel menu bar: the left toolbar's icons from y 24, the
-# bottom toolbar's from x 0.
+# Below the 24-pixel menu bar the top toolbar, then the left toolbar's
+# icons from y 58; the bottom toolbar's from x 0.
 shot_until "$untitled" toolbars differs_little toolbars || true
 matches_reference toolbars
 has_ink toolbars 0 "$bottom" 100 34 || fail "no icons on the bottom toolbar"
 has_ink toolbars $((WIDTH - 70)) "$bottom" 70 34 || fail "no zoom text at the bottom right"
-has_ink toolbars 0 30 34 180 || fail "no icons on the left toolbar"
-[ "$(inked toolbars 34 30 100 100)" -eq 0 ] || fail "the left toolbar is more than 34 pixels wide"
+has_ink toolbars 0 64 34 180 || fail "no icons on the left toolbar"
+[ "$(inked toolbars 34 64 100 100)" -eq 0 ] || fail "the left toolbar is more than 34 pixels wide"
 
 # A rest on New Object (the second item, 29 long after the 34 of the
 # first) shows its caption after half a second; leaving takes it away.

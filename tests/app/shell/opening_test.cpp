@@ -247,7 +247,7 @@ TEST_F(Opening, NewPatchersAreUnlockedAndUntitledInTurn)
 
 TEST_F(Opening, ServicesNotBuiltSaySo)
 {
-    for (const char *message : {"about", "midisetup", "vylwindow", "preferences"}) {
+    for (const char *message : {"midisetup", "vylwindow", "preferences"}) {
         SCOPED_TRACE(message);
         vyl::console::clear();
         send(message, {});

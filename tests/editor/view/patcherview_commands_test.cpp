@@ -25,6 +25,8 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/localize.h"
+#include "vyl/pathobject.h"
 
 namespace {
 
@@ -406,6 +408,40 @@ TEST_F(PatcherviewCommands, UndoAndRedoFollowTheControllersHistoryAndNameItsEdit
     EXPECT_EQ("Redo " + std::string(jpatchercontroller_topredoname(jpatcher_get_controller(patcher))), label(1));
     send(view, "redo");
     EXPECT_EQ(0, jpatcher_get_count(patcher)) << "redo clears it again";
+    object_free(view);
+    object_free(menu);
+}
+
+// With the interface's element labels read, an edit shows by its label,
+// not by the key it was made under.
+TEST_F(PatcherviewCommands, TheEditMenuNamesADeletionByItsLabel)
+{
+    jcommand_new(gensym("undo"), gensym("undo"), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_atom name;
+    atom_setsym(&name, gensym("undo"));
+    t_jmenu *menu = jmenu_new(gensym("undolabels"), gensym("Edit"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              0, 0, 1, &name);
+    char folder_name[MAX_PATH_CHARS];
+    t_pathid folder = 0;
+    // The program shares its precompiled headers: the folder is found from
+    // this file's place in the tree, not from a definition of its own.
+    const std::string here = __FILE__;
+    const std::string interfaces = here.substr(0, here.rfind("/tests/")) + "/interfaces";
+    ASSERT_EQ(path_frompathname(interfaces.c_str(), &folder, folder_name), 0);
+    char file[] = "vylelements.json";
+    ASSERT_EQ(localize_interface_fromfile(file, static_cast<short>(folder)), 0);
+    t_object *a = box("tui", 10, 10);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    select(view, {a});
+    send(view, "clr");
+    enabled(view, "undo");
+    auto *item = static_cast<t_jmenuitem *>(linklist_getindex(menu->items, 0));
+    char text[SYSMENU_TEXT_MAX + 1] = "";
+    sysmenu_gettext(item->parent->native, item->index, text);
+    EXPECT_STREQ("Undo Delete", text);
+    localize_clear();
     object_free(view);
     object_free(menu);
 }

@@ -49,6 +49,8 @@ long jpatchercontroller_wrapper_end(t_object *controller, char cancel);
 long jpatchercontroller_insidetransaction(t_object *controller);
 /* The name of the open transaction, or null. */
 const char *jpatchercontroller_currenttransactionname(t_object *controller);
+/* The index-th key the editors name their edits by, or null past the last. */
+const char *jpatchercontroller_transactionkey(long index);
 /* A transaction's name for its key, as the controller names it. */
 const char *jpatchercontroller_transactiontext(t_symbol *key);
 long jpatchercontroller_currenttransactionisempty(t_object *controller);

@@ -54,6 +54,8 @@ t_object *unibrowser_newpatcher(struct dictionary *attributes);
 /* The search server: made at the first call, freed at quit. */
 t_object *sidebarsearchserver_getinstance(void);
 void sidebarsearchserver_start(void);
+/* Hands a page's web view the server's "port" (nothing without either). */
+void sidebarsearchserver_sendport(t_object *server, t_object *webbox);
 
 /* The sidebar's search panel ("sidebarsearch", nobox); a new one's view,
    for the drawer's Search tab (null when none can be made). */

@@ -90,6 +90,16 @@ t_object *patcherview_newobjectbox(t_object *view, t_pt point);
 /* Zooms the view's canvas to the factor, keeping the canvas point where it
    shows (a pinch); zoomIn only tells which way it went. */
 void patcherview_zoom_aroundpoint(t_object *view, long zoomIn, t_pt *point, double zoom);
+/* The audio mixer's owner object of the view's top patcher (its obex
+   entry "mixerpatcherowner", which the audio engine stores), or null. */
+t_object *patcherview_getmixerpatcherowner(t_object *view);
+/* Makes the boxes the atoms name (box ids, monikers or boxes) seen on the
+   canvas: without tinge their span is revealed (flag1: scroll to it,
+   flag2: animated); with it each box may take the tinge itself
+   ("tingeaction" with its action atom), the others' span is tinged, and
+   with report the persistent tinge is answered.  Null otherwise. */
+void *patcherview_showboxes(t_object *view, long count, t_atom *atoms, t_atom *actions, long flag1, long flag2,
+                            long tinge, long report);
 t_object *patcherview_inserttextobj_autocomplete(t_object *view, long argc, t_atom *argv, long complete, t_pt point);
 /* One box from a box dictionary, as one undoable edit of the controller. */
 void patcherview_doinsert(t_object *view, t_object *boxdictionary);

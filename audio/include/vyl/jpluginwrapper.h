@@ -1,5 +1,6 @@
 /*
- * The records an owner of the plug-in host "jpluginwrapper" shares with it:
+ * The records an owner of the plug-in host "jpluginwrapper" (in the plug-in
+ * library of windowed builds) shares with it:
  * the MIDI events of its input and output queues, and the time record it
  * hands back for "timeupdate".
  */
