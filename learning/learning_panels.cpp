@@ -1,6 +1,7 @@
 /*
  * The patchers of the documentation's panels: made from attribute text,
- * without scroll bars, locked when asked.
+ * without scroll bars, locked when asked; and a panel letting go of its
+ * view.
  */
 #include "vyl/internal/learning_panels.h"
 
@@ -11,6 +12,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/registration.h"
 
 namespace vyl::learning {
 
@@ -35,6 +37,15 @@ t_object *panel_patcher(bool locked, const char *format, ...)
     object_attr_setlong(patcher, gensym("enablehscroll"), 0);
     object_attr_setlong(patcher, gensym("enablevscroll"), 0);
     return patcher;
+}
+
+void panel_disown(t_object *panel, t_object *view)
+{
+    if (!view)
+        return;
+    object_detach_byptr(panel, view);
+    if (object_attr_getobj(view, gensym("owner")) == panel)
+        object_attr_setobj(view, gensym("owner"), nullptr);
 }
 
 } // namespace vyl::learning

@@ -309,17 +309,17 @@ long lesson_status(t_lesson *x, t_datetime *date, long *status)
         *status = LESSON_OPEN;
         return 0;
     }
-    t_symbol *type = sym("completed_lesson");
+    t_symbol *kind = sym("completed_lesson");
     t_datetime found = {};
     if (s_hooks.search)
-        s_hooks.search(x->filename, sym("lesson"), 2, &found, &type);
+        s_hooks.search(x->filename, sym("lesson"), 2, &found, &kind);
     else
-        type = nullptr;
-    if (!type) {
+        kind = nullptr;
+    if (!kind) {
         *status = LESSON_NOTSTARTED;
         return 0;
     }
-    *status = type == sym("completed_lesson") ? LESSON_COMPLETED : LESSON_STARTED;
+    *status = kind == sym("completed_lesson") ? LESSON_COMPLETED : LESSON_STARTED;
     if (date)
         *date = found;
     return 1;

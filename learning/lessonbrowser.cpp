@@ -302,9 +302,10 @@ t_kernel_err lessonbrowser_notify(t_lessonbrowser *x, t_symbol *, t_symbol *msg,
     if (!sender)
         return KERNEL_ERR_NONE;
     if (sender == x->patcher && msg == sym("free")) {
+        // The patcher frees its views after this: the view is disowned
+        // when the browser goes, before it.
         object_detach_byptr(x, x->patcher);
         x->patcher = nullptr;
-        x->view = nullptr;
         object_free(x);
     } else if (sender == x->view) {
         from_view(x, msg, data);
@@ -417,8 +418,8 @@ void lessonbrowser_free(t_lessonbrowser *x)
         s_hooks.hide_bubble();
     object_detach_byptr(x, lesson_getheadmaster());
     if (t_object *view = x->view) {
-        object_detach_byptr(x, view);
         x->view = nullptr;
+        vyl::learning::panel_disown(&x->ob, view);
     }
     if (t_object *patcher = x->patcher) {
         object_detach_byptr(x, patcher);

@@ -586,6 +586,9 @@ t_kernel_err lessonwindow_notify(t_lessonwindow *x, t_symbol *, t_symbol *msg, v
         object_detach_byptr(x, x->ownerpatcher);
         x->ownerpatcher = nullptr;
         close_lesson(x);
+    } else if (sender == x->ownerview && msg == sym("free")) {
+        object_detach_byptr(x, x->ownerview);
+        x->ownerview = nullptr;
     } else if (sender == x->view) {
         if (msg == sym("free")) {
             x->view = nullptr;
@@ -676,9 +679,17 @@ void lessonwindow_free(t_lessonwindow *x)
     forget_popup(x);
     if (x->ownerpatcher)
         object_detach_byptr(x, x->ownerpatcher);
+    // The owner's view and the player's own view (which its patcher frees
+    // after this) keep no pointer to the player.
+    if (t_object *ownerview = x->ownerview) {
+        x->ownerview = nullptr;
+        object_detach_byptr(x, ownerview);
+        if (object_attr_getobj(ownerview, sym("captionowner")) == &x->ob)
+            object_attr_setobj(ownerview, sym("captionowner"), nullptr);
+    }
     if (t_object *view = x->view) {
-        object_detach_byptr(x, view);
         x->view = nullptr;
+        vyl::learning::panel_disown(&x->ob, view);
     }
     if (t_object *patcher = x->patcher) {
         x->patcher = nullptr;
@@ -719,6 +730,8 @@ t_object *lessonwindow_new(t_lesson *lesson, t_object *ownerview)
     x->ownerpatcher = ownerview ? object_attr_getobj(ownerview, sym("patcher")) : nullptr;
     if (x->ownerpatcher)
         object_attach_byptr_register(x, x->ownerpatcher, sym("nobox"));
+    if (ownerview)
+        object_attach_byptr_register(x, ownerview, sym("nobox"));
     const double rect[4] = {600, 100, 250, 600};
     std::copy(rect, rect + 4, x->rect);
     make_patcher(x);

@@ -1,11 +1,10 @@
 # The Lessons tab of the product's drawer with Vyl's own lessons: Help >
 # Lessons opens it with the level headers, one cell per lesson in the
 # level rows and a 100-pixel row per lesson (cover, title after the new
-# mark, "Not Started"); a hovered cell shows its bubble, gone within a few
-# seconds; clicking "First patch" opens its work patcher "lesson First
-# patch" with the player in the drawer, and Next shows the first step's
-# comment, and its row reads "In Progress" while it is open.  Run by
-# run_gui.sh.
+# mark, "Not Started"); clicking "First patch" opens its work patcher
+# "lesson First patch" with the player in the drawer, and Next shows the
+# first step's comment, and its row reads "In Progress" while it is open;
+# quitting with it open ends cleanly.  Run by run_gui.sh.
 cat >"$home/lessons.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 560], "boxes": [], "lines": []}}
 PATCHER
@@ -33,15 +32,28 @@ sidebar_until() {
     return 1
 }
 
-# window_until WINDOW NAME: the window's screenshot until it is the
+# The player's page is the web view's to draw (a page loading, then the
+# page): the lesson window's shots cover it with a flat colour.
+media_area="1039,58 1535,683"
+# lesson_shot WINDOW NAME: the lesson window's screenshot, its page covered.
+lesson_shot() {
+    shot "$1" "$2"
+    mogrify -fill magenta -draw "rectangle $media_area" "$home/$2.png"
+}
+# window_until WINDOW NAME: the lesson window's screenshot until it is the
 # reference's (when references are made: a moment after the click).
 window_until() {
     if [ -n "${VYL_E2E_UPDATE_REFS:-}" ]; then
         sleep 1.5
-        shot "$1" "$2"
+        lesson_shot "$1" "$2"
         return 0
     fi
-    shot_until "$1" "$2" differs_little "$2"
+    for _ in $(seq 30); do
+        lesson_shot "$1" "$2"
+        differs_little "$2" && return 0
+        sleep 0.3
+    done
+    return 1
 }
 
 open_in_front "$home/lessons.vylpat" lessons
@@ -60,8 +72,7 @@ for _attempt in 1 2 3; do
     [ -n "$lesson" ] && break
 done
 [ -n "$lesson" ] || fail "clicking First patch opened no lesson"
-sleep 1
-shot_once_painted "$lesson" lesson_open 700 300
+window_until "$lesson" lesson_open
 matches_reference lesson_open
 # While it is open its row reads "In Progress".
 focus "$window"
@@ -74,4 +85,7 @@ for _attempt in 1 2 3; do
     window_until "$lesson" lesson_step1 && break
 done
 matches_reference lesson_step1
+# Quitting with the lesson open frees its player, the Lessons tab and
+# their views in the windows' order, and touches nothing already freed.
 stop
+! grep -q "corrupt object" "$out" "$err" || fail "quitting with the lesson open reached a freed object"

@@ -1,7 +1,8 @@
 /*
  * What the documentation's panels share: a patcher laid out in code from
- * attribute text, without scroll bars, and the table of a panel's menu
- * commands, each with what it does and whether it can.
+ * attribute text, without scroll bars, letting go of the panel's view, and
+ * the table of a panel's menu commands, each with what it does and whether
+ * it can.
  */
 #ifndef VYL_INTERNAL_LEARNING_PANELS_H
 #define VYL_INTERNAL_LEARNING_PANELS_H
@@ -15,6 +16,11 @@ namespace vyl::learning {
 /* A patcher of the attribute text (printf-style), its scroll bars off and
    locked when asked; null when it cannot be made. */
 t_object *panel_patcher(bool locked, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+/* The panel going stops hearing its view and, while it is the view's
+   owner, leaves it without one: the view may outlive the panel (its
+   patcher frees it later) and asks its owner when it hides. */
+void panel_disown(t_object *panel, t_object *view);
 
 /* A panel's commands: `name`, what it does and whether it can now. */
 template <class Panel>

@@ -49,11 +49,12 @@ enum { LESSON_NOTSTARTED = 0, LESSON_STARTED = 1, LESSON_COMPLETED = 2, LESSON_O
 typedef struct lesson_hooks {
     /* Loads a patcher found by name on the search path as a new document. */
     t_object *(*load)(const char *name, short argc, t_atom *argv);
-    /* The activity calendar: today's event of a path and kind ... */
-    void (*addevent)(t_symbol *path, t_symbol *name, t_symbol *kind, t_symbol *type);
-    /* ... and a search of its days (flags as the calendar's); the type is
+    /* The activity calendar: today's event of a path and type ("lesson"),
+       of the kind "lesson" or "completed_lesson" ... */
+    void (*addevent)(t_symbol *path, t_symbol *name, t_symbol *type, t_symbol *kind);
+    /* ... and a search of its days (flags as the calendar's); the kind is
        in/out, null out when nothing matched. */
-    void (*search)(t_symbol *name, t_symbol *kind, long flags, t_datetime *date, t_symbol **type);
+    void (*search)(t_symbol *name, t_symbol *type, long flags, t_datetime *date, t_symbol **kind);
     /* The main display's work area. */
     void (*workarea)(double *x, double *y, double *width, double *height);
 } t_lesson_hooks;
