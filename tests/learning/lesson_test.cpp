@@ -1,9 +1,11 @@
 // Lessons under the full start-up, with lesson files on a temporary search
-// path and a calendar that writes down what it is told: what a lesson file
+// path and the activity calendar in a temporary home: what a lesson file
 // reads as (a table of values, hostile ones too), opening a lesson as an
 // untitled work patcher, its progress and status, its topics, and the
 // player drawer's width.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "refpage_fixtures.h"
+#include "vyl/internal/calendar.h"
 #include "vyl/internal/lesson.h"
+#include "vyl/internal/recent.h"
 #include "vyl/internal/post.h"
 #include "vyl/jpatcher.h"
 #include "vyl/path_names.h"
@@ -23,48 +27,65 @@
 
 namespace {
 
-/* A calendar of one kind of event per path and day: what the lessons
-   record and what a search of it finds, newest day first. */
-struct FakeCalendar {
-    struct Event {
-        int day;
-        std::string path, name, type;
-    };
-    std::vector<Event> events; // oldest first
-    int today = 100;
+/* The calendar's "now": ten o'clock of a day of March 2026. */
+uint32_t s_now = 0;
 
-    static FakeCalendar &get()
-    {
-        static FakeCalendar calendar;
-        return calendar;
-    }
+uint32_t fixed_now()
+{
+    return s_now;
+}
 
-    static void add(t_symbol *path, t_symbol *name, t_symbol *kind, t_symbol *type)
-    {
-        auto &c = get();
-        ASSERT_EQ(std::string(kind->s_name), "lesson");
-        c.events.erase(std::remove_if(c.events.begin(), c.events.end(),
-                                      [&](const Event &e) { return e.day == c.today && e.path == path->s_name; }),
-                       c.events.end());
-        c.events.push_back({c.today, path->s_name, name->s_name, type->s_name});
-    }
+void set_day(int day)
+{
+    t_datetime d{};
+    d.year = 2026;
+    d.month = 3;
+    d.day = uint32_t(day);
+    d.hour = 10;
+    s_now = systime_datetoseconds(&d);
+}
 
-    static void search(t_symbol *name, t_symbol *, long flags, t_datetime *date, t_symbol **type)
-    {
-        t_symbol *stop = (flags & 2) ? *type : nullptr;
-        *type = nullptr;
-        const auto &events = get().events;
-        for (auto e = events.rbegin(); e != events.rend(); ++e) {
-            std::string file = e->path.substr(e->path.find_last_of('/') + 1);
-            if (file != name->s_name)
-                continue;
-            *type = gensym(e->type.c_str());
-            date->day = e->day;
-            if (*type == stop)
-                return;
+/* The events of a day in the calendar's file: kind, type, name and path. */
+struct Recorded {
+    std::string kind, type, name, path;
+};
+
+std::vector<Recorded> recorded_on(int day)
+{
+    short folder = 0;
+    preferences_path("", 0, &folder);
+    t_dictionary *d = nullptr;
+    std::vector<Recorded> found;
+    if (dictionary_read("vylcalendar.json", folder, &d) != 0 || !d)
+        return found;
+    char key[16];
+    std::snprintf(key, sizeof key, "2026-03-%02d", day);
+    long count = 0;
+    t_atom *events = nullptr;
+    if (dictionary_getatoms(d, gensym(key), &count, &events) == KERNEL_ERR_NONE) {
+        for (long i = 0; i < count; ++i) {
+            auto *event = reinterpret_cast<t_dictionary *>(atom_getobj(events + i));
+            t_symbol *kind = gensym(""), *type = gensym("");
+            const char *name = "", *path = "";
+            dictionary_getsym(event, gensym("kind"), &kind);
+            dictionary_getsym(event, gensym("type"), &type);
+            dictionary_getstring(event, gensym("name"), &name);
+            dictionary_getstring(event, gensym("pathname"), &path);
+            found.push_back({kind->s_name, type->s_name, name, path});
         }
     }
-};
+    object_free(d);
+    return found;
+}
+
+std::string settings_folder()
+{
+    short folder = 0;
+    char full[MAX_PATH_CHARS] = "";
+    preferences_path("", 1, &folder);
+    path_toabsolutesystempath(folder, "", full);
+    return full;
+}
 
 class Lessons : public RefpageTest {
 protected:
@@ -72,16 +93,27 @@ protected:
     {
         RefpageTest::SetUp();
         g_vyl_mirrortoconsole = 1;
-        FakeCalendar::get() = FakeCalendar{};
-        t_lesson_hooks hooks = {};
-        saved = hooks;
-        hooks.load = [](const char *name, short argc, t_atom *argv) {
-            std::string file = name;
-            return nameload(file.data(), argc, argv, 0);
-        };
-        hooks.addevent = FakeCalendar::add;
-        hooks.search = FakeCalendar::search;
-        lesson_set_hooks(&hooks);
+        // The start-up's hooks: patchers load by name, progress goes to
+        // the activity calendar, a new one in this test's home.
+        ASSERT_NE(lesson_get_hooks()->addevent, nullptr);
+        ASSERT_NE(lesson_get_hooks()->search, nullptr);
+        calendar_forget();
+        std::filesystem::create_directories(settings_folder());
+        calendar_setclock(fixed_now);
+        set_day(5);
+    }
+
+    static void SetUpTestSuite()
+    {
+        RefpageTest::SetUpTestSuite();
+        recent_init(); // the calendar records nothing before the recent files are read
+    }
+
+    static void TearDownTestSuite()
+    {
+        calendar_forget();
+        calendar_setclock(nullptr);
+        recent_forget();
     }
 
     void TearDown() override
@@ -91,12 +123,7 @@ protected:
                 object_free(x->workpatcher);
             object_free(x);
         }
-        t_lesson_hooks none = {};
-        none.load = [](const char *name, short argc, t_atom *argv) {
-            std::string file = name;
-            return nameload(file.data(), argc, argv, 0);
-        };
-        lesson_set_hooks(&none);
+        calendar_forget();
         RefpageTest::TearDown();
     }
 
@@ -130,7 +157,6 @@ protected:
  "steps": )" + steps + "}";
     }
 
-    t_lesson_hooks saved;
     std::vector<t_lesson *> opened;
 };
 
@@ -226,15 +252,15 @@ TEST_F(Lessons, OpeningLoadsTheStartPatcherAsAnUntitledLessonAndRecordsIt)
     atom_setsym(&name, gensym("w43.vyllesson"));
     object_method_typed(gensym("vyl")->s_thing, gensym("openlesson"), 1, &name, nullptr);
     EXPECT_EQ(tags_printed(log, "w43"), std::vector<std::string>{"w43started"});
-    // The lesson is not kept by anyone else here: find it through its
-    // work patcher's name.
-    ASSERT_EQ(FakeCalendar::get().events.size(), 1u);
-    const auto &event = FakeCalendar::get().events[0];
-    EXPECT_EQ(event.type, "lesson");
-    EXPECT_EQ(event.name, "W43");
+    // Today's event in the calendar's file: the lesson's path and title.
+    std::vector<Recorded> today = recorded_on(5);
+    ASSERT_EQ(today.size(), 1u);
+    EXPECT_EQ(today[0].kind, "lesson");
+    EXPECT_EQ(today[0].type, "lesson");
+    EXPECT_EQ(today[0].name, "W43");
     const std::string tail = "/pages/w43.vyllesson";
-    ASSERT_GE(event.path.size(), tail.size());
-    EXPECT_EQ(event.path.substr(event.path.size() - tail.size()), tail);
+    ASSERT_GE(today[0].path.size(), tail.size());
+    EXPECT_EQ(today[0].path.substr(today[0].path.size() - tail.size()), tail);
 
     // Read again and shown: the patcher, its name and state.
     t_lesson *x = keep(lesson_open("w43.vyllesson", folder_id(), 1));
@@ -250,16 +276,17 @@ TEST_F(Lessons, OpeningLoadsTheStartPatcherAsAnUntitledLessonAndRecordsIt)
 
     // The same day's event was replaced; shown again while open it is
     // only brought to the front, and nothing is recorded.
-    EXPECT_EQ(FakeCalendar::get().events.size(), 1u);
-    FakeCalendar::get().today = 101;
+    EXPECT_EQ(recorded_on(5).size(), 1u);
+    set_day(6);
     lesson_show(x);
-    EXPECT_EQ(FakeCalendar::get().events.size(), 1u);
-    // Closing it makes it read as started.
+    EXPECT_TRUE(recorded_on(6).empty());
+    // Closing it makes it read as started, on the day it was opened.
     object_free(x->workpatcher);
     EXPECT_EQ(x->workpatcher, nullptr);
     t_datetime date = {};
     EXPECT_EQ(lesson_status(x, &date, &status), 1);
     EXPECT_EQ(status, LESSON_STARTED);
+    EXPECT_EQ(date.day, 5u);
 }
 
 TEST_F(Lessons, WhatCannotOpenOpensNothing)
@@ -270,11 +297,11 @@ TEST_F(Lessons, WhatCannotOpenOpensNothing)
     t_lesson *missing = keep(lesson_open("w43none.vyllesson", folder_id(), 1));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->workpatcher, nullptr);
-    EXPECT_EQ(FakeCalendar::get().events.size(), 1u); // recorded before the load
+    EXPECT_EQ(recorded_on(5).size(), 1u); // recorded before the load
     t_lesson *empty = keep(lesson_open("w43empty.vyllesson", folder_id(), 1));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(log.holds("lesson w43empty.vyllesson: no steps"));
-    EXPECT_EQ(FakeCalendar::get().events.size(), 1u);
+    EXPECT_EQ(recorded_on(5).size(), 1u);
     // "openlesson" without a name, or with one not found, says nothing.
     const size_t said = log.lines().size();
     t_atom args[2];
@@ -303,9 +330,10 @@ TEST_F(Lessons, StatusReadsTheNewestDayUnlessAnOlderOneHoldsTheCompletion)
         {{{5, 0}, {7, 1}}, LESSON_COMPLETED, 7},
     };
     for (const auto &c : cases) {
-        FakeCalendar::get().events.clear();
+        calendar_forget();
+        std::filesystem::remove(settings_folder() + "/vylcalendar.json");
         for (const auto &e : c.events) {
-            FakeCalendar::get().today = e.first;
+            set_day(e.first);
             lesson_addevent(x, e.second);
         }
         t_datetime date = {};
@@ -317,7 +345,11 @@ TEST_F(Lessons, StatusReadsTheNewestDayUnlessAnOlderOneHoldsTheCompletion)
         }
     }
     // Another folder's file of the same name shares the progress.
-    FakeCalendar::get().events = {{3, "/elsewhere/w43s.vyllesson", "S", "completed_lesson"}};
+    calendar_forget();
+    std::filesystem::remove(settings_folder() + "/vylcalendar.json");
+    const std::string elsewhere = home.file("elsewhere/w43s.vyllesson", "{}");
+    set_day(3);
+    calendar_addevent(elsewhere.c_str(), "S", gensym("lesson"), gensym("completed_lesson"));
     long status = -1;
     lesson_status(x, nullptr, &status);
     EXPECT_EQ(status, LESSON_COMPLETED);

@@ -36,8 +36,9 @@ protected:
         lessonstandins::install();
         movie() = lessonstandins::Movie{};
         recorded().clear();
+        saved = *lesson_get_hooks();
         t_lesson_hooks hooks = {};
-        hooks.addevent = [](t_symbol *, t_symbol *, t_symbol *, t_symbol *type) { recorded().push_back(type->s_name); };
+        hooks.addevent = [](t_symbol *, t_symbol *, t_symbol *, t_symbol *kind) { recorded().push_back(kind->s_name); };
         lesson_set_hooks(&hooks);
     }
 
@@ -47,7 +48,7 @@ protected:
             object_free(player);
         if (lesson)
             object_free(lesson);
-        lesson_set_hooks(nullptr);
+        lesson_set_hooks(&saved); // the start-up's, for the tests after these
         RefpageTest::TearDown();
     }
 
@@ -72,6 +73,7 @@ protected:
 
     t_object *lesson = nullptr;
     t_object *player = nullptr;
+    t_lesson_hooks saved = {};
 };
 
 const char *const k_html = R"({"metadata": {"title": "H"}, "files": {"html": "pages"}, "steps": [
