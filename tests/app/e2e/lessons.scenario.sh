@@ -3,8 +3,9 @@
 # level rows and a 100-pixel row per lesson (cover, title after the new
 # mark, "Not Started"); clicking "First patch" opens its work patcher
 # "lesson First patch" with the player in the drawer, and Next shows the
-# first step's comment, and its row reads "In Progress" while it is open;
-# quitting with it open ends cleanly.  Run by run_gui.sh.
+# first step's comment, and its row reads "In Progress" while it is open,
+# "Started" once closed; quitting with it open ends cleanly.  Run by
+# run_gui.sh.
 cat >"$home/lessons.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 560], "boxes": [], "lines": []}}
 PATCHER
@@ -64,14 +65,19 @@ for _attempt in 1 2 3; do
 done
 matches_reference lessons_tab
 
-# A click on the first list row opens the lesson.
-lesson=
-for _attempt in 1 2 3; do
-    click "$window" $((sidebar_x + 150)) 240
-    lesson=$(timeout 10 xdotool search --sync --onlyvisible --name "^lesson First patch\$" 2>/dev/null | head -1)
-    [ -n "$lesson" ] && break
-done
-[ -n "$lesson" ] || fail "clicking First patch opened no lesson"
+# open_first_lesson: a click on the first list row opens the lesson, its
+# window `lesson`.
+open_first_lesson() {
+    lesson=
+    for _attempt in 1 2 3; do
+        focus "$window"
+        click "$window" $((sidebar_x + 150)) 240
+        lesson=$(timeout 10 xdotool search --sync --onlyvisible --name "^lesson First patch\$" 2>/dev/null | head -1)
+        [ -n "$lesson" ] && return 0
+    done
+    fail "clicking First patch opened no lesson"
+}
+open_first_lesson
 window_until "$lesson" lesson_open
 matches_reference lesson_open
 # While it is open its row reads "In Progress".
@@ -85,6 +91,31 @@ for _attempt in 1 2 3; do
     window_until "$lesson" lesson_step1 && break
 done
 matches_reference lesson_step1
+# Closed, its row reads "Started" and the day it was opened (covered: it
+# is today's), the pointer on the row as when it was clicked.
+for _attempt in 1 2 3; do
+    keys "$lesson" ctrl+w
+    gone "$lesson" && break
+done
+gone "$lesson" || fail "the lesson's window did not close"
+focus "$window"
+xdotool mousemove --window "$window" $((sidebar_x + 150)) 240
+started_until() {
+    for _ in $(seq 30); do
+        sidebar_shot "$window" lessons_started
+        dated=$(count_where lessons_started 70 254 198 18 "(r+g+b)/3<0.6")
+        mogrify -fill magenta -draw "rectangle 70,254 268,272" "$home/lessons_started.png"
+        [ -n "${VYL_E2E_UPDATE_REFS:-}" ] && count=$(count_where lessons_started 17 254 50 18 "(r+g+b)/3<0.6") &&
+            [ "${count:-0}" -gt 20 ] && return 0
+        [ "${dated:-0}" -gt 20 ] && differs_little lessons_started && return 0
+        sleep 0.3
+    done
+    return 1
+}
+started_until || fail "the closed lesson's row reads no \"Started\" and date"
+matches_reference lessons_started
+# Opened again, and the application quits with it open.
+open_first_lesson
 # Quitting with the lesson open frees its player, the Lessons tab and
 # their views in the windows' order, and touches nothing already freed.
 stop
