@@ -218,18 +218,8 @@ void fill_interface_slots()
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
     // The Lessons panel's list, topic menu and bubbles, the player's
-    // position bar and the step popup's title bar are the editor's; the
-    // player's drawer fits the main display's work area.
+    // position bar and the step popup's title bar are the editor's.
     interface_classes_fill("lessonbrowser_initclass", [] {
-        t_lesson_hooks hooks = *lesson_get_hooks();
-        hooks.workarea = [](double *x, double *y, double *w, double *h) {
-            t_rect r = {0, 0, 0, 0};
-            jmonitor_getdisplayrect(1, 0, &r);
-            if (r.width > 0 && r.height > 0) {
-                *x = r.x, *y = r.y, *w = r.width, *h = r.height;
-            }
-        };
-        lesson_set_hooks(&hooks);
         lessonbrowser_initclass();
         lessonboxes_initclass();
     });

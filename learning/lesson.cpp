@@ -20,6 +20,7 @@
 #include "vyl/internal/lesson.h"
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/tour.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
@@ -88,8 +89,12 @@ t_kernel_err lesson_notify(t_lesson *x, t_symbol *, t_symbol *msg, void *sender,
 
 void read_workarea()
 {
-    if (s_hooks.workarea)
-        s_hooks.workarea(s_workarea, s_workarea + 1, s_workarea + 2, s_workarea + 3);
+    t_rect area = {0, 0, 0, 0};
+    if (g_learning_hooks.display_workarea)
+        g_learning_hooks.display_workarea(&area);
+    if (area.width > 0 && area.height > 0) {
+        s_workarea[0] = area.x, s_workarea[1] = area.y, s_workarea[2] = area.width, s_workarea[3] = area.height;
+    }
     s_drawerwidth = lesson_defaultdrawerwidth(s_workarea[2]);
 }
 

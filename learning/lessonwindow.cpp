@@ -492,7 +492,7 @@ void layout(t_lessonwindow *x)
     place(x->heading, 0, 0, w, 36);
     place(x->media, 0, 36, mw, mh);
     double y = 36 + mh;
-    place(x->counter, 0, y, w / 2, 24);
+    place(x->counter, 0, y, x->time ? w / 2 : w, 24); // without a time display the prompt has the row
     place(x->time, w / 2, y, w / 2, 24);
     y += 24;
     place(x->rangebar, 100, y + 8, w - 200, 27);

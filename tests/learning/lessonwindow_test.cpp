@@ -13,6 +13,7 @@
 #include "vyl/internal/lessondesc.h"
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/sched.h"
+#include "vyl/jbox.h"
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 
@@ -67,6 +68,12 @@ protected:
 
     std::string counter() const { return *made("comment").at(1)->text; }
     std::string comment() const { return *made("comment").at(2)->text; }
+    double counter_width() const
+    {
+        t_rect r = {};
+        jbox_get_patching_rect(&made("comment").at(1)->box.b_ob, &r);
+        return r.width;
+    }
     Box *button(size_t i) const { return made("svgcolor").at(i); }
     void press(size_t i) const { object_notify(&button(i)->box.b_ob, gensym("mouseup"), nullptr); }
     std::vector<std::string> &movie_told() const { return *made("imovie").at(0)->told; }
@@ -83,6 +90,7 @@ TEST_F(Player, TheCounterPromptsUntilNextThenCountsSteps)
 {
     open(k_html);
     EXPECT_EQ(counter(), "Click the \xE2\x96\xB6 Button to Start the Lesson");
+    EXPECT_EQ(counter_width(), 250) << "without a time display beside it the prompt has the player's width";
     EXPECT_EQ(comment(), "");
     Box *previous = button(0), *next = button(1);
     EXPECT_EQ(previous->ignoreclick, 1) << "at the first step's start";
@@ -120,6 +128,7 @@ TEST_F(Player, PreviousRestartsAStepOrGoesBackAndAutostopDecidesAtItsEnd)
     open(R"({"files": {"movie": "m.mov"}, "steps": [{"start": 0}, {"start": 10000}, {"start": 20000}]})");
     ASSERT_EQ(made("imovie").size(), 1u);
     ASSERT_EQ(made("svgcolor").size(), 4u); // previous, next, play, replay
+    EXPECT_EQ(counter_width(), 125) << "the time display takes the row's right half";
     auto *x = reinterpret_cast<t_lesson *>(lesson);
     EXPECT_DOUBLE_EQ(x->steps[2].stop, 29999) << "the last step ends a millisecond before the movie";
     const struct {

@@ -45,7 +45,8 @@ typedef struct lesson {
 enum { LESSON_NOTSTARTED = 0, LESSON_STARTED = 1, LESSON_COMPLETED = 2, LESSON_OPEN = 3 };
 
 /* What lessons ask of the layers above, filled at start-up.  Empty: no
-   patcher loads, no progress is kept and the work area is 1440 x 900. */
+   patcher loads and no progress is kept.  The work area is the learning
+   hooks' display's (1440 x 900 without one). */
 typedef struct lesson_hooks {
     /* Loads a patcher found by name on the search path as a new document. */
     t_object *(*load)(const char *name, short argc, t_atom *argv);
@@ -55,8 +56,6 @@ typedef struct lesson_hooks {
     /* ... and a search of its days (flags as the calendar's); the kind is
        in/out, null out when nothing matched. */
     void (*search)(t_symbol *name, t_symbol *type, long flags, t_datetime *date, t_symbol **kind);
-    /* The main display's work area. */
-    void (*workarea)(double *x, double *y, double *width, double *height);
 } t_lesson_hooks;
 void lesson_set_hooks(const t_lesson_hooks *hooks);
 
