@@ -1,7 +1,8 @@
 # The Lessons tab of the product's drawer with Vyl's own lessons: Help >
 # Lessons opens it with the level headers, one cell per lesson in the
 # level rows and a 100-pixel row per lesson (cover, title after the new
-# mark, "Not Started"); clicking "First patch" opens its work patcher
+# mark, "Not Started"); a hovered cell shows its bubble, which goes by
+# itself; clicking "First patch" opens its work patcher
 # "lesson First patch" with the player in the drawer, and Next shows the
 # first step's comment, and its row reads "In Progress" while it is open,
 # "Started" once closed; quitting with it open ends cleanly.  Run by
@@ -64,6 +65,30 @@ for _attempt in 1 2 3; do
     sidebar_until "$window" lessons_tab && break
 done
 matches_reference lessons_tab
+
+# A hovered cell of a level row shows its lesson's bubble below it on the
+# screen (below the cell's own hover mark), and the bubble goes by itself
+# while the pointer stays on the cell.
+read -r wx wy _ _ <<<"$(geometry "$window")"
+cell_x=$((sidebar_x + 28))
+cell_y=59
+below_cell() {
+    import -window root "$home/root.png" 2>/dev/null || fail "no screenshot of the screen"
+    convert "$home/root.png" -crop "200x60+$((wx + cell_x - 100))+$((wy + cell_y + 16))" +repage "$home/$1.png"
+}
+below_cell no_bubble
+bubble_is() { # shown|gone
+    for _ in $(seq 40); do
+        below_cell bubble
+        if alike bubble no_bubble; then [ "$1" = gone ] && return 0; else [ "$1" = shown ] && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+xdotool mousemove --window "$window" "$cell_x" "$cell_y"
+bubble_is shown || fail "hovering a level row's cell showed no bubble"
+bubble_is gone || fail "the bubble stayed while the pointer rested on its cell"
+xdotool mousemove --window "$window" 600 420
 
 # open_first_lesson: a click on the first list row opens the lesson, its
 # window `lesson`.
