@@ -2,7 +2,8 @@
 # Lessons opens it with the level headers, one cell per lesson in the
 # level rows and a 100-pixel row per lesson (cover, title after the new
 # mark, "Not Started"); a hovered cell shows its bubble, which goes by
-# itself; clicking "First patch" opens its work patcher
+# itself; a topic filters the list, not the level rows, and "All" clears
+# it; clicking "First patch" opens its work patcher
 # "lesson First patch" with the player in the drawer, and Next shows the
 # first step's comment, and its row reads "In Progress" while it is open,
 # "Started" once closed; quitting with it open ends cleanly.  Run by
@@ -89,6 +90,33 @@ xdotool mousemove --window "$window" "$cell_x" "$cell_y"
 bubble_is shown || fail "hovering a level row's cell showed no bubble"
 bubble_is gone || fail "the bubble stayed while the pointer rested on its cell"
 xdotool mousemove --window "$window" 600 420
+
+# The topic menu filters the list, not the level rows; "All" clears it.
+# under_topic NAME: the screen below the topic menu, where its items open.
+under_topic() {
+    import -window root "$home/root.png" 2>/dev/null || fail "no screenshot of the screen"
+    convert "$home/root.png" -crop "140x70+$((wx + sidebar_x + 115))+$((wy + 165))" +repage "$home/$1.png"
+}
+# pick_topic Y NAME: the menu opened and its item at Y chosen, until the
+# drawer is the reference NAME.
+pick_topic() {
+    for _attempt in 1 2 3; do
+        under_topic menu_closed
+        click "$window" $((sidebar_x + 185)) 155
+        for _ in $(seq 30); do
+            under_topic menu_open
+            alike menu_open menu_closed || break
+            sleep 0.2
+        done
+        click "$window" $((sidebar_x + 185)) "$1"
+        sidebar_until "$window" "$2" && return 0
+    done
+    return 1
+}
+pick_topic 210 lessons_math # "Math", the third topic
+matches_reference lessons_math
+pick_topic 174 lessons_tab # "All"
+matches_reference lessons_tab
 
 # open_first_lesson: a click on the first list row opens the lesson, its
 # window `lesson`.
