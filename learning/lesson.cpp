@@ -140,8 +140,11 @@ void make_workpatcher(t_lesson *x)
         atom_setsym(args + i, sym(placeholder));
     }
     t_object *patcher = s_hooks.load(name, 9, args);
-    if (!patcher)
+    if (!patcher) {
+        // The lesson cannot start: say so rather than open nothing.
+        error("lesson %s: can't find its start patcher %s", x->filename->s_name, name);
         return;
+    }
     make_untitled(x, patcher);
     object_method(patcher, sym("vis"));
     if (t_object *view = jpatcher_get_firstview(patcher)) {

@@ -297,6 +297,7 @@ TEST_F(Lessons, WhatCannotOpenOpensNothing)
     t_lesson *missing = keep(lesson_open("w43none.vyllesson", folder_id(), 1));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->workpatcher, nullptr);
+    EXPECT_TRUE(log.holds("lesson w43none.vyllesson: can't find its start patcher w43absent.vylpat"));
     EXPECT_EQ(recorded_on(5).size(), 1u); // recorded before the load
     t_lesson *empty = keep(lesson_open("w43empty.vyllesson", folder_id(), 1));
     ASSERT_NE(empty, nullptr);
