@@ -113,6 +113,14 @@ void make_completion(t_lessondesc *x)
                  font, str_tr(n.text), n.x, n.w);
 }
 
+/* The patcher's "bringtofront" takes its boxes as atoms. */
+void bring_to_front(t_object *patcher, t_object *box)
+{
+    t_atom which;
+    atom_setobj(&which, box);
+    object_method_typed(patcher, sym("bringtofront"), 1, &which, nullptr);
+}
+
 void make_patcher(t_lessondesc *x)
 {
     x->patcher = vyl::learning::panel_patcher(false, "@defrect 0 0 1000 1000 @bgcolor 1. 1. 1. 0. @presentation 0 "
@@ -148,13 +156,13 @@ void make_patcher(t_lessondesc *x)
                          systemfontname()->s_name, width, height - 16);
     if (x->step >= 1 && x->step != LESSONDESC_COMPLETED) {
         if (x->markup) {
-            object_method(x->patcher, sym("bringtofront"), x->markup);
+            bring_to_front(x->patcher, x->markup);
             t_atom text;
             atom_setsym(&text, x->text);
             object_method_typed(object_of(x->markup), sym("prepend2"), 1, &text, nullptr);
         }
     } else if (x->step == LESSONDESC_INTRO && image) {
-        object_method(x->patcher, sym("bringtofront"), image);
+        bring_to_front(x->patcher, image);
     }
     object_attach_byptr_register(x, x->patcher, sym("nobox"));
 }

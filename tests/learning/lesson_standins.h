@@ -6,6 +6,7 @@
 #ifndef VYL_TESTS_LESSON_STANDINS_H
 #define VYL_TESTS_LESSON_STANDINS_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ inline Movie &movie()
 
 inline std::vector<Box *> &made(const char *cls)
 {
-    static std::vector<Box *> comments, buttons, movies;
-    return std::string(cls) == "comment" ? comments : std::string(cls) == "svgcolor" ? buttons : movies;
+    static std::map<std::string, std::vector<Box *>> boxes;
+    return boxes[cls];
 }
 
 inline void *box_new(t_symbol *s, long argc, t_atom *argv)
@@ -62,7 +63,7 @@ inline void *box_new(t_symbol *s, long argc, t_atom *argv)
 
 inline void box_free(Box *x)
 {
-    for (const char *cls : {"comment", "svgcolor", "imovie"}) {
+    for (const char *cls : {"comment", "svgcolor", "imovie", "markup"}) {
         auto &list = made(cls);
         for (auto i = list.begin(); i != list.end(); ++i)
             if (*i == x) {
@@ -145,7 +146,7 @@ inline void make_class(const char *name)
 
 inline void install()
 {
-    for (const char *name : {"comment", "svgcolor", "imovie"})
+    for (const char *name : {"comment", "svgcolor", "imovie", "markup"})
         make_class(name);
 }
 

@@ -14,6 +14,7 @@
 #include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/sched.h"
 #include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 
@@ -205,6 +206,18 @@ TEST_F(Player, IsFreedWhileItsClockTicksOnTheSchedulerThread)
     done = true;
     scheduler.join();
     sched_dequeue();
+}
+
+TEST_F(Player, AStepPopupShowsItsTextInFrontOfItsPanel)
+{
+    t_object *popup = lessondesc_new(nullptr, nullptr, 1, gensym("the ball rolls"), 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(made("markup").size(), 1u);
+    t_object *text = &made("markup")[0]->box.b_ob;
+    EXPECT_EQ(jpatcher_get_lastobject(jbox_get_patcher(text)), text) << "brought to the front of the popup's panel";
+    EXPECT_EQ(*made("markup")[0]->told, std::vector<std::string>{"prepend2 the ball rolls"});
+    object_free(popup);
+    EXPECT_TRUE(made("markup").empty());
 }
 
 TEST(LessonPlayerLayout, TheMediaKeepsItsShapeAndRoomForTheControls)
