@@ -3,7 +3,8 @@
  * a file of no known type gets no row), its name as typed and shown, its
  * type and dates, and what its content tells: a patcher's "description"
  * and "tags", a snippet's "snippetinfo", the texts of comments and of
- * every box, and the object classes a snippet uses.  Files come from
+ * every box, the object classes a snippet uses, and a sound file's length,
+ * format and channels from its header.  Files come from
  * outside: content that does not parse leaves a row without description,
  * structures are walked without recursion, and every text is cut to its
  * limit at a character boundary.
@@ -12,6 +13,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -28,6 +30,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/sndfile.h"
 
 namespace vyl::filedb {
 
@@ -188,6 +191,23 @@ std::string snippet_meta(const std::string &type)
     std::string meta = jsonwriter_getoutput(writer, &text) == KERNEL_ERR_NONE && text && *text ? *text : "";
     object_free(writer);
     return meta;
+}
+
+/* ---- Sound files ---- */
+
+/* The metadata of a sound file, as the audio browser lists and filters it:
+   its length in milliseconds, its format and channels, from its header.
+   A header that is not understood gives none, and the file no entry
+   there. */
+std::optional<std::string> sound_meta(const std::string &posix)
+{
+    t_soundfile_info info{};
+    if (sndfile_info(posix.c_str(), 0, 0, &info) != 0 || info.sr <= 0)
+        return std::nullopt;
+    char text[128];
+    std::snprintf(text, sizeof text, "{ \"duration\" : %.3f, \"format\" : \"%s\", \"channels\" : %d }",
+                  double(info.frames) * 1000.0 / info.sr, four_chars(info.filetype).c_str(), int(info.channels));
+    return std::string(text);
 }
 
 /* ---- Patchers ---- */
@@ -387,6 +407,8 @@ bool read_file_row(const Folder &folder, const std::string &filename, Row &row)
     row.created = statx(AT_FDCWD, posix.c_str(), 0, STATX_BTIME, &birth) == 0 && (birth.stx_mask & STATX_BTIME)
                       ? date_text(birth.stx_btime.tv_sec)
                       : row.modified;
+    if (row.kind == "audiofile")
+        row.meta = sound_meta(posix);
     if (!reads_content(row.kind) || static_cast<size_t>(info.st_size) > kLargestRead)
         return true;
     std::ifstream in(posix, std::ios::binary);

@@ -199,6 +199,10 @@ t_symbol *extra_sym(t_dictionary *extra, const char *key, t_symbol *def)
 
 /* A tag list that begins with the tag or holds it after a comma, with or
    without a blank after the comma. */
+/* Whether the row's tags hold the tag, or (negated) do not.  A row
+   without tags holds none: it is kept by a negated test, where a NULL in
+   the comparison would have dropped every untagged row (the built-in
+   classes among them). */
 std::string tag_condition(const std::string &tag, bool negate)
 {
     const std::string t = categoryowner_likevalue(tag.c_str());
@@ -206,7 +210,7 @@ std::string tag_condition(const std::string &tag, bool negate)
     const char *join = negate ? " AND " : " OR ";
     std::string out;
     for (const char *pattern : {"", "%,", "%, "})
-        out += std::string(out.empty() ? "" : join) + "_tags" + op + pattern + t + "%' ESCAPE '\\'";
+        out += std::string(out.empty() ? "" : join) + "IFNULL(_tags, '')" + op + pattern + t + "%' ESCAPE '\\'";
     return out;
 }
 

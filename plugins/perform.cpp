@@ -42,6 +42,9 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> WrapperInterface::getPosition(
         info.setPpqPosition(record->quarternotes);
         info.setPpqPositionOfLastBarStart(record->quarternotes - record->inbar);
     }
+    // The record holds no place on the time line; the VST3 host must hand
+    // its plug-ins one in samples, so both places are the start.
+    info.setTimeInSamples(0);
     info.setTimeInSeconds(0.0);
     info.setEditOriginTime(0.0);
     info.setFrameRate(FrameRate());

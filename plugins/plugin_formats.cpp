@@ -6,13 +6,11 @@
 #include "plugin_formats.h"
 
 #include <map>
-#include <vector>
-
-#include <expat.h>
 
 #include "vyl/pathobject.h"
 #include "vyl/path_names.h"
 #include "vyl/preferences.h"
+#include "xml_reader.h"
 
 namespace vyl::plugins {
 
@@ -56,58 +54,12 @@ const std::map<t_symbol *, PresetFormat> &preset_formats()
     return table;
 }
 
-/* The elements of a cache file as the toolkit's tree, read with expat: the
-   toolkit's own reader steps past the end of some texts and loops for ever
-   on others.  A known-plugin list is two elements deep; a deeper file is
-   no cache. */
-class CacheReader {
-public:
-    std::unique_ptr<juce::XmlElement> read(const char *text, size_t size)
-    {
-        XML_Parser parser = XML_ParserCreate("UTF-8");
-        XML_SetUserData(parser, this);
-        XML_SetElementHandler(parser, started, ended);
-        parser_ = parser;
-        const bool parsed = XML_Parse(parser, text, int(size), 1) == XML_STATUS_OK && !refused_;
-        XML_ParserFree(parser);
-        return parsed ? std::move(root_) : nullptr;
-    }
-
-private:
-    static constexpr size_t k_deepest = 8;
-
-    static void started(void *data, const XML_Char *name, const XML_Char **attributes)
-    {
-        auto *r = static_cast<CacheReader *>(data);
-        if (r->open_.size() >= k_deepest) {
-            r->refused_ = true;
-            XML_StopParser(r->parser_, XML_FALSE);
-            return;
-        }
-        juce::XmlElement *e = r->open_.empty() ? (r->root_ = std::make_unique<juce::XmlElement>(name)).get()
-                                               : r->open_.back()->createNewChildElement(name);
-        for (const XML_Char **a = attributes; a[0] && a[1]; a += 2)
-            e->setAttribute(juce::String::fromUTF8(a[0]), juce::String::fromUTF8(a[1]));
-        r->open_.push_back(e);
-    }
-    static void ended(void *data, const XML_Char *)
-    {
-        static_cast<CacheReader *>(data)->open_.pop_back();
-    }
-
-    XML_Parser parser_ = nullptr;
-    std::unique_ptr<juce::XmlElement> root_;
-    std::vector<juce::XmlElement *> open_;
-    bool refused_ = false;
-};
-
 void read_cache(const juce::File &file, juce::KnownPluginList &list)
 {
     juce::MemoryBlock bytes;
-    if (!file.existsAsFile() || !file.loadFileAsData(bytes) || bytes.getSize() > size_t(INT32_MAX))
+    if (!file.existsAsFile() || !file.loadFileAsData(bytes))
         return;
-    if (std::unique_ptr<juce::XmlElement> xml =
-            CacheReader().read(static_cast<const char *>(bytes.getData()), bytes.getSize()))
+    if (std::unique_ptr<juce::XmlElement> xml = read_xml(static_cast<const char *>(bytes.getData()), bytes.getSize()))
         list.recreateFromXml(*xml);
 }
 

@@ -3,7 +3,8 @@
  * format's kind, state blobs as the toolkit's base-64 text for the owner to
  * store, and the user presets a plug-in keeps itself.  A VST3 plug-in's
  * preset is its whole state; other formats' presets are the current
- * program's.  Without an instance every method does nothing.
+ * program's.  A state from outside is checked before the plug-in gets it.
+ * Without an instance every method does nothing.
  */
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "vyl/pathobject.h"
 #include "vyl/sysfile.h"
 #include "wrapper.h"
+#include "xml_reader.h"
 
 namespace vyl::plugins {
 
@@ -112,9 +114,59 @@ bool reads_as_lv2_state(const juce::MemoryBlock &state)
     return status == SERD_SUCCESS && check.preset;
 }
 
-void restore(const WrapperParts &p, juce::AudioPluginInstance &in, t_atom_long bank, const juce::MemoryBlock &state)
+/* Whether the text is exactly the toolkit's form of some bytes: a byte
+   count, a dot, and the six-bit characters of that many bytes.  The
+   toolkit's decoder takes any count (a negative or huge one asks for a
+   block of that size) and skips characters it does not know. */
+bool is_state_text(const char *text)
+{
+    static const char digits[] = "0123456789";
+    static const char sixbits[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const size_t countlength = strspn(text, digits);
+    if (countlength == 0 || countlength > 12 || text[countlength] != '.')
+        return false;
+    const char *chars = text + countlength + 1;
+    const size_t length = strspn(chars, sixbits);
+    const unsigned long long count = std::strtoull(text, nullptr, 10);
+    return chars[length] == '\0' && length == (count * 8 + 5) / 6;
+}
+
+/* The mark that starts the toolkit's binary form of XML. */
+constexpr uint32_t k_binary_xml = 0x21324356;
+
+/* A VST3 state as the toolkit writes it: the binary form (the mark, the
+   text's length, the text) of a "VST3PluginState" whose "IComponent" and
+   "IEditController" hold state texts.  It is read here and written anew,
+   so that the toolkit reads only what it wrote itself (its XML reader and
+   its decoder are not safe on other text); empty for anything else. */
+juce::MemoryBlock vst3_state_rewritten(const juce::MemoryBlock &state)
+{
+    const auto *bytes = static_cast<const char *>(state.getData());
+    const size_t size = state.getSize();
+    if (size <= 8 || juce::ByteOrder::littleEndianInt(bytes) != k_binary_xml)
+        return {};
+    const uint32_t length = juce::ByteOrder::littleEndianInt(bytes + 4);
+    std::unique_ptr<juce::XmlElement> xml = length > 0 && length <= size - 8 ? read_xml(bytes + 8, length) : nullptr;
+    if (!xml || !xml->hasTagName("VST3PluginState"))
+        return {};
+    juce::XmlElement clean("VST3PluginState");
+    for (const char *part : {"IComponent", "IEditController"})
+        if (const juce::XmlElement *e = xml->getChildByName(part)) {
+            const juce::String text = e->getAllSubText();
+            if (!is_state_text(text.toRawUTF8()))
+                return {};
+            clean.createNewChildElement(part)->addTextElement(text);
+        }
+    juce::MemoryBlock rewritten;
+    juce::AudioProcessor::copyXmlToBinary(clean, rewritten);
+    return rewritten;
+}
+
+void restore(const WrapperParts &p, juce::AudioPluginInstance &in, t_atom_long bank, juce::MemoryBlock state)
 {
     if (p.format->getName() == "LV2" && !reads_as_lv2_state(state))
+        return;
+    if (p.format->getName() == "VST3" && (state = vst3_state_rewritten(state)).isEmpty())
         return;
     if (whole_state(p, bank))
         in.setStateInformation(state.getData(), int(state.getSize()));
@@ -203,23 +255,6 @@ void getpresetblobbase64(PluginWrapper *x, t_atom_long bank, uint64_t *size, cha
     std::memcpy(block, encoded.toRawUTF8(), bytes);
     *size = bytes;
     *text = block;
-}
-
-/* Whether the text is exactly the toolkit's form of some bytes: a byte
-   count, a dot, and the six-bit characters of that many bytes.  The
-   toolkit's decoder takes any count (a negative or huge one asks for a
-   block of that size) and skips characters it does not know. */
-bool is_state_text(const char *text)
-{
-    static const char digits[] = "0123456789";
-    static const char sixbits[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-    const size_t countlength = strspn(text, digits);
-    if (countlength == 0 || countlength > 12 || text[countlength] != '.')
-        return false;
-    const char *chars = text + countlength + 1;
-    const size_t length = strspn(chars, sixbits);
-    const unsigned long long count = std::strtoull(text, nullptr, 10);
-    return chars[length] == '\0' && length == (count * 8 + 5) / 6;
 }
 
 void setpresetblobbase64(PluginWrapper *x, t_atom_long bank, const char *text)

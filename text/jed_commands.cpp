@@ -6,14 +6,18 @@
  */
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "jed_record.h"
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/obex.h"
 
 namespace vyl::text {
 namespace {
@@ -96,10 +100,25 @@ long command_enabler(t_jed *x, t_symbol *cmd)
     return 1;
 }
 
+/* The top-level patcher of the patcher the owner sits in, if any. */
+t_object *owner_toppatcher(t_jed *x)
+{
+    t_object *patcher = nullptr;
+    if (!x->owner || object_obex_lookup(x->owner, gensym("#P"), &patcher) != 0 || !patcher)
+        return nullptr;
+    return object_attr_getobj(patcher, gensym("toppatcher"));
+}
+
 /* Every command arrives here: the owner's method first (done when it
-   answers nonzero), else the editor's own handler. */
+   answers nonzero), else the editor's own handler.  What a command of an
+   owner in a patcher does is attributed to that patcher's top level (the
+   event context says whose work it is: undo, the activity log, the
+   project). */
 t_kernel_err command_message(t_jed *x, t_symbol *cmd, long argc, t_atom *argv, t_atom *rv)
 {
+    std::optional<vyl::EventScope> scope;
+    if (t_object *top = owner_toppatcher(x))
+        scope.emplace(EVENTCONTEXT_CLASS_UI, EVENTCONTEXT_VARIANT_COMMAND, 0, top);
     t_atom result;
     atom_setlong(&result, 0);
     if (x->owner && zgetfn(x->owner, cmd) && object_method_typed(x->owner, cmd, argc, argv, &result) == 0 &&

@@ -272,8 +272,14 @@ bool BoxComponent::pressChild(const juce::MouseEvent &e, bool use)
         return false;
     }
     mouseDownChild = child;
-    if (use)
+    if (use) {
         child->toFront(false);
+        // The press reaches the child from here, not from the toolkit,
+        // which would have given it the keyboard first (a code editor
+        // inside its box's frame).
+        if (child->getWantsKeyboardFocus() && !child->hasKeyboardFocus(false))
+            child->grabKeyboardFocus();
+    }
     child->mouseDown(e.getEventRelativeTo(child));
     savedCursor = getMouseCursor();
     if (mouseDownChild)

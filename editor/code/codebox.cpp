@@ -163,12 +163,13 @@ void codebox_setcode(t_codebox *x, t_object *string)
     x->document->replaceAllContent(code_of(x));
 }
 
-long codebox_wantsunlockedinteraction(t_codebox *x, t_object *view, t_pt *point, long)
+/* Sent as a mouse message: the point comes by value. */
+long codebox_wantsunlockedinteraction(t_codebox *x, t_object *view, t_pt point, long)
 {
     t_rect r;
-    if (!point || jbox_get_rect_for_view(&x->box.b_ob, view, &r) != 0)
+    if (jbox_get_rect_for_view(&x->box.b_ob, view, &r) != 0)
         return 0;
-    return point->y >= 16 && point->y < r.height - 16 && point->x > x->margin && point->x < r.width - x->margin;
+    return point.y >= 16 && point.y < r.height - 16 && point.x > x->margin && point.x < r.width - x->margin;
 }
 
 long codebox_continuousfocus(t_codebox *)

@@ -1,19 +1,27 @@
 // The audio category over fixture rows and real sound files: rows with
 // metadata only, the length slider's range and labels, the built-in
 // option, the details, and the preview's playback as the play circle sees
-// it (through recording hooks), which is silent here: no device opens.
+// it (through recording hooks), silent without a device and heard on an
+// output device that records what it plays.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <thread>
 
+#include "audio_device_fixtures.h"
 #include "categories_fixtures.h"
 #include "console_rows.h"
 #include "vyl/atom_format.h"
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/jaudiowrapper.h"
 #include "vyl/internal/jsoundfile.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/jbox.h"
@@ -63,16 +71,20 @@ protected:
         Categories::TearDown();
     }
 
-    /* A mono 16-bit WAVE file of silence. */
-    void wav(const char *name, long rate, long frames)
+    /* A mono 16-bit WAVE file of one sample value (silence by default). */
+    void wav(const char *name, long rate, long frames, short value = 0)
     {
         const std::string posix = file(name);
         t_filehandle f = nullptr;
         ASSERT_EQ(path_createsysfile(posix.c_str(), 0, 0, &f), 0);
         ASSERT_EQ(sndfile_writeheader(f, vyl_fourcc("WAVE"), frames * 2, 1, 2, rate, vyl_fourcc("NONE")), 0);
-        std::vector<char> zeros(size_t(frames) * 2, 0);
-        t_ptr_size n = zeros.size();
-        ASSERT_EQ(sysfile_write(f, &n, zeros.data()), 0);
+        std::vector<char> samples;
+        for (long i = 0; i < frames; ++i) {
+            samples.push_back(char(value & 0xff));
+            samples.push_back(char((value >> 8) & 0xff));
+        }
+        t_ptr_size n = samples.size();
+        ASSERT_EQ(sysfile_write(f, &n, samples.data()), 0);
         sysfile_close(f);
     }
 
@@ -209,6 +221,77 @@ TEST_F(AudioCategory, TheCircleFollowsPlaybackWhichIsSilentWithoutADevice)
     const std::vector<std::string> texts = console_texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "audio browser: no audio output device, the preview is silent"),
               1)
+        << console_joined();
+}
+
+/* The preview played to an output device: the machine's ALSA devices are
+   one that records what it plays into a WAVE file and passes it on to a
+   JACK server of the test's own, whose clock paces it. */
+class AudioPreviewDevice : public AudioCategory {
+protected:
+    void prepare() override
+    {
+        AudioCategory::prepare();
+        wav("loud.wav", 48000, 48000 * 3 / 10, 8192); // 0.3 s at a quarter of full scale
+        server = std::make_unique<audiotest::JackServer>();
+        ASSERT_TRUE(server->started());
+        recording = file("played.wav");
+        audiotest::use_alsa_configuration(home.path(), "pcm.vylrecorder {\n"
+                                                       "    type file\n"
+                                                       "    slave.pcm \"vylloop\"\n"
+                                                       "    file \"" + recording + "\"\n"
+                                                       "    format \"wav\"\n"
+                                                       "    hint { show on description \"Vyl recorder\" }\n"
+                                                       "}\n" + audiotest::alsa_loopback_configuration());
+        jaudiowrapper_initclass();
+        ASSERT_TRUE(audiotest::wait_until([] {
+            t_object *probe = static_cast<t_object *>(
+                object_new(gensym("nobox"), gensym("jaudiowrapper"), nullptr, gensym("JACK")));
+            t_atom_long outputs = 0;
+            if (probe)
+                object_method(probe, gensym("getnumoutputchannels"), &outputs);
+            object_free(probe);
+            return outputs > 0;
+        })) << "the JACK server never answered";
+    }
+    void TearDown() override
+    {
+        AudioCategory::TearDown();
+        server.reset();
+    }
+
+    /* The loudest sample of the recording, in full scale.  The server's
+       ALSA plug-in takes 32-bit floats only, which the file's header calls
+       plain 32-bit samples. */
+    double loudest_played() const
+    {
+        std::ifstream in(recording, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t data = bytes.find("data");
+        if (data == std::string::npos)
+            return -1;
+        float loudest = 0;
+        for (size_t at = data + 8; at + sizeof(float) <= bytes.size(); at += sizeof(float)) {
+            float sample = 0;
+            std::memcpy(&sample, bytes.data() + at, sizeof sample);
+            loudest = std::max(loudest, std::fabs(sample));
+        }
+        return loudest;
+    }
+
+    std::unique_ptr<audiotest::JackServer> server;
+    std::string recording;
+};
+
+TEST_F(AudioPreviewDevice, ThePreviewIsHeardOnTheOutputDeviceToItsEnd)
+{
+    t_object *o = owner();
+    object_method(o, gensym("resume"), gensym("loud.wav"), circle(1));
+    EXPECT_TRUE(until([&] { return g_circles.resets[1] >= 1; })) << "the end never came";
+    EXPECT_NEAR(loudest_played(), 0.25, 0.01);
+    const std::vector<std::string> texts = console_texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "audio browser: no audio output device, the preview is silent"),
+              0)
         << console_joined();
 }
 

@@ -171,8 +171,9 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
             {"poly", "~/s", "poly", "object", "Vyl Lists, Operator", "Vyl", nullptr, nullptr, nullptr},
             {"hidden", "~/s", "hidden", "object", "x", "testpackage", nullptr, nullptr, nullptr},
             {"dpack", "~/s", "drum.pack", "object", "grain", "Gran", nullptr, nullptr, nullptr},
-            {"a<b", "~/s", "a<b", "object", "", "Gran", nullptr, nullptr, nullptr}});
-    EXPECT_EQ(listed("browser_objects", "p"), (Names{"drum.pack", "pack"}));
+            {"a<b", "~/s", "a<b", "object", "", "Gran", nullptr, nullptr, nullptr},
+            {nullptr, nullptr, "print", "object", nullptr, "Vyl", nullptr, nullptr, nullptr}}); // built in, no tags
+    EXPECT_EQ(listed("browser_objects", "p"), (Names{"drum.pack", "pack", "print"}));
     t_object *owner = owner_of("browser_objects");
     std::vector<Names> subs;
     EXPECT_EQ(tab_labels(owner, &subs), (Names{"All", "Gran", "Vyl"}));
@@ -183,7 +184,7 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
     EXPECT_EQ(count, 4);
     // "metro" holds "Math" after ", ": hidden like "+" and "poly"; a short
     // text also finds a name after a dot.
-    EXPECT_EQ(listed("browser_objects", ""), (Names{"a<b", "drum.pack", "hidden", "pack"}));
+    EXPECT_EQ(listed("browser_objects", ""), (Names{"a<b", "drum.pack", "hidden", "pack", "print"}));
     EXPECT_EQ(listed("browser_objects", "pa"), (Names{"drum.pack", "pack"}));
     EXPECT_EQ(listed("browser_objects", "", extra({{"category", "Vyl"}, {"subcategory", "Lists"}})),
               (Names{"pack"}));
@@ -207,7 +208,7 @@ TEST_F(Categories, ObjectsAreTabbedByPackageAndTagAndOperatorsWaitForTheCheckBox
     object_free(patcher);
     object_free(pane);
     EXPECT_EQ(listed("browser_objects", "", extra({{"category", "Vyl"}})),
-              (Names{"+", "metro", "pack", "poly"}));
+              (Names{"+", "metro", "pack", "poly", "print"}));
     object_attr_setchar(owner, gensym("operators"), 0);
     // A second base pass asks nothing: the owner answers no SQL.
     char *sql = reinterpret_cast<char *>(1);

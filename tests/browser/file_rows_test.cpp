@@ -5,8 +5,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "filedb_internal.h"
+#include "temp_home.h"
+#include "vyl/path.h"
+#include "vyl/sndfile.h"
+#include "vyl/sysfile.h"
 #include "vyl/internal/startup.h"
 
 namespace {
@@ -125,6 +130,44 @@ TEST_F(FileRows, TextsAreCutAtTheirLimitBetweenCharacters)
     EXPECT_LE(row.desc->size(), vyl::filedb::kTextLimit);
     EXPECT_GE(row.desc->size(), vyl::filedb::kTextLimit - 1);
     EXPECT_EQ(row.desc->size() % 2, 1u) << "whole characters after the first byte";
+}
+
+// A sound file in the folder, its header written by the sound-file
+// writer and followed by the bytes of its samples.
+void sound_file(const std::string &posix, t_fourcc type, long channels, long rate, long frames)
+{
+    t_filehandle f = nullptr;
+    ASSERT_EQ(path_createsysfile(posix.c_str(), 0, type, &f), 0);
+    ASSERT_EQ(sndfile_writeheader(f, type, frames * channels * 2, channels, 2, rate, vyl_fourcc("NONE")), 0);
+    std::vector<char> samples(size_t(frames * channels * 2), 0);
+    t_ptr_size n = samples.size();
+    ASSERT_EQ(sysfile_write(f, &n, samples.data()), 0);
+    sysfile_close(f);
+}
+
+// A sound file's row carries its length, format and channels, which the
+// audio browser lists and filters by; a header not understood, none.
+TEST_F(FileRows, SoundFilesGiveTheirLengthFormatAndChannels)
+{
+    TempHome home;
+    Folder folder;
+    folder.posix = home.folder("sounds");
+    sound_file(folder.posix + "/kick.wav", vyl_fourcc("WAVE"), 1, 48000, 48000);
+    sound_file(folder.posix + "/pad.aiff", vyl_fourcc("AIFF"), 2, 22050, 11025);
+    home.file("sounds/broken.wav", "RIFF, but nothing a sound file holds");
+    const struct {
+        const char *name, *meta;
+    } cases[] = {
+        {"kick.wav", R"({ "duration" : 1000.000, "format" : "WAVE", "channels" : 1 })"},
+        {"pad.aiff", R"({ "duration" : 500.000, "format" : "AIFF", "channels" : 2 })"},
+        {"broken.wav", "(null)"},
+    };
+    for (const auto &c : cases) {
+        Row row;
+        ASSERT_TRUE(vyl::filedb::read_file_row(folder, c.name, row)) << c.name;
+        EXPECT_EQ(row.kind, "audiofile") << c.name;
+        EXPECT_EQ(shown(row.meta), c.meta) << c.name;
+    }
 }
 
 TEST_F(FileRows, DeeplyNestedPatchersEndWithoutRecursion)

@@ -1,5 +1,5 @@
-// The plug-in host's editor on a virtual X server with a window manager:
-// its window (titled with the plug-in's name, a generic editor for a
+// The plug-in host's editor on a virtual X server with a window manager,
+// for a plug-in of each format: its window (titled with the plug-in's name, a generic editor for a
 // plug-in without one), which becomes the application's active window, is
 // moved and brought forward when opened again, tells the wrapper's clients
 // when the window manager closes it, and is gone after "closeeditor"; and
@@ -42,11 +42,11 @@ juce::Component *editor_of(t_object *x)
     return editor;
 }
 
-class PluginEditor : public PluginHost {
+class PluginEditor : public PluginFormats {
 protected:
     void SetUp() override
     {
-        PluginHost::SetUp();
+        PluginFormats::SetUp();
         m_obj_init(); // the application object, whose active window the editor becomes
     }
     void open(t_object *x, long left = 0, long top = 0)
@@ -61,9 +61,12 @@ protected:
     }
 };
 
-TEST_F(PluginEditor, TheWindowShowsTheGenericEditorAndCloses)
+INSTANTIATE_TEST_SUITE_P(Both, PluginEditor, ::testing::ValuesIn(k_formats),
+                         [](const auto &info) { return std::string(info.param.format); });
+
+TEST_P(PluginEditor, TheWindowShowsTheGenericEditorAndCloses)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     std::vector<editorsupport::Notice> notices;
     editorsupport::NoticeListener *client = editorsupport::notice_listener_new(x, &notices);
@@ -110,9 +113,9 @@ TEST_F(PluginEditor, TheWindowShowsTheGenericEditorAndCloses)
     object_free(client);
 }
 
-TEST_F(PluginEditor, AnOwnersViewGetsAGenericEditorInAViewport)
+TEST_P(PluginEditor, AnOwnersViewGetsAGenericEditorInAViewport)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     auto *view = call<t_object *>(x, "geteditor");
     ASSERT_NE(view, nullptr);

@@ -1,8 +1,9 @@
-// The plug-in host on the tests' LV2 bundle: formats by name and the
-// creation errors; the bundle's first plug-in and its id table; the scan
-// cache; blocks, with the MIDI records both ways, the owner's transport,
-// and the caller's channels fewer and longer than prepared; channel
-// layouts, state blobs and the getters without answers.
+// The plug-in host on the tests' LV2 bundle and VST3 plug-in: formats by
+// name and the creation errors; the LV2 bundle's first plug-in and its id
+// table; and over both formats, the attributes, the scan cache, blocks
+// (with the MIDI records both ways, the owner's transport, and the caller's
+// channels fewer and longer than prepared), channel layouts, preset files,
+// state blobs and the getters without answers.
 #include <cmath>
 #include <fstream>
 
@@ -21,14 +22,17 @@ namespace {
 using namespace plugintest;
 
 
-std::string cache_path()
+std::string preferences_file(const char *name)
 {
     short folder = 0;
     char path[2048] = "";
     preferences_path("", 1, &folder);
-    path_toabsolutesystempath(folder, "LV2_Scanned_64.xml", path);
+    path_toabsolutesystempath(folder, name, path);
     return path;
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, PluginFormats, ::testing::ValuesIn(k_formats),
+                         [](const auto &info) { return std::string(info.param.format); });
 
 /* A stereo block: both channels of every frame at the value. */
 struct Block {
@@ -108,14 +112,6 @@ TEST_F(PluginHost, ABundleHostsItsFirstPluginAndListsTheOthers)
         t_atom_long id = 0;
         EXPECT_EQ(hashtab_lookuplong(ids, gensym(type), &id), KERNEL_ERR_NONE) << type;
     }
-    const struct {
-        const char *attribute;
-        t_atom_long value;
-    } cases[] = {{"acceptsmidi", 1}, {"producesmidi", 1}, {"programcount", 2}, {"haseditor", 0},
-                 {"uniqueid", 0},    {"issynth", 0},      {"numinputs", 2},    {"nummainoutputs", 2},
-                 {"listwindow", 1},  {"dirty", 0},        {"presetcount", 0},  {"savesuserpresets", 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(object_attr_getlong(x, gensym(c.attribute)), c.value) << c.attribute;
     EXPECT_STREQ(object_attr_getsym(x, gensym("title"))->s_name, bundle.c_str());
     // An identifier hosts its one plug-in, with no id table.
     t_object *y = make("LV2", k_gain);
@@ -124,26 +120,51 @@ TEST_F(PluginHost, ABundleHostsItsFirstPluginAndListsTheOthers)
     EXPECT_EQ(ids, nullptr);
 }
 
-TEST_F(PluginHost, TheCacheRecordsTypesAndAnswersTheNextWrapper)
+TEST_P(PluginFormats, APluginAnswersItsAttributes)
 {
+    t_object *x = make_gain();
+    ASSERT_NE(x, nullptr) << console_joined();
+    const char *name = nullptr;
+    call<void>(x, "getpluginname", &name);
+    EXPECT_STREQ(name, "Vyl Test Gain");
+    const struct {
+        const char *attribute;
+        t_atom_long value;
+    } cases[] = {{"acceptsmidi", 1},   {"producesmidi", 1},   {"programcount", GetParam().programs},
+                 {"haseditor", 0},     {"issynth", 0},        {"numinputs", 2},
+                 {"nummainoutputs", 2}, {"listwindow", 1},    {"dirty", 0},
+                 {"presetcount", 0},   {"savesuserpresets", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(object_attr_getlong(x, gensym(c.attribute)), c.value) << c.attribute;
+    EXPECT_STREQ(object_attr_getsym(x, gensym("title"))->s_name, GetParam().gain().c_str());
+    // A plug-in of one type has no id table.
+    t_hashtab *ids = nullptr;
+    call<void>(x, "getidtab", &ids);
+    EXPECT_EQ(ids, nullptr);
+}
+
+TEST_P(PluginFormats, TheCacheRecordsTypesAndAnswersTheNextWrapper)
+{
+    const auto cache_path = [] { return preferences_file(GetParam().cache); };
+    const std::string gain = GetParam().gain(), second = GetParam().second();
     fs::remove(cache_path());
-    ASSERT_NE(make("LV2", k_gain), nullptr);
+    ASSERT_NE(make_gain(), nullptr);
     std::string text = file_contents(cache_path());
     ASSERT_NE(text.find("<KNOWNPLUGINS>"), std::string::npos) << text;
-    ASSERT_NE(text.find(k_gain), std::string::npos);
+    ASSERT_NE(text.find(gain), std::string::npos);
 
     // The next wrapper takes the cached type as it is recorded: a type
     // marked an instrument there makes an instrument.
     const std::string plain = "isInstrument=\"0\"";
     text.replace(text.find(plain), plain.size(), "isInstrument=\"1\"");
     std::ofstream(cache_path()) << text;
-    t_object *cached = make("LV2", k_gain);
+    t_object *cached = make_gain();
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(object_attr_getlong(cached, gensym("issynth")), 1);
 
     // A unique id finds only a type recorded with that id, though the
     // identifier is recorded with another.
-    t_object *other = make("LV2", k_gain, 0x1234);
+    t_object *other = make_gain(0x1234);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(object_attr_getlong(other, gensym("issynth")), 0);
 
@@ -158,16 +179,16 @@ TEST_F(PluginHost, TheCacheRecordsTypesAndAnswersTheNextWrapper)
                                       "<KNOWNPLUGINS>\n  text<?xs?>\n</KNOWNPLUGINS>"};
     for (const std::string &bad : unparsable) {
         std::ofstream(cache_path(), std::ios::binary) << bad;
-        ASSERT_NE(make("LV2", "urn:vyl:test:second"), nullptr);
+        ASSERT_NE(make(GetParam().format, second.c_str()), nullptr);
         text = file_contents(cache_path());
-        EXPECT_NE(text.find("urn:vyl:test:second"), std::string::npos) << text;
-        EXPECT_EQ(text.find(k_gain), std::string::npos) << text;
+        EXPECT_NE(text.find(second), std::string::npos) << text;
+        EXPECT_EQ(text.find(gain), std::string::npos) << text;
     }
 }
 
-TEST_F(PluginHost, BlocksRunOnlyPreparedAndScaleByTheGain)
+TEST_P(PluginFormats, BlocksRunOnlyPreparedAndScaleByTheGain)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     Block before(256);
     perform(x, before.channels, 2, 256);
@@ -206,25 +227,25 @@ TEST_F(PluginHost, BlocksRunOnlyPreparedAndScaleByTheGain)
     EXPECT_EQ(wide[0], 1.0);
 }
 
-TEST_F(PluginHost, MidiRecordsArriveByTheirLengthAndLeaveAsFourBytes)
+TEST_P(PluginFormats, MidiRecordsArriveByTheirLengthAndLeaveAsFourBytes)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     prepare(x, 48000, 256);
     Queue in, out;
+    in.push(176, 7, 64);    // a controller
     in.push(192, 5, 77);    // a program change with a stray third byte
     in.push(144, 60, 100);  // a note-on
     in.push(248, 9, 9);     // a clock tick is one byte
     in.push(60, 1, 2);      // a data byte is no message
     Block block(256);
     perform(x, block.channels, 2, 256, &in, &out);
-    const std::vector<std::vector<int>> expected = {{192, 5, 0, 0}, {144, 60, 100, 0}, {248, 0, 0, 0}};
-    EXPECT_EQ(out.drain(), expected);
+    EXPECT_EQ(out.drain(), GetParam().echoed);
 }
 
-TEST_F(PluginHost, TheOwnersTimeRecordReachesThePlugin)
+TEST_P(PluginFormats, TheOwnersTimeRecordReachesThePlugin)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     prepare(x, 48000, 256);
     t_jpluginwrapper_timeinfo time = {};
@@ -246,9 +267,9 @@ TEST_F(PluginHost, TheOwnersTimeRecordReachesThePlugin)
     }
 }
 
-TEST_F(PluginHost, ChannelCountsFallToTheMostTheBusSupports)
+TEST_P(PluginFormats, ChannelCountsFallToTheMostTheBusSupports)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     LogCapture log;
     EXPECT_EQ(object_attr_setlong(x, gensym("numinputs"), 3), KERNEL_ERR_NONE);
@@ -261,9 +282,9 @@ TEST_F(PluginHost, ChannelCountsFallToTheMostTheBusSupports)
     EXPECT_EQ(object_attr_getlong(x, gensym("numoutputs")), 2);
 }
 
-TEST_F(PluginHost, GettersWithoutAnswersGiveTheirDefaults)
+TEST_P(PluginFormats, GettersWithoutAnswersGiveTheirDefaults)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     double rect[4] = {};
     EXPECT_EQ(object_attr_getdouble_array(x, gensym("windowrect"), 4, rect), 4);
@@ -277,7 +298,7 @@ TEST_F(PluginHost, GettersWithoutAnswersGiveTheirDefaults)
     const char *text = "unset";
     call<void>(x, "getpresetname", t_atom_long(-1), &text);
     EXPECT_EQ(text, nullptr);
-    for (t_atom_long index : {t_atom_long(-1), t_atom_long(99)}) {
+    for (t_atom_long index : {t_atom_long(-1), t_atom_long(9999)}) {
         double value = 7;
         call<void>(x, "getparameter", index, &value);
         EXPECT_EQ(value, 0);
@@ -288,27 +309,62 @@ TEST_F(PluginHost, GettersWithoutAnswersGiveTheirDefaults)
         call<void>(x, "setparameter", index, 1.0); // nothing to set
         call<void>(x, "setprogram", index);
     }
+    // A plug-in's programs have names; one without programs has none.
     call<void>(x, "getprogramname", t_atom_long(0), &text);
-    EXPECT_NE(text, nullptr);
+    EXPECT_EQ(text != nullptr, GetParam().programs > 0);
     EXPECT_EQ(call<t_atom_long>(x, "getparameterindex", gensym("nothing")), -1);
+}
+
+TEST_P(PluginFormats, PresetFilesAreWrittenAndReadWhereTheFormatHasThem)
+{
+    t_object *x = make_gain();
+    ASSERT_NE(x, nullptr);
+    const bool files = std::string(GetParam().format) == "VST3";
     t_fourcc types[2] = {};
     t_symbol *suffixes[2] = {};
     short count = 9;
     call<void>(x, "presetfiletypes", types, suffixes, &count);
-    EXPECT_EQ(count, 0);
-    // Without preset files, saving one writes nothing.
+    ASSERT_EQ(count, files ? 1 : 0);
+    if (files) {
+        EXPECT_EQ(types[0], t_fourcc('V') << 24 | t_fourcc('3') << 16 | t_fourcc('p') << 8 | t_fourcc('s'));
+        EXPECT_STREQ(suffixes[0]->s_name, "vst3preset");
+    }
+    const t_atom_long gain = call<t_atom_long>(x, "getparameterindex", gensym("gain"));
+    call<void>(x, "setparameter", gain, 0.25);
     short folder = 0;
     ASSERT_EQ(preferences_path("", 1, &folder), 0);
-    call<void>(x, "savepresetfile", "saved", t_atom_long(folder), t_atom_long(0));
+    call<void>(x, "savepresetfile", "saved..", t_atom_long(folder), t_atom_long(0));
     char written[2048] = "";
     path_toabsolutesystempath(folder, "", written);
+    std::vector<std::string> saved;
     for (const auto &entry : fs::directory_iterator(written))
-        EXPECT_EQ(entry.path().filename().string().rfind("saved", 0), std::string::npos) << entry.path();
+        if (entry.path().filename().string().rfind("saved", 0) == 0)
+            saved.push_back(entry.path().filename().string());
+    // Without preset files, saving one writes nothing.
+    if (!files) {
+        EXPECT_TRUE(saved.empty());
+        return;
+    }
+    ASSERT_EQ(saved, std::vector<std::string>{"saved.vst3preset"});
+
+    // A fresh instance reads the file; a file that is no state changes nothing.
+    t_object *fresh = make_gain();
+    ASSERT_NE(fresh, nullptr);
+    std::ofstream(fs::path(written) / "junk.vst3preset", std::ios::binary) << std::string("VST3\0\xff\x01junk", 11);
+    double value = 0;
+    for (const char *name : {"junk.vst3preset", "missing.vst3preset"}) {
+        call<void>(fresh, "loadpresetfile", name, t_atom_long(folder), t_atom_long(0));
+        call<void>(fresh, "getparameter", gain, &value);
+        EXPECT_DOUBLE_EQ(value, 1.0) << name;
+    }
+    call<void>(fresh, "loadpresetfile", "saved.vst3preset", t_atom_long(folder), t_atom_long(0));
+    call<void>(fresh, "getparameter", gain, &value);
+    EXPECT_DOUBLE_EQ(value, 0.25);
 }
 
-TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
+TEST_P(PluginFormats, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
 {
-    t_object *x = make("LV2", k_gain);
+    t_object *x = make_gain();
     ASSERT_NE(x, nullptr);
     const t_atom_long gain = call<t_atom_long>(x, "getparameterindex", gensym("gain"));
     // The plug-in takes the change at its next block.
@@ -327,7 +383,7 @@ TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
     ASSERT_NE(dot, std::string::npos);
     EXPECT_EQ(text.find_first_not_of("0123456789"), dot) << text;
 
-    t_object *fresh = make("LV2", k_gain);
+    t_object *fresh = make_gain();
     ASSERT_NE(fresh, nullptr);
     double value = 0;
     // Texts that are not the toolkit's form of some bytes, and two that are,
@@ -340,11 +396,30 @@ TEST_F(PluginHost, StateBlobsRestoreAFreshInstanceAndBadTextChangesNothing)
     const char *no_preset =
         "141.7Tmbtoic4wlNzU1bzoyYgklauLWX1UFYSQWXzUlOJjPXf.2bkQmNPIWYYUFcfriBIvlcxnSXvAGaoU1bT8FH7Tmbtoic4wlN"
         "zU1bzoyYgkla9.xNJj.a1IiNv8lbzAxVJjPBrYmL5LWdsI1arAhHmEVZtIBH6nPBI.2bkQmN1EFa0UFHv3RMJjPWf3hB";
-    for (const char *bad :
-         {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x", not_turtle, no_preset}) {
-        call<void>(fresh, "setpresetblobbase64", t_atom_long(0), bad);
+    std::vector<std::string> bad = {"", "12", "-1.AAAA", "999999999999.AB", "3.A!B", ".", "4000000000.x",
+                                    not_turtle, no_preset};
+    // And the toolkit's binary form of XML, as a VST3 state is kept, whose
+    // toolkit readers would allocate without end, step past the text's end
+    // or loop for ever; its length past the end; and a state the plug-in
+    // itself refuses (too short).
+    const auto binary_xml = [](const std::string &xml, uint32_t length) {
+        juce::MemoryOutputStream out;
+        out.writeInt(0x21324356);
+        out.writeInt(int(length));
+        out.write(xml.data(), xml.size());
+        return out.getMemoryBlock().toBase64Encoding().toStdString();
+    };
+    const std::string vst3[] = {"<VST3PluginState><IComponent>999999999999.AB</IComponent></VST3PluginState>",
+                                "<VST3PluginState a=\"" + std::string(160, '\xff') + "\"/>",
+                                "<VST3PluginState>\n  text<?xs?>\n</VST3PluginState>",
+                                "<VST3PluginState><IComponent>2.AAA</IComponent></VST3PluginState>"};
+    for (const std::string &xml : vst3)
+        bad.push_back(binary_xml(xml, uint32_t(xml.size())));
+    bad.push_back(binary_xml(vst3[3], 4096));
+    for (const std::string &b : bad) {
+        call<void>(fresh, "setpresetblobbase64", t_atom_long(0), b.c_str());
         call<void>(fresh, "getparameter", gain, &value);
-        EXPECT_DOUBLE_EQ(value, 1.0) << bad;
+        EXPECT_DOUBLE_EQ(value, 1.0) << b;
     }
     call<void>(fresh, "setpresetblobbase64", t_atom_long(0), text.c_str());
     call<void>(fresh, "getparameter", gain, &value);

@@ -1,6 +1,7 @@
 // Freeing a host while blocks run on another thread: a block inside the
-// plug-in holds the freeing back until it ends, and wrappers made and freed
-// a thousand times while a thread runs blocks on them leave nothing behind.
+// LV2 plug-in holds the freeing back until it ends, and wrappers of either
+// format made and freed a thousand times while a thread runs blocks on them
+// leave nothing behind.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -48,11 +49,25 @@ struct Hold {
     std::atomic_int *inside = nullptr;
 };
 
-class PluginThreads : public PluginHost {
+/* The wrappers a test frees itself are left out of the fixture's list. */
+template <typename Base>
+class Freeing : public Base {
+protected:
+    void forget(t_object *x) { this->made.erase(std::remove(this->made.begin(), this->made.end(), x), this->made.end()); }
+};
+
+class PluginThreads : public Freeing<PluginHost> {
 protected:
     t_object *make_prepared() { return prepared(make("LV2", k_gain)); }
-    void forget(t_object *x) { made.erase(std::remove(made.begin(), made.end(), x), made.end()); }
 };
+
+class PluginFormatThreads : public Freeing<PluginFormats> {
+protected:
+    t_object *make_prepared() { return prepared(make_gain()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, PluginFormatThreads, ::testing::ValuesIn(k_formats),
+                         [](const auto &info) { return std::string(info.param.format); });
 
 TEST_F(PluginThreads, FreeingWaitsForTheBlockInsideThePlugin)
 {
@@ -89,7 +104,7 @@ TEST_F(PluginThreads, FreeingWaitsForTheBlockInsideThePlugin)
     EXPECT_TRUE(freed.load());
 }
 
-TEST_F(PluginThreads, WrappersMadeAndFreedWhileBlocksRunLeaveNothingBehind)
+TEST_P(PluginFormatThreads, WrappersMadeAndFreedWhileBlocksRunLeaveNothingBehind)
 {
     // The owner's side: the wrapper the audio thread may use, and the one
     // it has entered, so that it is freed only once the thread let it go.

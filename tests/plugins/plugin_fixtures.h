@@ -87,6 +87,26 @@ inline std::string installed_bundle()
     return path;
 }
 
+/* The tests' VST3 bundle, copied once into ~/.vst3 under its own name and,
+   as a second plug-in of the format, under another (its binary renamed
+   with it); answers the path of the one or the other. */
+inline std::string installed_vst3(const std::string &name = "vyltest")
+{
+    static const fs::path home = [] {
+        const fs::path to = fs::path(std::getenv("HOME")) / ".vst3";
+        for (const char *copy : {"vyltest", "vyltest2"}) {
+            const fs::path bundle = to / (std::string(copy) + ".vst3");
+            fs::create_directories(bundle);
+            fs::copy(VYL_TEST_VST3_BUNDLE, bundle, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            for (const auto &entry : fs::recursive_directory_iterator(bundle))
+                if (entry.path().extension() == ".so")
+                    fs::rename(entry.path(), entry.path().parent_path() / (std::string(copy) + ".so"));
+        }
+        return to;
+    }();
+    return (home / (name + ".vst3")).string();
+}
+
 /* An owner's MIDI queue of 4-byte events. */
 struct Queue {
     t_lockfreequeue *q = lockfreequeue_new(64, 4);
@@ -150,6 +170,40 @@ protected:
     std::string bundle;
     Owner *owner = nullptr;
     std::vector<t_object *> made;
+};
+
+/* What a format's cases need: its gain plug-in and another plug-in (their
+   identifiers or files), its cache, and where the formats differ. */
+struct FormatCase {
+    const char *format;
+    std::string (*gain)();
+    std::string (*second)();
+    const char *cache;
+    t_atom_long programs;
+    // The echo of a controller, a program change, a note-on and a clock
+    // tick: the VST3 host carries no system real-time message.
+    std::vector<std::vector<int>> echoed;
+};
+
+inline const FormatCase k_formats[] = {
+    {"LV2", [] { return std::string(k_gain); }, [] { return std::string("urn:vyl:test:second"); },
+     "LV2_Scanned_64.xml", 2, {{176, 7, 64, 0}, {192, 5, 0, 0}, {144, 60, 100, 0}, {248, 0, 0, 0}}},
+    {"VST3", [] { return installed_vst3(); }, [] { return installed_vst3("vyltest2"); }, "VST3_Scanned_64.xml", 0,
+     {{176, 7, 64, 0}, {192, 5, 0, 0}, {144, 60, 100, 0}}},
+};
+
+inline void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.format;
+}
+
+class PluginFormats : public PluginHost, public ::testing::WithParamInterface<FormatCase> {
+protected:
+    /* The format's gain plug-in, or another of the format. */
+    t_object *make_gain(t_atom_long uniqueid = 0)
+    {
+        return make(GetParam().format, GetParam().gain().c_str(), uniqueid);
+    }
 };
 
 } // namespace plugintest

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "console_rows.h"
 #include "temp_home.h"
 #include "vyl/attr_args.h"
+#include "vyl/attribute.h"
+#include "vyl/eventcontext.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/fileformat.h"
@@ -22,6 +25,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/obex.h"
 #include "vyl/path.h"
 #include "vyl/pathobject.h"
 
@@ -33,7 +37,28 @@ struct t_owner {
     t_symbol *syntax;
     long takesave;
     long takecopy;
+    t_object *copy_context; // the event context's object while "copy" ran
 };
+
+// A patcher as far as the editor asks of one: its top-level patcher.
+struct t_fakepatcher {
+    t_object ob;
+    t_object *top;
+};
+
+t_fakepatcher *fakepatcher_new(t_object *top)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("jedtestpatcher", nullptr, nullptr, sizeof(t_fakepatcher), nullptr, 0);
+        class_addattr(made, attr_offset_new("toppatcher", gensym("object"), 0, nullptr, nullptr,
+                                            long(offsetof(t_fakepatcher, top))));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<t_fakepatcher *>(object_alloc(c));
+    x->top = top;
+    return x;
+}
 
 // The console rows holding the text.
 long posted(const std::string &text)
@@ -89,6 +114,8 @@ void *owner_new()
                         "gettypelist", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(+[](t_owner *x, t_symbol *, long, t_atom *, t_atom *rv) -> t_kernel_err {
                             heard().push_back("owner copy");
+                            const t_eventcontext *ctx = eventcontext_get();
+                            x->copy_context = ctx ? ctx->ec_object : nullptr;
                             atom_setlong(rv, x->takecopy);
                             return 0;
                         }),
@@ -98,6 +125,7 @@ void *owner_new()
     auto *x = static_cast<t_owner *>(object_alloc(c));
     x->syntax = nullptr;
     x->takesave = x->takecopy = 0;
+    x->copy_context = nullptr;
     return x;
 }
 
@@ -320,6 +348,25 @@ TEST_F(Jed, CommandsAskTheOwnerFirst)
         EXPECT_EQ(1, atom_getlong(&rv)) << "handled by " << (takes ? "the owner" : "the editor");
     }
     EXPECT_EQ(1, reinterpret_cast<t_ptr_int>(object_method(jed, gensym("updatecommand"), gensym("selectall"))));
+}
+
+// What a command of an owner in a patcher does is that patcher's top
+// level's work; an owner in no patcher begins no context.
+TEST_F(Jed, ACommandOfAnOwnerInAPatcherRunsInItsTopPatchersContext)
+{
+    make();
+    t_atom rv;
+    object_method_typed(jed, gensym("copy"), 0, nullptr, &rv);
+    EXPECT_EQ(nullptr, owner->copy_context);
+    t_fakepatcher *top = fakepatcher_new(nullptr);
+    t_fakepatcher *sub = fakepatcher_new(&top->ob);
+    object_obex_store(&owner->ob, gensym("#P"), &sub->ob);
+    object_method_typed(jed, gensym("copy"), 0, nullptr, &rv);
+    EXPECT_EQ(&top->ob, owner->copy_context);
+    EXPECT_EQ(nullptr, eventcontext_get()) << "the context ends with the command";
+    object_obex_store(&owner->ob, gensym("#P"), nullptr);
+    object_free(sub);
+    object_free(top);
 }
 
 // Line endings become line feeds.

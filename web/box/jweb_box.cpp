@@ -128,7 +128,7 @@ void store_and_load(t_jweb *x, t_symbol *address)
     x->url = sym(stored.c_str());
     BoxState &s = *x->state;
     if (s.page) {
-        s.page->load(vyl::web::loaded_url(stored));
+        s.page->load(vyl::web::loaded_url(stored, patcher_folder(x)));
     } else {
         if (!s.history.empty())
             s.history.resize(s.current + 1); // a new address ends the forward list
@@ -255,6 +255,8 @@ void jweb_executejavascript(t_jweb *x, t_symbol *s, long argc, t_atom *argv)
 /* Everything else is the page's script objects'; the box keeps the last. */
 void do_anything(t_jweb *x, t_symbol *s, long argc, t_atom *argv)
 {
+    if (x->state->page)
+        x->state->page->pass_on(s, argc, argv);
     long size = 0;
     char *text = nullptr;
     atom_gettext(argc, argv, &size, &text, 0);
@@ -348,11 +350,9 @@ void jweb_nativewindow(t_jweb *x, void **out)
         return;
     *out = nullptr;
     t_object *view = first_view(x);
-    if (!view)
-        return;
-    if (x->rendermode == 1 && x->state->page)
+    if (x->rendermode == 1 && x->state->page) // the page's own window, in whichever view holds it
         *out = reinterpret_cast<void *>(x->state->page->native_window(view));
-    else if (zgetfn(view, sym("nativewindow")))
+    else if (view && zgetfn(view, sym("nativewindow")))
         object_method(view, sym("nativewindow"), out);
 }
 
@@ -424,9 +424,13 @@ void search(t_jweb *x, bool forward, bool next)
     }
 }
 
-long jweb_showfind(t_jweb *x)
+/* Sets the view's flag, as the view asks, and answers it too. */
+long jweb_showfind(t_jweb *x, long *flag)
 {
-    return x->rendermode == 1;
+    const long shown = x->rendermode == 1;
+    if (flag)
+        *flag = shown;
+    return shown;
 }
 
 void jweb_findnextclicked(t_jweb *x)
@@ -443,11 +447,12 @@ void jweb_findtextchanged(t_jweb *x)
 {
     if (!x->findview || !zgetfn(x->findview, sym("getfindtext")))
         return;
-    t_symbol *text = nullptr;
+    char *text = nullptr; // a copy of the bar's text, ours to free
     object_method(x->findview, sym("getfindtext"), &text);
     if (!text)
         return;
-    x->state->findtext = text->s_name;
+    x->state->findtext = text;
+    sysmem_freeptr(text);
     search(x, true, false);
     x->newsearch = 0;
 }
@@ -489,18 +494,22 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     if (!s.page)
         s.page = vyl::web::make_jweb_page(as_object(x));
     if (s.page) {
-        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name));
+        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         adjust_visibility(x, view);
     }
     object_attach_byptr_register(x, view, sym("nobox"));
 }
 
+/* A view going may have deleted the component it showed first, and a
+   hidden box's page may never have shown in it: the box forgets the view
+   (and its find master role) all the same, so that nothing is asked of it
+   once it is gone. */
 void jweb_freepatcherview(t_jweb *x, t_object *view)
 {
-    if (!x->state->page || !x->state->page->remove_view(view))
-        return;
     if (x->findview == view)
         set_findmaster(x, view, nullptr);
+    if (!x->state->page || !x->state->page->remove_view(view))
+        return;
     object_detach_byptr(x, view);
 }
 
@@ -520,10 +529,11 @@ void jweb_patcherview_invis(t_jweb *x, t_object *view)
 void do_rendermode(t_jweb *x, t_symbol *, long argc, t_atom *argv)
 {
     x->rendermode = argc > 0 ? long(atom_getlong(argv)) : 0;
-    // Every page is drawn off screen: only where it shows changes.
-    if (x->state->page)
+    if (x->state->page) {
+        x->state->page->set_mode(x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         for (t_object *view : x->state->page->views())
             adjust_visibility(x, view);
+    }
     jbox_redraw(&x->box);
 }
 
@@ -540,10 +550,14 @@ t_kernel_err rendermode_set(t_jweb *x, t_object *, long argc, t_atom *argv)
 
 t_atom_long jweb_notify(t_jweb *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
 {
+    if (msg == sym("free") && sender == x->findview)
+        x->findview = nullptr; // gone without telling: nothing to give back
     if (msg == sym("attr_modified") && data) {
         t_symbol *name = static_cast<t_symbol *>(object_method(data, sym("getname")));
         if (name == sym("locked") && object_classname(sender) == sym("patcherview"))
             adjust_visibility(x, static_cast<t_object *>(sender));
+        else if (name == sym("colortheme") && sender == sym("vyl")->s_thing && x->state->page)
+            x->state->page->theme_changed();
     }
     return jbox_notify(&x->box, s, msg, sender, data);
 }
@@ -613,6 +627,8 @@ void *jweb_new(t_symbol *, long argc, t_atom *argv)
     attr_dictionary_process(x, d);
     if (made == KERNEL_ERR_NONE)
         jbox_ready(&x->box);
+    if (t_object *app = sym("vyl")->s_thing) // its "colortheme" reaches the page
+        object_attach_byptr_register(x, app, sym("nobox"));
     return x;
 }
 
@@ -620,6 +636,8 @@ void jweb_free(t_jweb *x)
 {
     if (x->findview)
         set_findmaster(x, x->findview, nullptr);
+    if (t_object *app = sym("vyl")->s_thing)
+        object_detach_byptr(x, app);
     delete x->state; // the page closes its browser and forgets this box
     if (x->loaded)
         qelem_free(x->loaded);

@@ -16,9 +16,10 @@
  *                                         the page asked for a "vyl:" or
  *                                         "vylmessage:" address; a
  *                                         navigation to one is ignored
- * Creating the view asks the delegate's attribute "rendermode" (2: on
- * transparent white); the page is drawn off screen into the render target,
- * at the target's size.
+ * Creating the view asks the delegate's attribute "rendermode": 1 puts
+ * the view on screen in a plug (an X window another toolkit embeds);
+ * otherwise the page is drawn off screen into the render target, at the
+ * target's size (2: on transparent white).
  * Main thread, but LoadUrl, which any thread may call.
  */
 #ifndef VYL_WEB_BROWSER_CLIENT_H
@@ -32,12 +33,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "page_client.h"
 #include "render_target.h"
 #include "vyl/types.h"
 
 namespace vyl::web {
 
-class BrowserClient : public std::enable_shared_from_this<BrowserClient> {
+class BrowserBindings;
+
+class BrowserClient : public std::enable_shared_from_this<BrowserClient>, public PageClient {
 public:
     static std::shared_ptr<BrowserClient> make(RenderTarget *target, t_object *delegate);
     ~BrowserClient();
@@ -75,10 +79,16 @@ public:
     static BrowserClient *of(WebKitWebView *view);
 
     WebKitWebView *GetBrowser() const { return view_; }
-    /* The off-screen window the view lives in (null without a view). */
+    /* The off-screen window the view lives in (null without a view, or
+       on screen). */
     GtkWidget *offscreen_window() const { return offscreen_; }
+    /* Makes the view now, in the way the delegate's render mode asks
+       (main thread; nothing once the engine ended). */
+    void EnsureView();
+    /* The X window of the plug holding an on-screen view, else 0. */
+    unsigned long native_window() const;
 
-    t_object *GetClientDelegate() const { return delegate_; }
+    t_object *GetClientDelegate() const override { return delegate_; }
     /* The owner calls this before it is freed; safe inside a notification. */
     void DetachDelegate();
 
@@ -89,6 +99,17 @@ public:
 
     /* The render target's size changed. */
     void WasResized();
+
+    /* Page scripting (browser_client_scripting.cpp): a message the
+       delegate passes on to the page's script objects, and a change of
+       the colour theme; the page's messages arrive by themselves. */
+    void OnAnything(t_symbol *selector, long argc, t_atom *argv);
+    void NotifyColorThemeChanged();
+    bool HasPage() const override { return view_ != nullptr; }
+    std::string GetDraggedFiles() const override { return dragged_files_; }
+    void SetDraggedFiles(const std::string &text) override { dragged_files_ = text; }
+    /* From any thread; sent on the main thread, in order. */
+    void SendToPage(const std::string &name, ValueList arguments) override;
 
 private:
     BrowserClient(RenderTarget *target, t_object *delegate);
@@ -115,14 +136,17 @@ private:
     static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
                                      gpointer self);
+    static gboolean on_user_message(WebKitWebView *, WebKitUserMessage *message, gpointer self);
     static gboolean on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
                                    gpointer self);
 
+    std::unique_ptr<BrowserBindings> bindings_;
     std::recursive_mutex lock_;
     RenderTarget *target_;
     t_object *delegate_;
     WebKitWebView *view_ = nullptr;
     GtkWidget *offscreen_ = nullptr; // the off-screen window holding view_
+    GtkWidget *plug_ = nullptr;      // or the plug holding it on screen
     std::string dragged_files_;
     std::string cursor_;
     bool loading_failed_ = false;

@@ -7,7 +7,11 @@
 #include "code_fixtures.h"
 #include "jed_code_annotation.h"
 #include "jed_text_editor.h"
+#include "screenshot_reference.h"
+#include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/compression.h"
 #include "vyl/internal/jed.h"
 #include "vyl/internal/jpatcher.h"
@@ -165,6 +169,48 @@ TEST_F(CodeEditor, AnAnnotationShowsBelowItsLineAndHidesWhenScrolledAway)
     EXPECT_TRUE(a.getStrip().isVisible());
     holder.deleteAnnotations();
     EXPECT_EQ(0, holder.getNumAnnotations());
+}
+
+// The named colours of the shipped interface file, as start-up defines
+// them.
+void define_shipped_colours()
+{
+    jcolor_initclass();
+    const juce::String json = juce::File(VYL_INTERFACES_DIR).getChildFile("vylinterface.json").loadFileAsString();
+    t_dictionary *interface = dictionary_fromjson(json.toRawUTF8());
+    ASSERT_NE(nullptr, interface);
+    t_object *inner = nullptr, *colours = nullptr;
+    long count = 0;
+    t_atom *entries = nullptr;
+    dictionary_getdictionary(interface, gensym("interface"), &inner);
+    ASSERT_NE(nullptr, inner);
+    dictionary_getatomarray(reinterpret_cast<t_dictionary *>(inner), gensym("colors"), &colours);
+    ASSERT_NE(nullptr, colours);
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(colours), &count, &entries);
+    for (long i = 0; i < count; ++i)
+        if (atom_isdictionary(entries + i))
+            jcolor_fromdictionary(static_cast<t_dictionary *>(atom_getobj(entries + i)));
+    object_free(interface);
+}
+
+// Painted in the shipped colours: the warning's button at the start of
+// the second row, its message in a strip across the row, the code around
+// it as it was.
+TEST_F(CodeEditor, AnAnnotationIsPaintedAsTheReferenceShowsIt)
+{
+    define_shipped_colours();
+    JedTextEditor &e = make("var a = 1;\nvar b = a + 1;\nvar c = b;\n");
+    t_dictionary *d = dictionary_new();
+    dictionary_appendsym(d, gensym("type"), gensym("warning"));
+    dictionary_appendlong(d, gensym("line"), 1);
+    dictionary_appendstring(d, gensym("msg"), "a is never changed");
+    annotation_component_add_annotation_to_editor(&e.getAnnotationComponent(), d);
+    object_free(d);
+    juce::Component &shown = e.getAnnotationComponent();
+    shown.createComponentSnapshot(shown.getLocalBounds()); // lays the strip out at its first paint
+    run_for(100); // the editor builds its lines' tokens on the message loop
+    canvastest::expect_matches_reference(shown.createComponentSnapshot(shown.getLocalBounds()),
+                                         juce::File(VYL_CODE_REFERENCES).getChildFile("annotation.png"));
 }
 
 // Wrong-typed keys fall back to the defaults; a description replaces the
