@@ -67,6 +67,8 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/panelboxes.h"
 #include "vyl/internal/preset.h"
+#include "vyl/internal/lessonboxes.h"
+#include "vyl/internal/lessonbrowser.h"
 #include "vyl/internal/rectbar.h"
 #include "vyl/internal/snapshotwindow.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -216,6 +218,12 @@ void fill_interface_slots()
     interface_classes_fill("dictionaryview_initclass", dictionaryview_initclass);
     // The reference sidebar's list is a sectioned list of the toolkit.
     interface_classes_fill("refbar_initclass", refbar_initclass);
+    // The Lessons panel's list, topic menu and bubbles, the player's
+    // position bar and the step popup's title bar are the editor's.
+    interface_classes_fill("lessonbrowser_initclass", [] {
+        lessonbrowser_initclass();
+        lessonboxes_initclass();
+    });
     // An operator's hover help measures and paints its bubble.
     interface_classes_fill("helpover_initclass", helpover_initclass);
     // The browser's result views are the editor's toolkit lists.

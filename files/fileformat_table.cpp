@@ -61,6 +61,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".vylhelp", "JSON", 1, "Vyl 5 help file", "helpfile"},
     {".vylsnip", "mSnp", 0, "Vyl snippet", "snippet"},
     {".vylcoll", "mQur", 0, "Vyl collection", "collection"},
+    {".vyllesson", "mLsn", 0, "Vyl lesson", "lesson"},
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},

@@ -18,6 +18,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/learning_panels.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/refpage_hooks.h"
@@ -172,21 +173,13 @@ void free_box(t_object **box)
 
 void make_patcher(t_refbarwindow *x)
 {
-    t_dictionary *d = dictionary_sprintf("@defrect %.6f %.6f %.6f %.6f @title Documentation @presentation 0 "
-                                         "@noedit 1 @toolbarid refbar",
-                                         600.0, 100.0, 250.0, 600.0);
-    if (!d)
-        return;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
-    object_free(d);
+    x->patcher = vyl::learning::panel_patcher(true,
+                                              "@defrect %.6f %.6f %.6f %.6f @title Documentation @presentation 0 "
+                                              "@noedit 1 @toolbarid refbar",
+                                              600.0, 100.0, 250.0, 600.0);
     if (!x->patcher)
         return;
     jcolor_linkcolor(x->patcher, sym("inspector_background"), sym("locked_bgcolor"));
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     attach(x, x->patcher);
     double width = 0, height = 0;
     view_size(x, &width, &height);

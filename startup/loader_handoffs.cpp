@@ -2,7 +2,7 @@
  * What the loaders hand to other subsystems: reference pages go to the
  * application object, collectives are opened and loaded, project files
  * open their projects; the subsystems that are not part of the program
- * yet (the text editor, externals, lessons) each say so in one error line
+ * yet (the text editor, externals) each say so in one error line
  * naming the file, so a user who opens such a file learns why nothing
  * appeared.
  */
@@ -10,6 +10,7 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/lesson.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -64,7 +65,7 @@ t_object *loader_project_load(const char *name, short path)
     return x;
 }
 
-void loader_lesson_open(const char *name, short)
+void loader_lesson_open(const char *name, short path)
 {
-    not_yet("lessons", name);
+    lesson_open(name, path, 1);
 }

@@ -8,6 +8,9 @@
  */
 #include "packages_internal.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/lessonstore.h"
+#include "vyl/path_folder.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/symbol.h"
@@ -76,6 +79,29 @@ void load_startup_folder(t_pathid vol, const char *name)
 
 using namespace vyl::packages;
 
+long packages_containslesson(t_pathid folder)
+{
+    t_pathid lessons = 0;
+    if (path_getpath(folder, "lessons", &lessons) != 0 || !lessons)
+        return 0;
+    t_folderstate *state = path_openfolder(lessons);
+    char name[MAX_PATH_CHARS];
+    t_fourcc type = 0;
+    long found = 0;
+    while (!found && path_foldernextfile(state, &type, name, 0))
+        found = type == vyl_fourcc("mLsn");
+    path_closefolder(state);
+    return found;
+}
+
+/* Outside the start-up a package that comes or goes with lessons changes
+   the lesson list. */
+static void rescan_lessons_of(t_pathid folder)
+{
+    if (!state().in_startup && packages_containslesson(folder))
+        lessonbrowser_harvestlessons();
+}
+
 long packages_getenable(t_symbol *name)
 {
     return long_of(choice_of(name, false), "enable", 1) != 0 ? 1 : 0;
@@ -99,8 +125,10 @@ void packages_enablepackage_internal(t_symbol *name, long on, long notify)
     if (info)
         dictionary_appendlong(info, gensym("enable"), on == 1 ? 1 : 0);
     if (on != 1) {
-        if (t_pathid vol = folder_of(info))
+        if (t_pathid vol = folder_of(info)) {
             remove_from_search_path(vol);
+            rescan_lessons_of(vol);
+        }
         if (notify)
             packages_notifymanager();
         return;
@@ -110,6 +138,7 @@ void packages_enablepackage_internal(t_symbol *name, long on, long notify)
         load_startup_folder(vol, "init");
         if (!state().in_startup)
             load_startup_folder(vol, "extensions");
+        rescan_lessons_of(vol);
     }
 }
 

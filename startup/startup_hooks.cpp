@@ -85,6 +85,10 @@
 #include "vyl/internal/multigraph.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/jwind.h"
+#include "vyl/internal/calendar.h"
+#include "vyl/internal/lesson.h"
+#include "vyl/internal/lessonbrowser.h"
+#include "vyl/internal/lessonwindow.h"
 #include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
@@ -440,6 +444,20 @@ void install_patcher_hooks()
                                             },
                                             nameload};
     refpage_set_hooks(&refpage);
+    // A lesson's start patcher loads by name as a document of its own;
+    // its progress is kept in the activity calendar.
+    t_lesson_hooks lessons = {};
+    lessons.load = [](const char *name, short argc, t_atom *argv) {
+        std::string file = name;
+        return nameload(file.data(), argc, argv, 0);
+    };
+    lessons.addevent = [](t_symbol *path, t_symbol *name, t_symbol *type, t_symbol *kind) {
+        calendar_addevent(path->s_name, name->s_name, type, kind);
+    };
+    lessons.search = [](t_symbol *name, t_symbol *type, long flags, t_datetime *date, t_symbol **kind) {
+        calendar_search(name->s_name, type, flags, date, kind);
+    };
+    lesson_set_hooks(&lessons);
     // Tours load their stops as documents; the about window shows the
     // version text.
     g_learning_hooks.load_document = fileload;
@@ -582,6 +600,9 @@ void fill_interface_slots()
         {"unibrowser_communicator_initclass", unibrowser_communicator_initclass},
         {"coloreditor_initclass", coloreditor_initclass},
         {"refbarwindow_initclass", refbarwindow_initclass},
+        {"lesson_initclass", lesson_initclass},
+        {"lessonwindow_initclass", lessonwindow_initclass},
+        {"lessonbrowser_initclass", lessonbrowser_initclass},
         {"localize_init", [] { localize_init(); }},
         {"tourguide_initclass", tourguide_initclass},
         {"wiretap_initclass", wiretap_initclass},

@@ -54,6 +54,7 @@
 #include "vyl/defer.h"
 #include "vyl/eventcontext.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/lesson.h"
 #include "vyl/internal/memory.h"
 
 #include "startup_internal.h"
@@ -636,7 +637,7 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openlesson", "magnifier",
+    "magnifier",
 };
 
 /* The Preferences window: the single inspector of the application object,
@@ -674,6 +675,7 @@ void vylapp_documentsclass(t_class *c)
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vyl_openlesson), "openlesson", ATOMTYPE_GIMME, 0);
     // The Help menu's command comes with the menu's arguments, which "about" has no use for.
     class_addmethod(c, as_method(+[](t_object *, t_symbol *, long, t_atom *) { sysabout_show(); }), "about",
                     ATOMTYPE_GIMME, 0);

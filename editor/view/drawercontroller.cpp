@@ -11,7 +11,8 @@
  * tab's patcher on first use, with the controller as its owner, and shows
  * its view.  The Reference tab shows a reference sidebar ("refbarwindow")
  * for the selected object or the patcher's file, made anew whenever that
- * name changes.  The Mappings tab shows the mapping window of the
+ * name changes.  The Lessons tab shows a lesson browser ("lessonbrowser"),
+ * made on first use.  The Mappings tab shows the mapping window of the
  * current tab's patcher, made by the parameters' maker on first use.  The
  * tabs are the patcher's associated object's "drawertabs" when it has
  * them, else the seven of every window.
@@ -56,6 +57,7 @@ struct t_drawercontroller {
     t_object *snapshotwindow;
     t_object *referenceview;
     t_object *searchview;
+    t_object *lessonview;
     t_object *mappingsview;
 };
 
@@ -77,7 +79,7 @@ t_symbol *console_title()
 bool kept_view(const t_drawercontroller *x, t_object *view)
 {
     return view && (view == x->consoleview || view == x->referenceview || view == x->searchview ||
-                    view == x->mappingsview);
+                    view == x->lessonview || view == x->mappingsview);
 }
 
 void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
@@ -108,11 +110,14 @@ void drawercontroller_free(t_drawercontroller *x)
             object_method(view, gensym("close"));
         }
     }
-    // The search panel goes with its patcher, and its view with it.
-    if (t_object *view = x->searchview) {
-        x->searchview = nullptr;
-        object_detach_byptr(x, view);
-        object_free(patcherview_get_patcher(view));
+    // The search panel and the lesson browser go with their patchers, and
+    // their views with them.
+    for (t_object **made : {&x->searchview, &x->lessonview}) {
+        if (t_object *view = *made) {
+            *made = nullptr;
+            object_detach_byptr(x, view);
+            object_free(patcherview_get_patcher(view));
+        }
     }
     // With the window go its patcher and the view the drawer showed.
     if (t_object *window = x->snapshotwindow) {
@@ -138,6 +143,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->referenceview = nullptr;
     if (sender == x->searchview)
         x->searchview = nullptr;
+    if (sender == x->lessonview)
+        x->lessonview = nullptr;
     if (sender == x->mappingsview)
         x->mappingsview = nullptr;
     return KERNEL_ERR_NONE;
@@ -397,6 +404,29 @@ void drawercontroller_reference(t_object *controller)
     show_reference(x, help_name(x, object), refname[0] ? gensym(refname) : nullptr);
 }
 
+void drawercontroller_lessons(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Lessons");
+    if (!x->lessonview) {
+        // The lesson browser lies above the editor: it is made by name.
+        auto *browser = static_cast<t_object *>(object_new(gensym("nobox"), gensym("lessonbrowser")));
+        if (!browser)
+            return;
+        object_attr_setobj(browser, gensym("ownerpatcherview"), x->ownerview);
+        auto *view = static_cast<t_object *>(object_method(browser, gensym("makepatcherview"), gensym("")));
+        if (!view) {
+            object_free(browser);
+            return;
+        }
+        x->lessonview = view;
+        object_attach_byptr(x, view);
+    }
+    drawercontroller_openview(&x->ob, x->lessonview);
+}
+
 void drawercontroller_showreference(t_object *controller, t_symbol *name)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -485,6 +515,8 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
         drawercontroller_reference(controller);
     else if (tab == gensym_tr("Search"))
         drawercontroller_search(controller);
+    else if (tab == gensym_tr("Lessons"))
+        drawercontroller_lessons(controller);
     else
         x->activeviewname = tab;
 }

@@ -30,6 +30,7 @@
 #include "vyl/internal/sysmenu.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jtoolbar.h"
+#include "vyl/internal/patcherview.h"
 #include "vyl/internal/translation.h"
 #include "vyl/jcommand.h"
 #include "vyl/jmenu.h"
@@ -471,6 +472,15 @@ void *newobjectbox(t_patcherview *x, t_symbol *, void *, void *, void *)
 
 /* Help > Reference: the page of the selected boxes, else of the class
    being typed. */
+/* Help > Lessons: the window's drawer shows the Lessons tab. */
+void *lessons(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    t_patcherview *root = root_view(x);
+    if (root && root->drawercontroller)
+        drawercontroller_lessons(root->drawercontroller);
+    return nullptr;
+}
+
 void *reference(t_patcherview *x, t_symbol *, void *, void *, void *)
 {
     if (x->patchercomponent)
@@ -790,6 +800,7 @@ void add_command_methods(t_class *c)
         add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
+    add_command(c, as_method(lessons), as_method(always_enabled), "lessonbrowser", 0);
     add_command(c, as_method(show_mappings), as_method(enable_show_mappings), "showmappings", 1);
     add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);

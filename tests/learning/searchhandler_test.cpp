@@ -9,6 +9,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/refpage_hooks.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

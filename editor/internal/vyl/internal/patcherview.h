@@ -39,6 +39,8 @@ void drawercontroller_reference(t_object *controller);
 void drawercontroller_showreference(t_object *controller, t_symbol *name);
 /* The Search tab: the search panel, made on first use and kept. */
 void drawercontroller_search(t_object *controller);
+/* The Lessons tab: a lesson browser made on first use. */
+void drawercontroller_lessons(t_object *controller);
 /* The Mappings tab: the mapping window of the current tab's patcher, made
    on first use by the maker the parameters give (none: the tab is only
    recorded as chosen). */

@@ -85,6 +85,8 @@ const char *const *packages_getsearchpaths(void);
 
 /* ---- Enable choices ("vylpackages.json") ---- */
 
+/* Whether the folder's "lessons" sub-folder holds a lesson file. */
+long packages_containslesson(t_pathid folder);
 long packages_getenable(t_symbol *name);
 /* state 1 enables (and loads its "init" folder), 0 disables (its folders
    leave the search path), -1 forgets the choice and disables. */
