@@ -2,8 +2,8 @@
 # patcher of the test build, used with the pointer: row 1's check box in
 # column "five" turns off and the box prints its value message, row 2's
 # "checked?" box turns on, and dragging row 3's slider prints row 3's
-# value message; a click on row 4's colour swatch, without the colour
-# popup, leaves no box behind.  Run by run_gui.sh, with its steps.
+# value message; a click on row 4's colour swatch opens the colour popup,
+# and a click outside closes it and leaves no box behind.  Run by run_gui.sh, with its steps.
 cat >"$home/cells.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
@@ -43,12 +43,12 @@ wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$ou
     fail "dragging row 3's slider printed nothing"
 grep -q "some other value row" "$out" && fail "a value went to another row"
 
-# Row 4's swatch in five: the colour popup is not there yet, so nothing
-# opens, and the colour well made for it goes again: the patcher holds its
-# one box, unedited.
+# Row 4's swatch in five opens the colour popup below it; a click outside
+# closes it, and the colour well made for it goes again: the patcher holds
+# its one box, unedited.
 focus "$window"
 click "$window" 245 183
-xdotool mousemove --window "$window" 600 420
+click "$window" 600 420
 sleep 0.5
 [ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"
 keys "$window" ctrl+e ctrl+s
