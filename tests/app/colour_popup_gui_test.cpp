@@ -1,16 +1,23 @@
 // The colour popup below a colour well in a patcher window, on a desktop
 // managed by openbox: one 204 by 286 window under the well, a second
 // well's popup ending the first, a grid colour reaching the well, the
-// palette arrows, the opacity shown rounded, and, for a well that takes
-// fills, the gradient settings in place of the palette boxes.  The grid is
+// palette arrows, the opacity shown rounded, the hex menu's copies on the
+// X clipboard (read back with xclip) and its pastes, and, for a well that
+// takes fills, the gradient settings in place of the palette boxes.  The grid is
 // a small test-only box that answers what the popup sends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "panel_boxes.h"
+#include "popup_menu.h"
+#include "system_clipboard.h"
 #include "toolkit_application.h"
 #include "vyl/atomarray.h"
 #include "vyl/color_attributes.h"
@@ -22,6 +29,8 @@
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/systemclip.h"
 #include "vyl/internal/jpopupholder.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/native_call.h"
@@ -81,6 +90,21 @@ void testgrid_init()
     class_register(gensym("box"), c);
 }
 
+// The menus: the items of the last one, and the item it answers.
+struct MenuItem {
+    std::string text;
+    bool enabled, separator;
+};
+std::vector<MenuItem> s_items;
+int s_choice = 0;
+int record_menu(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
+{
+    s_items.clear();
+    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
+        s_items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().isSeparator});
+    return s_choice;
+}
+
 t_rect rect_of(t_object *view)
 {
     t_rect r{};
@@ -116,6 +140,7 @@ protected:
         object_free(patcher);
         colorpopup_setcurrentpalette(0);
         grid_messages().clear();
+        vyl::editor::set_popup_show_function(nullptr);
         ToolkitApplication::TearDown();
     }
     t_object *well(double x, const char *more = "")
@@ -260,6 +285,85 @@ TEST_F(ColourPopupWindow, TheSettingsIconOfAGradientShowsTheEditorInPlaceOfThePa
     object_notify(icon1, gensym("mouseup"), nullptr);
     EXPECT_EQ(jbox_get_hidden(editor), 1);
     EXPECT_EQ(jbox_get_hidden(grid), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The CLIPBOARD as another program reads it, while this one serves it.
+std::string read_with_xclip(const std::function<bool(const std::function<bool()> &)> &dispatch_until)
+{
+    auto reading = std::async(std::launch::async, [] {
+        std::string text;
+        if (FILE *p = popen("timeout 10 xclip -selection clipboard -o 2>/dev/null", "r")) {
+            char buffer[256];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+                text.append(buffer, n);
+            pclose(p);
+        }
+        return text;
+    });
+    dispatch_until([&] { return reading.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+    return reading.get();
+}
+
+TEST_F(ColourPopupWindow, TheHexMenuCopiesToTheClipboardAndPastesOnlyWholeColours)
+{
+    vyl::app::install_system_clipboard();
+    clipboard_initclass();
+    vyl::editor::set_popup_show_function(record_menu);
+    t_object *box = newobject_sprintf(patcher, "@vylclass colorwell @patching_rect 40 40 20 20 @color 1 0 0.2 0.5");
+    t_object *popup = open(box);
+    ASSERT_NE(popup, nullptr);
+    t_object *hex = box_at(popup, "clickscreen", 172, 131);
+    ASSERT_NE(hex, nullptr);
+    auto choose = [&](int item) {
+        s_choice = item;
+        object_method(popup, gensym("clickscreen_mousedown"), hex, view, nullptr, nullptr);
+    };
+    auto colour = [&] {
+        t_jrgba c{};
+        object_attr_getjrgba(box, gensym("color"), &c);
+        return c;
+    };
+    choose(1);
+    ASSERT_EQ(s_items.size(), 4u);
+    EXPECT_EQ(s_items[0].text, "Copy Hex Value (FF0033)");
+    EXPECT_EQ(s_items[1].text, "Copy Float Values (1.000 0.000 0.200 0.500)");
+    EXPECT_TRUE(s_items[2].separator);
+    EXPECT_EQ(s_items[3].text, "Paste");
+    auto until = [this](const std::function<bool()> &done) { return dispatch_until(done); };
+    EXPECT_EQ(read_with_xclip(until), "FF0033");
+
+    // The copied hex pasted back: the colour without its alpha.
+    choose(3);
+    EXPECT_TRUE(s_items[3].enabled);
+    t_jrgba c = colour();
+    EXPECT_NEAR(c.red, 1, 1e-6);
+    EXPECT_NEAR(c.blue, 0.2, 1e-6);
+    EXPECT_NEAR(c.alpha, 1, 1e-6);
+
+    const struct {
+        const char *text;
+        double red, green, blue, alpha;
+    } pastes[] = {{"0.1 0.2 0.3", 0.1, 0.2, 0.3, 1}, {"bed", 0.1, 0.2, 0.3, 1}, {"2 -1 0.5 0.25", 1, 0, 0.5, 0.25}};
+    for (const auto &p : pastes) {
+        systemclip_puttext(p.text, long(std::string(p.text).size()));
+        choose(3);
+        c = colour();
+        EXPECT_NEAR(c.red, p.red, 1e-6) << p.text;
+        EXPECT_NEAR(c.green, p.green, 1e-6) << p.text;
+        EXPECT_NEAR(c.blue, p.blue, 1e-6) << p.text;
+        EXPECT_NEAR(c.alpha, p.alpha, 1e-6) << p.text;
+    }
+    // A copied patcher is no colour: Paste is disabled.
+    const std::string copied = R"({"patcher": {"boxes": [], "lines": []}})";
+    systemclip_puttext(copied.c_str(), long(copied.size()));
+    choose(0);
+    ASSERT_EQ(s_items.size(), 4u);
+    EXPECT_FALSE(s_items[3].enabled);
 }
 
 } // namespace
