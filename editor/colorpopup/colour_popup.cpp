@@ -16,13 +16,13 @@
 
 #include "vyl/atom_format.h"
 #include "vyl/atomarray.h"
+#include "vyl/attr_args.h"
 #include "vyl/attr_dictionary.h"
 #include "vyl/attr_geometry.h"
 #include "vyl/charset_convert.h"
 #include "vyl/color_attributes.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/atom.h"
-#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/colorpalettes.h"
@@ -318,18 +318,11 @@ std::string system_font()
 bool construct_patcher(t_colorpopup *x, t_rect place)
 {
     const t_jrgba bg = named("formatpalette_background");
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "@defrect %.6f %.6f %.6f %.6f @title %s @bgcolor %.6f %.6f %.6f %.6f @presentation 0 "
-                  "@toolbarvisible 0 @noedit 1",
-                  place.x, place.y, place.width, place.height, mayquote(str_tr("Palette")), bg.red, bg.green,
-                  bg.blue, bg.alpha);
-    long argc = 0;
-    t_atom *argv = nullptr;
-    atom_setparse(&argc, &argv, text);
-    t_dictionary *d = dictionary_new();
-    attr_args_dictionary(d, short(argc), argv);
-    sysmem_freeptr(argv);
+    t_dictionary *d = dictionary_sprintf(
+        "@defrect %.6f %.6f %.6f %.6f @title %s @bgcolor %.6f %.6f %.6f %.6f @presentation 0 @toolbarvisible 0 "
+        "@noedit 1",
+        place.x, place.y, place.width, place.height, mayquote(str_tr("Palette")), bg.red, bg.green, bg.blue,
+        bg.alpha);
     t_atom arg;
     atom_setobj(&arg, d);
     x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
