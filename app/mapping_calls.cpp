@@ -1,6 +1,7 @@
 /*
  * What the canvas reaches of parameter mappings (mapping mode, whether a
- * box is mapped, the learning focus, deleting the focused mapping), and
+ * box is mapped, the learning focus, deleting the focused mapping), the
+ * mapping window the sidebar's Mappings tab shows, and
  * the characters of the keyboard layout that key mappings show: the keysym
  * of each X11 keycode without modifiers, as a character.  The layout is
  * read once, on first use; without a display no key has a character.
@@ -15,6 +16,7 @@
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/parameter.h"
+#include "vyl/internal/patcherview.h"
 
 namespace {
 
@@ -78,5 +80,7 @@ void vyl::app::install_mapping_calls()
 {
     editor_set_mapping_calls(mapping_enabled, is_mapped, parameter_map_learningfocus_changed, delete_mapping,
                              parameter_map_view_made);
+    // The sidebar's Mappings tab shows the patcher's mapping window.
+    drawercontroller_set_mappings_maker(parameter_map_showmappings);
     parameter_map_set_key_layout(character_of_keycode);
 }

@@ -1,7 +1,9 @@
 // A page's messages to its web view box: 1,000 images of "vylmessage:n/i"
 // a page asks for, until the box's outlet has sent them all, side by side
 // with the same page asking 1,000 images of a loopback HTTP server until
-// all have answered (the first should cost at most 1.5 times the second).
+// all have answered (the first should cost at most 1.5 times the second),
+// and 1,000 calls of the page's VylAPI.outlet until the outlet has sent
+// them all (at most 1.5 times the images of "vylmessage:").
 // Needs a display.
 #include <benchmark/benchmark.h>
 
@@ -46,7 +48,7 @@ t_class *counter_class()
     static t_class *c = [] {
         t_class *made = class_new("jwebbench_counter", nullptr, nullptr, sizeof(Counter), nullptr, 0);
         class_addmethod(made, as_method(+[](Counter *x, t_symbol *s, long argc, t_atom *argv) {
-                            if (s == gensym("vylmessage"))
+                            if (s == gensym("vylmessage") || s == gensym("n")) // "n": the page's outlet calls
                                 x->messages++;
                             else if (s == gensym("title") && argc > 0 && atom_getsym(argv) == gensym("done"))
                                 x->done = true;
@@ -111,6 +113,18 @@ std::string page_asking(const std::string &stem)
                         << "m.onload = m.onerror = function () { if (++n == " << kImages
                         << ") document.title = 'done'; };"
                         << "m.src = '" << stem << "' + i; }</script>";
+    return "file://" + path;
+}
+
+// A page that sends the word n out of its box through its VylAPI object,
+// 1,000 times.
+std::string page_calling_outlet()
+{
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/vyl-jweb-bench";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/outlet.html";
+    std::ofstream(path) << "<!doctype html><title>go</title><script>"
+                        << "for (var i = 0; i < " << kImages << "; i++) VylAPI.outlet('n');</script>";
     return "file://" + path;
 }
 
@@ -188,6 +202,18 @@ void BM_JwebSchemeImagesReachTheOutlet(benchmark::State &state)
     }
 }
 BENCHMARK(BM_JwebSchemeImagesReachTheOutlet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_JwebVylAPIOutletCallsReachTheOutlet(benchmark::State &state)
+{
+    Shown shown;
+    const std::string page = page_calling_outlet();
+    for (auto _ : state) {
+        shown.read(page);
+        if (!run_until([&] { return shown.counter->messages >= kImages; }))
+            state.SkipWithError("the outlet did not send every call's values");
+    }
+}
+BENCHMARK(BM_JwebVylAPIOutletCallsReachTheOutlet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_JwebLoopbackImagesAnswer(benchmark::State &state)
 {

@@ -50,6 +50,18 @@ void detach(t_sidebarsearch *x, t_object *o)
         object_detach_byptr(&x->ob, o);
 }
 
+/* The view outlives the panel while its patcher goes: it must not ask
+   the freed panel, its owner, about being hidden. */
+void leave_view(t_sidebarsearch *x)
+{
+    if (!x->view)
+        return;
+    detach(x, x->view);
+    if (object_attr_getobj(x->view, sym("owner")) == &x->ob)
+        object_attr_setobj(x->view, sym("owner"), nullptr);
+    x->view = nullptr;
+}
+
 void send_port(t_sidebarsearch *x)
 {
     sidebarsearchserver_sendport(x->server, x->web);
@@ -101,7 +113,7 @@ void make_boxes(t_sidebarsearch *x)
     if (x->handler)
         object_attach_byptr_register(&x->ob, x->handler, sym("box"));
     if (x->web && box)
-        jpatcher_connectobj(x->patcher, x->web, 0, box, 0, 0, nullptr, 0);
+        jpatcher_connectobj(x->patcher, x->web, 0, box, 0, 0, nullptr, 1); // hidden like its boxes
 }
 
 void make_view(t_sidebarsearch *x)
@@ -137,7 +149,8 @@ void *sidebarsearch_new()
 
 void sidebarsearch_free(t_sidebarsearch *x)
 {
-    for (t_object *o : {x->server, x->handler, x->view})
+    leave_view(x);
+    for (t_object *o : {x->server, x->handler})
         detach(x, o);
     if (t_object *patcher = x->patcher) {
         detach(x, patcher);
@@ -154,8 +167,8 @@ t_kernel_err sidebarsearch_notify(t_sidebarsearch *x, t_symbol *, t_symbol *msg,
     if (msg == sym("free")) {
         if (sender == x->patcher) {
             detach(x, x->patcher);
-            detach(x, x->view);
-            x->patcher = x->view = x->web = x->handler = nullptr;
+            leave_view(x);
+            x->patcher = x->web = x->handler = nullptr;
             object_free(&x->ob);
         } else if (sender == x->view) {
             x->view = nullptr;

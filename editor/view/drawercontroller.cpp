@@ -11,10 +11,14 @@
  * tab's patcher on first use, with the controller as its owner, and shows
  * its view.  The Reference tab shows a reference sidebar ("refbarwindow")
  * for the selected object or the patcher's file, made anew whenever that
- * name changes.
+ * name changes.  The Mappings tab shows the mapping window of the
+ * current tab's patcher, made by the parameters' maker on first use.  The
+ * tabs are the patcher's associated object's "drawertabs" when it has
+ * them, else the seven of every window.
  */
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "../console/vylwindowcontroller.h"
@@ -34,6 +38,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/memory.h"
+#include "vyl/obex.h"
 #include "vyl/patcherview.h"
 #include "vyl/preferences.h"
 #include "vyl/refpage.h"
@@ -51,10 +56,16 @@ struct t_drawercontroller {
     t_object *snapshotwindow;
     t_object *referenceview;
     t_object *searchview;
+    t_object *mappingsview;
 };
 
 t_class *s_class = nullptr;
 t_atom_long s_drawerwidth = 400; // the "drawerwidth" preference
+t_object *(*s_mappings_maker)(t_object *patcher) = nullptr;
+
+// The tabs of every window, in their order.
+constexpr const char *k_tab_titles[] = {"Inspector", "Reference", "Vyl", "Lessons", "Snapshots", "Mappings", "Search"};
+t_symbol *s_tabs[std::size(k_tab_titles)];
 
 t_symbol *console_title()
 {
@@ -65,7 +76,8 @@ t_symbol *console_title()
    attach to them again when they are shown). */
 bool kept_view(const t_drawercontroller *x, t_object *view)
 {
-    return view && (view == x->consoleview || view == x->referenceview || view == x->searchview);
+    return view && (view == x->consoleview || view == x->referenceview || view == x->searchview ||
+                    view == x->mappingsview);
 }
 
 void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
@@ -89,7 +101,7 @@ void drawercontroller_free(t_drawercontroller *x)
     if (x->ownerview)
         object_detach_byptr(x, x->ownerview);
     x->activeview = x->ownerview = nullptr;
-    for (t_object **made : {&x->consoleview, &x->referenceview}) {
+    for (t_object **made : {&x->consoleview, &x->referenceview, &x->mappingsview}) {
         if (t_object *view = *made) {
             *made = nullptr;
             object_detach_byptr(x, view);
@@ -126,6 +138,8 @@ t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol
         x->referenceview = nullptr;
     if (sender == x->searchview)
         x->searchview = nullptr;
+    if (sender == x->mappingsview)
+        x->mappingsview = nullptr;
     return KERNEL_ERR_NONE;
 }
 
@@ -181,12 +195,48 @@ t_kernel_err drawerwidth_get(t_drawercontroller *x, t_object *, long *count, t_a
 }
 
 /* A window that cannot be resized keeps its own width out of the
-   preference. */
+   preference.  The preference is set as a preference, so that it is
+   written back. */
 t_kernel_err drawerwidth_set(t_drawercontroller *x, t_object *, long count, t_atom *atoms)
 {
     if (count > 0 && atoms && own_width(x) == 0)
-        s_drawerwidth = atom_getlong(atoms);
+        preferences_setlong("drawerwidth", atom_getlong(atoms));
     return KERNEL_ERR_NONE;
+}
+
+/* The associated object of the owner's patcher, which may keep tabs of
+   its own and hears of clicks on them first. */
+t_object *associated_object(t_drawercontroller *x)
+{
+    t_object *patcher = x->ownerview ? object_attr_getobj(x->ownerview, gensym("patcher")) : nullptr;
+    // The patcher answers through the pointer it is given.
+    t_object *assoc = nullptr;
+    if (patcher)
+        object_method(patcher, gensym("getassoc"), &assoc);
+    return assoc;
+}
+
+t_kernel_err tabs_get(t_drawercontroller *x, t_object *, long *count, t_atom **atoms)
+{
+    t_object *assoc = associated_object(x);
+    long owncount = 0;
+    t_atom *own = nullptr;
+    const bool asked = assoc && object_attr_get(assoc, gensym("drawertabs")) &&
+                       object_attr_getvalueof(assoc, gensym("drawertabs"), &owncount, &own) == KERNEL_ERR_NONE;
+    const long n = asked ? owncount : long(std::size(s_tabs));
+    char alloc = 0;
+    t_kernel_err err = atom_alloc_array(n, count, atoms, &alloc);
+    if (err == KERNEL_ERR_NONE) {
+        for (long i = 0; i < n; ++i) {
+            if (asked)
+                (*atoms)[i] = own[i];
+            else
+                atom_setsym(*atoms + i, s_tabs[i]);
+        }
+        *count = n;
+    }
+    sysmem_freeptr(own);
+    return err;
 }
 
 t_kernel_err preference_get(t_object *, t_object *, long *count, t_atom **atoms)
@@ -356,6 +406,38 @@ void drawercontroller_showreference(t_object *controller, t_symbol *name)
     show_reference(x, name->s_name, nullptr);
 }
 
+void drawercontroller_set_mappings_maker(t_object *(*maker)(t_object *patcher))
+{
+    s_mappings_maker = maker;
+}
+
+void drawercontroller_mappings(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !x->ownerview)
+        return;
+    x->activeviewname = gensym_tr("Mappings");
+    if (!x->mappingsview) {
+        t_object *view = nullptr;
+        drawercontroller_currenttabpatcherview(x, &view);
+        t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+        t_object *window = patcher && s_mappings_maker ? s_mappings_maker(patcher) : nullptr;
+        if (!window)
+            return;
+        auto *made = static_cast<t_object *>(
+            object_method(window, gensym("makepatcherview"), reinterpret_cast<void *>(t_atom_long(1))));
+        if (!made) {
+            object_free(window);
+            return;
+        }
+        // The view keeps its window with it.
+        object_obex_store(made, gensym("##mappingswindow##"), window);
+        x->mappingsview = made;
+        object_attach_byptr(x, made);
+    }
+    drawercontroller_openview(controller, x->mappingsview);
+}
+
 void drawercontroller_search(t_object *controller)
 {
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
@@ -386,12 +468,7 @@ void drawercontroller_clicked(t_object *controller, t_symbol *tab)
     auto *x = reinterpret_cast<t_drawercontroller *>(controller);
     if (!x || !tab)
         return;
-    t_object *patcher = x->ownerview ? object_attr_getobj(x->ownerview, gensym("patcher")) : nullptr;
-    // The patcher answers through the pointer it is given.
-    t_object *assoc = nullptr;
-    if (patcher)
-        object_method(patcher, gensym("getassoc"), &assoc);
-    if (assoc) {
+    if (t_object *assoc = associated_object(x)) {
         x->activeviewname = tab;
         long handled = 0;
         object_method(assoc, gensym("drawertabclicked"), x->ownerview, tab, &handled);
@@ -416,6 +493,8 @@ void drawercontroller_initclass(void)
 {
     if (s_class)
         return;
+    for (size_t i = 0; i < std::size(k_tab_titles); ++i)
+        s_tabs[i] = gensym_tr(k_tab_titles[i]);
     t_class *c = class_new("drawercontroller", as_method(drawercontroller_new), as_method(drawercontroller_free),
                            sizeof(t_drawercontroller), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(drawercontroller_notify), "notify", ATOMTYPE_CANT, 0);
@@ -427,6 +506,8 @@ void drawercontroller_initclass(void)
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
     class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_drawercontroller, activeviewname))));
+    class_addattr(c, attribute_new("tabs", _sym_(atom), ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER, as_method(tabs_get),
+                                   nullptr));
     class_addattr(c, attribute_new("drawerwidth", _sym_(long), 0, as_method(drawerwidth_get),
                                    as_method(drawerwidth_set)));
     preferences_define("drawerwidth", "long", "Patcher Drawer Width", "", "Drawer", 0, as_method(preference_get),

@@ -478,24 +478,57 @@ void *reference(t_patcherview *x, t_symbol *, void *, void *, void *)
     return nullptr;
 }
 
-/* The sidebar's Search tab (a root view's command): shown, or the drawer
-   closed when that tab is already showing. */
+/* ---- The sidebar's tabs as commands (the window's root view's) ---- */
+
+void search_tab(t_object *controller, void *)
+{
+    drawercontroller_search(controller);
+}
+
+void mappings_tab(t_object *controller, void *)
+{
+    drawercontroller_mappings(controller);
+}
+
 void *sidebar_search(t_patcherview *x, t_symbol *, void *, void *, void *)
 {
-    if (!x->drawercontroller || !x->patcherframe)
-        return nullptr;
-    if (x->patcherframe->isDrawerOpen() &&
-        object_attr_getsym(x->drawercontroller, sym("activeviewname")) == gensym_tr("Search"))
-        object_method(&x->ob, sym("closesidebar"));
-    else
-        drawercontroller_search(x->drawercontroller);
+    patcherview_togglesidebar(&x->ob, search_tab, nullptr, gensym_tr("Search"), 0);
     return nullptr;
 }
 
 /* The search page needs a web view to show in. */
-long enable_sidebar_search(t_patcherview *x, t_symbol *)
+long enable_sidebar_search(t_patcherview *x, t_symbol *cmd)
 {
-    return x->drawercontroller && class_findbyname(sym("box"), sym("jweb")) ? 1 : 0;
+    if (!class_findbyname(sym("box"), sym("jweb")))
+        return 0;
+    return patcherview_sidebartab_enable(&x->ob, cmd, gensym_tr("Search"), 0, nullptr, 1, 0);
+}
+
+void *show_mappings(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    patcherview_togglesidebar(&x->ob, mappings_tab, nullptr, gensym_tr("Mappings"), 0);
+    return nullptr;
+}
+
+/* Mappings are of the parameters of a hub. */
+long enable_show_mappings(t_patcherview *x, t_symbol *cmd)
+{
+    if (!patcherview_showparameters_enable(&x->ob))
+        return 0;
+    return patcherview_sidebartab_enable(&x->ob, cmd, gensym_tr("Mappings"), 0, nullptr, 1, 0);
+}
+
+/* The drawer of the view's window, open on some tab. */
+bool drawer_open(const t_patcherview *root)
+{
+    return root->patcherframe && root->patcherframe->isDrawerOpen();
+}
+
+/* The patcher can be edited in a patcher window. */
+bool can_edit(const t_patcherview *x)
+{
+    return x->patcher && !object_attr_getchar(x->patcher, sym("noedit")) && x->wind &&
+           object_classname(x->wind) == sym("jwind");
 }
 
 // ---- The view's settings, its zoom steps and the selection's edits ----
@@ -757,7 +790,7 @@ void add_command_methods(t_class *c)
         add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
-    add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
+    add_command(c, as_method(show_mappings), as_method(enable_show_mappings), "showmappings", 1);
     add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
@@ -866,4 +899,41 @@ void patcherview_updatevisibletoolbarcommands(t_object *view)
     t_patcherview *x = as_view(view);
     if (PatcherFrameComponent *frame = x ? frame_of(x) : nullptr)
         frame->toolbarChanged();
+}
+
+void patcherview_togglesidebar(t_object *view, t_sidebartab_function tab, void *argument, t_symbol *tabname,
+                               long force)
+{
+    t_patcherview *x = as_view(view);
+    t_patcherview *root = x ? root_view(x) : nullptr;
+    if (!root || !root->drawercontroller || !tab)
+        return;
+    if (!force && drawer_open(root) && object_attr_getsym(root->drawercontroller, sym("activeviewname")) == tabname)
+        object_method(&root->ob, sym("closesidebar"));
+    else
+        tab(root->drawercontroller, argument);
+}
+
+long patcherview_sidebartab_enable(t_object *view, t_symbol *command, t_symbol *tabname, long needselection,
+                                   long *isopen, long setcheck, long needcanedit)
+{
+    t_patcherview *x = as_view(view);
+    t_patcherview *root = x ? root_view(x) : nullptr;
+    if (!root || !root->patcherframe || !root->drawercontroller || !root->wind ||
+        !object_attr_getlong(root->wind, sym("hasgrow")))
+        return 0;
+    t_symbol *current = drawer_open(root) ? object_attr_getsym(root->drawercontroller, sym("activeviewname")) : nullptr;
+    const long enabled = needselection ? (selection_facts(x).boxcount != 0 ? 1 : 0) : 1;
+    if (needcanedit && !can_edit(x))
+        return 0;
+    if (current && current == tabname) {
+        if (setcheck)
+            jmenu_command_setstate(command, enabled);
+        if (isopen)
+            *isopen = 1;
+        return 1;
+    }
+    if (setcheck)
+        jmenu_command_setstate(command, 0);
+    return enabled;
 }

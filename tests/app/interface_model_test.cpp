@@ -769,10 +769,9 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
             in_menus.insert(name);
 
     // The view's commands, but those that wait for the parts that answer
-    // them (mappings, the sidebar, transforms), whose enablers say no.
-    const std::set<std::string> waiting = {"showmappings", "enablemidimapping", "enablekeymapping", "midimap",
-                                           "keymap",       "enableformapping",  "deletemapping",    "showsidebarsearch",
-                                           "transform_object"};
+    // them (mapping modes, transforms), whose enablers say no.
+    const std::set<std::string> waiting = {"enablemidimapping", "enablekeymapping", "midimap",         "keymap",
+                                           "enableformapping",  "deletemapping",    "transform_object"};
     auto *commands = reinterpret_cast<t_hashtab *>(class_extra_lookup(view, gensym("commandtab")));
     ASSERT_NE(commands, nullptr);
     t_atom_long count = 0;

@@ -255,6 +255,8 @@ void jweb_executejavascript(t_jweb *x, t_symbol *s, long argc, t_atom *argv)
 /* Everything else is the page's script objects'; the box keeps the last. */
 void do_anything(t_jweb *x, t_symbol *s, long argc, t_atom *argv)
 {
+    if (x->state->page)
+        x->state->page->pass_on(s, argc, argv);
     long size = 0;
     char *text = nullptr;
     atom_gettext(argc, argv, &size, &text, 0);
@@ -495,12 +497,14 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     object_attach_byptr_register(x, view, sym("nobox"));
 }
 
+/* The view the box finds in is forgotten whether or not the page showed
+   in it: a hidden box's page may never have. */
 void jweb_freepatcherview(t_jweb *x, t_object *view)
 {
-    if (!x->state->page || !x->state->page->remove_view(view))
-        return;
     if (x->findview == view)
         set_findmaster(x, view, nullptr);
+    if (!x->state->page || !x->state->page->remove_view(view))
+        return;
     object_detach_byptr(x, view);
 }
 
@@ -544,6 +548,8 @@ t_atom_long jweb_notify(t_jweb *x, t_symbol *s, t_symbol *msg, void *sender, voi
         t_symbol *name = static_cast<t_symbol *>(object_method(data, sym("getname")));
         if (name == sym("locked") && object_classname(sender) == sym("patcherview"))
             adjust_visibility(x, static_cast<t_object *>(sender));
+        else if (name == sym("colortheme") && sender == sym("vyl")->s_thing && x->state->page)
+            x->state->page->theme_changed();
     }
     return jbox_notify(&x->box, s, msg, sender, data);
 }
@@ -613,6 +619,8 @@ void *jweb_new(t_symbol *, long argc, t_atom *argv)
     attr_dictionary_process(x, d);
     if (made == KERNEL_ERR_NONE)
         jbox_ready(&x->box);
+    if (t_object *app = sym("vyl")->s_thing) // its "colortheme" reaches the page
+        object_attach_byptr_register(x, app, sym("nobox"));
     return x;
 }
 
@@ -620,6 +628,8 @@ void jweb_free(t_jweb *x)
 {
     if (x->findview)
         set_findmaster(x, x->findview, nullptr);
+    if (t_object *app = sym("vyl")->s_thing)
+        object_detach_byptr(x, app);
     delete x->state; // the page closes its browser and forgets this box
     if (x->loaded)
         qelem_free(x->loaded);

@@ -113,6 +113,8 @@ public:
     }
     void stop_finding() override { client_->StopFinding(); }
     void execute_javascript(const std::string &code) override { client_->ExecuteJavaScript(code.c_str()); }
+    void pass_on(t_symbol *selector, long argc, t_atom *argv) override { client_->OnAnything(selector, argc, argv); }
+    void theme_changed() override { client_->NotifyColorThemeChanged(); }
 
     void cursor_changed(const char *cursor) override
     {

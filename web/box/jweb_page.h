@@ -39,6 +39,10 @@ public:
     /* Runs in the main frame, its URL the source. */
     virtual void execute_javascript(const std::string &code) = 0;
 
+    /* A message the box has no method for, for the page's script objects. */
+    virtual void pass_on(t_symbol *selector, long argc, t_atom *argv) = 0;
+    virtual void theme_changed() = 0;
+
     virtual void cursor_changed(const char *cursor) = 0;
     virtual void focus_first() = 0;
     /* The X window the page of the view is placed in (0 for none). */

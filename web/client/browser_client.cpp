@@ -5,6 +5,8 @@
  */
 #include "browser_client.h"
 
+#include "browser_bindings.h"
+
 #include "drag_list.h"
 #include "engine_context.h"
 #include "vyl/alerts.h"
@@ -74,7 +76,8 @@ std::shared_ptr<BrowserClient> BrowserClient::make(RenderTarget *target, t_objec
     return std::shared_ptr<BrowserClient>(new BrowserClient(target, delegate));
 }
 
-BrowserClient::BrowserClient(RenderTarget *target, t_object *delegate) : target_(target), delegate_(delegate)
+BrowserClient::BrowserClient(RenderTarget *target, t_object *delegate)
+    : bindings_(std::make_unique<BrowserBindings>(this)), target_(target), delegate_(delegate)
 {
 }
 
@@ -151,6 +154,7 @@ void BrowserClient::connect_signals()
     g_signal_connect(view_, "focus-in-event", G_CALLBACK(on_focus_in), this);
     g_signal_connect(view_, "show-option-menu", G_CALLBACK(on_option_menu), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
 }
 
 void BrowserClient::CloseBrowser()

@@ -32,12 +32,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "page_client.h"
 #include "render_target.h"
 #include "vyl/types.h"
 
 namespace vyl::web {
 
-class BrowserClient : public std::enable_shared_from_this<BrowserClient> {
+class BrowserBindings;
+
+class BrowserClient : public std::enable_shared_from_this<BrowserClient>, public PageClient {
 public:
     static std::shared_ptr<BrowserClient> make(RenderTarget *target, t_object *delegate);
     ~BrowserClient();
@@ -78,7 +81,7 @@ public:
     /* The off-screen window the view lives in (null without a view). */
     GtkWidget *offscreen_window() const { return offscreen_; }
 
-    t_object *GetClientDelegate() const { return delegate_; }
+    t_object *GetClientDelegate() const override { return delegate_; }
     /* The owner calls this before it is freed; safe inside a notification. */
     void DetachDelegate();
 
@@ -89,6 +92,17 @@ public:
 
     /* The render target's size changed. */
     void WasResized();
+
+    /* Page scripting (browser_client_scripting.cpp): a message the
+       delegate passes on to the page's script objects, and a change of
+       the colour theme; the page's messages arrive by themselves. */
+    void OnAnything(t_symbol *selector, long argc, t_atom *argv);
+    void NotifyColorThemeChanged();
+    bool HasPage() const override { return view_ != nullptr; }
+    std::string GetDraggedFiles() const override { return dragged_files_; }
+    void SetDraggedFiles(const std::string &text) override { dragged_files_ = text; }
+    /* From any thread; sent on the main thread, in order. */
+    void SendToPage(const std::string &name, ValueList arguments) override;
 
 private:
     BrowserClient(RenderTarget *target, t_object *delegate);
@@ -115,9 +129,11 @@ private:
     static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
                                      gpointer self);
+    static gboolean on_user_message(WebKitWebView *, WebKitUserMessage *message, gpointer self);
     static gboolean on_option_menu(WebKitWebView *, WebKitOptionMenu *menu, GdkEvent *, GdkRectangle *at,
                                    gpointer self);
 
+    std::unique_ptr<BrowserBindings> bindings_;
     std::recursive_mutex lock_;
     RenderTarget *target_;
     t_object *delegate_;

@@ -8,8 +8,6 @@
 
 namespace vyl::web {
 
-namespace {
-
 std::string json_quoted(const char *text)
 {
     std::string quoted = "\"";
@@ -20,8 +18,6 @@ std::string json_quoted(const char *text)
     }
     return quoted + "\"";
 }
-
-} // namespace
 
 std::string drag_list_text(const std::vector<std::string> &names)
 {

@@ -13,6 +13,8 @@ namespace vyl::web {
 
 /* Names that no longer resolve to a file or folder are left out. */
 std::string drag_list_text(const std::vector<std::string> &names);
+/* The text as a JSON string: quoted, quotation marks and backslashes escaped. */
+std::string json_quoted(const char *text);
 
 } // namespace vyl::web
 

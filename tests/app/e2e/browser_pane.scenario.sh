@@ -1,7 +1,9 @@
 # The browser pane over a patcher window: View > Objects lays the pane
 # over the canvas right of the left toolbar, 420 wide, with the category's
-# label; the command again takes it away; opened once more, a click on the
-# canvas beside it takes it away too.  Run by run_gui.sh.
+# label; what is typed lists the objects, and a double click on one puts
+# its box into the patcher; the command again takes the pane away, and so
+# do a click on the canvas beside it and another window coming forward.
+# Run by run_gui.sh.
 cat >"$home/browser_pane.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 500], "boxes": [], "lines": []}}
 PATCHER
@@ -20,6 +22,7 @@ pane_open() { pane_differs pane_open; }
 pane_gone() { ! pane_differs pane_gone; }
 
 open_in_front "$home/browser_pane.vylpat" browser_pane
+keys "$window" ctrl+e # boxes go only into an unlocked patcher
 wait_until_inked "$window" pane_none 0 0 800 40 || fail "the window shows no toolbar"
 for _attempt in 1 2 3; do
     focus "$window"
@@ -35,6 +38,27 @@ xdotool type --delay 60 "pri"
 xdotool mousemove --window "$window" 600 420
 wait_until_inked "$window" pane_typed 96 28 200 16 || fail "typing in the search field showed nothing"
 pane_differs pane_typed || fail "a click in the search field took the pane away"
+# "print" is listed (the built-in classes have no tags), and a double
+# click on its row puts a "print" box into the patcher, which a save with
+# the pane in front writes: the window's commands go to the patcher
+# beneath, not to the pane's own view.
+listed() { has_ink "$1" 124 86 60 14; }
+shot_until "$window" pane_listed listed pane_listed || fail "\"pri\" listed no object"
+inserted() {
+    python3 -c 'import json, sys
+boxes = json.load(open(sys.argv[1]))["patcher"]["boxes"]
+sys.exit(not [b for b in boxes if b["box"].get("text") == "print"])' "$home/browser_pane.vylpat" 2>/dev/null
+}
+for _attempt in 1 2 3; do
+    xdotool mousemove --window "$window" 137 93 click --repeat 2 --delay 80 1
+    sleep 0.5
+    keys "$window" ctrl+s
+    for _ in $(seq 30); do
+        inserted && break 2
+        sleep 0.1
+    done
+done
+inserted || fail "a double click on \"print\" and Ctrl+S saved no print box"
 for _attempt in 1 2 3; do
     focus "$window"
     menu_item "$window" "$view_menu_x" "Objects"
@@ -52,4 +76,13 @@ for _attempt in 1 2 3; do
     shot_until "$window" pane_gone pane_gone && break
 done
 pane_gone || fail "a click on the canvas beside the pane left it"
+# Another window of the application coming forward takes it away too.
+for _attempt in 1 2 3; do
+    focus "$window"
+    menu_item "$window" "$view_menu_x" "Objects"
+    shot_until "$window" pane_open pane_open && break
+done
+pane_open || fail "View > Objects did not open the pane a third time"
+focus "$(window_named "Vyl Console")"
+shot_until "$window" pane_gone pane_gone || fail "the Console in front left the pane"
 stop

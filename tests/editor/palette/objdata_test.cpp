@@ -12,6 +12,7 @@
 #include "temp_home.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/objdata.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/startup.h"
@@ -273,4 +274,75 @@ TEST_F(ObjectData, AFilterResultOutlivesTheDatabase)
     const Sorted s = sorted(all);
     object_free(all);
     EXPECT_EQ(s.members.at(0), (std::vector<std::string>{"gate", "print"}));
+}
+
+TEST_F(ObjectData, AnObjectJoinsACategoryOnceAndTheApplicationAsksByMessage)
+{
+    ASSERT_EQ(load(k_application), 0);
+    EXPECT_FALSE(objdata_ismemberofcategory(gensym("zap"), gensym("Basic")));
+    // Through the application object, twice: the second changes nothing.
+    t_object *app = vylapp_get();
+    ASSERT_NE(app, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        t_atom args[2];
+        atom_setsym(args, gensym("zap"));
+        atom_setsym(args + 1, gensym("Basic"));
+        object_method_typed(app, gensym("addobjecttocategory"), 2, args, nullptr);
+    }
+    t_dictionary *found = nullptr;
+    ASSERT_TRUE(objdata_getobjectbynameincategory(gensym("Basic"), gensym("zap"), &found));
+    EXPECT_EQ(text_of(found, "name"), "zap");
+    t_hashtab *all = objdata_performfilter(accept_all, nullptr, 0, 0, nullptr);
+    const Sorted s = sorted(all);
+    object_free(all);
+    ASSERT_EQ(s.names.at(0), "Basic");
+    EXPECT_EQ(s.members.at(0), (std::vector<std::string>{"gate", "print", "zap"})) << "in name order, once";
+    // Its palette categories name the new one once too.
+    t_object *palette = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(found, gensym("palette"), &palette), 0);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    dictionary_copyatoms(reinterpret_cast<t_dictionary *>(palette), gensym("category"), &count, &atoms);
+    std::vector<std::string> categories;
+    for (long i = 0; i < count; ++i)
+        categories.emplace_back(atom_getsym(atoms + i)->s_name);
+    sysmem_freeptr(atoms);
+    EXPECT_EQ(categories, (std::vector<std::string>{"Vorlem Tools", "Basic"}));
+
+    // Unknown objects and categories change nothing.
+    struct Case {
+        const char *name, *category;
+    };
+    for (const Case &c : {Case{"nosuch", "Basic"}, Case{"print", "Nowhere"}}) {
+        objdata_addobjecttocategory(gensym(c.name), gensym(c.category));
+        EXPECT_FALSE(objdata_ismemberofcategory(gensym(c.name), gensym(c.category))) << c.name << " " << c.category;
+    }
+    EXPECT_FALSE(objdata_getobjectbynameincategory(gensym("Basic"), gensym("nosuch"), &found));
+    EXPECT_EQ(found, nullptr);
+}
+
+TEST_F(ObjectData, ABadgeIsKeptPerCategoryAndReachedThroughItsSymbol)
+{
+    ASSERT_EQ(load(k_application), 0);
+    t_object *badge = reinterpret_cast<t_object *>(dictionary_new());
+    t_object *app = vylapp_get();
+    t_atom args[2];
+    atom_setsym(args, gensym("Basic"));
+    atom_setobj(args + 1, badge);
+    object_method_typed(app, gensym("setbadgeforcategory"), 2, args, nullptr);
+    EXPECT_EQ(objdata_getcategorybadge(gensym("Basic")), badge);
+    EXPECT_EQ(objdata_getcategorybadge(gensym("audio")), nullptr);
+    // Others reach the questions through the symbols' things.
+    auto badge_of = reinterpret_cast<t_object *(*)(t_symbol *)>(gensym("objdata_getcategorybadge")->s_thing);
+    auto member = reinterpret_cast<long (*)(t_symbol *, t_symbol *)>(gensym("objdata_ismemberofcategory")->s_thing);
+    ASSERT_NE(badge_of, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(badge_of(gensym("Basic")), badge);
+    EXPECT_TRUE(member(gensym("print"), gensym("Basic")));
+    // The database never frees a badge: the owner does, after forgetting it.
+    objdata_setcategorybadge(gensym("Basic"), nullptr);
+    EXPECT_EQ(objdata_getcategorybadge(gensym("Basic")), nullptr);
+    objdata_setcategorybadge(gensym("Basic"), badge);
+    objdata_clear();
+    object_free(badge);
 }

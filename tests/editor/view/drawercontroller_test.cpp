@@ -1,8 +1,14 @@
 // The sidebar controller's Reference tab and width: a reference sidebar
 // made for the current tab's selection (anew when the name changes, the
 // same one again with nothing selected in an unsaved patcher), and the
-// drawer's width from the preference, 400 until it is set.
+// drawer's width from the preference, 400 until it is set; its tabs, an
+// associated object's own, which hears of clicks first; the sidebar
+// preferences' categories.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "view_fixtures.h"
 #include "vyl/internal/attr_args.h"
@@ -10,6 +16,7 @@
 #include "vyl/internal/refbar.h"
 #include "vyl/internal/refpage_hooks.h"
 #include "vyl/preferences.h"
+#include "vyl/attr_attr.h"
 
 namespace {
 
@@ -128,4 +135,89 @@ TEST_F(DrawerController, TheDrawerWidthIsThePreferenceUnlessTheViewHasItsOwn)
     object_attr_setlong(free_controller, gensym("drawerwidth"), 400);
     object_free(free_controller);
     object_free(bare);
+}
+
+namespace {
+
+/* A patcher's associated object with tabs of its own, which handles the
+   clicks on the first of them. */
+struct TabOwner {
+    t_object ob;
+    t_symbol *tabs[2];
+    long tabcount;
+    t_symbol *clicked;
+};
+
+t_object *tab_owner()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tdrawertabowner", nullptr, nullptr, sizeof(TabOwner), nullptr, 0);
+        class_addattr(made, attr_offset_array_new("drawertabs", gensym("symbol"), 2, 0, nullptr, nullptr,
+                                                  long(offsetof(TabOwner, tabcount)), long(offsetof(TabOwner, tabs))));
+        class_addmethod(made, as_method(+[](TabOwner *x, t_object *, t_symbol *tab, long *handled) {
+                            x->clicked = tab;
+                            *handled = tab == x->tabs[0];
+                        }),
+                        "drawertabclicked", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<TabOwner *>(object_alloc(c));
+    x->tabs[0] = gensym("Notes");
+    x->tabs[1] = gensym("Vyl");
+    x->tabcount = 2;
+    return &x->ob;
+}
+
+std::vector<std::string> tabs_of(t_object *controller)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    object_attr_getvalueof(controller, gensym("tabs"), &count, &atoms);
+    std::vector<std::string> names;
+    for (long i = 0; i < count; ++i)
+        names.push_back(atom_getsym(atoms + i)->s_name);
+    sysmem_freeptr(atoms);
+    return names;
+}
+
+} // namespace
+
+TEST_F(DrawerController, TheTabsAreTheAssociatedObjectsWhichHearsOfClicksFirst)
+{
+    const std::vector<std::string> all = {"Inspector", "Reference", "Vyl", "Lessons", "Snapshots", "Mappings", "Search"};
+    EXPECT_EQ(tabs_of(controller), all);
+    t_object *owner = tab_owner();
+    object_method(patcher, gensym("setassoc"), owner);
+    EXPECT_EQ(tabs_of(controller), (std::vector<std::string>{"Notes", "Vyl"}));
+    // Its own tab it handles: nothing else happens but the name.
+    drawercontroller_clicked(controller, gensym("Notes"));
+    EXPECT_EQ(reinterpret_cast<TabOwner *>(owner)->clicked, gensym("Notes"));
+    EXPECT_EQ(object_attr_getsym(controller, gensym("activeviewname")), gensym("Notes"));
+    EXPECT_EQ(shown(), nullptr);
+    // One it leaves alone is the controller's again.
+    drawercontroller_clicked(controller, gensym("Reference"));
+    EXPECT_EQ(reinterpret_cast<TabOwner *>(owner)->clicked, gensym("Reference"));
+    EXPECT_NE(shown(), nullptr) << "the Reference tab shows its sidebar";
+    object_method(patcher, gensym("setassoc"), nullptr);
+    object_free(owner);
+}
+
+TEST_F(DrawerController, TheSidebarPreferencesAreListedUnderTheirCategories)
+{
+    struct Expected {
+        const char *name, *category;
+    };
+    for (const Expected &e : {Expected{"newpatchershowsdrawer", "Interface"},
+                              Expected{"helppatchershowsdrawer", "Interface"}, Expected{"drawerwidth", "Drawer"}}) {
+        t_symbol *category = nullptr;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (class_attr_attr_getvalueof(preferences_class(), gensym(e.name), gensym("category"), &count, &atoms) ==
+                KERNEL_ERR_NONE &&
+            count > 0)
+            category = atom_getsym(atoms);
+        sysmem_freeptr(atoms);
+        EXPECT_EQ(category, gensym(e.category)) << e.name;
+    }
 }

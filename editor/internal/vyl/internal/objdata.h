@@ -44,6 +44,19 @@ long objdata_init_from(short interfaces);
 void objdata_clear(void);
 
 long objdata_ismemberofcategory(t_symbol *name, t_symbol *category);
+/* The first entry of that name in the category (*entry, when given): 1,
+   else 0 and *entry null. */
+long objdata_getobjectbynameincategory(t_symbol *category, t_symbol *name, t_dictionary **entry);
+/* The test of that search: the entry's "name" is the symbol. */
+long objdata_findbyname(void *entry, void *name);
+/* Puts an object with an entry into a category that exists (in name
+   order; its palette categories name it too); an object already there
+   changes nothing. */
+void objdata_addobjecttocategory(t_symbol *name, t_symbol *category);
+/* The badge kept for a category, or null; the database does not own
+   badges (null forgets one). */
+t_object *objdata_getcategorybadge(t_symbol *category);
+void objdata_setcategorybadge(t_symbol *category, t_object *badge);
 /* A new table from category name to t_objdata_category, which the
    caller frees; 0 while the database is empty. */
 t_hashtab *objdata_performfilter(t_objdata_filter filter, void *arg, long flags, long rolecount, t_object **roles);

@@ -39,6 +39,11 @@ void drawercontroller_reference(t_object *controller);
 void drawercontroller_showreference(t_object *controller, t_symbol *name);
 /* The Search tab: the search panel, made on first use and kept. */
 void drawercontroller_search(t_object *controller);
+/* The Mappings tab: the mapping window of the current tab's patcher, made
+   on first use by the maker the parameters give (none: the tab is only
+   recorded as chosen). */
+void drawercontroller_mappings(t_object *controller);
+void drawercontroller_set_mappings_maker(t_object *(*maker)(t_object *patcher));
 void drawercontroller_openview(t_object *controller, t_object *view);
 /* The Snapshots tab: the snapshots window of the current tab's patcher, made
    on first use, shown in the drawer. */
@@ -107,6 +112,20 @@ void patcherview_doinsert(t_object *view, t_object *boxdictionary);
 void patcherview_addcommand(t_class *c, method handler, method enabler, const char *name, long flags);
 /* Non-zero when the command is enabled for the view. */
 long patcherview_updatecommand(t_object *view, t_symbol *name);
+/* A sidebar tab of the view's window: the tab function (given the window
+   view's drawer controller and the argument) opens the drawer on it, but
+   when the drawer is open on the tab named `tabname` already it closes,
+   unless `force`. */
+typedef void (*t_sidebartab_function)(t_object *controller, void *argument);
+void patcherview_togglesidebar(t_object *view, t_sidebartab_function tab, void *argument, t_symbol *tabname,
+                               long force);
+/* The enabler of a sidebar tab's command: 0 without a frame or in a window
+   that cannot grow, with `needselection` without a selected box, or with
+   `needcanedit` in a view that cannot be edited.  While the drawer is open
+   on the tab it answers 1, sets *isopen (when given) and, with `setcheck`,
+   ticks the command; otherwise, with `setcheck`, the tick goes. */
+long patcherview_sidebartab_enable(t_object *view, t_symbol *command, t_symbol *tabname, long needselection,
+                                   long *isopen, long setcheck, long needcanedit);
 /* 1 when the view's patcher tree has a parameter hub ("showparameters"). */
 long patcherview_showparameters_enable(t_object *view);
 /* 1 when the toolbar shows the command, 0 when it hides it. */
