@@ -30,6 +30,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/internal/jpopupholder.h"
 #include "vyl/internal/jwind.h"
@@ -40,6 +41,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
+#include "vyl/jfill.h"
 #include "vyl/jpatcher.h"
 
 namespace {
@@ -282,6 +284,22 @@ TEST_F(ColourPopupWindow, TheSettingsIconOfAGradientShowsTheEditorInPlaceOfThePa
     EXPECT_EQ(jbox_get_hidden(grid), 1);
     EXPECT_STREQ(object_attr_getsym(angle, gensym("text"))->s_name, "Angle: 45.0\xC2\xB0");
     EXPECT_STREQ(object_attr_getsym(blend, gensym("text"))->s_name, "Blend Point: 50.0%");
+    // An edit in the gradient editor reaches the well and the labels.
+    t_fillspec fill{};
+    object_method(box, gensym("get"), &fill);
+    fill.angle = 90;
+    fill.proportion = 0.25;
+    t_dictionary *d = dictionary_new();
+    fillspec_setdictionary(&fill, d);
+    inheritab_setfilldictionary(editor, gensym("bgcolor"), d, 1);
+    object_free(d);
+    object_notify(editor, gensym("fill_dictionary_changed"), nullptr);
+    t_fillspec now{};
+    object_method(box, gensym("get"), &now);
+    EXPECT_EQ(now.angle, 90);
+    EXPECT_EQ(now.proportion, 0.25);
+    EXPECT_STREQ(object_attr_getsym(angle, gensym("text"))->s_name, "Angle: 90.0\xC2\xB0");
+    EXPECT_STREQ(object_attr_getsym(blend, gensym("text"))->s_name, "Blend Point: 25.0%");
     object_notify(icon1, gensym("mouseup"), nullptr);
     EXPECT_EQ(jbox_get_hidden(editor), 1);
     EXPECT_EQ(jbox_get_hidden(grid), 0);
