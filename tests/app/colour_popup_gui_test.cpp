@@ -123,6 +123,7 @@ protected:
                           svgcolor_initclass, clickscreen_initclass, filldemo_initclass, colorwell_initclass,
                           testgrid_init, colorpopup_initclass})
             init();
+        colorpopup_initpalettes(); // the class builds them once; each test frees them
         vyl::editor::panels::comment_initclass();
         t_dictionary *d = dictionary_sprintf("@defrect 200 150 500 400");
         t_atom arg;
@@ -140,7 +141,7 @@ protected:
         if (t_object *popup = colorpopup_current())
             object_method(popup, gensym("clickinscreen"));
         object_free(patcher);
-        colorpopup_setcurrentpalette(0);
+        colorpopup_freepalettes();
         grid_messages().clear();
         vyl::editor::set_popup_show_function(nullptr);
         ToolkitApplication::TearDown();
