@@ -188,6 +188,7 @@ void fill_interface_slots()
     filepreferences_initclass();
     // The hub's windows lie with the inspector, above the parameters.
     param_set_window_classes(param_banks_window_initclass, param_hub_window_initclass);
+    parameter_map_set_window_class(parameter_map_window_initclass);
     // The preset box draws through the drawing library, above the boxes.
     interface_classes_fill("jpreset_initclass", jpreset_initclass);
     // The web view box draws through the drawing library, beside the

@@ -11,7 +11,7 @@
 # order: what Vyl adds to the toolkit where it cannot be done from outside
 # (the event contexts of the message loop, its re-entrant passes and its
 # notice of X events already read, the deferred repaints of native windows, modal loops that let windows paint,
-# the X modifier flags, windows placed where they ask to be, the text
+# the X modifier flags, windows placed where they ask to be (a fixed size kept), the text
 # editor's selection notice and synchronous text, the popup menus' zoom,
 # centred placing, highlight callback, measuring and type-to-select, the
 # menu bar model's notices of highlighted items, closed menus and waiting

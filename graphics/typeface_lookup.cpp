@@ -9,6 +9,7 @@
  */
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -186,9 +187,19 @@ void use_typeface_lookup()
     (void)installed;
 }
 
+namespace {
+std::atomic<bool> fontconfig_shared{false};
+} // namespace
+
+void share_fontconfig()
+{
+    fontconfig_shared = true;
+}
+
 void release_fontconfig()
 {
-    FcFini();
+    if (!fontconfig_shared)
+        FcFini();
 }
 
 } // namespace vyl::graphics

@@ -28,12 +28,12 @@ namespace {
 
 constexpr double k_width = 492, k_height = 444;
 
+// Short: at 11 points it fills the comment and the window down to its foot.
 const char k_credits[] =
-    "Vyl \xc2\xa9 2026 the Vyl developers. Built with JUCE (GPLv3), expat and utf8proc (MIT), zlib (zlib "
-    "licence), PCRE (BSD), OpenSSL libcrypto (Apache 2.0), SQLite (public domain), yaml-cpp (MIT), FLAC, Ogg "
-    "and Vorbis (BSD), ALSA and JACK (LGPL 2.1), GStreamer and WebKitGTK (LGPL 2.1), libcurl (curl licence), "
-    "FreeType (FreeType licence), fontconfig (MIT), X11 (MIT); fonts: DejaVu (Bitstream Vera licence), "
-    "Liberation and Lato (SIL Open Font Licence 1.1).";
+    "Vyl \xc2\xa9 2026 the Vyl developers. Built with JUCE (GPLv3); expat, utf8proc, yaml-cpp, fontconfig, X11 "
+    "(MIT); PCRE, FLAC, Ogg, Vorbis (BSD); OpenSSL (Apache 2.0); SQLite (public domain); ALSA, JACK, GStreamer, "
+    "WebKitGTK (LGPL 2.1); zlib, libcurl, FreeType (own licences); fonts DejaVu (Bitstream Vera), Liberation, Lato "
+    "(SIL OFL 1.1).";
 static_assert(sizeof k_credits <= 1024, "the notice fits its 1023 bytes");
 
 struct SysAbout {
@@ -108,8 +108,8 @@ void add_boxes(t_object *patcher)
                   "@fontsize 11. @bgcolor 0. 0. 0. 0.",
                   version);
     box_with_text(patcher,
-                  "@vylclass textbutton @varname about_tb @patching_rect 240. 0. 227. 20. @bgcolor 0. 0. 0. 0. "
-                  "@textcolor .8 .8 .8 1. @selectioncolor .55 .55 .55 1. @color .96 .82 .15 1.",
+                  "@vylclass textbutton @varname about_tb @patching_rect 240. 0. 227. 20. @fontsize 11. "
+                  "@bgcolor 0. 0. 0. 0. @textcolor .8 .8 .8 1. @selectioncolor .55 .55 .55 1. @color .96 .82 .15 1.",
                   "Copy support information to clipboard");
     box_with_text(patcher, "@vylclass message @varname about_mm @patching_rect 301. 239. 180. 32. @hidden 1",
                   ";vyl copysupportinfotoclipboard");
@@ -122,7 +122,8 @@ void add_boxes(t_object *patcher)
     atom_setlong(script + 5, 0);
     object_method_typed(patcher, sym("script"), 6, script, nullptr);
     box_with_text(patcher,
-                  "@vylclass comment @patching_rect 24. 364. 464. 60. @fontsize 11. @textcolor .8 .8 .8 1.",
+                  "@vylclass comment @patching_rect 24. 364. 464. 60. @fixwidth 1 @fontsize 11. "
+                  "@textcolor .8 .8 .8 1.",
                   k_credits);
     if (class_findbyname(sym("box"), sym("svgcolor")))
         newobject_sprintf(patcher,

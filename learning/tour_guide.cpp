@@ -252,9 +252,10 @@ void go_to_index(TourGuide *x, long index)
 
 void make_window(TourGuide *x)
 {
-    char attributes[96];
-    std::snprintf(attributes, sizeof attributes, "@defrect 0. 0. %ld %ld @presentation 0", x->tour.width,
-                  x->tour.height);
+    // The editor's toolbars, so that a mask can show one of their commands.
+    char attributes[128];
+    std::snprintf(attributes, sizeof attributes, "@defrect 0. 0. %ld %ld @presentation 0 @toolbarid patchereditor",
+                  x->tour.width, x->tour.height);
     x->window = patcher_from_attributes(attributes);
     if (!x->window)
         return;

@@ -312,6 +312,18 @@ void table_refresh(t_parameter_map *x)
     map_tell_views(x->patcher, gensym("repaintlearningfocusbox"), 0, nullptr);
 }
 
+/* A window asking to be filled: emptied, then handed copies of every
+   mapping in table order. */
+void table_fillwindow(t_parameter_map *x, t_object *window)
+{
+    if (!window)
+        return;
+    std::vector<MapInfo> all = map_getmaps(&x->ob, gensym("all"));
+    std::vector<t_parameter_mapinfo> rows(all.begin(), all.end());
+    object_method(window, gensym("clear"));
+    object_method(window, gensym("addsomerows"), reinterpret_cast<void *>(long(rows.size())), rows.data());
+}
+
 void *table_new(t_object *patcher)
 {
     auto *x = static_cast<t_parameter_map *>(object_alloc(s_class));
@@ -686,7 +698,7 @@ void parameter_map_init(void)
     t_class *c = class_new("_parameter_map", as_method(table_new), as_method(table_free), sizeof(t_parameter_map),
                            nullptr, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(table_notify), "notify", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(table_refresh), "updatewindow", 0);
+    class_addmethod(c, as_method(table_fillwindow), "updatewindow", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_class = c;
     map_global_init();

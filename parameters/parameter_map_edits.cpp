@@ -246,7 +246,7 @@ long parameter_map_deletemap_forsource(t_object *patcher, t_symbol *type, t_symb
     return map_delete(table, m, true);
 }
 
-long parameter_map_deletemaps_list(t_object *patcher, const MapInfo *maps, long count)
+long parameter_map_deletemaps_list(t_object *patcher, const t_parameter_mapinfo *maps, long count)
 {
     t_object *table = map_table_of(patcher, false);
     t_object *controller = table ? controller_of(table) : nullptr;
@@ -255,7 +255,7 @@ long parameter_map_deletemaps_list(t_object *patcher, const MapInfo *maps, long 
     jpatchercontroller_wrapper_begin(controller, gensym("mapping_delete_wrapper"));
     if (maps) {
         for (long k = 0; k < count; ++k)
-            map_delete(table, maps[k], false);
+            map_delete(table, MapInfo(maps[k]), false);
     } else {
         t_dictionary *empty = dictionary_new();
         dictionary_appenddictionary(empty, gensym("parameter_map"), reinterpret_cast<t_object *>(dictionary_new()));
@@ -284,9 +284,12 @@ long parameter_map_active(t_object *patcher, t_symbol *type, t_symbol *longname,
     return map_set_active(table, key, on != 0);
 }
 
-long parameter_map_updatesrcdst_info(t_object *patcher, const MapInfo &m, t_symbol *text, long isdestination,
-                                     MapInfo *out)
+long parameter_map_updatesrcdst(t_object *patcher, const t_parameter_mapinfo *given, t_symbol *text, long isdestination,
+                                t_parameter_mapinfo *out)
 {
+    if (!given)
+        return -1;
+    const MapInfo m(*given);
     t_object *table = map_table_of(patcher, false);
     t_object *controller = table ? controller_of(table) : nullptr;
     const MapSource *source = map_global_getsource(m.type);
@@ -307,18 +310,20 @@ long parameter_map_updatesrcdst_info(t_object *patcher, const MapInfo &m, t_symb
     if (result == 0)
         result = map_docreate(table, changed);
     jpatchercontroller_wrapper_end(controller, result != 0);
-    if (result == 0 && out)
-        map_lookup(table, changed.type, changed.destination, out);
+    MapInfo stored;
+    if (result == 0 && out && map_lookup(table, changed.type, changed.destination, &stored))
+        *out = stored;
     return result;
 }
 
-long parameter_map_updatemap_info(t_object *patcher, const MapInfo &old, const MapInfo &made)
+long parameter_map_updatemap(t_object *patcher, const t_parameter_mapinfo *old, const t_parameter_mapinfo *made)
 {
     t_object *table = map_table_of(patcher, false);
     t_object *controller = table ? controller_of(table) : nullptr;
-    if (!table || !controller || !same_mapping(old, made) || !mapping_differs(old, made))
+    if (!table || !controller || !old || !made || !same_mapping(MapInfo(*old), MapInfo(*made)) ||
+        !mapping_differs(MapInfo(*old), MapInfo(*made)))
         return -1;
-    t_dictionary *a = map_todictionary(old, true), *b = map_todictionary(made, true);
+    t_dictionary *a = map_todictionary(MapInfo(*old), true), *b = map_todictionary(MapInfo(*made), true);
     long result = long(jpatchercontroller_mapping_update(controller, a, b));
     object_free(a);
     object_free(b);

@@ -150,12 +150,27 @@ long parameter_map_loadmappings(t_object *patcher, const char *filename)
     return result;
 }
 
+namespace {
+void (*s_window_init)(void) = nullptr;
+}
+
+void parameter_map_set_window_class(void (*window_init)(void))
+{
+    s_window_init = window_init;
+}
+
 t_object *parameter_map_showmappings(t_object *patcher)
 {
     t_object *table = map_table_of(patcher, true);
+    t_object *top = table ? map_table_patcher(table) : nullptr;
+    if (table && s_window_init)
+        s_window_init(); // registers the classes with the first window
     if (!table || !class_findbyname(_sym_(nobox), gensym("parameter_map_window")))
         return nullptr;
-    return static_cast<t_object *>(object_new(_sym_(nobox), gensym("parameter_map_window"), table));
+    t_atom args[2];
+    atom_setobj(args, table);
+    atom_setobj(args + 1, top);
+    return static_cast<t_object *>(object_new_typed(_sym_(nobox), gensym("parameter_map_window"), 2, args));
 }
 
 /* ---- The "mappings" box ---- */

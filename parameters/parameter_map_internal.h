@@ -21,22 +21,11 @@ struct t_param_object;
 
 constexpr double k_map_epsilon = 2.220446049250313e-16;
 
-/* One mapping: which control drives which parameter, and how. */
-struct MapInfo {
-    t_object *patcher = nullptr;
-    t_symbol *type = nullptr;
-    t_symbol *source = nullptr;
-    t_symbol *destination = nullptr;
-    double min = 0;
-    double max = 1;
-    double scale = 1;
-    t_atom_long steps = 0;
-    uint32_t flags = 0;
-    char active = 1;
-    int32_t relative = 0;
-    int32_t trigger = 0;
-    int32_t pickup = 0;
-    double last = 0; /* the pickup memory of the last source value */
+/* One mapping: which control drives which parameter, and how (the
+   record the table hands out, with its defaults). */
+struct MapInfo : t_parameter_mapinfo {
+    MapInfo() : t_parameter_mapinfo{nullptr, nullptr, nullptr, nullptr, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0} {}
+    explicit MapInfo(const t_parameter_mapinfo &m) : t_parameter_mapinfo(m) {}
 };
 static_assert(sizeof(MapInfo) == 96 && offsetof(MapInfo, steps) == 56 && offsetof(MapInfo, last) == 88,
               "the mapping record");
@@ -153,16 +142,5 @@ void map_box_init();
 void map_tell_views(t_object *patcher, t_symbol *message, long argc, void **args);
 
 } // namespace vyl::params
-
-/* The edits of one mapping, by its record: a new source (a readable name)
-   or destination (a parameter's long name) as one undoable step, *out the
-   stored new mapping; new settings of the same mapping, -1 when none
-   changed. */
-long parameter_map_updatesrcdst_info(t_object *patcher, const vyl::params::MapInfo &m, t_symbol *text,
-                                     long isdestination, vyl::params::MapInfo *out);
-long parameter_map_updatemap_info(t_object *patcher, const vyl::params::MapInfo &old,
-                                  const vyl::params::MapInfo &made);
-/* The listed mappings, or all of them for null, deleted as one step. */
-long parameter_map_deletemaps_list(t_object *patcher, const vyl::params::MapInfo *maps, long count);
 
 #endif

@@ -674,7 +674,9 @@ void vylapp_documentsclass(t_class *c)
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(+[](t_object *) { sysabout_show(); }), "about", 0);
+    // The Help menu's command comes with the menu's arguments, which "about" has no use for.
+    class_addmethod(c, as_method(+[](t_object *, t_symbol *, long, t_atom *) { sysabout_show(); }), "about",
+                    ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_midisetup), "midisetup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_preferences), "preferences", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);

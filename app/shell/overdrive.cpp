@@ -38,6 +38,7 @@ void vyl_overdrive(t_object *, long state)
 {
     const char on = state ? 1 : 0;
     sched_preempt(g_vyl_preempt, on);
+    sched_setoverdrive(on); // the timer thread runs the clocks from now on, or stops
     g_vyl_wantpreempt = on;
     g_vyl_preempt = on;
     t_symbol *command = gensym("overdrive");

@@ -210,6 +210,17 @@ void PhotoComponent::mouseUp(const juce::MouseEvent &e)
     repaint();
 }
 
+/* The tip centred under the cell, half its own height below it, then
+   moved inside the area it may use. */
+bool PhotoComponent::updateTooltipBounds(const juce::String &, juce::Point<int>, juce::Rectangle<int> parentArea,
+                                         juce::Rectangle<int> &bounds)
+{
+    const juce::Rectangle<int> cell = getScreenBounds();
+    bounds = bounds.withPosition(cell.getCentreX() - bounds.getWidth() / 2, cell.getBottom() + bounds.getHeight() / 2)
+                 .constrainedWithin(parentArea);
+    return true;
+}
+
 void PhotoComponent::paint(juce::Graphics &g)
 {
     const int w = getWidth(), h = getHeight();

@@ -772,14 +772,29 @@ void add_attributes(t_class *c)
 
 } // namespace
 
+/* A refill that keeps every record shown (the hub handing over its list
+   again, or more of it) keeps listening to them, and listens to the new
+   ones only: attaching and detaching thousands of records is most of a
+   fill's cost.  Any other list starts over. */
 void windata_setrows(t_param_hub_windata *x, long count, t_object **records)
 {
-    clear_rows(x);
+    std::unordered_set<t_object *> wanted;
     std::vector<t_rowref> ids;
     ids.reserve(size_t(count > 0 ? count : 0));
     for (long k = 0; k < count && records; ++k)
-        if (listen(x, records[k]))
+        if (records[k] && wanted.insert(records[k]).second)
             ids.push_back(records[k]);
+    bool keeps_all = true;
+    for (t_object *record : *x->rows)
+        keeps_all = keeps_all && wanted.count(record);
+    if (keeps_all) {
+        if (x->dv)
+            jdataview_clear(x->dv);
+    } else {
+        clear_rows(x);
+    }
+    for (t_rowref id : ids)
+        listen(x, record_of(id));
     jdataview_addrows(x->dv, long(ids.size()), ids.data());
     for (size_t k = ids.size(); k-- > 0;)
         enable_row(x, record_of(ids[k]));

@@ -718,6 +718,7 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     snapshotwindow_initclass();
     param_banks_window_initclass();
     param_hub_window_initclass();
+    parameter_map_window_initclass();
     t_object *application = gensym("vyl")->s_thing;
     ASSERT_NE(application, nullptr);
     t_class *app = object_class(application);
@@ -727,6 +728,7 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     t_class *snapshots_window = class_findbyname(gensym("nobox"), gensym("snapshotwindow"));
     t_class *banks_window = class_findbyname(gensym("nobox"), gensym("param_banks_window"));
     t_class *parameters_window = class_findbyname(gensym("nobox"), gensym("param_hub_window"));
+    t_class *mappings_window = class_findbyname(gensym("nobox"), gensym("parameter_map_window"));
     t_class *text_window = class_findbyname(gensym("nobox"), gensym("jed"));
     // The menubar objects share one receiver bound to "menubar".
     t_class *menubar = class_findbyname(gensym("nobox"), gensym("mbreceiver"));
@@ -735,6 +737,7 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     ASSERT_NE(inspector_window, nullptr);
     ASSERT_NE(banks_window, nullptr);
     ASSERT_NE(parameters_window, nullptr);
+    ASSERT_NE(mappings_window, nullptr);
     ASSERT_NE(snapshots_window, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
@@ -749,12 +752,13 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
                             : c.target == "menubar" ? menubar
                                                     : app;
         const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
-        // An inspector, snapshots, banks, parameters or text window's view
+        // An inspector, snapshots, banks, parameters, mappings or text window's view
         // hands its owner's commands to it.
         const bool inspector = c.target == "owner" && (class_answers(inspector_window, c.name) ||
                                                        class_answers(snapshots_window, c.name) ||
                                                        class_answers(banks_window, c.name) ||
                                                        class_answers(parameters_window, c.name) ||
+                                                       class_answers(mappings_window, c.name) ||
                                                        class_answers(text_window, c.name));
         EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";

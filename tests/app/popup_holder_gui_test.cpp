@@ -127,7 +127,8 @@ protected:
         owner_window->setBounds(100, 100, 800, 600);
         owner_window->addAndMakeVisible(owner_content);
         owner_content.setBounds(0, 0, 800, 600);
-        owner_window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        // Resizable, as the patcher window it stands for: the tests resize it.
+        owner_window->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
         owner_window->setVisible(true);
         ASSERT_TRUE(dispatch_until([&] { return owner_window->isShowing() && xwininfo(native(*owner_window)).width; }));
         // A click makes the owner the active window, as a user's would.

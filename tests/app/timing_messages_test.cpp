@@ -194,17 +194,20 @@ TEST_F(TimingMessages, ALockHoldsOverdriveOffAndTheLastUnlockBringsItBack)
 
     send("preempt", 1, false);
     EXPECT_EQ(g_vyl_preempt, 1);
+    EXPECT_EQ(sched_getoverdrive(), 1) << "the timer thread runs the clocks";
     EXPECT_EQ(ask("checkpreempt"), 1);
     EXPECT_EQ(sysmenu_getcheck(menu->native, item->index), 1);
 
     object_method(vyl, gensym("lockoverdrive"), nullptr);
     EXPECT_EQ(g_vyl_preempt, 0);
+    EXPECT_EQ(sched_getoverdrive(), 0);
     EXPECT_EQ(item->enabled, 0) << "the command is off while a lock is open";
     object_method(vyl, gensym("lockoverdrive"), nullptr);
     object_method(vyl, gensym("unlockoverdrive"), nullptr);
     EXPECT_EQ(g_vyl_preempt, 0) << "a further lock is still open";
     object_method(vyl, gensym("unlockoverdrive"), nullptr);
     EXPECT_EQ(g_vyl_preempt, 1);
+    EXPECT_EQ(sched_getoverdrive(), 1);
     EXPECT_EQ(item->enabled, 1);
     EXPECT_EQ(sysmenu_getcheck(menu->native, item->index), 1);
 
@@ -213,6 +216,7 @@ TEST_F(TimingMessages, ALockHoldsOverdriveOffAndTheLastUnlockBringsItBack)
     EXPECT_EQ(g_vyl_preempt, 1);
     send("preempt", 0, false);
     EXPECT_EQ(g_vyl_preempt, 0);
+    EXPECT_EQ(sched_getoverdrive(), 0);
     object_free(menu);
 }
 

@@ -1,7 +1,8 @@
 // Fuzzes the web view box's addresses: bytes as the path of a page's
 // "vylmessage:" or "vyl:" URL (the first byte picks) through the message
 // maker into a recording outlet and a stand-in application object, and as
-// a "file://" URL through the rewriting a box stores and loads.
+// a "file://" URL through the rewriting a box stores and loads (looking
+// in a patcher's folder, the temporary one, as well as the search path).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "jweb_urls.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/web_box.h"
+#include "vyl/special_folders.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string url = "file://" + path;
     const std::string stored = vyl::web::stored_url(url, 0);
     vyl::fuzz::require(stored.compare(0, 7, "file://") == 0);
-    vyl::web::loaded_url(stored);
-    vyl::web::loaded_url(url);
+    vyl::web::loaded_url(stored, 0);
+    vyl::web::loaded_url(url, path_tempfolder()); // looked for beside a patcher first
     return 0;
 }

@@ -213,6 +213,23 @@ TEST_F(ParamsWindow, RowsFollowTheHubAndAFreedOrphanLeavesFirst)
     EXPECT_STREQ(out, "cut");
 }
 
+TEST_F(ParamsWindow, ARefillKeepsListeningToTheRecordsItShowsAndOnlyThem)
+{
+    open();
+    auto fill = [&](std::vector<t_object *> records) {
+        object_method(window(), gensym("addsomerows"), reinterpret_cast<void *>(long(records.size())),
+                      records.data());
+    };
+    fill({&gain->ob, &gate->ob, &wave->ob, &old->ob});
+    fill({&gain->ob, &gate->ob, &wave->ob, &old->ob}); // the same list again
+    EXPECT_EQ(rows().size(), 4u);
+    object_free(&old->ob);
+    records.erase(std::find(records.begin(), records.end(), &old->ob));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"gain", "gate", "wave"})) << "a record freed after a refill";
+    fill({&gain->ob});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"gain"})) << "a shorter list starts over";
+}
+
 TEST_F(ParamsWindow, SnapshotCommandsAreTheHolderPatchers)
 {
     open();

@@ -6,10 +6,15 @@
 // window, as a patcher view does.
 #include "web_fixtures.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include "log_capture.h"
+#include "offscreen_web_component.h"
 #include "web_component.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
@@ -17,6 +22,7 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/web_box.h"
 #include "vyl/jpatcher.h"
+#include "vyl/memory.h"
 
 namespace {
 
@@ -78,8 +84,12 @@ t_class *view_class()
                             *out = x->shown->count(box) ? (*x->shown)[box] : nullptr;
                         }),
                         "getcontainedcomponent", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TestView *x, t_symbol **out) { *out = x->findtext; }), "getfindtext",
-                        ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](TestView *x, char **out) {
+                            // A copy the caller frees, as a patcher view answers.
+                            *out = static_cast<char *>(sysmem_newptr(std::strlen(x->findtext->s_name) + 1));
+                            std::strcpy(*out, x->findtext->s_name);
+                        }),
+                        "getfindtext", ATOMTYPE_CANT, 0);
         class_addattr(made, attr_offset_new("locked", gensym("long"), 0, nullptr, nullptr, offsetof(TestView, locked)));
         class_addattr(made, attr_offset_new("findmaster", gensym("object"), 0, nullptr, nullptr,
                                             offsetof(TestView, findmaster)));
@@ -297,7 +307,80 @@ TEST_F(JwebView, AnOnScreenPageShowsOnlyInALockedViewAndATransparentOneOnTranspa
     view->locked = 0;
     object_method(onscreen, gensym("patcherview_vis"), view);
     EXPECT_TRUE(page->isVisible()) << "an off-screen page shows in every view";
-    EXPECT_EQ(object_method(onscreen, gensym("showfind")), nullptr);
+    long shown = 1;
+    EXPECT_EQ(object_method(onscreen, gensym("showfind"), &shown), nullptr);
+    EXPECT_EQ(shown, 0);
+}
+
+// The X window's parent, as the X server has it ("" when unknown).
+std::string x_parent_of(unsigned long window)
+{
+    std::string parent;
+    if (FILE *out = popen(("xwininfo -tree -id " + std::to_string(window) + " 2>/dev/null").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, out))
+            if (std::strncmp(line, "  Parent window id:", 19) == 0)
+                parent = line + 19;
+        pclose(out);
+    }
+    return parent;
+}
+
+TEST_F(JwebView, AnOnScreenPageWaitsForAWindowLivesInItAndComesBackAsAnImageOffScreen)
+{
+    t_object *box = make_box(R"(,"rendermode":1)");
+    ASSERT_NE(box, nullptr);
+    window.removeFromDesktop(); // the view's window is not shown yet
+    show(box);
+    send(box, "read", web_page("red.html").c_str());
+    web_run_until([] { return false; }, 500);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "onloadstart"), lines.end()) << "nothing loads out of a window";
+    void *native = nullptr;
+    object_method(box, gensym("nativewindow"), &native);
+    EXPECT_EQ(native, nullptr);
+
+    window.addToDesktop(0);
+    window.setVisible(true);
+    ASSERT_TRUE(heard_line("onloadend 200")) << ::testing::PrintToString(lines);
+    object_method(box, gensym("nativewindow"), &native);
+    ASSERT_NE(native, nullptr);
+    auto *page = dynamic_cast<vyl::web::WebComponent *>(shown[box]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(dynamic_cast<juce::XEmbedComponent *>(page->child()), nullptr);
+    const std::string parent = x_parent_of(reinterpret_cast<unsigned long>(native));
+    EXPECT_FALSE(parent.empty());
+    EXPECT_EQ(parent.find("the root window"), std::string::npos) << "the page's window is embedded: " << parent;
+
+    lines.clear();
+    object_attr_setlong(box, gensym("rendermode"), 0);
+    ASSERT_TRUE(heard_line("onloadend 200")) << "the same page, loaded again off screen";
+    EXPECT_NE(dynamic_cast<vyl::web::OffscreenWebComponent *>(page->child()), nullptr);
+    native = nullptr;
+    object_method(box, gensym("nativewindow"), &native);
+    EXPECT_EQ(native, nullptr) << "the test view has no window of its own to answer";
+    auto red_at_centre = [&] {
+        const juce::Image shot = page->createComponentSnapshot(page->getLocalBounds());
+        const juce::Colour c = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
+        return c.getRed() > 200 && c.getGreen() < 50 && c.getBlue() < 50;
+    };
+    EXPECT_TRUE(web_run_until(red_at_centre, 10000));
+}
+
+TEST_F(JwebView, AViewThatDeletedItsComponentFirstIsForgottenWithItsFindRole)
+{
+    t_object *box = make_box(R"(,"rendermode":1)");
+    ASSERT_NE(box, nullptr);
+    TestView *view = show(box);
+    ASSERT_EQ(view->findmaster, box) << "a locked view lends its find bar to the on-screen page";
+    // As a patcher view closes: its components go, then it tells the box.
+    delete shown[box];
+    shown.erase(box);
+    object_method(box, gensym("freepatcherview"), view);
+    EXPECT_EQ(view->findmaster, nullptr);
+    views.erase(std::find(views.begin(), views.end(), view));
+    object_free(view);
+    boxes.erase(std::find(boxes.begin(), boxes.end(), box));
+    object_free(box); // asks nothing of the view that went
 }
 
 } // namespace

@@ -254,12 +254,12 @@ TEST_F(JwebBox, FileURLsAreKeptByNameWhereTheyAreFoundAgain)
         object_method_typed(box, gensym("read"), 1, &a, nullptr);
         EXPECT_EQ(std::string(jweb_address(box)), c.stored);
     }
-    EXPECT_EQ(vyl::web::loaded_url("file://p.html"), "file://" + page);
-    EXPECT_EQ(vyl::web::loaded_url("file://my%20page.html"), "file://" + blank);
-    EXPECT_EQ(vyl::web::loaded_url("file://nosuch.html"), "file://nosuch.html");
-    EXPECT_EQ(vyl::web::loaded_url("file://" + page), "file://" + page);
+    EXPECT_EQ(vyl::web::loaded_url("file://p.html", 0), "file://" + page);
+    EXPECT_EQ(vyl::web::loaded_url("file://my%20page.html", 0), "file://" + blank);
+    EXPECT_EQ(vyl::web::loaded_url("file://nosuch.html", 0), "file://nosuch.html");
+    EXPECT_EQ(vyl::web::loaded_url("file://" + page, 0), "file://" + page);
     const std::string huge = "file://" + std::string(3000, 'a') + ".html";
-    EXPECT_EQ(vyl::web::loaded_url(huge), huge);
+    EXPECT_EQ(vyl::web::loaded_url(huge, 0), huge);
     object_method_typed(box, gensym("read"), 0, nullptr, nullptr);
     EXPECT_EQ(std::string(jweb_address(box)), "");
 }
@@ -287,6 +287,10 @@ TEST_F(JwebBox, APageBesideItsSavedPatcherIsKeptByName)
     ASSERT_NE(box, nullptr);
     object_attr_setsym(box, gensym("url"), gensym(("file://" + page).c_str()));
     EXPECT_EQ(std::string(jweb_address(box)), "file://beside.html");
+    // Opened again, it loads from beside the patcher, a folder the search
+    // path does not hold; a name that is not there stays as it was.
+    EXPECT_EQ(vyl::web::loaded_url("file://beside.html", folder), "file://" + page);
+    EXPECT_EQ(vyl::web::loaded_url("file://elsewhere.html", folder), "file://elsewhere.html");
 }
 
 TEST_F(JwebBox, ScriptOutputLeavesTheOutletByKind)
@@ -388,8 +392,12 @@ TEST_F(JwebBox, WithoutTheEngineTheBoxIsMadeKeepsItsAttributesAndTellsWhyOnce)
     jbox_get_patching_rect(make_web(), &r);
     EXPECT_EQ(r.width, 320);
     EXPECT_EQ(r.height, 240);
-    EXPECT_EQ(object_method(one, gensym("showfind")), reinterpret_cast<void *>(1));
-    EXPECT_EQ(object_method(two, gensym("showfind")), nullptr);
+    // A view asks with a flag to set, as its find bar opens.
+    long shown = 0;
+    EXPECT_EQ(object_method(one, gensym("showfind"), &shown), reinterpret_cast<void *>(1));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(object_method(two, gensym("showfind"), &shown), nullptr);
+    EXPECT_EQ(shown, 0);
 }
 
 } // namespace

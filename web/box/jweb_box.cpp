@@ -128,7 +128,7 @@ void store_and_load(t_jweb *x, t_symbol *address)
     x->url = sym(stored.c_str());
     BoxState &s = *x->state;
     if (s.page) {
-        s.page->load(vyl::web::loaded_url(stored));
+        s.page->load(vyl::web::loaded_url(stored, patcher_folder(x)));
     } else {
         if (!s.history.empty())
             s.history.resize(s.current + 1); // a new address ends the forward list
@@ -350,11 +350,9 @@ void jweb_nativewindow(t_jweb *x, void **out)
         return;
     *out = nullptr;
     t_object *view = first_view(x);
-    if (!view)
-        return;
-    if (x->rendermode == 1 && x->state->page)
+    if (x->rendermode == 1 && x->state->page) // the page's own window, in whichever view holds it
         *out = reinterpret_cast<void *>(x->state->page->native_window(view));
-    else if (zgetfn(view, sym("nativewindow")))
+    else if (view && zgetfn(view, sym("nativewindow")))
         object_method(view, sym("nativewindow"), out);
 }
 
@@ -426,9 +424,13 @@ void search(t_jweb *x, bool forward, bool next)
     }
 }
 
-long jweb_showfind(t_jweb *x)
+/* Sets the view's flag, as the view asks, and answers it too. */
+long jweb_showfind(t_jweb *x, long *flag)
 {
-    return x->rendermode == 1;
+    const long shown = x->rendermode == 1;
+    if (flag)
+        *flag = shown;
+    return shown;
 }
 
 void jweb_findnextclicked(t_jweb *x)
@@ -445,11 +447,12 @@ void jweb_findtextchanged(t_jweb *x)
 {
     if (!x->findview || !zgetfn(x->findview, sym("getfindtext")))
         return;
-    t_symbol *text = nullptr;
+    char *text = nullptr; // a copy of the bar's text, ours to free
     object_method(x->findview, sym("getfindtext"), &text);
     if (!text)
         return;
-    x->state->findtext = text->s_name;
+    x->state->findtext = text;
+    sysmem_freeptr(text);
     search(x, true, false);
     x->newsearch = 0;
 }
@@ -491,14 +494,16 @@ void jweb_newpatcherview(t_jweb *x, t_object *view)
     if (!s.page)
         s.page = vyl::web::make_jweb_page(as_object(x));
     if (s.page) {
-        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name));
+        s.page->add_view(view, x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         adjust_visibility(x, view);
     }
     object_attach_byptr_register(x, view, sym("nobox"));
 }
 
-/* The view the box finds in is forgotten whether or not the page showed
-   in it: a hidden box's page may never have. */
+/* A view going may have deleted the component it showed first, and a
+   hidden box's page may never have shown in it: the box forgets the view
+   (and its find master role) all the same, so that nothing is asked of it
+   once it is gone. */
 void jweb_freepatcherview(t_jweb *x, t_object *view)
 {
     if (x->findview == view)
@@ -524,10 +529,11 @@ void jweb_patcherview_invis(t_jweb *x, t_object *view)
 void do_rendermode(t_jweb *x, t_symbol *, long argc, t_atom *argv)
 {
     x->rendermode = argc > 0 ? long(atom_getlong(argv)) : 0;
-    // Every page is drawn off screen: only where it shows changes.
-    if (x->state->page)
+    if (x->state->page) {
+        x->state->page->set_mode(x->rendermode, vyl::web::loaded_url(x->url->s_name, patcher_folder(x)));
         for (t_object *view : x->state->page->views())
             adjust_visibility(x, view);
+    }
     jbox_redraw(&x->box);
 }
 
@@ -544,6 +550,8 @@ t_kernel_err rendermode_set(t_jweb *x, t_object *, long argc, t_atom *argv)
 
 t_atom_long jweb_notify(t_jweb *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
 {
+    if (msg == sym("free") && sender == x->findview)
+        x->findview = nullptr; // gone without telling: nothing to give back
     if (msg == sym("attr_modified") && data) {
         t_symbol *name = static_cast<t_symbol *>(object_method(data, sym("getname")));
         if (name == sym("locked") && object_classname(sender) == sym("patcherview"))

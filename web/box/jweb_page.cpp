@@ -1,8 +1,9 @@
 /*
  * The shown page of a web view box (jweb_page.h): one browser client and
  * image renderer for the box, and in each patcher view a component over
- * the box's rectangle that the view owns.  Every page is drawn off
- * screen; render mode 2 on transparent white.
+ * the box's rectangle that the view owns.  Render mode 1 shows the page's
+ * own window in the first view; modes 0 and 2 draw it off screen (2 on
+ * transparent white) for every view.
  */
 #include "jweb_page.h"
 
@@ -35,7 +36,7 @@ public:
     void add_view(t_object *view, long rendermode, const std::string &url) override
     {
         auto *component = new WebComponent(client_, renderer_);
-        component->setBackground(rendermode == 2 ? juce::Colours::transparentWhite : juce::Colours::white);
+        style(*component, rendermode);
         component->setVisible(true);
         object_method(view, gensym("setcontainedcomponent"), box_, component);
         views_.emplace_back(view, component);
@@ -49,9 +50,9 @@ public:
 
     bool remove_view(t_object *view) override
     {
-        WebComponent *shown = component_in(view);
+        // The view owns the component and may have deleted it already.
         for (auto it = views_.begin(); it != views_.end(); ++it) {
-            if (it->first == view && shown && it->second == shown) {
+            if (it->first == view) {
                 views_.erase(it);
                 return true;
             }
@@ -89,6 +90,15 @@ public:
         }
         if (!loaded)
             client_->LoadUrl(url.c_str());
+    }
+
+    void set_mode(long rendermode, const std::string &url) override
+    {
+        for (auto &[view, component] : views_)
+            if (component)
+                style(*component, rendermode);
+        client_->CloseBrowser();
+        load(url);
     }
 
     void command(const std::string &name) override
@@ -133,12 +143,15 @@ public:
         }
     }
 
-    unsigned long native_window(t_object *) override
-    {
-        return 0; // every page is drawn off screen: no window holds it
-    }
+    unsigned long native_window(t_object *) override { return client_->native_window(); }
 
 private:
+    static void style(WebComponent &component, long rendermode)
+    {
+        component.setRenderOffscreen(rendermode != 1);
+        component.setBackground(rendermode == 2 ? juce::Colours::transparentWhite : juce::Colours::white);
+    }
+
     WebComponent *component_in(t_object *view) const
     {
         juce::Component *contained = nullptr;

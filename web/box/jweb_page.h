@@ -22,12 +22,14 @@ public:
     /* A component for the view, hosted in the box's rectangle, loading
        url when it is not empty. */
     virtual void add_view(t_object *view, long rendermode, const std::string &url) = 0;
-    /* False when the view shows no component of this box. */
+    /* Forgets the view; false when it never showed this box. */
     virtual bool remove_view(t_object *view) = 0;
     /* The views showing a component of the box, in the order made. */
     virtual std::vector<t_object *> views() const = 0;
     virtual void show_in(t_object *view, bool visible) = 0;
     virtual void load(const std::string &url) = 0;
+    /* The page shown anew in the render mode, loading url again. */
+    virtual void set_mode(long rendermode, const std::string &url) = 0;
 
     /* "back", "forward", "reload", "cut", "copy", "paste", "delete",
        "undo", "redo", "selectall". */
@@ -45,7 +47,7 @@ public:
 
     virtual void cursor_changed(const char *cursor) = 0;
     virtual void focus_first() = 0;
-    /* The X window the page of the view is placed in (0 for none). */
+    /* The X window holding the page on screen (0 for none). */
     virtual unsigned long native_window(t_object *view) = 0;
 };
 

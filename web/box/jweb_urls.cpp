@@ -103,7 +103,7 @@ std::string stored_url(const std::string &url, t_pathid patcher_folder)
     return portable ? std::string(kFile) + filename : url;
 }
 
-std::string loaded_url(const std::string &url)
+std::string loaded_url(const std::string &url, t_pathid patcher_folder)
 {
     if (!begins_with_file(url) || url.size() == kFileLength || url[kFileLength] == '/')
         return url;
@@ -112,9 +112,13 @@ std::string loaded_url(const std::string &url)
         return url;
     char found[4096] = "";
     std::strcpy(found, name.c_str());
-    t_pathid folder = 0;
+    // The patcher's own folder first: a page kept by name beside it is
+    // found there whether or not that folder is on the search path.
+    t_pathid folder = patcher_folder;
+    t_path_fileinfo info;
     t_fourcc type = 0;
-    if (locatefile_extended(found, &folder, &type, nullptr, 0) != 0)
+    if ((patcher_folder == 0 || path_fileinfo(found, patcher_folder, &info) != 0) &&
+        locatefile_extended(found, &folder, &type, nullptr, 0) != 0)
         return url;
     char full[4096] = "";
     if (path_toabsolutesystempath(folder, found, full) != 0)

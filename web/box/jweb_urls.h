@@ -28,9 +28,10 @@ std::string escape_url(const std::string &text);
 std::string stored_url(const std::string &url, t_pathid patcher_folder);
 
 /* What a component loads: a file URL with a bare name becomes the
-   absolute file URL of the file of that name on the search path; any
-   other URL, or a name not found, loads unchanged. */
-std::string loaded_url(const std::string &url);
+   absolute file URL of the file of that name in the top patcher's folder
+   (vol, 0 for none) or else on the search path; any other URL, or a name
+   not found, loads unchanged. */
+std::string loaded_url(const std::string &url, t_pathid patcher_folder);
 
 /* The rewritten box URL that makes the reference page show the search
    results of the query (the last part of the path), or "" when the box's

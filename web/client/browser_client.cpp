@@ -17,6 +17,7 @@
 #include "vyl/internal/web_box.h"
 #include "vyl/internal/web_engine.h"
 
+#include <gtk/gtkx.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -105,10 +106,21 @@ void BrowserClient::DoLoadUrl(const std::string &url)
     webkit_web_view_load_uri(view_, url.c_str());
 }
 
+void BrowserClient::EnsureView()
+{
+    if (!view_ && engine_context())
+        create_view();
+}
+
+unsigned long BrowserClient::native_window() const
+{
+    return plug_ ? static_cast<unsigned long>(gtk_plug_get_id(GTK_PLUG(plug_))) : 0;
+}
+
+/* Render mode 1 puts the view on screen, in a plug that the component
+   embeds; modes 0 and 2 draw it off screen (2 on transparent white). */
 void BrowserClient::create_view()
 {
-    // Every page is drawn off screen (render modes 0 and 2; mode 2 on
-    // transparent white).
     const long mode = delegate_ ? static_cast<long>(object_attr_getlong(delegate_, gensym("rendermode"))) : 0;
     WebKitSettings *settings = view_settings();
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine_context(), "settings", settings,
@@ -120,11 +132,26 @@ void BrowserClient::create_view()
     webkit_web_view_set_background_color(view_, &background);
 
     PixelRect size = target_ ? target_->view_rect() : PixelRect{0, 0, kDefaultWidth, kDefaultHeight};
-    GtkWidget *window = offscreen_ = gtk_offscreen_window_new();
-    g_signal_connect(offscreen_, "damage-event", G_CALLBACK(on_damage), this);
+    GtkWidget *window = nullptr;
+    if (mode == 1) {
+        window = plug_ = gtk_plug_new(0);
+    } else {
+        window = offscreen_ = gtk_offscreen_window_new();
+        g_signal_connect(offscreen_, "damage-event", G_CALLBACK(on_damage), this);
+    }
     gtk_window_set_default_size(GTK_WINDOW(window), std::max(1, size.width), std::max(1, size.height));
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view_));
-    gtk_widget_show_all(window);
+    if (plug_) {
+        // Shown once embedded (a plug shown before is a window of its own
+        // on the desktop); its window must exist on the server for the
+        // embedder to take it.
+        gtk_widget_show(GTK_WIDGET(view_));
+        g_signal_connect(plug_, "embedded", G_CALLBACK(gtk_widget_show), nullptr);
+        gtk_widget_realize(plug_);
+        gdk_display_flush(gtk_widget_get_display(plug_));
+    } else {
+        gtk_widget_show_all(window);
+    }
     connect_signals();
     std::weak_ptr<BrowserClient> self = shared_from_this();
     closer_ = engine_add_closer([self] {
@@ -172,9 +199,11 @@ void BrowserClient::CloseBrowser()
         g_signal_handlers_disconnect_by_data(offscreen_, this);
         gtk_widget_destroy(offscreen_);
     }
+    if (plug_)
+        gtk_widget_destroy(plug_);
     g_object_unref(view_);
     view_ = nullptr;
-    offscreen_ = nullptr;
+    offscreen_ = plug_ = nullptr;
 }
 
 void BrowserClient::DetachDelegate()

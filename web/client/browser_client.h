@@ -16,9 +16,10 @@
  *                                         the page asked for a "vyl:" or
  *                                         "vylmessage:" address; a
  *                                         navigation to one is ignored
- * Creating the view asks the delegate's attribute "rendermode" (2: on
- * transparent white); the page is drawn off screen into the render target,
- * at the target's size.
+ * Creating the view asks the delegate's attribute "rendermode": 1 puts
+ * the view on screen in a plug (an X window another toolkit embeds);
+ * otherwise the page is drawn off screen into the render target, at the
+ * target's size (2: on transparent white).
  * Main thread, but LoadUrl, which any thread may call.
  */
 #ifndef VYL_WEB_BROWSER_CLIENT_H
@@ -78,8 +79,14 @@ public:
     static BrowserClient *of(WebKitWebView *view);
 
     WebKitWebView *GetBrowser() const { return view_; }
-    /* The off-screen window the view lives in (null without a view). */
+    /* The off-screen window the view lives in (null without a view, or
+       on screen). */
     GtkWidget *offscreen_window() const { return offscreen_; }
+    /* Makes the view now, in the way the delegate's render mode asks
+       (main thread; nothing once the engine ended). */
+    void EnsureView();
+    /* The X window of the plug holding an on-screen view, else 0. */
+    unsigned long native_window() const;
 
     t_object *GetClientDelegate() const override { return delegate_; }
     /* The owner calls this before it is freed; safe inside a notification. */
@@ -139,6 +146,7 @@ private:
     t_object *delegate_;
     WebKitWebView *view_ = nullptr;
     GtkWidget *offscreen_ = nullptr; // the off-screen window holding view_
+    GtkWidget *plug_ = nullptr;      // or the plug holding it on screen
     std::string dragged_files_;
     std::string cursor_;
     bool loading_failed_ = false;

@@ -9,6 +9,7 @@
 #include "browser_client.h"
 #include "engine_context.h"
 #include "glib_pump.h"
+#include "vyl/internal/jfont_juce.h"
 #include "vyl/post.h"
 
 #include <gtk/gtk.h>
@@ -59,6 +60,7 @@ std::string find_unavailable_reason()
     if (!std::filesystem::exists(extension))
         return "the page extension " + extension + " is missing";
     gdk_set_allowed_backends("x11");
+    vyl::graphics::share_fontconfig(); // GTK's fonts keep fontconfig's caches to the end
     if (!gtk_init_check(nullptr, nullptr))
         return "no X11 display";
     return std::string();

@@ -23,11 +23,7 @@ unlocked || fail "Ctrl+E did not unlock the patcher"
 # The bar, 26 high, lies under the 24-pixel menu bar; its labels at the
 # right, the field at the left.
 bar_shown() { has_ink find_open 5 27 200 20; }
-for _attempt in 1 2 3; do
-    keys "$window" ctrl+f
-    shot_until "$window" find_open bar_shown && break
-done
-bar_shown || fail "Ctrl+F showed no find bar"
+press_until "$window" ctrl+f find_open bar_shown || fail "Ctrl+F showed no find bar"
 xdotool type --delay 80 print
 counted() { has_ink find_typed $((WIDTH - 220)) 26 215 22; }
 shot_until "$window" find_typed counted || fail "typing showed no counts"

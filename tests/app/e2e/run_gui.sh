@@ -50,14 +50,19 @@ start() {
     pid=$!
 }
 
-# window_named TITLE: the id of the first window with that title, waiting
-# up to 10 seconds for it to be shown.
+# window_named TITLE [SECONDS]: the id of the first window with that
+# title, waiting up to 10 seconds (or as many as given) for it to be shown.
+# The search is made again until then: one that meets a window going away
+# meanwhile ends early, with nothing.
 window_named() {
-    local id
-    local pattern
+    local id pattern deadline=$((SECONDS + ${2:-10}))
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$pattern\$" 2>/dev/null | head -1)
-    [ -n "$id" ] || fail "no window \"$1\" within 10 s"
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -1)
+        [ -n "$id" ] || [ $SECONDS -ge "$deadline" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || fail "no window \"$1\" within ${2:-10} s"
     echo "$id"
 }
 
@@ -113,12 +118,13 @@ near() {
     ! differs "$1" "$2" 3
 }
 
-# open_in_front FILE TITLE: vyl on the file; `window` becomes its patcher's
-# window, focused once the Console (which opens after it, in front) shows,
-# with the pointer out of its way.
+# open_in_front FILE TITLE [SECONDS]: vyl on the file; `window` becomes its
+# patcher's window (waited for as window_named does), focused once the
+# Console (which opens after it, in front) shows, with the pointer out of
+# its way.
 open_in_front() {
     start "$1"
-    window=$(window_named "$2")
+    window=$(window_named "$2" "${3:-10}")
     window_named "Vyl Console" >/dev/null
     sleep 1
     focus "$window"
@@ -188,7 +194,9 @@ alike() {
 # on a machine busy with other builds the window manager answers late.
 focus() {
     for _attempt in $(seq 15); do
-        xdotool windowactivate --sync "$1" 2>/dev/null
+        # --sync waits for the window to become active, which a busy
+        # window manager may never report: the loop asks again instead.
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
         for _ in $(seq 10); do
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
             sleep 0.1
@@ -265,6 +273,20 @@ shot_until() {
     return 1
 }
 
+# press_until WINDOW KEY NAME COMMAND...: the key pressed in the window,
+# and its screenshot NAME taken until the command holds (shot_until); a
+# loaded machine loses a key now and then, so a key that brought nothing
+# is pressed again (three times at most).
+press_until() {
+    local shown=$1 key=$2 name=$3
+    shift 3
+    for _attempt in 1 2 3; do
+        keys "$shown" "$key"
+        shot_until "$shown" "$name" "$@" && return 0
+    done
+    return 1
+}
+
 # has_ink NAME X Y W H: the rectangle of the screenshot holds text.
 has_ink() {
     [ "$(inked "$@")" -gt 10 ]
@@ -290,6 +312,36 @@ click_then() {
         click "$1" "$2" "$3"
         xdotool mousemove --window "$1" 600 420
         wait_for_match "$out" "$4" 100 && return 0
+    done
+    return 1
+}
+
+# with_paramvalue: vyl becomes a copy of the application beside its
+# resources and the test external "paramvalue".
+with_paramvalue() {
+    mkdir -p "$home/app"
+    cp -r "$(dirname "$vyl")/resources" "$home/app/"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
+    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
+        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+}
+
+# saved_until_it_has PATTERN [KEY...]: the keys (Ctrl+S unless given) in
+# $window until $home/m.vylpat has a line matching the basic regular
+# expression: under the sanitizers on a loaded machine a key may come
+# before the window takes keys again, so they are sent again every 3 s
+# (for up to 21 s).
+saved_until_it_has() {
+    local pattern=$1
+    shift
+    for _attempt in $(seq 7); do
+        keys "$window" "${@:-ctrl+s}"
+        for _ in $(seq 30); do
+            grep -q "$pattern" "$home/m.vylpat" && return 0
+            sleep 0.1
+        done
     done
     return 1
 }
@@ -1103,14 +1155,7 @@ key_mapping)
     # In key mapping mode (a "mappings" box switched it on at load) Tab
     # gives the parameter's box the learning focus and a key pressed maps
     # it; after Escape ends the mode, that key toggles the parameter.
-    # The application beside its resources and the test external.
-    mkdir -p "$home/app"
-    cp -r "$(dirname "$vyl")/resources" "$home/app/"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
-    mkdir -p "$home/app/resources/externals/paramvalue.vyo/Contents/Linux"
-    cp "${VYL_E2E_PARAMVALUE:?the test external paramvalue}" \
-        "$home/app/resources/externals/paramvalue.vyo/Contents/Linux/paramvalue.so"
+    with_paramvalue
     cp "$here/key_mapping.patcher" "$home/m.vylpat"
     start "$home/m.vylpat"
     window=$(window_named m)
@@ -1126,13 +1171,51 @@ key_mapping)
     # Under the sanitizers on a loaded machine the first Ctrl+S can come
     # before the window takes keys again: it is sent once more if no save
     # came in 5 s.
-    keys "$window" ctrl+s
-    for n in $(seq 100); do
-        grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" && break
-        [ "$n" = 50 ] && keys "$window" ctrl+s
-        sleep 0.1
+    saved_until_it_has '"srcname" : "0.modifiers.[0-9]*.code.key"' ||
+        fail "the saved patcher lacks the key mapping"
+    stop
+    ;;
+mappings_window)
+    # Double-clicking a "mappings" box opens the Mappings window of its
+    # patcher on the MIDI tab; a source typed into the Source cell is one
+    # undoable edit of the patcher, and the edited row stays selected; on
+    # the Keyboard tab a key mapping's curve settings are greyed.
+    with_paramvalue
+    cp "$here/mappings_window.patcher" "$home/m.vylpat"
+    start "$home/m.vylpat"
+    window=$(window_named m)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 240 135 click --repeat 2 --delay 80 1
+    mappings=$(window_named "Mappings in m")
+    xdotool mousemove --window "$mappings" 300 400
+    shot_until "$mappings" mappings_window_open differs_little mappings_window_open ||
+        matches_reference mappings_window_open
+    # The Source cell of the MIDI row: edited in place.
+    focus "$mappings"
+    xdotool mousemove --window "$mappings" 60 60 click --repeat 2 --delay 80 1
+    sleep 0.5
+    xdotool type --delay 50 "CC#7/1"
+    keys "$mappings" Return
+    # The edited row, shown with its new source and selected again.
+    cp "$refs/mappings_window_edited.png" "$home/mappings_window_edited_ref.png"
+    shot_until "$mappings" mappings_window_edited same_region mappings_window_edited mappings_window_edited_ref \
+        0 51 0 51 600 19 || fail "the edited row does not show CC#7/1 selected"
+    saved_until_it_has '"srcname" : "7.ctrl.0.chan.midi"' || fail "the typed source is not the mapping's"
+    # The edit is the document's only step: an undo sent again undoes nothing more.
+    saved_until_it_has '"srcname" : "9.ctrl.0.chan.midi"' ctrl+z ctrl+s ||
+        fail "one undo does not bring the old source back"
+    # The Keyboard tab: the key mapping's Exponent, Steps and Relative Mode
+    # are grey beside its black Min.
+    click "$mappings" 450 15
+    xdotool mousemove --window "$mappings" 300 400
+    shot_until "$mappings" mappings_window_keys differs_little mappings_window_keys ||
+        matches_reference mappings_window_keys
+    has_ink mappings_window_keys 154 54 42 12 || fail "the key mapping's Min. is not shown in black"
+    for cell in "254 54 42 12" "304 54 32 12" "356 54 48 12"; do
+        # shellcheck disable=SC2086 # the cell's rectangle
+        ! has_ink mappings_window_keys $cell || fail "a curve setting of the key mapping is not grey ($cell)"
     done
-    grep -q '"srcname" : "0.modifiers.[0-9]*.code.key"' "$home/m.vylpat" || fail "the saved patcher lacks the key mapping"
     stop
     ;;
 select_all)

@@ -7,6 +7,7 @@
 #include "test_app_inspector.h"
 #include "test_app_lists.h"
 #include "test_app_tables.h"
+#include "test_app_views.h"
 #include "test_boxes.h"
 #include "vyl/internal/startup.h"
 
@@ -19,6 +20,7 @@ void register_before_scheduler_starts(const char *list, const char *step)
         test_app_lists_init();
         test_app_inspector_init();
         test_app_tables_init();
+        test_app_views_init();
     }
 }
 

@@ -281,6 +281,34 @@ TEST_F(DragListGrids, ColumnsAreEightyWideOrTwoAndPicturesAreStretchedToTheCell)
     EXPECT_EQ(wide->getTooltip(), "wide.png");
 }
 
+TEST_F(DragListGrids, ACellsTipIsCentredHalfItsHeightBelowItAndKeptInsideTheArea)
+{
+    std::vector<std::string> sources{picture("a.png", 20, 20), picture("b.png", 20, 20)};
+    client->sources = &sources;
+    client->items = 2;
+    PhotoGridComponent *g = showGrid(160);
+    ASSERT_NE(g, nullptr);
+    PhotoComponent *cell = g->getContent().getCell(1);
+    const juce::Rectangle<int> c = cell->getScreenBounds(); // 80 x 80
+    const juce::Rectangle<int> tip(0, 0, 60, 20);
+    const int x = c.getCentreX() - 30, y = c.getBottom() + 10;
+    const struct {
+        const char *what;
+        juce::Rectangle<int> area;
+        juce::Point<int> at;
+    } cases[] = {
+        {"room enough", c.expanded(1000), {x, y}},
+        {"the area ends right of the cell's centre", c.expanded(1000).withRight(c.getCentreX() + 10),
+         {c.getCentreX() + 10 - 60, y}},
+        {"the area ends below the cell", c.expanded(1000).withBottom(c.getBottom() + 15), {x, c.getBottom() + 15 - 20}},
+    };
+    for (const auto &k : cases) {
+        juce::Rectangle<int> bounds = tip.withPosition(c.getX() - 500, c.getY() - 500); // where the toolkit put it
+        EXPECT_TRUE(cell->updateTooltipBounds("b.png", c.getCentre(), k.area, bounds)) << k.what;
+        EXPECT_EQ(bounds, tip.withPosition(k.at)) << k.what << ": " << bounds.toString();
+    }
+}
+
 TEST_F(DragListGrids, AClientThatManagesTheContentPaintsEveryCellAndRefreshesKeepTheCount)
 {
     std::vector<std::string> sources{"a", "b", "c"};

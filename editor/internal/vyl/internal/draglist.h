@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "vyl/internal/tooltip_client.h"
 #include "vyl/jgraphics_types.h"
 #include "vyl/types.h"
 
@@ -199,7 +200,7 @@ private:
     int selected = -1;
 };
 
-class PhotoComponent : public juce::Component, public juce::TooltipClient {
+class PhotoComponent : public juce::Component, public VylTooltipClient {
 public:
     PhotoComponent(PhotoGridContentComponent &content, int index, const char *name, short path);
     ~PhotoComponent() override;
@@ -212,6 +213,9 @@ public:
     void mouseUp(const juce::MouseEvent &e) override;
     void paint(juce::Graphics &g) override;
     juce::String getTooltip() override { return name; }
+    int getDelayBeforeTipAppears() override { return 0; } // the editor's own
+    bool updateTooltipBounds(const juce::String &text, juce::Point<int> position, juce::Rectangle<int> parentArea,
+                             juce::Rectangle<int> &bounds) override;
 
     /* The picture stretched to the cell, once painted. */
     const juce::Image &getImage() const { return image; }

@@ -51,6 +51,10 @@ void enable_font_fallback(bool enable);
 /* Writes a font diagnostic to the system log: the message, the font's
    names and the style the system would draw it with. */
 void log_font_message(const juce::Font &font, const juce::AffineTransform &transform, const juce::String &message);
+/* Another library of the process (GTK, under the web engine) holds
+   fontconfig's caches from now on: the drawing interface's quit task
+   leaves fontconfig running, as freeing it under that library aborts. */
+void share_fontconfig();
 
 } // namespace vyl::graphics
 

@@ -13,6 +13,12 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* Registers "parameter_map_window" and "parameter_map_windata" (once):
+   the Mappings window that parameter_map_showmappings makes; its
+   "makepatcherview" (1 for a sidebar, 0 for a window of its own) answers
+   the view that shows it. */
+void parameter_map_window_initclass(void);
+
 /* Registers "param_banks_window" and "param_banks_windata" (once). */
 void param_banks_window_initclass(void);
 /* Registers "param_hub_window" and "param_hub_windata" (once). */

@@ -8,6 +8,8 @@
 #include "vyl/parameter.h"
 #include "vyl/types.h"
 
+#include <stdint.h>
+
 VYL_EXTERN_C_BEGIN
 
 /* Frees the parameter system at shutdown. */
@@ -180,13 +182,49 @@ void parameter_map_view_made(t_object *patcher, t_object *view);
 long parameter_map_deletemap_forsource(t_object *patcher, t_symbol *type, t_symbol *longname);
 long parameter_map_deletemaps(t_object *patcher);
 long parameter_map_active(t_object *patcher, t_symbol *type, t_symbol *longname, long on);
+/* One mapping as the table hands it out (a copy): which control (source
+   type and name) drives which parameter (long name), over which range,
+   with the curve's exponent and steps, the source's flags (bit 0 a
+   press/release control, bit 1 a continuous one), whether it is on, and
+   its relative, trigger and pickup modes. */
+typedef struct _parameter_mapinfo {
+    t_object *patcher;
+    t_symbol *type;
+    t_symbol *source;
+    t_symbol *destination;
+    double min;
+    double max;
+    double scale;
+    t_atom_long steps;
+    uint32_t flags;
+    char active;
+    int32_t relative;
+    int32_t trigger;
+    int32_t pickup;
+    double last; /* the pickup memory of the last source value */
+} t_parameter_mapinfo;
+/* The Mappings window's edits of one mapping, by a copy of it: a new
+   source (its readable name) or destination (a parameter's long name) as
+   one undoable step, *out (when given) the stored new mapping; new
+   settings of the same mapping, -1 when none changed; the listed mappings,
+   or all of them for null, deleted as one step. */
+long parameter_map_updatesrcdst(t_object *patcher, const t_parameter_mapinfo *m, t_symbol *text, long isdestination,
+                                t_parameter_mapinfo *out);
+long parameter_map_updatemap(t_object *patcher, const t_parameter_mapinfo *old, const t_parameter_mapinfo *made);
+long parameter_map_deletemaps_list(t_object *patcher, const t_parameter_mapinfo *maps, long count);
+/* The table's "updatewindow" (window) sends the window "clear", then
+   "addsomerows" (count, t_parameter_mapinfo *rows: copies valid during
+   the call) with every mapping in table order. */
 /* Mapping files: a null name asks with a dialog.  0, or -1 when nothing
    was written or read. */
 long parameter_map_savemappings(t_object *patcher, const char *filename);
 long parameter_map_loadmappings(t_object *patcher, const char *filename);
 /* The Mappings window of the patcher's table, when the window classes are
-   registered; null otherwise. */
+   registered; null otherwise.  The window is a class of the interface
+   above the parameters: the application hands over what registers it,
+   run when a window is first made. */
 t_object *parameter_map_showmappings(t_object *patcher);
+void parameter_map_set_window_class(void (*window_init)(void));
 
 long parameter_map_global_verify_srctype(t_symbol *type);
 /* The source type at that place of the registration order ("midi",

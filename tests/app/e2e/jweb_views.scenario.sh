@@ -1,0 +1,141 @@
+# Web view boxes in a locked patcher window of the test build, as a new
+# user meets them.  Three "jweb" boxes: one drawn off screen (mode 0) with
+# a red page that names itself "Doc" and asks that its patcher take the
+# title "Help: Doc", one shown only when locked (mode 1) with a green page,
+# and one on a transparent background (mode 2) with a page holding only a
+# black square.  The red page is shown at its box, names the window, and a
+# click on it follows its link to a "vylmessage:" address, which leaves the
+# box's outlet while the page stays; Ctrl+E shows the mode 1 box's grey
+# panel with its address, and Ctrl+E again its page; the mode 2 box shows
+# the patcher's own background around its square.  A second window onto
+# the patcher (a "tnewview") shows the red page too, loaded once.  Two
+# seconds of a 1 ms overdrive clock ("tmetro") sending "foo N" to the red
+# box are handled, the last kept last, without a complaint from the
+# engine.  Ctrl+S saves the boxes with their pages' addresses by name
+# (they lie beside the patcher), modes and rectangles.  Run by run_gui.sh,
+# with its steps.
+cat >"$home/red.html" <<'PAGE'
+<html><head><title>Doc</title></head><body style="margin:0;background:#ff0000">
+<a href="vylmessage:go/1" style="display:block;position:absolute;left:0;top:0;right:0;bottom:0"></a>
+<img src="vylmessage:loaded/1" width="1" height="1"></body></html>
+PAGE
+cat >"$home/green.html" <<'PAGE'
+<html><body style="margin:0;background:#00ff00"></body></html>
+PAGE
+cat >"$home/clear.html" <<'PAGE'
+<html><body style="margin:0"><div style="width:20px;height:20px;background:#000000"></div></body></html>
+PAGE
+sed "s|HOME|$home|g" >"$home/jweb_views.vylpat" <<'PATCHER'
+{"patcher": {"rect": [100, 100, 700, 500], "locked_bgcolor": [0.2, 0.4, 0.8, 1.0], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "jweb", "url": "file://HOME/red.html", "rendermode": 0, "patcher_title": 1,
+          "patcher_title_prefix": "Help", "numinlets": 1, "numoutlets": 1, "patching_rect": [20.0, 20.0, 200.0, 150.0]}},
+ {"box": {"id": "obj-2", "vylclass": "jweb", "url": "file://HOME/green.html", "rendermode": 1, "numinlets": 1,
+          "numoutlets": 1, "patching_rect": [240.0, 20.0, 200.0, 150.0]}},
+ {"box": {"id": "obj-3", "vylclass": "jweb", "url": "file://HOME/clear.html", "rendermode": 2, "numinlets": 1,
+          "numoutlets": 1, "patching_rect": [460.0, 20.0, 200.0, 150.0]}},
+ {"box": {"id": "obj-4", "vylclass": "newobj", "text": "print web", "numinlets": 1, "numoutlets": 0,
+          "patching_rect": [20.0, 200.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-5", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [20.0, 260.0, 40.0, 40.0]}},
+ {"box": {"id": "obj-6", "vylclass": "newobj", "text": "tnewview", "numinlets": 1, "numoutlets": 0,
+          "patching_rect": [20.0, 320.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-7", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [240.0, 260.0, 40.0, 40.0]}},
+ {"box": {"id": "obj-8", "vylclass": "newobj", "text": "tmetro", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [240.0, 320.0, 80.0, 22.0]}}],
+ "lines": [
+ {"patchline": {"source": ["obj-1", 0], "destination": ["obj-4", 0]}},
+ {"patchline": {"source": ["obj-5", 0], "destination": ["obj-6", 0]}},
+ {"patchline": {"source": ["obj-7", 0], "destination": ["obj-8", 0]}},
+ {"patchline": {"source": ["obj-8", 0], "destination": ["obj-1", 0]}}]}}
+PATCHER
+
+# The canvas lies below the window's 24-pixel menu bar: the boxes' centres
+# are at window 120, 340 and 560, 119; the background shows at 650, 420.
+near_colour() { ! differs "$(pixel "$1" "$2" "$3")" "$4"; } # NAME X Y R,G,B: within 40
+start "$home/jweb_views.vylpat"
+# The red page's title, with the box's prefix, becomes the window's (the
+# engine's first start in a new home may take a while under load).
+window=$(window_named "Help: Doc" 30)
+window_named "Vyl Console" >/dev/null
+focus "$window"
+xdotool mousemove --window "$window" 650 420
+background() { pixel "$1" 650 420; }
+shown() {
+    near_colour views 120 119 255,0,0 && near_colour views 340 119 0,255,0 &&
+        near_colour views 470 54 0,0,0 && near_colour views 560 119 "$(background views)"
+}
+shot_until "$window" views shown || {
+    near_colour views 120 119 255,0,0 || fail "the mode 0 page is not shown at its box: $(pixel views 120 119)"
+    near_colour views 340 119 0,255,0 || fail "the mode 1 page is not shown in the locked window: $(pixel views 340 119)"
+    near_colour views 470 54 0,0,0 || fail "the mode 2 page is not shown: $(pixel views 470 54)"
+    fail "the mode 2 page hides the patcher's background: $(pixel views 560 119), not $(background views)"
+}
+near_colour views 650 420 51,102,204 || fail "the patcher's background is $(background views)"
+
+# A click on the red page follows its link: the message leaves the box's
+# outlet and the page stays.
+click_then "$window" 120 119 '^web: vylmessage go 1$' || fail "a click on the link sent nothing"
+shot_until "$window" clicked near_colour clicked 120 119 255,0,0 || fail "the page went with its link"
+
+# Ctrl+E: the mode 1 box shows its grey panel with its address; the
+# others stay.  Again: its page.
+unlocked() { near_colour unlocked 340 119 221,221,221 && has_ink unlocked 240 54 200 20; }
+for _attempt in 1 2 3; do
+    click "$window" 650 420
+    keys "$window" ctrl+e
+    shot_until "$window" unlocked unlocked && break
+done
+unlocked || fail "Ctrl+E did not show the mode 1 box's panel: $(pixel unlocked 340 119)"
+near_colour unlocked 120 119 255,0,0 || fail "the mode 0 page went on unlocking"
+locked() { near_colour locked 340 119 0,255,0; }
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
+
+# A second window onto the patcher shows the red page, loaded once: the
+# page's one image was asked for once.
+before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
+second=
+for _attempt in 1 2 3; do
+    sleep 0.5
+    click "$window" 40 304
+    for _ in $(seq 50); do
+        second=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name "^Help: Doc$" 2>/dev/null | sort) | head -1)
+        [ -n "$second" ] && break 2
+        sleep 0.1
+    done
+done
+[ -n "$second" ] || fail "the tnewview opened no second window"
+shot_until "$second" second near_colour second 120 119 255,0,0 || fail "the second window does not show the page: $(pixel second 120 119)"
+[ "$(grep -c '^web: vylmessage loaded 1$' "$out")" = 1 ] || fail "the page was loaded $(grep -c '^web: vylmessage loaded 1$' "$out") times"
+focus "$window"
+
+# Two seconds of "foo N" from the timer thread, every millisecond.
+click_then "$window" 260 304 '^tmetro: sent' || fail "the tmetro did not report"
+report=$(grep '^tmetro: sent' "$out" | head -1)
+[[ $report =~ ^tmetro:\ sent\ ([0-9]+),\ ([0-9]+)\ off\ the\ main\ thread,\ the\ web\ view\ kept:\ foo\ ([0-9]+)$ ]] ||
+    fail "unexpected report: $report"
+[ "${BASH_REMATCH[1]}" -gt 100 ] || fail "only ${BASH_REMATCH[1]} sent in 2 s"
+[ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[1]}" ] || fail "not every message came from the timer thread: $report"
+[ "${BASH_REMATCH[3]}" = "${BASH_REMATCH[1]}" ] || fail "the last message kept is not the last sent: $report"
+grep -qE -- "-(CRITICAL|WARNING) \*\*" "$err" && fail "the engine complained"
+click_then "$window" 120 119 '^web: vylmessage go 1$' || true
+[ "$(grep -c '^web: vylmessage go 1$' "$out")" -ge 2 ] || fail "the page no longer answers after the clock"
+
+# Ctrl+S: the boxes saved with the pages beside the patcher by name.
+saved_boxes() {
+    python3 - "$home/jweb_views.vylpat" <<'PY'
+import json, sys
+boxes = [b["box"] for b in json.load(open(sys.argv[1]))["patcher"]["boxes"] if b["box"].get("vylclass") == "jweb"]
+print(" ".join("%s,%s,%s" % (b.get("url"), b.get("rendermode", 0), ",".join("%g" % v for v in b["patching_rect"]))
+               for b in boxes))
+PY
+}
+expected="file://red.html,0,20,20,200,150 file://green.html,1,240,20,200,150 file://clear.html,2,460,20,200,150"
+saved() { [ "$(saved_boxes)" = "$expected" ]; }
+for _attempt in 1 2 3; do
+    click "$window" 650 420
+    keys "$window" ctrl+s
+    for _ in $(seq 30); do saved && break 2; sleep 0.1; done
+done
+saved || fail "the saved boxes are $(saved_boxes)"
+stop
