@@ -251,6 +251,7 @@ void VylApplication::shutdown()
     if (startupHasRun) {
         phases.shutdown();
         patcherview_uninitjuce();
+        colorpopup_freepalettes(); // built when the colour popup's class was
     }
     s_echo.reset();
     juce::Desktop::getInstance().removeFocusChangeListener(this);

@@ -20,6 +20,7 @@
 #include "vyl/internal/calendar_boxes.h"
 #include "vyl/internal/calendar_grid.h"
 #include "vyl/internal/colorpanel.h"
+#include "vyl/internal/colorpopup.h"
 #include "vyl/internal/colorwell.h"
 #include "vyl/internal/svgcolor.h"
 #include "vyl/internal/toolbar_controls.h"
@@ -127,6 +128,7 @@ void fill_window_slots()
         {"jpopupholder_initclass", jpopupholder_initclass},
         {"sornwind_initclass", sornwind_initclass},
         {"playcircle_initclass", playcircle_initclass},
+        {"colorpopup_initclass", colorpopup_initclass},
         {"colorwell_initclass", colorwell_initclass},
         {"colorpanel_initclass", colorpanel_initclass},
         {"svgcolor_initclass", svgcolor_initclass},

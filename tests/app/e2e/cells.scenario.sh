@@ -2,8 +2,8 @@
 # patcher of the test build, used with the pointer: row 1's check box in
 # column "five" turns off and the box prints its value message, row 2's
 # "checked?" box turns on, and dragging row 3's slider prints row 3's
-# value message; a click on row 4's colour swatch, without the colour
-# popup, leaves no box behind.  Run by run_gui.sh, with its steps.
+# value message; a click on row 4's colour swatch opens the colour popup,
+# and a click outside closes it and leaves no box behind.  Run by run_gui.sh, with its steps.
 cat >"$home/cells.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
@@ -43,12 +43,31 @@ wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$ou
     fail "dragging row 3's slider printed nothing"
 grep -q "some other value row" "$out" && fail "a value went to another row"
 
-# Row 4's swatch in five: the colour popup is not there yet, so nothing
-# opens, and the colour well made for it goes again: the patcher holds its
-# one box, unedited.
+# Row 4's swatch in five opens the colour popup below it; a click on the
+# table's empty lower left, outside the popup, closes it, and the colour
+# well made for it goes again: the patcher holds its one box, unedited.
+# colour_popup: the id of the shown window 204 pixels wide, the popup's.
+colour_popup() {
+    local w WIDTH HEIGHT X Y SCREEN WINDOW
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+        [ "${WIDTH:-0}" = 204 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+until_popup() { # shown|gone
+    for _ in $(seq 50); do
+        if colour_popup >/dev/null; then [ "$1" = shown ] && return 0; else [ "$1" = gone ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
 focus "$window"
 click "$window" 245 183
+until_popup shown || fail "the swatch's click opened no colour popup"
+click "$window" 30 270
 xdotool mousemove --window "$window" 600 420
+until_popup gone || fail "a click outside left the colour popup open"
 sleep 0.5
 [ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"
 keys "$window" ctrl+e ctrl+s

@@ -29,6 +29,15 @@ void colorpopup_floattext(const t_jrgba *color, char *text);
    at most one "#" before them (opaque).  0 for any other text. */
 long colorpopup_parsecolortext(const char *text, t_jrgba *color);
 
+/* The class "colorpopup" (namespace "nobox"), made with its owner, the
+   vertical offset and the flags (or the owner and the flags); registering it
+   builds the palette list. */
+void colorpopup_initclass(void);
+/* The popup showing now, or null. */
+t_object *colorpopup_current(void);
+/* The view that shows a popup's patcher (null before "show"). */
+t_object *colorpopup_patcherview(t_object *popup);
+
 VYL_EXTERN_C_END
 
 #endif
