@@ -180,7 +180,7 @@ void make_view(t_lessondesc *x)
                                          "@candragbackground 1");
     if (!d)
         return;
-    dictionary_appendobject(d, sym("ownerview"), x->ownerview);
+    dictionary_appendobject_flags(d, sym("ownerview"), x->ownerview, OBJ_FLAG_REF); // the settings must not free it
     t_atom args[3];
     atom_setobj(args, x->patcher);
     atom_setsym(args + 1, sym("jpopupholder"));

@@ -257,7 +257,7 @@ void helpover_vis(t_helpover *x)
                                          "@bordercornersize 2. @candragbackground 0");
     if (!d)
         return;
-    dictionary_appendobject(d, sym("ownerview"), x->ownerview);
+    dictionary_appendobject_flags(d, sym("ownerview"), x->ownerview, OBJ_FLAG_REF); // the settings must not free it
     t_rect box = {0, 0, 0, 0}, popup = {0, 0, 0, 0};
     jbox_get_rect_for_view(x->box, x->ownerview, &box);
     jpatcher_get_defrect(x->patcher, &popup);

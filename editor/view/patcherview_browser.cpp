@@ -92,8 +92,7 @@ t_object *show_pane_view(t_patcherview *x, t_object *patcher, const juce::Rectan
     t_patcherview *shown = view ? as_view(view) : nullptr;
     if (!shown)
         return view;
-    shown->wind = x->wind;
-    shown->viewownswindow = 0;
+    borrow_window(shown, x->wind);
     patcherview_dovisible(view, 0);
     juce::Component *component = nullptr;
     object_method(view, sym("getcomponent"), &component);

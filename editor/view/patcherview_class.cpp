@@ -180,8 +180,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     if (count < 2 || windclass != sym("jwind")) {
         make_window(x, windclass, count, argv);
     } else if (atom_gettype(argv + 2) == ATOMTYPE_OBJ) {
-        x->wind = static_cast<t_object *>(atom_getobj(argv + 2));
-        x->viewownswindow = 0;
+        borrow_window(x, static_cast<t_object *>(atom_getobj(argv + 2)));
     }
     jpatcher_linkview(patcher, &x->ob);
     tell_canvas_everything(x);
@@ -220,6 +219,8 @@ void patcherview_free(t_patcherview *x)
         jpatcher_unlinkview(x->patcher, &x->ob);
     if (x->viewownswindow && x->wind)
         object_free(x->wind);
+    else
+        borrow_window(x, nullptr);
     x->wind = nullptr;
     patcherview_set_jgraphics(&x->ob, nullptr);
     count_instances(-1);
@@ -228,6 +229,16 @@ void patcherview_free(t_patcherview *x)
 }
 
 } // namespace
+
+void borrow_window(t_patcherview *x, t_object *wind)
+{
+    if (x->wind && !x->viewownswindow && x->wind != wind)
+        object_detach_byptr(x, x->wind);
+    if (wind && (x->wind != wind || x->viewownswindow))
+        object_attach_byptr_register(x, wind, sym("nobox"));
+    x->wind = wind;
+    x->viewownswindow = 0;
+}
 
 t_patcherview *as_view(t_object *x)
 {

@@ -63,8 +63,7 @@ void view_opendrawerwithpatcherview(t_patcherview *x, t_object *drawerview)
     if (active && active != target)
         put_away(active);
     // The drawer's view works in this view's window without owning it.
-    shown->wind = x->wind;
-    shown->viewownswindow = 0;
+    borrow_window(shown, x->wind);
     patcherview_dovisible(target, 0);
     juce::Component *component = nullptr;
     object_method(target, sym("getcomponent"), &component);

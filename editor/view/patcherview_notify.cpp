@@ -225,6 +225,8 @@ t_kernel_err patcherview_notify(t_patcherview *x, t_symbol *, t_symbol *msg, voi
     if (msg == _sym_(free)) {
         if (sender && sender == x->explorertarget)
             x->explorertarget = nullptr;
+        if (sender && sender == x->wind && !x->viewownswindow)
+            x->wind = nullptr; // the window it borrowed went first
         object_detach_byptr(x, sender);
     } else if (msg == sym("begintransaction") || msg == sym("endtransaction")) {
         if (PatcherFrameComponent *frame = frame_of(x)) {

@@ -153,6 +153,10 @@ using CommandGroupLookup = long (*)(t_symbol *group, t_symbol *command);
 void set_commandgroup_lookup(CommandGroupLookup lookup);
 /* The window's root view (the window object's "assoc"), else the view. */
 t_patcherview *root_view(t_patcherview *x);
+/* The view works in another view's window without owning it (a drawer's
+   view, a browser pane's); it forgets the window when the window goes,
+   which may be before the view does. */
+void borrow_window(t_patcherview *x, t_object *wind);
 /* How many views exist. */
 long instances();
 

@@ -220,6 +220,27 @@ TEST_F(Player, AStepPopupShowsItsTextInFrontOfItsPanel)
     EXPECT_TRUE(made("markup").empty());
 }
 
+// The view a popup follows is the work patcher's window: the popup only
+// names it (a movie lesson's work window went with the popup's settings).
+TEST_F(Player, AStepPopupLeavesTheViewItFollows)
+{
+    static long freed = 0;
+    static t_class *c = [] {
+        t_class *made = class_new("lessontestview", nullptr, as_method(+[](t_object *) { ++freed; }),
+                                  sizeof(t_object), nullptr, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *view = static_cast<t_object *>(object_alloc(c));
+    freed = 0;
+    t_object *popup = lessondesc_new(view, nullptr, 1, gensym("the ball rolls"), 0);
+    ASSERT_NE(popup, nullptr);
+    object_free(popup);
+    EXPECT_EQ(freed, 0);
+    object_free(view);
+    EXPECT_EQ(freed, 1);
+}
+
 TEST(LessonPlayerLayout, TheMediaKeepsItsShapeAndRoomForTheControls)
 {
     const struct {
