@@ -232,6 +232,13 @@ protected:
     void prepare() override
     {
         AudioCategory::prepare();
+#if defined(__SANITIZE_THREAD__)
+        // The JACK library's client thread, which the toolkit's device scan
+        // starts in this program, ends with ThreadSanitizer's ignores still
+        // on, which the sanitizer reports as a fault of its own (the JACK
+        // cycles of the audio tests are left out of that build too).
+        GTEST_SKIP() << "the JACK library's thread under ThreadSanitizer";
+#endif
         wav("loud.wav", 48000, 48000 * 3 / 10, 8192); // 0.3 s at a quarter of full scale
         server = std::make_unique<audiotest::JackServer>();
         ASSERT_TRUE(server->started());
