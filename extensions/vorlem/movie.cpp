@@ -6,7 +6,8 @@
  * ("getplaystate": the playing flag and the position as a fraction), and
  * gives a frame as a new image surface ("frameasjsurface" PATH TIME ...,
  * the first frame whatever the time) until "dispose" closes it.  The box
- * passes the player's messages on.  Sound is not played, so "qiv.movie~"
+ * passes the player's messages on, and plays ("start") and pauses ("stop")
+ * for the file browser's previews.  Sound is not played, so "qiv.movie~"
  * has no signal outlets.
  */
 #include <memory>
@@ -168,6 +169,23 @@ void box_toggleplay(Box *x)
     player_toggleplay(x->player);
 }
 
+void box_start(Box *x)
+{
+    if (x->player->movie)
+        x->player->movie->resume();
+}
+
+void box_stop(Box *x)
+{
+    if (x->player->movie)
+        x->player->movie->pause();
+}
+
+void box_dispose(Box *x)
+{
+    close(x->player);
+}
+
 void box_getplaystate(Box *x, t_atom_long *playing, double *position, double *unused)
 {
     player_getplaystate(x->player, playing, position, unused);
@@ -206,6 +224,9 @@ t_class *box_class(const char *name)
     class_obexoffset_set(c, offsetof(Box, obex));
     class_addmethod(c, as_method(box_read), "read", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(box_toggleplay), "toggleplay", 0);
+    class_addmethod(c, as_method(box_start), "start", 0);
+    class_addmethod(c, as_method(box_stop), "stop", 0);
+    class_addmethod(c, as_method(box_dispose), "dispose", 0);
     class_addmethod(c, as_method(box_getplaystate), "getplaystate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(box_loop), "loop", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(box_bang), "bang", 0);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console_rows.h"
@@ -294,9 +295,15 @@ TEST_F(Vorlem, ThePlayersReadPlayAndTellWhereTheyAre)
         } while (position <= 0.05 && std::chrono::steady_clock::now() < until);
         EXPECT_EQ(playing, 1);
         EXPECT_GT(position, 0.05);
-        object_method(player, gensym("toggleplay"));
-        object_method(player, gensym("getplaystate"), &playing, &position, &unused);
-        EXPECT_EQ(playing, 0);
+        // Each message and the play state it leaves.
+        const std::pair<const char *, t_atom_long> steps[] = {
+            {"toggleplay", 0}, {"start", 1}, {"stop", 0}, {"toggleplay", 1}, {"dispose", 0}, {"toggleplay", 0}};
+        for (const auto &[message, state] : steps) {
+            object_method(player, gensym(message));
+            object_method(player, gensym("getplaystate"), &playing, &position, &unused);
+            EXPECT_EQ(playing, state) << message;
+        }
+        EXPECT_EQ(position, 0) << "a disposed player has no movie";
     }
     EXPECT_EQ(qiv_object_inner(image(2, 2)), nullptr) << "only a movie box has a player inside";
 }
