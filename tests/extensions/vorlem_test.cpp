@@ -278,6 +278,7 @@ TEST_F(Vorlem, ThePlayersReadPlayAndTellWhereTheyAre)
         SCOPED_TRACE(name);
         void *player = keep(object_new_typed(gensym("box"), gensym(name), 0, nullptr));
         ASSERT_NE(player, nullptr);
+        EXPECT_EQ(object_classname(player), gensym(name));
         ASSERT_NE(qiv_object_inner(player), nullptr);
         t_atom path;
         atom_setsym(&path, gensym(movie.c_str()));
