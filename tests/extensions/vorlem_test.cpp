@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console_rows.h"
+#include "mgraphics_internal.h"
 #include "temp_home.h"
 #include "test_movie.h"
 #include "vyl/internal/atom.h"
@@ -221,6 +222,38 @@ TEST_F(Vorlem, AnImageAndANamedCharMatrixExchangePixelsBothWays)
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(pixel(drawn, 63, 47), pixel(surface(to), 63, 47));
     jgraphics_surface_destroy(drawn);
+}
+
+// The drawing object takes a matrix's name, with or without the word
+// "qiv_matrix" before it, for an image: the left half of a 4 x 4 matrix is
+// opaque, so 8 pixels are painted.
+TEST_F(Vorlem, TheDrawingObjectDrawsANamedMatrix)
+{
+    load_bundle();
+    mgraphics_initclass();
+    void *m = matrix("vorlem_drawn", 4, "char", 4, 4);
+    ASSERT_NE(m, nullptr);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+            cell(m, x, y)[0] = x < 2 ? 255 : 0;
+    t_atom word, name;
+    atom_setsym(&word, gensym("qiv_matrix"));
+    atom_setsym(&name, gensym("vorlem_drawn"));
+    const std::vector<std::vector<t_atom>> forms = {{name}, {word, name}};
+    for (const std::vector<t_atom> &form : forms) {
+        t_atom size[2];
+        atom_setlong(size, 10);
+        atom_setlong(size + 1, 10);
+        auto *drawing = static_cast<t_mgraphics *>(keep(object_new_typed(gensym("nobox"), gensym("mgraphics"), 2, size)));
+        ASSERT_NE(drawing, nullptr);
+        std::vector<t_atom> args = form;
+        object_method_typed(drawing, gensym("image_surface_draw"), long(args.size()), args.data(), nullptr);
+        int painted = 0;
+        for (int y = 0; y < 10; y++)
+            for (int x = 0; x < 10; x++)
+                painted += pixel(drawing->surface, x, y).a > 0;
+        EXPECT_EQ(painted, 8) << form.size() << " words";
+    }
 }
 
 TEST_F(Vorlem, MatricesOfAnotherKindAreRefused)
