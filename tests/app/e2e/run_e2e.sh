@@ -538,6 +538,15 @@ panel_message)
 rcv: hello
 set: foo"
     ;;
+video_extension)
+    # The video and matrix extension in the "extensions" folder of the
+    # resources beside the application loads at start-up: its players are
+    # box classes from then on.
+    chain_patcher "$home/video.vylpat" "qiv.movie" "qiv.movie~"
+    run --headless --quit-after-load "$home/video.vylpat"
+    expect_status 0
+    expect_lines ""
+    ;;
 dataview_jdatatest)
     run --headless --quit-after-load "$(patcher dataview_jdatatest)"
     expect_status 0
