@@ -155,7 +155,7 @@ void BrowserClient::create_view()
         g_signal_connect(plug_, "embedded", G_CALLBACK(gtk_widget_show), nullptr);
         // Taken from one embedder before another takes it, it is kept.
         g_signal_connect(plug_, "delete-event", G_CALLBACK(gtk_true), nullptr);
-        g_signal_connect(plug_, "key-press-event", G_CALLBACK(on_plug_key), this);
+        g_signal_connect_after(plug_, "key-press-event", G_CALLBACK(on_plug_key), this);
         gtk_widget_realize(plug_);
         gdk_display_flush(gtk_widget_get_display(plug_));
     } else {
@@ -460,8 +460,8 @@ gboolean BrowserClient::on_focus_in(GtkWidget *, GdkEvent *, gpointer self)
     return FALSE;
 }
 
-/* Before the page sees them, keys with control held go to the menus of
-   the window holding the page. */
+/* Keys with control held that the page left (its own edit keys it
+   keeps) go to the menus of the window holding the page. */
 gboolean BrowserClient::on_plug_key(GtkWidget *, GdkEventKey *event, gpointer self)
 {
     auto *client = static_cast<BrowserClient *>(self);

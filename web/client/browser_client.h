@@ -94,8 +94,8 @@ public:
     void take_snapshot();
     /* The one component whose window holds the on-screen page (null for
        none), and where the keys go that the page leaves to that window's
-       menus: those with control held, as off screen.  The page's window
-       moves between embedders unharmed. */
+       menus: those with control held that the page does not use.  The
+       page's window moves between embedders unharmed. */
     using MenuKeys = std::function<void(unsigned keyval, unsigned state)>;
     void set_embedder(WebComponent *component, MenuKeys menu_keys = {});
     WebComponent *embedder() const { return embedder_; }

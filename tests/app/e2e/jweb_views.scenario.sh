@@ -96,8 +96,8 @@ locked() { near_colour locked 340 119 0,255,0; }
 press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
 
 # The mode 1 page takes the keys once its field is clicked (the field
-# empties as it takes the focus, and tells each change), and menu
-# shortcuts still reach the window meanwhile.  Tab leaves the page's only
+# empties as it takes the focus, and tells each change), keeps its own
+# edit keys, and menu shortcuts still reach the window meanwhile.  Tab leaves the page's only
 # field for the canvas, and so does a click on the canvas: what is typed
 # then stays out of the page.
 told() { grep -cE "^web: vylmessage $1 [0-9]+\$" "$out"; } # WHAT TEXT: how often the page told it
@@ -121,6 +121,9 @@ type_into_page() { # TEXT: the field clicked until it has the focus, then the te
     return 1
 }
 type_into_page abc || fail "what is typed into the mode 1 page's field does not reach it"
+xdotool key ctrl+a
+xdotool type z
+told_more typed z 0 || fail "Ctrl+A, which the page uses, did not select the field's text"
 press_until "$window" ctrl+e unlocked unlocked || fail "Ctrl+E from inside the page did not reach the window"
 press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page"
 type_into_page abcd || fail "the field does not take keys again"
