@@ -13,7 +13,9 @@
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
@@ -37,6 +39,8 @@ struct Tree {
 
     Tree()
     {
+        scheduler_init();
+        jpatcher_api_init();
         char pattern[] = "/tmp/vyl-deps-XXXXXX";
         root = mkdtemp(pattern);
         t_pathid folder = 0;
@@ -75,7 +79,7 @@ void BM_DependencyListFirstRefresh(benchmark::State &state)
     for (auto _ : state) {
         t_object *list = dependencylist_new(tree().patcher);
         if (dependencylist_getsize(list) != k_declared * (k_each + 1)) {
-            state.SkipWithError("the tree is not listed whole");
+            state.SkipWithError(("the tree is not listed whole: " + std::to_string(dependencylist_getsize(list))).c_str());
             object_free(list);
             return;
         }

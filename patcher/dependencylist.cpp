@@ -12,9 +12,7 @@
 #include "vyl/internal/dependencylist.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -130,18 +129,13 @@ std::string system_path(t_pathid path, const char *name)
     return system;
 }
 
-/* The file's date and size on disk; both 0 when it is not there. */
-void read_disk(t_pathid path, const char *name, uint64_t &date, uint64_t &size)
+/* The file's date and size on disk; false (both 0) when it is not there. */
+bool read_disk(t_pathid path, const char *name, uint64_t &date, uint64_t &size)
 {
-    date = 0;
-    size = 0;
-    const std::string file = system_path(path, name);
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error))
-        return;
-    const auto bytes = std::filesystem::file_size(file, error);
-    size = error ? 0 : static_cast<uint64_t>(bytes);
-    path_getfilemoddate(name, path, &date);
+    if (path && path_getfiledatesandsize(name, path, nullptr, &date, nullptr, &size) == 0)
+        return true;
+    date = size = 0;
+    return false;
 }
 
 bool suffixed_match(t_symbol *entry, t_symbol *name, const Types &types)
@@ -228,6 +222,23 @@ void evaluate_usage(t_dependencylist *x, t_binbuf *usage)
     context->s_thing = before;
 }
 
+/* An entry of the last refresh whose file has not changed, added again
+   as it was found then, for the source. */
+void copy_entry(t_dependencylist *x, const t_dependency *old, uint64_t size, t_symbol *source)
+{
+    t_dependency *entry = find_name(*x->entries, old->name, one_type(old->type));
+    if (!entry) {
+        entry = dependency_make(old->name, old->type, old->path, old->moddate, size,
+                                x->infolder ? DEPENDENCY_FLAG_FROMONLYFOLDER : 0);
+        if (!entry)
+            return;
+        x->entries->push_back(entry);
+    }
+    if (!x->infolder)
+        entry->flags &= ~t_atom_long(DEPENDENCY_FLAG_FROMONLYFOLDER);
+    dependency_addsource(entry, source);
+}
+
 /* The files of a patcher file that has not changed since the last
    refresh: what the last refresh found through it, copied over, each
    file's dependents once per refresh (two files may name each other). */
@@ -241,9 +252,12 @@ void copy_dependents(t_dependencylist *x, t_symbol *name)
             continue;
         uint64_t date = 0, size = 0;
         read_disk(old->path, old->name->s_name, date, size);
-        const bool unchanged = old->moddate && date == old->moddate;
-        add_dependency(x, old->name, old->path, one_type(old->type), 0, name, !unchanged);
-        if (unchanged && old->type == vyl_fourcc("JSON"))
+        if (!old->moddate || date != old->moddate) {
+            add_dependency(x, old->name, old->path, one_type(old->type), 0, name, true);
+            continue;
+        }
+        copy_entry(x, old, size, name);
+        if (old->type == vyl_fourcc("JSON"))
             copy_dependents(x, old->name);
     }
 }
@@ -315,8 +329,7 @@ void add_subpatcher_file(t_dependencylist *x, t_jpatcher *sub)
     if (!sub->p_path || is_empty(file))
         return;
     uint64_t date = 0, size = 0;
-    read_disk(sub->p_path, file->s_name, date, size);
-    const bool exists = !system_path(sub->p_path, file->s_name).empty() && date;
+    const bool exists = read_disk(sub->p_path, file->s_name, date, size);
     add_dependency(x, file, exists ? sub->p_path : 0, types_of(k_kind_patchers), 0, x->source, false);
 }
 
