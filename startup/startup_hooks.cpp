@@ -512,6 +512,27 @@ void install_project_hooks()
         typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
     };
     g_projects_hooks.external_property = classfilename_getproperty_forfile;
+    g_projects_hooks.command_setstate = [](t_symbol *name, long state) { jmenu_command_setstate(name, state); };
+    // "savecoll" writes through the collective writer.
+    g_projects_hooks.collective_begin = [](const char *name, short folder) -> t_object * {
+        t_xpcoll *x = nullptr;
+        return xpcoll_beginwrite(name, folder, &x) == 0 ? reinterpret_cast<t_object *>(x) : nullptr;
+    };
+    g_projects_hooks.collective_add = [](t_object *c, const char *name, short folder) -> long {
+        t_filehandle file = nullptr;
+        if (path_opensysfile(name, folder, &file, PATH_READ_PERM) != 0)
+            return -1;
+        t_fourcc type = 0;
+        getfiletype(name, folder, &type);
+        const bool added = xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0) != nullptr;
+        sysfile_close(file);
+        return added ? 0 : -1;
+    };
+    g_projects_hooks.collective_end = [](t_object *c) -> long {
+        const long result = xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c));
+        object_free(c);
+        return result;
+    };
     g_projects_hooks.opens_archives = []() -> long {
         t_object *app = vylapp_get();
         return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
