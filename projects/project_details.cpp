@@ -133,6 +133,32 @@ void *msg_linkaction(t_project *x, long argc, t_atom *argv)
     return nullptr;
 }
 
+void *msg_categoryitemdoubleclicked(t_project *x, t_catref *cat, t_symbol *name)
+{
+    if (t_dataspec *item = project_spec_from_cat_item_impl(x, cat, name, 0))
+        project_open_dataspec_vis(x, item, 1);
+    return nullptr;
+}
+
+/* The selection kept across a rebuild of the view's tree. */
+void *msg_regenerate_cacheselection(t_project *x, t_catref *cat, t_symbol *name)
+{
+    x->cachedselection = project_spec_from_cat_item_impl(x, cat, name, 0);
+    return nullptr;
+}
+
+void *msg_regenerate_restoreselection(t_project *x)
+{
+    t_dataspec *item = x->cachedselection;
+    x->cachedselection = nullptr;
+    if (!item || !x->viewbox)
+        return nullptr;
+    t_catref *cat = project_category_for_kind(item->kind);
+    if (project_spec_from_cat_item_impl(x, cat, item->name, 0) == item)
+        object_method(x->viewbox, gensym("restoreselection"), cat, item->name);
+    return nullptr;
+}
+
 void *msg_performsearch(t_project *x, t_symbol *text)
 {
     if (x->viewbox)
@@ -205,4 +231,7 @@ void project_details_addmessages(t_class *c)
     class_addmethod(c, as_method(msg_headeritemselected), "headeritemselected", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_linkaction), "linkaction", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_performsearch), "performsearch", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_categoryitemdoubleclicked), "categoryitemdoubleclicked", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_regenerate_cacheselection), "regenerate_cacheselection", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_regenerate_restoreselection), "regenerate_restoreselection", ATOMTYPE_CANT, 0);
 }

@@ -15,6 +15,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/projects_hooks.h"
+#include "vyl/internal/types.h"
 
 namespace projectwindowtest {
 
@@ -56,6 +57,52 @@ t_object *load_patcher(char *name, short folder, uint32_t)
     auto *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
     object_free(d);
     return p;
+}
+
+// A drag inside the application: its first object, whose name and role it
+// carries.
+struct Dragged {
+    t_object ob;
+    t_symbol *name;
+    t_symbol *dragrole;
+};
+struct Drag {
+    t_object ob;
+    t_object *first;
+};
+
+t_object *dragged(const char *name, const char *role)
+{
+    static t_class *c = [] {
+        t_class *k = class_new("projecttest_dragged", nullptr, nullptr, sizeof(Dragged), nullptr, 0, 0);
+        class_addmethod(k, as_method(+[](Dragged *x, t_symbol **out) { *out = x->name; }), "getname", ATOMTYPE_CANT, 0);
+        class_addattr(k, attr_offset_new("dragrole", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(Dragged, dragrole))));
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    auto *x = static_cast<Dragged *>(object_alloc(c));
+    x->name = gensym(name);
+    x->dragrole = gensym(role);
+    return &x->ob;
+}
+
+t_object *drag_of(t_object *first)
+{
+    static t_class *c = [] {
+        t_class *k = class_new("projecttest_drag", nullptr, nullptr, sizeof(Drag), nullptr, 0, 0);
+        class_addmethod(k, as_method(+[](Drag *x, t_ptr_int n) -> void * { return n == 0 ? x->first : nullptr; }),
+                        "getobject", ATOMTYPE_CANT, 0);
+        class_addmethod(k, as_method(+[](Drag *x, t_symbol *role, t_ptr_int) -> void * {
+                            return reinterpret_cast<void *>(
+                                t_ptr_int(object_attr_getsym(x->first, gensym("dragrole")) == role));
+                        }),
+                        "matchdragrole", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    auto *x = static_cast<Drag *>(object_alloc(c));
+    x->first = first;
+    return &x->ob;
 }
 
 class ProjectWindowAnswers : public ProjectTest {
@@ -224,6 +271,69 @@ TEST_F(ProjectWindowAnswers, DroppedFilesGoByCategory)
     EXPECT_EQ(answer(object_method(x, gensym("dropfiles"), media, gensym("loop.wav"), arg(2), mixed.data())), 1);
     EXPECT_EQ(items(x, "media"), (std::vector<std::string>{"take.wav", "loop.wav", "shared.wav"}))
         << "the path that does not resolve is skipped; the file goes before the named item";
+}
+
+TEST_F(ProjectWindowAnswers, DragsInsideTheApplicationGoByRoleAndMoveOnlyWhileSortedByHand)
+{
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    t_project *p = record(x);
+    void *media = category_named(x, "media");
+    void *patchers = category_named(x, "patchers");
+    t_object *take = dragged("take.wav", "audiofile");
+    t_object *from_outside = drag_of(take);
+    EXPECT_EQ(answer(object_method(x, gensym("item_acceptsdrag"), media, nullptr, from_outside)), 1);
+    EXPECT_EQ(answer(object_method(x, gensym("item_acceptsdrag"), patchers, nullptr, from_outside)), 0);
+    EXPECT_EQ(answer(object_method(x, gensym("item_acceptsdrag"), nullptr, nullptr, from_outside)), 1)
+        << "the first category that takes it";
+    EXPECT_EQ(answer(object_method(x, gensym("item_dragdrop"), media, gensym("shared.wav"), from_outside)), 1);
+    EXPECT_EQ(items(x, "media"), (std::vector<std::string>{"loop.wav", "take.wav", "shared.wav"}));
+
+    // The window's own items: moved while sorted by hand, refused while
+    // sorted by name.
+    t_object *view = dragged("shared.wav", "audiofile");
+    p->viewbox = view;
+    t_object *own = drag_of(view);
+    object_attr_setlong(x, gensym("sortmode"), 1);
+    EXPECT_EQ(answer(object_method(x, gensym("item_acceptsdrag"), media, nullptr, own)), 0);
+    object_attr_setlong(x, gensym("sortmode"), 0);
+    EXPECT_EQ(answer(object_method(x, gensym("item_acceptsdrag"), media, nullptr, own)), 1);
+    object_method(x, gensym("item_dragdrop"), media, gensym("loop.wav"), own);
+    EXPECT_EQ(items(x, "media"), (std::vector<std::string>{"shared.wav", "loop.wav", "take.wav"}));
+    EXPECT_EQ(flags_of(x, "media", "shared.wav") & PROJECT_ITEM_LOCAL, 0) << "the same item, kept";
+    p->viewbox = nullptr;
+    for (t_object *o : {own, view, from_outside, take})
+        object_free(o);
+}
+
+TEST_F(ProjectWindowAnswers, TheSelectionOutlivesARebuildButNotItsItem)
+{
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    static std::vector<std::string> restored;
+    restored.clear();
+    struct View {
+        t_object ob;
+    };
+    static t_class *c = [] {
+        t_class *k = class_new("projecttest_view", nullptr, nullptr, sizeof(View), nullptr, 0, 0);
+        class_addmethod(k, as_method(+[](View *, void *, t_symbol *name) { restored.push_back(name->s_name); }),
+                        "restoreselection", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    t_object *view = static_cast<t_object *>(object_alloc(c));
+    record(x)->viewbox = view;
+    void *media = category_named(x, "media");
+    object_method(x, gensym("regenerate_cacheselection"), media, gensym("loop.wav"));
+    object_method(x, gensym("regenerate_restoreselection"));
+    EXPECT_EQ(restored, std::vector<std::string>{"loop.wav"});
+    object_method(x, gensym("regenerate_cacheselection"), media, gensym("loop.wav"));
+    project_delete_dataspec(record(x), item(x, "media", "loop.wav"), 1);
+    object_method(x, gensym("regenerate_restoreselection"));
+    EXPECT_EQ(restored, std::vector<std::string>{"loop.wav"}) << "a deleted item is not selected again";
+    record(x)->viewbox = nullptr;
+    object_free(view);
 }
 
 TEST_F(ProjectWindowAnswers, CommandsAnswerEnablesAndCheckMarks)
