@@ -16,6 +16,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/types.h"
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
@@ -27,17 +28,7 @@ constexpr double k_details_height = 120.0;
 
 std::string escaped(const char *text)
 {
-    std::string out;
-    for (const char *c = text; *c; ++c) {
-        switch (*c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += *c;
-        }
-    }
-    return out;
+    return vyl::markup_escaped(text);
 }
 
 bool opens_as_patcher(const t_dataspec *item)
