@@ -233,12 +233,12 @@ TEST_F(ProjectWindowAnswers, ShowingDetailsLaysTheWindowOut)
     p->viewbox = &boxes[1]->ob;
     p->dividerbox = &boxes[2]->ob;
     p->detailsbox = &boxes[3]->ob;
-    object_method(x, gensym("showitemdetails"));
+    object_handlecommand(x, gensym("showitemdetails"), nullptr, nullptr, nullptr);
     EXPECT_EQ(std::vector<double>(boxes[1]->rect, boxes[1]->rect + 4), (std::vector<double>{0, 1, 300, 380}));
     EXPECT_EQ(std::vector<double>(boxes[3]->rect, boxes[3]->rect + 4), (std::vector<double>{0, 383, 301, 119}));
     EXPECT_EQ(std::vector<double>(boxes[2]->rect, boxes[2]->rect + 4), (std::vector<double>{0, 382, 301, 1}));
     EXPECT_EQ(boxes[3]->hidden, 0);
-    object_method(x, gensym("showitemdetails"));
+    object_handlecommand(x, gensym("showitemdetails"), nullptr, nullptr, nullptr);
     EXPECT_EQ(std::vector<double>(boxes[1]->rect, boxes[1]->rect + 4), (std::vector<double>{0, 1, 300, 500}));
     EXPECT_EQ(boxes[3]->hidden, 1);
     EXPECT_EQ(boxes[2]->hidden, 1);
@@ -350,6 +350,9 @@ TEST_F(ProjectWindowAnswers, CommandsAnswerEnablesAndCheckMarks)
     EXPECT_EQ(object_commandenabled(x, gensym("showprojectfolder")), 1);
     EXPECT_EQ(object_commandenabled(x, gensym("dupeproject")), 1);
     EXPECT_EQ(object_commandenabled(x, gensym("nosuchcommand")), 0);
+    t_atom result;
+    object_method_typed(x, gensym("showitemdetails"), 0, nullptr, &result);
+    EXPECT_EQ(record(x)->detailsvisible, 1) << "sent as a message";
     t_symbol *title = static_cast<t_symbol *>(object_method(x, gensym("inspector_title")));
     EXPECT_EQ(title, gensym("Project Inspector"));
 }
