@@ -14,6 +14,7 @@
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/projects_hooks.h"
 #include "vyl/internal/types.h"
 
@@ -355,6 +356,72 @@ TEST_F(ProjectWindowAnswers, CommandsAnswerEnablesAndCheckMarks)
     EXPECT_EQ(record(x)->detailsvisible, 1) << "sent as a message";
     t_symbol *title = static_cast<t_symbol *>(object_method(x, gensym("inspector_title")));
     EXPECT_EQ(title, gensym("Project Inspector"));
+}
+
+// The classes made by name: "workspace" reveals files, "filepreferences"
+// shows a project's search path.  Absent, their commands do nothing.
+std::vector<std::string> s_heard;
+
+struct Named {
+    t_object ob;
+    t_object *model;
+    t_atom_long showincludeincollective;
+    t_symbol *title;
+};
+
+void register_named_classes()
+{
+    static bool done = [] {
+        t_class *w = class_new("workspace", as_method(+[]() -> void * {
+                                   return object_alloc(class_findbyname(gensym("nobox"), gensym("workspace")));
+                               }),
+                               nullptr, sizeof(Named), nullptr, 0);
+        class_addmethod(w, as_method(+[](Named *, t_ptr_int folder, t_symbol *name) {
+                            char path[MAX_PATH_CHARS] = "";
+                            path_topathname(static_cast<t_pathid>(folder), name->s_name, path);
+                            s_heard.push_back(std::string("reveal ") + path);
+                        }),
+                        "revealinfinder", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), w);
+        t_class *f = class_new("filepreferences", as_method(+[](t_object *model) -> void * {
+                                   auto *x = static_cast<Named *>(
+                                       object_alloc(class_findbyname(gensym("nobox"), gensym("filepreferences"))));
+                                   x->model = model;
+                                   return x;
+                               }),
+                               nullptr, sizeof(Named), nullptr, ATOMTYPE_OBJ, 0);
+        class_addattr(f, attr_offset_new("showincludeincollective", gensym("long"), 0, nullptr, nullptr,
+                                         long(offsetof(Named, showincludeincollective))));
+        class_addattr(f, attr_offset_new("title", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(Named, title))));
+        class_addmethod(f, as_method(+[](Named *x) {
+                            s_heard.push_back(std::string("show ") + x->title->s_name + " " +
+                                              std::to_string(x->showincludeincollective));
+                        }),
+                        "show", 0);
+        class_register(gensym("nobox"), f);
+        return true;
+    }();
+    (void)done;
+}
+
+TEST_F(ProjectWindowAnswers, RevealAndSearchPathsGoThroughTheClassesMadeByName)
+{
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    s_heard.clear();
+    object_handlecommand(x, gensym("showprojectfolder"), nullptr, nullptr, nullptr);
+    EXPECT_TRUE(s_heard.empty()) << "no workspace: nothing happens";
+    register_named_classes();
+    object_handlecommand(x, gensym("showprojectfolder"), nullptr, nullptr, nullptr);
+    object_method(x, gensym("contextualmenuresult"), category_named(x, "media"), gensym("loop.wav"), arg(1));
+    object_handlecommand(x, gensym("projectsearchpaths"), nullptr, nullptr, nullptr);
+    object_handlecommand(x, gensym("projectsearchpaths"), nullptr, nullptr, nullptr);
+    const std::string song = "Macintosh HD:" + home.path() + "/Song";
+    EXPECT_EQ(s_heard, (std::vector<std::string>{"reveal " + song, "reveal " + song + "/media/loop.wav",
+                                                  "show Project Search Paths 1", "show Project Search Paths 1"}));
+    t_object *window = record(x)->searchpathwindow;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(reinterpret_cast<Named *>(window)->model, x) << "made once, the project its model (which frees it)";
 }
 
 TEST_F(ProjectWindowAnswers, SaveCollSaysItBuiltOnlyWhenItDid)
