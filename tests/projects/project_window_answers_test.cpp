@@ -220,6 +220,44 @@ TEST_F(ProjectWindowAnswers, DetailsTellKindPlaceAndOpening)
     EXPECT_NE(project_details_text(record(x), item(x, "media", "shared.wav")).find("(global)"), std::string::npos);
 }
 
+TEST_F(ProjectWindowAnswers, TheDetailsLinkMarksTheParentsAndASelectionClearsTheMarks)
+{
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    t_dataspec *loop = item(x, "media", "loop.wav");
+    loop->parents = std::make_unique<std::unordered_set<t_symbol *>>();
+    loop->parents->insert(gensym("main.vylpat"));
+    EXPECT_NE(project_details_text(record(x), loop)
+                  .find("<i>Explicit</i> dependency [<showparents>show parent(s)</showparents>]<br />"),
+              std::string::npos);
+    struct View {
+        t_object ob;
+    };
+    static void *s_media;
+    s_media = category_named(x, "media");
+    static t_class *c = [] {
+        t_class *k = class_new("projecttest_selectingview", nullptr, nullptr, sizeof(View), nullptr, 0, 0);
+        class_addmethod(k, as_method(+[](View *, void **cat, t_symbol **name) {
+                            *cat = s_media;
+                            *name = gensym("loop.wav");
+                        }),
+                        "getselection", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    t_object *view = static_cast<t_object *>(object_alloc(c));
+    record(x)->viewbox = view;
+    t_atom link;
+    atom_setsym(&link, gensym("showparents"));
+    object_method(x, gensym("linkaction"), arg(1), &link);
+    EXPECT_TRUE(flags_of(x, "patchers", "main.vylpat") & PROJECT_ITEM_MARKED);
+    EXPECT_FALSE(flags_of(x, "patchers", "x.pat") & PROJECT_ITEM_MARKED);
+    object_method(x, gensym("categoryitemselected"), s_media, gensym("loop.wav"));
+    EXPECT_FALSE(flags_of(x, "patchers", "main.vylpat") & PROJECT_ITEM_MARKED) << "a new selection clears the marks";
+    record(x)->viewbox = nullptr;
+    object_free(view);
+}
+
 TEST_F(ProjectWindowAnswers, ShowingDetailsLaysTheWindowOut)
 {
     t_object *x = open("Song");
