@@ -1,10 +1,12 @@
 /*
  * The palette grid "sw5": "rows" by "columns" cells of the palette it was
  * given ("palette": a slot-form palette's "usercolors", or a list-form
- * palette's "colors").  A click or drag over coloured cells picks them: the
- * colour goes along outlet 0 to the strip, field and row (shown there),
- * its opacity along outlet 1 to the slider, and the box's clients are told
- * ("coloredited", "colorchosen" at the release).  Shift-click tells them
+ * palette's "colors").  A press on a coloured cell picks it: the colour
+ * goes along outlet 0 to the strip, field and row (shown there) and its
+ * opacity along outlet 1 to the slider; a drag on to other coloured cells
+ * picks each and tells the box's clients "coloredited", and the release
+ * tells them "colorchosen" with the last one, so that a click is one
+ * change.  Shift-click tells them
  * "colorstored" with the cell's slot, and "getcolorinfo" then gives the
  * colour shown, which a writable palette's cell takes; Control+Shift-click
  * gives nothing, which empties the cell.  A colour from the cord (the
@@ -42,6 +44,7 @@ struct t_colourgrid {
     char readonly;
     char emptying; // a Control+Shift-click is being told
     char picking;  // a press that picks colours is under way
+    long pickedslot; // the cell the press last picked
 };
 
 t_class *s_class = nullptr;
@@ -177,8 +180,8 @@ long slot_under(t_colourgrid *x, t_object *view, t_pt pt)
     return long(row * nc + col);
 }
 
-/* The colour shown tells the slider its opacity, the strip, field and
-   row the colour, and the clients the message. */
+/* The colour shown tells the slider its opacity and the strip, field and
+   row the colour; the clients are told the message, if any. */
 void send_shown(t_colourgrid *x, t_symbol *message)
 {
     t_atom percent;
@@ -186,18 +189,19 @@ void send_shown(t_colourgrid *x, t_symbol *message)
     if (x->c.outlets[1])
         outlet_anything(x->c.outlets[1], gensym("set"), 1, &percent);
     pass(x->c.outlets[0], gensym("colorinfo"), x->c.info);
-    tell(&x->c.box.b_ob, message, x->c.info);
+    if (message)
+        tell(&x->c.box.b_ob, message, x->c.info);
 }
 
-void pick(t_colourgrid *x, t_object *view, t_pt pt, bool released)
+/* The coloured cell under the mouse becomes the colour shown, once. */
+void pick(t_colourgrid *x, long slot, t_symbol *message)
 {
-    const std::optional<ColourInfo> *c = cell(x, slot_under(x, view, pt));
-    if (c && *c && !released) {
-        show_info(&x->c, **c);
-        send_shown(x, gensym("coloredited"));
-    } else if (released) {
-        tell(&x->c.box.b_ob, gensym("colorchosen"), x->c.info);
-    }
+    const std::optional<ColourInfo> *c = cell(x, slot);
+    if (!c || !*c || slot == x->pickedslot)
+        return;
+    x->pickedslot = slot;
+    show_info(&x->c, **c);
+    send_shown(x, message);
 }
 
 void store(t_colourgrid *x, long slot, bool empty)
@@ -215,9 +219,12 @@ void store(t_colourgrid *x, long slot, bool empty)
     }
 }
 
+/* A press shows a cell's colour, a drag over other cells tells each as
+   edited, the release tells the last one chosen. */
 void colourgrid_mousedown(t_colourgrid *x, t_object *view, t_pt pt, long modifiers)
 {
     x->picking = 0;
+    x->pickedslot = -1;
     const long slot = slot_under(x, view, pt);
     if (slot < 0)
         return;
@@ -228,20 +235,22 @@ void colourgrid_mousedown(t_colourgrid *x, t_object *view, t_pt pt, long modifie
     const std::optional<ColourInfo> *c = cell(x, slot);
     x->picking = c && *c ? 1 : 0;
     if (x->picking)
-        pick(x, view, pt, false);
+        pick(x, slot, nullptr);
 }
 
 void colourgrid_mousedrag(t_colourgrid *x, t_object *view, t_pt pt, long)
 {
     if (x->picking)
-        pick(x, view, pt, false);
+        pick(x, slot_under(x, view, pt), gensym("coloredited"));
 }
 
 void colourgrid_mouseup(t_colourgrid *x, t_object *view, t_pt pt, long)
 {
-    if (x->picking)
-        pick(x, view, pt, true);
+    if (!x->picking)
+        return;
+    pick(x, slot_under(x, view, pt), nullptr);
     x->picking = 0;
+    tell(&x->c.box.b_ob, gensym("colorchosen"), x->c.info);
 }
 
 /* A colour from the variation row: shown and told, not passed on. */

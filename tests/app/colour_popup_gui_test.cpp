@@ -493,6 +493,19 @@ TEST_F(ColourPopupPointer, AShiftClickStoresTheColourShownInAUserPaletteOnlyAndI
     editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift");
     ASSERT_TRUE(dispatch_until([&] { return !slot_info(colorpopup_palette(0), 4).empty(); }));
 
+    // The labels let clicks through to their click screens: the hex menu
+    // opens, and the arrows step to the second palette and back.
+    vyl::editor::set_popup_show_function(record_menu);
+    s_items.clear();
+    s_choice = 0;
+    editorsupport::xdotool("mousemove " + at(popup, 185, 137) + " click 1");
+    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no hex menu";
+    EXPECT_EQ(s_items[0].text, "Copy Hex Value (FF0000)");
+    editorsupport::xdotool("mousemove " + at(popup, 28, 270) + " click 1");
+    EXPECT_TRUE(until([] { return colorpopup_currentpalette() == 1; })) << colorpopup_currentpalette();
+    editorsupport::xdotool("mousemove " + at(popup, 11, 270) + " click 1");
+    EXPECT_TRUE(until([] { return colorpopup_currentpalette() == 0; })) << colorpopup_currentpalette();
+
     // Ending the popup keeps the user palettes in the preferences.
     object_method(popup, gensym("clickinscreen"));
     t_object *stored = nullptr;

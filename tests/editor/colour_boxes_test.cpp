@@ -262,10 +262,9 @@ TEST_F(ColourBoxes, AGridCellTellsTheControlsAndTheClientsAndEmptyCellsNothing)
     mouse(grid, "mousedown", 15, 5);
     mouse(grid, "mouseup", 15, 5);
     const std::vector<Told> at_grid = from(grid);
-    ASSERT_EQ(at_grid.size(), 2u);
-    EXPECT_EQ(at_grid[0].message, "coloredited");
-    EXPECT_EQ(at_grid[1].message, "colorchosen");
-    expect_colour(shown_of(at_grid[1].atoms), 0, 1, 0, 0.5, "the cell's colour");
+    ASSERT_EQ(at_grid.size(), 1u) << "a click is one change";
+    EXPECT_EQ(at_grid[0].message, "colorchosen");
+    expect_colour(shown_of(at_grid[0].atoms), 0, 1, 0, 0.5, "the cell's colour");
     for (t_object *b : {hue, field, row})
         expect_colour(shown_of(info(b)), 0, 1, 0, 0.5, "shown by the control");
     EXPECT_EQ(slider_value(), 50) << "the slider shows the opacity";
@@ -279,22 +278,27 @@ TEST_F(ColourBoxes, AGridCellTellsTheControlsAndTheClientsAndEmptyCellsNothing)
     mouse(grid, "mousedrag", 5, 5);
     mouse(grid, "mouseup", 5, 5);
     EXPECT_TRUE(told.empty());
-    // A drag from red over green: each cell edited, the last chosen.
+    // A drag from red over green and back: each cell reached is edited, the
+    // last chosen.
     mouse(grid, "mousedown", 5, 5);
     mouse(grid, "mousedrag", 15, 5);
     mouse(grid, "mousedrag", 25, 5); // empty: the colour stays
-    mouse(grid, "mouseup", 25, 5);
+    mouse(grid, "mousedrag", 5, 5);
+    mouse(grid, "mouseup", 5, 5);
     std::vector<Told> drag = from(grid);
     ASSERT_EQ(drag.size(), 3u);
-    expect_colour(shown_of(drag[0].atoms), 1, 0, 0, 1, "red first");
+    EXPECT_EQ(drag[0].message, "coloredited");
+    expect_colour(shown_of(drag[0].atoms), 0, 1, 0, 0.5, "green edited");
+    EXPECT_EQ(drag[1].message, "coloredited");
+    expect_colour(shown_of(drag[1].atoms), 1, 0, 0, 1, "red again");
     EXPECT_EQ(drag[2].message, "colorchosen");
-    expect_colour(shown_of(drag[2].atoms), 0, 1, 0, 0.5, "green chosen");
+    expect_colour(shown_of(drag[2].atoms), 1, 0, 0, 1, "red chosen");
 
     // The slider's opacity reaches the grid, which tells it as an edit.
     told.clear();
     object_method(slider, gensym("int"), reinterpret_cast<void *>(t_atom_long(20)));
     ASSERT_FALSE(from(grid).empty());
-    expect_colour(shown_of(from(grid).back().atoms), 0, 1, 0, 0.2, "20 % opaque");
+    expect_colour(shown_of(from(grid).back().atoms), 1, 0, 0, 0.2, "red, 20 % opaque");
 }
 
 TEST_F(ColourBoxes, ShiftClickStoresTheColourShownAndControlShiftEmptiesOnlyWritablePalettes)
