@@ -57,7 +57,7 @@ namespace {
 // The menus: the items of the last one, and the item it answers.
 struct MenuItem {
     std::string text;
-    bool enabled, separator;
+    bool enabled, separator, ticked;
 };
 std::vector<MenuItem> s_items;
 int s_choice = 0;
@@ -65,7 +65,8 @@ int record_menu(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
 {
     s_items.clear();
     for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
-        s_items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().isSeparator});
+        s_items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().isSeparator,
+                           it.getItem().isTicked});
     return s_choice;
 }
 
@@ -597,6 +598,60 @@ TEST_F(ColourPopupPointer, ACellTheShadeFieldAndTheOpacitySliderReachTheWell)
     EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, knob, 193), 0x999999, 16); }))
         << "the knob at " << knob << ": " << std::hex << pixel(popup, knob, 193);
     EXPECT_FALSE(editorsupport::pixel_near(pixel(popup, 149, 193), 0x999999, 16)) << std::hex << pixel(popup, 149, 193);
+}
+
+TEST_F(ColourPopupPointer, TheVariationAndFillMenusChooseThePickerLeadsAndAGradientDragIsOneChange)
+{
+    vyl::editor::set_popup_show_function(record_menu);
+    t_object *box = newobject_sprintf(patcher, "@vylclass colorwell @patching_rect 40 40 20 20 @color 1 0 0 1 "
+                                               "@isfillattr 1");
+    ASSERT_NE(box, nullptr);
+    listen_to(box);
+    t_object *popup = open(box);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(dispatch_until([&] { return rect_of(colorpopup_patcherview(popup)).height == 312; }));
+    // With the toolbar everything lies 26 lower: the variation label at 159.
+    t_object *row = box_at(popup, "sw4", 3, 179), *label = box_at(popup, "comment", 3, 159);
+    ASSERT_TRUE(row && label);
+    s_items.clear();
+    s_choice = 2;
+    editorsupport::xdotool("mousemove " + at(popup, 30, 166) + " click 1");
+    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no variation menu";
+    ASSERT_EQ(s_items.size(), 2u);
+    EXPECT_EQ(s_items[0].text, "mix with black");
+    EXPECT_TRUE(s_items[0].ticked);
+    EXPECT_EQ(s_items[1].text, "mix with white");
+    EXPECT_EQ(object_attr_getsym(row, gensym("transform")), gensym("mix with white"));
+    EXPECT_STREQ(object_attr_getsym(label, gensym("text"))->s_name, "mix with white  \xE2\x96\xBE");
+
+    // The owner's picker colour becomes the colour edited.
+    const t_jrgba green = {0, 1, 0, 1};
+    object_attr_setjrgba(box, gensym("pickercolor"), &green);
+    EXPECT_NEAR(colour(box).green, 1, 1e-6);
+    EXPECT_NEAR(colour(box).red, 0, 1e-6);
+
+    // The fill-type menu makes it a gradient: the toolbar's icons show.
+    s_items.clear();
+    s_choice = 2;
+    editorsupport::xdotool("mousemove " + at(popup, 40, 56) + " click 1");
+    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no fill-type menu";
+    ASSERT_EQ(s_items.size(), 2u);
+    EXPECT_TRUE(s_items[0].ticked) << s_items[0].text;
+    EXPECT_EQ(object_attr_getlong(box, gensym("filltype")), 1);
+    t_object *settings = box_at(popup, "svgcolor", 178, 46), *editor = box_at(popup, "filldemo", 3, 68);
+    ASSERT_TRUE(settings && editor);
+    EXPECT_EQ(jbox_get_hidden(settings), 0);
+
+    // The settings icon shows the gradient editor; a drag in it is one
+    // change between the well's begin and end.
+    editorsupport::xdotool("mousemove " + at(popup, 186, 54) + " click 1");
+    ASSERT_TRUE(until([&] { return jbox_get_hidden(editor) == 0; })) << "the editor stays hidden";
+    heard.clear();
+    editorsupport::xdotool("mousemove " + at(popup, 100, 160) + " mousedown 1 mousemove " + at(popup, 120, 170) +
+                           " mousemove " + at(popup, 140, 180) + " mouseup 1");
+    ASSERT_TRUE(until([&] { return !heard.empty() && heard.back() == "colorwell_endtransaction"; }))
+        << heard.size();
+    EXPECT_EQ(heard.front(), "colorwell_begintransaction");
 }
 
 } // namespace
