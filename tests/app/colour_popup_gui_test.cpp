@@ -394,12 +394,29 @@ protected:
         }
         ColourPopupWindow::TearDown();
     }
-    t_object *opened(t_object *box)
+    // The well's popup, once it shows on the screen at its place: the hue
+    // strip's left end is red (the strip's brightness is 0.9).
+    t_object *opened(t_object *box, double height = 286)
     {
         t_object *popup = open(box);
-        if (popup)
-            dispatch_until([&] { return rect_of(colorpopup_patcherview(popup)).height == 286; });
+        if (popup) {
+            dispatch_until([&] { return rect_of(colorpopup_patcherview(popup)).height == height; });
+            const double strip = height == 286 ? 59 : 85;
+            until([&] { return editorsupport::pixel_near(pixel(popup, 5, strip), 0xE60000, 30); });
+        }
         return popup;
+    }
+    // The pointer's action, again (three times at most) when what it
+    // should bring has not come: a loaded machine loses a click now and
+    // then.  Only for actions that may be repeated.
+    bool act_until(const std::string &xdotool_args, const std::function<bool()> &done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            editorsupport::xdotool(xdotool_args);
+            if (until(done))
+                return true;
+        }
+        return false;
     }
     // The screen point at (x, y) of the popup's patcher.
     static std::string at(t_object *popup, double x, double y)
@@ -482,30 +499,32 @@ TEST_F(ColourPopupPointer, AShiftClickStoresTheColourShownInAUserPaletteOnlyAndI
     ASSERT_STREQ(colorpopup_palettename(0)->s_name, "user palette 1");
     // An empty cell shows its frame over the popup's background.
     const unsigned long empty = pixel(popup, cell_x(4), cell_y(4));
-    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift");
-    ASSERT_TRUE(dispatch_until([&] { return !slot_info(colorpopup_palette(0), 4).empty(); })) << "nothing stored";
+    const std::string shift_click = "mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift";
+    ASSERT_TRUE(act_until(shift_click, [&] { return !slot_info(colorpopup_palette(0), 4).empty(); }))
+        << "nothing stored";
     EXPECT_EQ(atoms_text(slot_info(colorpopup_palette(0), 4)), "1 0 0 1 1 0 0 1 \"mix with black\" 0 0");
     EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, cell_x(4), cell_y(4)), 0xFF0000); }))
         << std::hex << pixel(popup, cell_x(4), cell_y(4)) << " was " << empty;
     // Control+Shift empties the cell again; Shift stores it once more.
-    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) +
-                           " keydown ctrl+shift click 1 keyup ctrl+shift");
-    ASSERT_TRUE(dispatch_until([&] { return slot_info(colorpopup_palette(0), 4).empty(); })) << "not emptied";
-    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift");
-    ASSERT_TRUE(dispatch_until([&] { return !slot_info(colorpopup_palette(0), 4).empty(); }));
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown ctrl+shift click 1 keyup ctrl+shift",
+                          [&] { return slot_info(colorpopup_palette(0), 4).empty(); }))
+        << "not emptied";
+    ASSERT_TRUE(act_until(shift_click, [&] { return !slot_info(colorpopup_palette(0), 4).empty(); }));
 
     // The labels let clicks through to their click screens: the hex menu
     // opens, and the arrows step to the second palette and back.
     vyl::editor::set_popup_show_function(record_menu);
     s_items.clear();
     s_choice = 0;
-    editorsupport::xdotool("mousemove " + at(popup, 185, 137) + " click 1");
-    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no hex menu";
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 185, 137) + " click 1", [] { return !s_items.empty(); }))
+        << "no hex menu";
     EXPECT_EQ(s_items[0].text, "Copy Hex Value (FF0000)");
-    editorsupport::xdotool("mousemove " + at(popup, 28, 270) + " click 1");
-    EXPECT_TRUE(until([] { return colorpopup_currentpalette() == 1; })) << colorpopup_currentpalette();
-    editorsupport::xdotool("mousemove " + at(popup, 11, 270) + " click 1");
-    EXPECT_TRUE(until([] { return colorpopup_currentpalette() == 0; })) << colorpopup_currentpalette();
+    EXPECT_TRUE(act_until("mousemove " + at(popup, 28, 270) + " click 1",
+                          [] { return colorpopup_currentpalette() == 1; }))
+        << colorpopup_currentpalette();
+    EXPECT_TRUE(act_until("mousemove " + at(popup, 11, 270) + " click 1",
+                          [] { return colorpopup_currentpalette() == 0; }))
+        << colorpopup_currentpalette();
 
     // Ending the popup keeps the user palettes in the preferences.
     object_method(popup, gensym("clickinscreen"));
@@ -534,9 +553,8 @@ TEST_F(ColourPopupPointer, AShiftClickStoresTheColourShownInAUserPaletteOnlyAndI
     popup = opened(box);
     ASSERT_NE(popup, nullptr);
     editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift");
-    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1");
     const t_jrgba cell = {atom_getfloat(&before[4]), atom_getfloat(&before[5]), atom_getfloat(&before[6]), 1};
-    ASSERT_TRUE(dispatch_until([&] {
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1", [&] {
         const t_jrgba c = colour(box);
         return std::fabs(c.red - cell.red) < 0.01 && std::fabs(c.green - cell.green) < 0.01 &&
                std::fabs(c.blue - cell.blue) < 0.01;
@@ -561,8 +579,8 @@ TEST_F(ColourPopupPointer, ACellTheShadeFieldAndTheOpacitySliderReachTheWell)
         << std::hex << pixel(popup, fx, fy);
 
     // A cell: the well turns red and tells its clients.
-    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1");
-    ASSERT_TRUE(dispatch_until([&] { return colour(box).red > 0.99 && colour(box).blue < 0.01; }))
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1",
+                          [&] { return colour(box).red > 0.99 && colour(box).blue < 0.01; }))
         << colour(box).red << " " << colour(box).blue;
     EXPECT_NE(std::find(heard.begin(), heard.end(), "colorchange"), heard.end());
     EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, fx, fy), 0xBF3030, 24); }))
@@ -570,8 +588,7 @@ TEST_F(ColourPopupPointer, ACellTheShadeFieldAndTheOpacitySliderReachTheWell)
 
     // The middle of the field: half saturation, half brightness, through the
     // row and the grid.
-    editorsupport::xdotool("mousemove " + at(popup, 3 + 99, 77 + 27) + " click 1");
-    ASSERT_TRUE(dispatch_until([&] {
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 3 + 99, 77 + 27) + " click 1", [&] {
         const t_jrgba c = colour(box);
         return std::fabs(c.red - 0.5) < 0.03 && std::fabs(c.green - 0.25) < 0.03 && std::fabs(c.blue - 0.25) < 0.03;
     })) << colour(box).red << " " << colour(box).green << " " << colour(box).blue;
@@ -582,9 +599,10 @@ TEST_F(ColourPopupPointer, ACellTheShadeFieldAndTheOpacitySliderReachTheWell)
     t_object *opacity = box_at(popup, "comment", 159, 182);
     ASSERT_NE(opacity, nullptr);
     EXPECT_STREQ(object_attr_getsym(opacity, gensym("text"))->s_name, "100%");
-    editorsupport::xdotool("mousemove " + at(popup, 149, 193) + " mousedown 1 mousemove " + at(popup, 125, 193) +
-                           " mousemove " + at(popup, 102.5, 193) + " mouseup 1");
-    ASSERT_TRUE(dispatch_until([&] { return std::fabs(colour(box).alpha - 0.5) < 0.02; })) << colour(box).alpha;
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 149, 193) + " mousedown 1 mousemove " + at(popup, 125, 193) +
+                              " mousemove " + at(popup, 102.5, 193) + " mouseup 1",
+                          [&] { return std::fabs(colour(box).alpha - 0.5) < 0.02; }))
+        << colour(box).alpha;
     EXPECT_TRUE(dispatch_until([&] {
         return !heard.empty() && heard.back() == "colorwell_endtransaction";
     }));
@@ -607,16 +625,16 @@ TEST_F(ColourPopupPointer, TheVariationAndFillMenusChooseThePickerLeadsAndAGradi
                                                "@isfillattr 1");
     ASSERT_NE(box, nullptr);
     listen_to(box);
-    t_object *popup = open(box);
+    t_object *popup = opened(box, 312);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(dispatch_until([&] { return rect_of(colorpopup_patcherview(popup)).height == 312; }));
+    ASSERT_EQ(rect_of(colorpopup_patcherview(popup)).height, 312);
     // With the toolbar everything lies 26 lower: the variation label at 159.
     t_object *row = box_at(popup, "sw4", 3, 179), *label = box_at(popup, "comment", 3, 159);
     ASSERT_TRUE(row && label);
     s_items.clear();
     s_choice = 2;
-    editorsupport::xdotool("mousemove " + at(popup, 30, 166) + " click 1");
-    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no variation menu";
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 30, 166) + " click 1", [] { return !s_items.empty(); }))
+        << "no variation menu";
     ASSERT_EQ(s_items.size(), 2u);
     EXPECT_EQ(s_items[0].text, "mix with black");
     EXPECT_TRUE(s_items[0].ticked);
@@ -633,8 +651,8 @@ TEST_F(ColourPopupPointer, TheVariationAndFillMenusChooseThePickerLeadsAndAGradi
     // The fill-type menu makes it a gradient: the toolbar's icons show.
     s_items.clear();
     s_choice = 2;
-    editorsupport::xdotool("mousemove " + at(popup, 40, 56) + " click 1");
-    ASSERT_TRUE(until([] { return !s_items.empty(); })) << "no fill-type menu";
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 40, 56) + " click 1", [] { return !s_items.empty(); }))
+        << "no fill-type menu";
     ASSERT_EQ(s_items.size(), 2u);
     EXPECT_TRUE(s_items[0].ticked) << s_items[0].text;
     EXPECT_EQ(object_attr_getlong(box, gensym("filltype")), 1);
@@ -644,12 +662,12 @@ TEST_F(ColourPopupPointer, TheVariationAndFillMenusChooseThePickerLeadsAndAGradi
 
     // The settings icon shows the gradient editor; a drag in it is one
     // change between the well's begin and end.
-    editorsupport::xdotool("mousemove " + at(popup, 186, 54) + " click 1");
-    ASSERT_TRUE(until([&] { return jbox_get_hidden(editor) == 0; })) << "the editor stays hidden";
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 186, 54) + " click 1", [&] { return jbox_get_hidden(editor) == 0; }))
+        << "the editor stays hidden";
     heard.clear();
-    editorsupport::xdotool("mousemove " + at(popup, 100, 160) + " mousedown 1 mousemove " + at(popup, 120, 170) +
-                           " mousemove " + at(popup, 140, 180) + " mouseup 1");
-    ASSERT_TRUE(until([&] { return !heard.empty() && heard.back() == "colorwell_endtransaction"; }))
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 100, 160) + " mousedown 1 mousemove " + at(popup, 120, 170) +
+                              " mousemove " + at(popup, 140, 180) + " mouseup 1",
+                          [&] { return !heard.empty() && heard.back() == "colorwell_endtransaction"; }))
         << heard.size();
     EXPECT_EQ(heard.front(), "colorwell_begintransaction");
 }
