@@ -60,10 +60,7 @@ void colourgrid_defaults(void *made)
 
 void *colourgrid_new(t_symbol *, long argc, t_atom *argv)
 {
-    auto *x = reinterpret_cast<t_colourgrid *>(new_colourbox(s_class, argc, argv, 2, colourgrid_defaults));
-    if (x)
-        jbox_ready(&x->c.box);
-    return x;
+    return new_colourbox(s_class, argc, argv, 2, colourgrid_defaults);
 }
 
 void colourgrid_free(t_colourgrid *x)

@@ -148,7 +148,13 @@ t_colourbox *new_colourbox(t_class *c, long argc, t_atom *argv, int outlets, voi
         return nullptr;
     x->outlets[0] = first;
     x->outlets[1] = outlets > 1 ? outlet_append(&x->box.b_ob, nullptr, nullptr) : nullptr;
+    jbox_ready(&x->box);
     return x;
+}
+
+void colourbox_free(t_colourbox *x)
+{
+    jbox_free(&x->box);
 }
 
 void add_colour_messages(t_class *c, method edited, method getcolorinfo)

@@ -59,9 +59,10 @@ struct t_colourbox {
 /* Shows the record: the hue follows a colour that has one. */
 void show_info(t_colourbox *x, const ColourInfo &info);
 
-/* A new box of the class (its outlets, then its attributes); null when it
-   cannot be made.  The caller finishes it with jbox_ready. */
+/* A new box of the class, ready (its outlets, then `defaults`, then its
+   attributes); null when it cannot be made. */
 t_colourbox *new_colourbox(t_class *c, long argc, t_atom *argv, int outlets, void (*defaults)(void *x));
+void colourbox_free(t_colourbox *x);
 
 /* The messages every one of the four answers: "colorinfo", "coloredited",
    "colorchosen" (the last two through `edited`; without, the record is

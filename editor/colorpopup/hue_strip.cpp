@@ -38,15 +38,7 @@ void huestrip_defaults(void *made)
 
 void *huestrip_new(t_symbol *, long argc, t_atom *argv)
 {
-    auto *x = reinterpret_cast<t_huestrip *>(new_colourbox(s_class, argc, argv, 1, huestrip_defaults));
-    if (x)
-        jbox_ready(&x->c.box);
-    return x;
-}
-
-void huestrip_free(t_huestrip *x)
-{
-    jbox_free(&x->c.box);
+    return new_colourbox(s_class, argc, argv, 1, huestrip_defaults);
 }
 
 void huestrip_paint(t_huestrip *x, t_object *view)
@@ -90,7 +82,7 @@ void huestrip_initclass()
 {
     if (s_class)
         return;
-    t_class *c = class_new("sw2", as_method(huestrip_new), as_method(huestrip_free), sizeof(t_huestrip), nullptr,
+    t_class *c = class_new("sw2", as_method(huestrip_new), as_method(colourbox_free), sizeof(t_huestrip), nullptr,
                            ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, kBoxFlags);

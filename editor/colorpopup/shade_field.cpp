@@ -36,15 +36,7 @@ void shadefield_defaults(void *made)
 
 void *shadefield_new(t_symbol *, long argc, t_atom *argv)
 {
-    auto *x = reinterpret_cast<t_shadefield *>(new_colourbox(s_class, argc, argv, 1, shadefield_defaults));
-    if (x)
-        jbox_ready(&x->c.box);
-    return x;
-}
-
-void shadefield_free(t_shadefield *x)
-{
-    jbox_free(&x->c.box);
+    return new_colourbox(s_class, argc, argv, 1, shadefield_defaults);
 }
 
 void fill_with(t_jgraphics *g, t_jpattern *p, const t_rect &r)
@@ -95,7 +87,7 @@ void shadefield_initclass()
 {
     if (s_class)
         return;
-    t_class *c = class_new("sw3", as_method(shadefield_new), as_method(shadefield_free), sizeof(t_shadefield),
+    t_class *c = class_new("sw3", as_method(shadefield_new), as_method(colourbox_free), sizeof(t_shadefield),
                            nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, kBoxFlags);

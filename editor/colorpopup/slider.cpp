@@ -21,7 +21,6 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/memory.h"
 #include "vyl/outlet.h"
 #include "vyl/registration.h"
 
@@ -115,12 +114,7 @@ t_kernel_err slider_getvalueof(t_slider *x, long *count, t_atom **atoms)
 {
     if (!count || !atoms)
         return KERNEL_ERR_GENERIC;
-    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom)));
-    if (!*atoms)
-        return KERNEL_ERR_GENERIC;
-    *count = 1;
-    atom_setlong(*atoms, x->value);
-    return KERNEL_ERR_NONE;
+    return vyl::atoms::answer_long(count, atoms, x->value);
 }
 
 t_kernel_err slider_setvalueof(t_slider *x, long count, t_atom *atoms)

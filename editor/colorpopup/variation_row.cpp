@@ -51,15 +51,7 @@ void variationrow_defaults(void *made)
 
 void *variationrow_new(t_symbol *, long argc, t_atom *argv)
 {
-    auto *x = reinterpret_cast<t_variationrow *>(new_colourbox(s_class, argc, argv, 2, variationrow_defaults));
-    if (x)
-        jbox_ready(&x->c.box);
-    return x;
-}
-
-void variationrow_free(t_variationrow *x)
-{
-    jbox_free(&x->c.box);
+    return new_colourbox(s_class, argc, argv, 2, variationrow_defaults);
 }
 
 t_atom_long cells(const t_variationrow *x)
@@ -161,7 +153,7 @@ void variationrow_initclass()
 {
     if (s_class)
         return;
-    t_class *c = class_new("sw4", as_method(variationrow_new), as_method(variationrow_free),
+    t_class *c = class_new("sw4", as_method(variationrow_new), as_method(colourbox_free),
                            sizeof(t_variationrow), nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, kBoxFlags);
