@@ -11,8 +11,6 @@
 #include "../panelboxes/panel_box.h"
 #include "colour_boxes.h"
 #include "colour_info.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -49,7 +47,7 @@ void huestrip_paint(t_huestrip *x, t_object *view)
         return;
     t_jpattern *p = jgraphics_pattern_create_linear(0, 0, r.width, 0);
     for (int i = 0; i <= 6; ++i) {
-        const t_jrgba c = jgraphics_jrgba_fromhsb(i / 6.0 == 1.0 ? 0.0 : i / 6.0, 1.0, x->brightness, 1.0);
+        const t_jrgba c = jgraphics_jrgba_fromhsb(i % 6 / 6.0, 1.0, x->brightness, 1.0);
         jgraphics_pattern_add_color_stop_rgba(p, i / 6.0, c.red, c.green, c.blue, 1.0);
     }
     jgraphics_set_source(g, p);

@@ -15,8 +15,6 @@
 
 #include "../panelboxes/panel_box.h"
 #include "colour_boxes.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
