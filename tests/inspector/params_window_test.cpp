@@ -245,6 +245,8 @@ TEST_F(ParamsWindow, EveryViewLearnsWhatIsEnabledEvenWhenItChangedWhileNoneShowe
     EXPECT_EQ(first->rowEnabled[&gain->ob], 1);
 
     object_method(&table()->box.b_ob, gensym("freepatcherview"), views.back());
+    peers.erase(std::find(peers.begin(), peers.end(), first)); // as its view goes with the patcher view
+    delete first;
     set_cansave(0); // while no view shows
     t_atom_long count = 0;
     t_object **listed = nullptr;
@@ -256,7 +258,6 @@ TEST_F(ParamsWindow, EveryViewLearnsWhatIsEnabledEvenWhenItChangedWhileNoneShowe
     object_method(&table()->box.b_ob, gensym("newpatcherview"), view);
     dataviewtest::RecordingPeer *second = dataviewtest::last_peer();
     peers.push_back(second);
-    ASSERT_NE(second, first);
     EXPECT_EQ(second->rowEnabled[&gain->ob], 0) << "the patcher cannot be saved";
     EXPECT_FALSE(second->enabled.empty());
     EXPECT_TRUE(std::all_of(second->enabled.begin(), second->enabled.end(), [](long on) { return on == 0; }));
