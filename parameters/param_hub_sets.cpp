@@ -16,7 +16,6 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
