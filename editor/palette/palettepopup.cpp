@@ -442,6 +442,7 @@ t_atom_long palettepopup_notify(t_palettepopup *x, t_symbol *, t_symbol *msg, vo
         x->patcher = x->patcherView = nullptr;
         untick(x);
         x->menuCommand = nullptr;
+        qelem_set(x->freeLater); // nothing is left to show
     } else if (sender == x->patcherView && msg == sym("attr_modified")) {
         t_symbol *name = data ? static_cast<t_symbol *>(object_method(data, sym("getname"))) : nullptr;
         if (name == sym("visible") && !patcherview_get_visible(x->patcherView) && x->menuCommand) {

@@ -15,27 +15,8 @@ view_menu_x=${VYL_E2E_VIEW_MENU_X:-105}
 # 412 below its top, left of the label.
 menu_dark() { [ "$(count_where "$1" $((wx + 104)) $((wy + 392)) 160 20 "(r+g+b)/3<0.3")" -gt 1000 ]; }
 ticked() { [ "$(count_where "$1" $((wx + 104)) $((wy + 392)) 12 20 "(r+g+b)/3>0.8")" -gt 5 ]; }
-# view_menu_shot NAME: the screen with the View menu open, which then
-# closes again.
-view_menu_shot() {
-    read -r wx wy _ <<<"$(geometry "$window")"
-    for _attempt in 1 2 3; do
-        focus "$window"
-        click "$window" "$view_menu_x" 12
-        for _ in $(seq 30); do
-            import -window root "$home/$1.png"
-            menu_dark "$1" && break
-            sleep 0.2
-        done
-        menu_dark "$1" && break
-    done
-    xdotool key Escape
-    for _ in $(seq 30); do
-        import -window root "$home/menu_closing.png"
-        menu_dark menu_closing || return 0
-        sleep 0.2
-    done
-}
+# view_menu_shot NAME: the screen with the View menu open.
+view_menu_shot() { menu_shot "$window" "$view_menu_x" "$1" menu_dark; }
 palette_window() { xdotool search --onlyvisible --name '^Palette$' 2>/dev/null | head -1; }
 # open_palette: View > Object Palette until the palette shows (a loaded
 # machine loses a menu choice now and then).
