@@ -25,6 +25,7 @@
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/jpatcherholder.h"
 #include "vyl/patcherview.h"
+#include "vyl/preferences.h"
 
 unsigned long web_screen_pixel(int x, int y);
 
@@ -135,6 +136,7 @@ protected:
         ViewTest::SetUpTestSuite();
         home = std::make_unique<TempHome>();
         juce::MessageManager::getInstance();
+        preferences_setlong("vylatstartup", 0); // no Console window: only the holders are shown
         app = std::make_unique<VylApplication>(StartupPhases{[] {}, [] { return 0L; }, [] {}});
         app->moreThanOneInstanceAllowed();
         app->initialise("");
