@@ -21,6 +21,7 @@
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jmenu.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objdata.h"
@@ -238,15 +239,10 @@ bool make_patcher(t_palettepopup *x)
         400.0, mayquote(str_tr("Palette")));
     if (!d)
         return false;
-    t_atom arg;
-    atom_setobj(&arg, d);
-    x->patcher = static_cast<t_object *>(object_new_typed(sym("nobox"), sym("jpatcher"), 1, &arg));
+    x->patcher = jpatcher_new_panel(d, 1);
     object_free(d);
     if (!x->patcher)
         return false;
-    object_attr_setlong(x->patcher, sym("locked"), 1);
-    object_attr_setlong(x->patcher, sym("enablehscroll"), 0);
-    object_attr_setlong(x->patcher, sym("enablevscroll"), 0);
     object_attach_byptr_register(x, x->patcher, sym("nobox"));
     jcolor_linkcolor(x->patcher, sym("formatpalette_background"), sym("locked_bgcolor"));
     x->nameComment = make_comment(x, true, "vylwindow_posttext");
