@@ -32,6 +32,7 @@
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/calendar.h"
 #include "vyl/internal/objdata.h"
+#include "vyl/internal/palettepopup.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/colourboxes.h"
@@ -151,6 +152,7 @@ void fill_interface_slots()
     interface_classes_fill("qd_initclass", qd_initclass);
     // The object categories come from the lookup files, in every run.
     interface_classes_fill("objdata_init", [] { objdata_init(); });
+    interface_classes_fill("palettepopup_initclass", palettepopup_initclass);
     // The rectangle bar is a box that draws, in every run.
     interface_classes_fill("rectbar_initclass", rectbar_initclass);
     // The gradient editor box and the colour popup's boxes come with the

@@ -53,7 +53,7 @@ LAYERS=(
     "app"
 )
 # The top-level folders that hold no library.
-NOT_LIBRARIES="bench cmake docs examples extensions interfaces mididrivers tests tools"
+NOT_LIBRARIES="bench cmake docs examples extensions interfaces mididrivers object-icons tests tools"
 # Helper targets that every library links, which are no library of a layer.
 HELPERS="vyl_options vyl_strict vyl_interface"
 # The two folders of one layer that hold each other.
