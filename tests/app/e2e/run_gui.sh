@@ -846,22 +846,19 @@ road)
         sleep 0.1
     done
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window"
-    sleep 0.5
-    shot "$console" road_console
-    matches_reference road_console
-    # A move marks the patcher unsaved; undo takes it back.
+    shot_until "$console" road_console differs_little road_console || matches_reference road_console
+    # A move marks the patcher unsaved; undo takes it back.  Each shot is
+    # taken again until it shows the step: the window paints at its next
+    # frame.
     keys "$window" ctrl+e
     drag "$window" 60 196 100 196
-    shot "$window" moved
-    painted moved 130 190 200 || fail "the print box did not move"
+    shot_until "$window" moved painted moved 130 190 200 || fail "the print box did not move"
     wait_for_title "$window" "*road"
     keys "$window" ctrl+z ctrl+shift+z
-    shot "$window" redone
-    painted redone 130 190 200 || fail "redo did not move the print box again"
+    shot_until "$window" redone painted redone 130 190 200 || fail "redo did not move the print box again"
     keys "$window" ctrl+z
-    shot "$window" undone
-    painted undone 130 190 200 && fail "undo left the print box moved"
-    painted undone 30 190 200 || fail "undo did not bring the print box back"
+    back_in_place() { ! painted undone 130 190 200 && painted undone 30 190 200; }
+    shot_until "$window" undone back_in_place || fail "undo did not bring the print box back"
     click "$window" 400 400
     keys "$window" ctrl+e ctrl+s
     wait_for_title "$window" road
