@@ -13,6 +13,7 @@
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/class.h"
 #include "vyl/internal/types.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
@@ -45,6 +46,17 @@ void toolbarcontrol_register(t_class *c, t_class **keep)
 {
     class_register(gensym("nobox"), c);
     *keep = c;
+}
+
+t_object *toolbarcontrol_application()
+{
+    return static_cast<t_object *>(gensym("vyl")->s_thing);
+}
+
+bool toolbarcontrol_attribute_changed(t_symbol *msg, void *data, const char *name)
+{
+    return msg == gensym("attr_modified") && data &&
+           object_method(data, gensym("getname")) == static_cast<void *>(gensym(name));
 }
 
 ToolbarControlComponent::ToolbarControlComponent(PatcherToolbarItemComponent *i, t_object *o, t_jcontrol *c)
