@@ -188,10 +188,9 @@ t_kernel_err quoptargetmenu_notify(t_quoptargetmenu *x, t_symbol *, t_symbol *ms
         quoptargetmenu_updateremotetarget(x);
     } else if (sender == x->view && x->view && toolbarcontrol_attribute_changed(msg, data, "owner")) {
         quoptargetmenu_set_quoppatcher_owner(x, owner_of(x->view));
-    } else if (sender == toolbarcontrol_application() && toolbarcontrol_attribute_changed(msg, data, "activewindow")) {
-        t_object *view = x->base.item ? x->base.item->getActivePatcherview() : nullptr;
-        if (object_attr_getobj(toolbarcontrol_application(), gensym("activewindow")) && view != x->view)
-            follow(x, view);
+    } else if (t_object *view = nullptr;
+               toolbarcontrol_activeview_changed(&x->base, x->view, msg, sender, data, &view)) {
+        follow(x, view);
     }
     return KERNEL_ERR_NONE;
 }

@@ -11,6 +11,7 @@
 #include "../frame/patcher_toolbar_component.h"
 #include "patcher_toolbar_item_component.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/attr_args.h"
 #include "vyl/class.h"
 #include "vyl/internal/types.h"
 #include "vyl/mess.h"
@@ -57,6 +58,18 @@ bool toolbarcontrol_attribute_changed(t_symbol *msg, void *data, const char *nam
 {
     return msg == gensym("attr_modified") && data &&
            object_method(data, gensym("getname")) == static_cast<void *>(gensym(name));
+}
+
+bool toolbarcontrol_activeview_changed(const t_toolbarcontrol *x, t_object *followed, t_symbol *msg, void *sender,
+                                       void *data, t_object **view)
+{
+    t_object *app = toolbarcontrol_application();
+    if (!app || sender != app ||
+        (msg != gensym("activewindow") && !toolbarcontrol_attribute_changed(msg, data, "activewindow")) ||
+        !object_attr_getobj(app, gensym("activewindow")))
+        return false;
+    *view = x->item ? x->item->getActivePatcherview() : nullptr;
+    return *view != followed;
 }
 
 ToolbarControlComponent::ToolbarControlComponent(PatcherToolbarItemComponent *i, t_object *o, t_jcontrol *c)

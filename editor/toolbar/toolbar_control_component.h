@@ -40,6 +40,11 @@ void toolbarcontrol_register(t_class *c, t_class **keep);
 t_object *toolbarcontrol_application();
 /* Whether a notification tells that the attribute of that name changed. */
 bool toolbarcontrol_attribute_changed(t_symbol *msg, void *data, const char *name);
+/* Whether a notification tells that the application's active window
+   changed and the item's active view is now another than the one the
+   control follows; *view is then that view (maybe null). */
+bool toolbarcontrol_activeview_changed(const t_toolbarcontrol *x, t_object *followed, t_symbol *msg, void *sender,
+                                       void *data, t_object **view);
 
 class ToolbarControlComponent : public juce::Component {
 public:

@@ -131,10 +131,9 @@ t_kernel_err viewzoommenu_notify(t_viewzoommenu *x, t_symbol *, t_symbol *msg, v
             if (ToolbarViewZoomMenuComponent *c = component_of(x))
                 c->setZoomFactor(x->zoom);
         }
-    } else if (sender == toolbarcontrol_application() && (msg == gensym("activewindow") || toolbarcontrol_attribute_changed(msg, data, "activewindow"))) {
-        t_object *view = x->base.item ? x->base.item->getActivePatcherview() : nullptr;
-        if (object_attr_getobj(toolbarcontrol_application(), gensym("activewindow")) && view != x->view)
-            follow(x, view);
+    } else if (t_object *view = nullptr;
+               toolbarcontrol_activeview_changed(&x->base, x->view, msg, sender, data, &view)) {
+        follow(x, view);
     }
     return KERNEL_ERR_NONE;
 }
