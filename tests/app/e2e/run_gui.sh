@@ -770,6 +770,8 @@ loadbang_print)
     start "$here/loadbang_print.vylpat"
     window=$(window_named loadbang_print)
     shot_once_painted "$window" loadbang_print 129 129
+    # The toolbars' icons may reach the screen in a later paint.
+    [ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$window" loadbang_print differs_little loadbang_print || true
     # The canvas starts right of the 34-pixel left toolbar, below the
     # 24-pixel menu bar and the 34-pixel top toolbar: a box's canvas
     # rectangle x, y, 80, 22 lies at x + 34, y + 58 in the window.
