@@ -112,10 +112,10 @@ told_more() { # WHAT TEXT COUNT: waits until the page told it more often
 }
 type_into_page() { # TEXT: the field clicked until it has the focus, then the text typed into it
     for _attempt in 1 2 3; do
-        click "$window" 650 420
+        click "$window" 684 454
         local focused
         focused=$(told "focused -")
-        click "$window" 300 64
+        click "$window" 334 98
         told_more focused - "$focused" || continue
         xdotool type --delay 50 "$1"
         told_more typed "$1" 0 && return 0
@@ -137,7 +137,7 @@ press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show th
 [ "$(told "typed abcdx")" = 0 ] || fail "a key typed after Tab reached the page"
 type_into_page abcde || fail "the field does not take keys after Tab"
 left=$(told "left abcde")
-click "$window" 650 420
+click "$window" 684 454
 told_more left abcde "$left" || fail "a click on the canvas did not take the keys from the page"
 xdotool type y
 press_until "$window" ctrl+e unlocked unlocked || fail "after a click on the canvas, Ctrl+E did not reach the window"
@@ -163,14 +163,14 @@ shot_until "$second" second near_colour second 154 153 255,0,0 || fail "the seco
 # The mode 1 page shows in both windows: its own window in the one used
 # last, its picture in the other; it moves back and forth unharmed, loaded
 # once, and takes keys wherever it is.
-near_colour second 340 119 0,255,0 || shot_until "$second" second near_colour second 340 119 0,255,0 ||
-    fail "the second window does not show the mode 1 page: $(pixel second 340 119)"
+near_colour second 374 153 0,255,0 || shot_until "$second" second near_colour second 374 153 0,255,0 ||
+    fail "the second window does not show the mode 1 page: $(pixel second 374 153)"
 focus "$window"
-shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page left the first window: $(pixel back 340 119)"
+shot_until "$window" back near_colour back 374 153 0,255,0 || fail "the mode 1 page left the first window: $(pixel back 374 153)"
 focus "$second"
 window=$second type_into_page ef || fail "the mode 1 page in the second window does not take keys"
 focus "$window"
-shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page did not come back: $(pixel back 340 119)"
+shot_until "$window" back near_colour back 374 153 0,255,0 || fail "the mode 1 page did not come back: $(pixel back 374 153)"
 [ "$(grep -c '^web: onloadend 200$' "$out")" = 2 ] || fail "the pages were loaded $(grep -c '^web: onloadend 200$' "$out") times"
 
 # Two seconds of "foo N" from the timer thread, every millisecond.
