@@ -10,6 +10,7 @@
 #include "drag_action_menu.h"
 #include "midi_port_menu.h"
 #include "vyl/internal/code_editing.h"
+#include "vyl/internal/glbox.h"
 #include "vyl/internal/midi_hooks.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jpluginwrapper.h"
@@ -203,6 +204,8 @@ void fill_interface_slots()
     // Plug-ins drive pages without a window; the web engine lies beside the
     // start-up.
     interface_classes_fill("vylcefbrowser_initclass", vylcefbrowser_initclass);
+    // Boxes that render into a native window of their own.
+    interface_classes_fill("jglbox_initclass", jglbox_initclass);
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
