@@ -408,10 +408,10 @@ void PostCircularMenu::popup()
 {
     int result = 0;
     if (popupMenu) {
-        double x = 0, y = 0, w = 0, h = 0;
-        box->getBoundsCanvasRelative(x, y, w, h);
+        t_rect r = {0, 0, 0, 0};
+        jbox_get_rect_for_view(box->box, canvas->getPatcherView(), &r);
         int sx = 0, sy = 0;
-        canvas->canvasToScreen(x, y + h / 2, sx, sy);
+        canvas->canvasToScreen(r.x, r.y + r.height / 2, sx, sy);
         result = jpopupmenu_popup_centered(popupMenu, 0, sx, sy);
     }
     jpopupmenu_setitemcallback(nullptr, nullptr);
@@ -519,8 +519,10 @@ void PostCircularMenu::sendPopupResultMesssage(t_object *box, t_object *view, in
         hashtab_lookup(values, command->name, &stored);
     atom_setobj(argv + 3, stored);
     t_object *receiver = command->target == gensym("vyl") ? static_cast<t_object *>(gensym("vyl")->s_thing) : view;
+    // Commands answer through a result atom; without one they are refused.
+    t_atom answer;
     if (receiver)
-        object_method_typed(receiver, command->name, 4, argv, nullptr);
+        object_method_typed(receiver, command->name, 4, argv, &answer);
 }
 
 } // namespace vyl::editor
