@@ -7,12 +7,12 @@
 // red and a click on it selects it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
 #include "box_component.h"
 #include "gl_box/gl_box_component.h"
+#include "display_waits.h"
 #include "view_fixtures.h"
 #include "vyl/internal/glbox.h"
 #include "vyl/internal/jbox.h"
@@ -24,6 +24,8 @@ void gltest_release();
 unsigned long web_screen_pixel(int x, int y);
 
 namespace glboxtest {
+
+using editorsupport::run_until;
 
 using vyl::editor::GLBoxComponent;
 
@@ -115,13 +117,6 @@ protected:
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
     }
-    static bool run_until(const std::function<bool()> &done, int ms = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && std::chrono::steady_clock::now() < end)
-            run_for(10);
-        return done();
-    }
     t_object *glbox(const char *kind = "gltestbox")
     {
         return editorsupport::make_test_box(patcher, kind, 100, 80, 120, 90);
@@ -169,8 +164,8 @@ TEST_F(GLBox, BeforeAViewShowsTheBoxItsMessagesChangeNothing)
     send_rect(box, 1, 2, 3, 4);
     object_method(owner(box)->jglbox, gensym("setrect"), nullptr);
     EXPECT_EQ(component_of(box), nullptr);
-    EXPECT_EQ(0, reinterpret_cast<t_atom_long>(object_method(owner(box)->jglbox, gensym("notify"), nullptr,
-                                                              nullptr, nullptr, nullptr)));
+    EXPECT_EQ(0, reinterpret_cast<t_atom_long>(
+                     object_method(owner(box)->jglbox, gensym("notify"), nullptr, nullptr, nullptr, nullptr)));
     object_free(box);
 }
 
@@ -249,8 +244,7 @@ TEST_F(GLBox, OnMesasSoftwareRendererTheBoxShowsRedAndAClickSelectsIt)
     ASSERT_TRUE(run_until([c] { return c->isShowing() && c->getNativeWindow() != 0; }));
     const juce::Rectangle<int> area = c->getScreenBounds();
     auto red_at = [](juce::Point<int> p) {
-        const unsigned long rgb = web_screen_pixel(p.x, p.y);
-        return (rgb >> 16 & 0xff) > 230 && (rgb >> 8 & 0xff) < 25 && (rgb & 0xff) < 25;
+        return editorsupport::pixel_near(web_screen_pixel(p.x, p.y), 0xff0000, 25);
     };
     const juce::Point<int> points[] = {area.getCentre(), area.getTopLeft() + juce::Point<int>(4, 4),
                                        area.getBottomRight() - juce::Point<int>(5, 5)};
@@ -278,7 +272,8 @@ TEST_F(GLBox, OnMesasSoftwareRendererTheBoxShowsRedAndAClickSelectsIt)
                            1.0f, 0.0f, now);
     peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(), 1.0f, 0.0f,
                            now + 50);
-    EXPECT_TRUE(run_until([&] { return vyl::editor::jbox_is_selected_in_view(box, view) != 0; })) << "the click selects the box";
+    EXPECT_TRUE(run_until([&] { return vyl::editor::jbox_is_selected_in_view(box, view) != 0; }))
+        << "the click selects the box";
     gltest_release();
     canvas->removeFromDesktop();
     object_free(box);

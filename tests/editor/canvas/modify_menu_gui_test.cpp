@@ -5,7 +5,6 @@
 // a second print, and one undo takes it back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "box_component.h"
 #include "inspector_button_component.h"
 #include "popup_menu.h"
+#include "display_waits.h"
 #include "view_fixtures.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
@@ -23,6 +23,8 @@
 #include "vyl/jbox.h"
 
 namespace modifymenuguitest {
+
+using editorsupport::run_until;
 
 using vyl::editor::PopupRequest;
 
@@ -101,13 +103,6 @@ protected:
     {
         vyl::editor::set_popup_show_function(nullptr);
         ViewTest::TearDown();
-    }
-    static bool run_until(const std::function<bool()> &done, int ms = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && std::chrono::steady_clock::now() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return done();
     }
     static long print_boxes(t_object *p)
     {

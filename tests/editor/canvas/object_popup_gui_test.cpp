@@ -10,11 +10,14 @@
 #include <string>
 #include <thread>
 
+#include "display_waits.h"
 #include "mouse_fixtures.h"
 #include "vyl/internal/object_popup.h"
 #include "vyl/popup.h"
 
 namespace objectpopuptest {
+
+using editorsupport::run_until;
 
 using vyl::editor::BubbleContentComponent;
 using vyl::editor::Popper;
@@ -52,13 +55,6 @@ protected:
     static void run_for(int ms)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-    }
-    static bool run_until(const std::function<bool()> &done, int ms = 4000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && std::chrono::steady_clock::now() < end)
-            run_for(10);
-        return done();
     }
     PopupComponent *shown() const
     {
