@@ -70,6 +70,10 @@ void gltest_release()
         XDestroyWindow(r.display, r.child);
     if (r.colormap)
         XFreeColormap(r.display, r.colormap);
-    XCloseDisplay(r.display);
-    r = Renderer();
+    XSync(r.display, False);
+    // The connection stays open: closing it unloads Mesa's driver, whose
+    // blocks kept until the end would then be nameless to the leak check.
+    r.child = 0;
+    r.context = nullptr;
+    r.colormap = 0;
 }

@@ -16,6 +16,7 @@ GLBoxComponent::GLBoxComponent(t_object *glbox, t_object *v, juce::Component *c,
       boxComponent(box)
 {
     setOpaque(true);
+    setSize(100, 100); // the native window has a size from the start
     setVisible(false);
 }
 

@@ -293,8 +293,12 @@ TEST_F(ContainedView, TheHolderOutlinesUnlockedAndFramedViewsOnly)
         rec(view)->locked = c.locked;
         object_attr_setlong(bp, gensym("border"), c.border);
         object_attr_setlong(bp, gensym("viewvisibility"), c.visible);
-        const long blue = holder_pixels_near(holder, juce::Colours::lightblue),
-                   black = holder_pixels_near(holder, juce::Colours::black);
+        // Showing or hiding the view makes the box's component again.
+        juce::Component *shown = rec(view)->patchercomponent->boxComponentFromBox(bp);
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(c.visible, dynamic_cast<ViewHolderBoxComponent *>(shown) != nullptr) << c.what;
+        const long blue = holder_pixels_near(shown, juce::Colours::lightblue),
+                   black = holder_pixels_near(shown, juce::Colours::black);
         if (c.blue)
             EXPECT_GT(blue, 2 * 150) << c.what << ": a light-blue line around the 200 x 100 box";
         else

@@ -49,10 +49,11 @@ void *gltest_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
+// The box goes first: its components tell the "jglbox" of their views.
 void gltest_free(GLTestBox *x)
 {
-    object_free(x->jglbox);
     jbox_free(&x->box);
+    object_free(x->jglbox);
 }
 
 void gltest_newpatcherview(GLTestBox *x, t_object *view)
@@ -186,10 +187,6 @@ TEST_F(GLBox, ANewComponentIsHiddenUntilShownAndIsPlacedByTruncation)
     void *handle = nullptr;
     object_method(owner(box)->jglbox, gensym("nativewindow"), &handle);
     EXPECT_EQ(reinterpret_cast<unsigned long>(handle), c->getNativeWindow());
-    // A second view without the first's "freepatcherview" says so and the
-    // new component replaces the stored one.
-    object_method(owner(box)->jglbox, gensym("newpatcherview"), view);
-    EXPECT_NE(component_of(box), c);
     object_free(box);
     object_free(view);
 }
@@ -214,6 +211,8 @@ TEST_F(GLBox, MovingTheWindowTellsOnlyAnOwnerThatListens)
     object_free(view);
 }
 
+// A second view's "newpatcherview" comes without the first's
+// "freepatcherview": it is said, and the new component is the one kept.
 TEST_F(GLBox, ClosingOneOfTwoViewsLeavesTheOthersComponent)
 {
     t_object *first = bare_view();
