@@ -334,6 +334,8 @@ void PostCircularMenu::show(BoxComponent *box, PatcherComponent *canvas)
     record.selectBox();
     record.makePopup();
     record.popup();
+    // The box may be gone (Cut, Clear): the view keeps no word of it.
+    object_obex_chuck(canvas->getPatcherView(), gensym("menu"));
 }
 
 void PostCircularMenu::selectBox()

@@ -17,6 +17,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 
 namespace modifymenutest {
@@ -258,6 +259,9 @@ TEST_F(ModifyMenu, TheChosenEntryGoesToTheViewWithItsIndexTextBoxAndValues)
         s_script.heard.clear();
         show();
         EXPECT_EQ((std::vector<std::string>{"enum", c.heard}), s_script.heard) << c.command;
+        t_object *kept = nullptr;
+        object_obex_lookup(&view->ob, gensym("menu"), &kept);
+        EXPECT_EQ(nullptr, kept) << "the view keeps no word of the box once the menu is gone";
     }
     ASSERT_EQ(2u, s_shown.size()) << "a command of its own submenu: one item under the class";
     EXPECT_EQ("Sub", s_shown[1].text);
