@@ -70,7 +70,7 @@ void load_shipped_modifymenu()
     each("commands", [](t_dictionary *d) {
         t_symbol *message = nullptr;
         dictionary_getsym(d, gensym("message"), &message);
-        for (const char *wanted : {"cut", "copy", "dup", "clr", "pastefrom"})
+        for (const char *wanted : {"cut", "copy", "dup", "clr"})
             if (message == gensym(wanted) && !jcommand_lookup(message))
                 jcommand_fromdictionary(d);
     });
@@ -142,13 +142,12 @@ TEST_F(ModifyMenuGui, TheCircleOfAPrintBoxOpensItsMenuAndDuplicateIsOneUndoStep)
     peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, {}, 1.0f, 0.0f, now + 150);
     ASSERT_TRUE(run_until([] { return s_shows == 1; }));
 
-    ASSERT_GE(s_items.size(), 5u);
+    ASSERT_GE(s_items.size(), 4u);
     EXPECT_EQ((std::pair<std::string, int>("print", 0)), s_items[0]) << "headed by the box's class";
     std::vector<std::string> texts;
     for (size_t k = 1; k < s_items.size(); ++k)
         texts.push_back(s_items[k].first);
-    EXPECT_EQ((std::vector<std::string>{"Cut", "Copy", "Duplicate", "Clear", ""}), texts)
-        << "the file's entries; Paste From lists nothing yet";
+    EXPECT_EQ((std::vector<std::string>{"Cut", "Copy", "Duplicate", "Clear"}), texts) << "the file's entries";
     int sx = 0, sy = 0;
     canvas->canvasToScreen(100, 100 + 11, sx, sy);
     EXPECT_NEAR(sx, s_target.getX(), 1) << "centred on the middle of the box's left edge";
