@@ -34,8 +34,10 @@
 #include "vyl/internal/browser_hooks.h"
 #include "vyl/internal/calendar.h"
 #include "vyl/internal/objdata.h"
+#include "vyl/internal/palettepopup.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/filldemo.h"
+#include "vyl/internal/colourboxes.h"
 #include "vyl/internal/web_box.h"
 #include "vyl/internal/web_engine.h"
 #include "vyl/internal/filekind_icons.h"
@@ -152,10 +154,15 @@ void fill_interface_slots()
     interface_classes_fill("qd_initclass", qd_initclass);
     // The object categories come from the lookup files, in every run.
     interface_classes_fill("objdata_init", [] { objdata_init(); });
+    interface_classes_fill("palettepopup_initclass", palettepopup_initclass);
     // The rectangle bar is a box that draws, in every run.
     interface_classes_fill("rectbar_initclass", rectbar_initclass);
-    // The gradient editor box comes with the style class, and draws.
-    g_styles_hooks.register_box_classes = filldemo_initclass;
+    // The gradient editor box and the colour popup's boxes come with the
+    // style class, and draw.
+    g_styles_hooks.register_box_classes = [] {
+        filldemo_initclass();
+        colourboxes_initclass();
+    };
     // Old documents' font sizes are converted by the fonts themselves.
     jpatcher_set_font_ratio_hook(font_ratio);
     // The inspector lies above the boxes and the patchers it inspects.

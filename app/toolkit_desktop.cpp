@@ -27,6 +27,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdatatree.h"
+#include "vyl/internal/jpatcherholder.h"
 #include "vyl/internal/jpopupholder.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/patcherview.h"
@@ -126,6 +127,7 @@ void fill_window_slots()
     } slots[] = {
         {"jwind_initclass", jwind_initclass},
         {"jpopupholder_initclass", jpopupholder_initclass},
+        {"jpatcherholder_initclass", jpatcherholder_initclass},
         {"sornwind_initclass", sornwind_initclass},
         {"playcircle_initclass", playcircle_initclass},
         {"colorpopup_initclass", colorpopup_initclass},

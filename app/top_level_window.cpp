@@ -37,8 +37,20 @@ void update_all_menu_bars()
 
 /* The menu bar in a window stands in for the system's own, which the
    application's look-and-feel does not draw: it keeps the toolkit's light
-   text on a dark bar. */
-class MenuBarLook : public juce::LookAndFeel_V4, private juce::DeletedAtShutdown {};
+   text on a dark bar.  The toolkit's bar is a translucent gradient, which
+   shows whatever lies under it; nothing of the window's is painted there,
+   so it is laid on black, as on the window's first paint (a later paint of
+   a single menu title otherwise showed through it what the window's paint
+   buffer last held, such as the toolbar below). */
+class MenuBarLook : public juce::LookAndFeel_V4, private juce::DeletedAtShutdown {
+public:
+    void drawMenuBarBackground(juce::Graphics &g, int width, int height, bool isMouseOverBar,
+                               juce::MenuBarComponent &bar) override
+    {
+        g.fillAll(juce::Colours::black);
+        juce::LookAndFeel_V4::drawMenuBarBackground(g, width, height, isMouseOverBar, bar);
+    }
+};
 
 juce::LookAndFeel &menu_bar_look()
 {

@@ -12,6 +12,7 @@
 
 #include "vyl/class.h"
 #include "vyl/fileformat.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/categoryowner.h"
 #include "vyl/internal/types.h"
@@ -190,17 +191,7 @@ void *filter(ModuleOwner *x, t_atom_long, t_atom_long count, char **texts, t_dic
 
 std::string markup(const char *text)
 {
-    std::string out;
-    for (const char *c = text; *c; ++c) {
-        switch (*c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += *c;
-        }
-    }
-    return out;
+    return vyl::markup_escaped(text);
 }
 
 void *makedetails(ModuleOwner *x, t_dictionary *result, char **text, char *mustfree)

@@ -99,6 +99,10 @@ juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);
+
+/* The first frame of the movie at the path, through the video extension;
+   null without it (movie_frame.cpp). */
+t_jsurface *movie_frame_surface(const char *posix_path);
 /* The image of PNG, JPEG or GIF file bytes; a null image for anything
    else, for broken files and for sizes no surface may have. */
 juce::Image decode_image(const void *bytes, size_t size);

@@ -219,12 +219,14 @@ t_jsurface *jgraphics_image_surface_create_from_file(const char *name, t_pathid 
     const std::string posix = posix_path(copy.path(), copy.name(), true);
     if (posix.empty())
         return nullptr;
-    // There is no outside importer or video reader on this system: what is
-    // no PNG or JPEG file is not an image.
+    // No outside importer registers here: what no image format decodes may
+    // still be a movie.
     juce::MemoryBlock bytes;
     if (!file_at(posix).loadFileAsData(bytes))
         return nullptr;
-    return surface_from_image(vyl::graphics::decode_image(bytes.getData(), bytes.getSize()));
+    if (t_jsurface *s = surface_from_image(vyl::graphics::decode_image(bytes.getData(), bytes.getSize())))
+        return s;
+    return vyl::graphics::movie_frame_surface(posix.c_str());
 }
 
 t_jsurface *jgraphics_image_surface_create_from_filedata(const void *data, unsigned long size)

@@ -3,8 +3,8 @@
  * other classes make by name and drive by messages (pixels, fills,
  * channels, chroma keys, flips, transposition, resampling, files).  Its
  * pixels live in an ARGB image surface, edited between locking and
- * unlocking them.  The video extension's named matrices are not on this
- * system, so the matrix messages answer -1.
+ * unlocking them.  Pixels go to and come from the video extension's named
+ * matrices when it is there (sketch_image_matrix.cpp).
  */
 #include <algorithm>
 #include <cmath>
@@ -459,10 +459,22 @@ t_kernel_err m_scale(t_sketch_image *x, t_symbol *, long ac, t_atom *av)
     }));
 }
 
-/* The video extension's named matrices are not on this system. */
-t_kernel_err m_namedmatrix(t_sketch_image *, t_symbol *, long, t_atom *)
+t_kernel_err m_fromnamedmatrix(t_sketch_image *x, t_symbol *, long ac, t_atom *av)
 {
-    return -1;
+    t_jsurface *made = vyl::graphics::sketch::surface_from_matrix(ac > 0 ? atom_getsym(av) : nullptr);
+    if (!made)
+        return -1;
+    jgraphics_surface_destroy(x->surface);
+    x->surface = made;
+    x->width = jgraphics_image_surface_get_width(made);
+    x->height = jgraphics_image_surface_get_height(made);
+    return 0;
+}
+
+t_kernel_err m_tonamedmatrix(t_sketch_image *x, t_symbol *, long ac, t_atom *av)
+{
+    return static_cast<t_kernel_err>(
+        vyl::graphics::sketch::surface_to_matrix(x->surface, ac > 0 ? atom_getsym(av) : nullptr));
 }
 
 void *m_getsurface(t_sketch_image *x)
@@ -486,8 +498,8 @@ void add_methods(t_class *c)
     class_addmethod(c, as_method(m_adjustchannel), "adjustchannel", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(m_swapxy), "swapxy", 0);
     class_addmethod(c, as_method(m_scale), "scale", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(m_namedmatrix), "fromnamedmatrix", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(m_namedmatrix), "tonamedmatrix", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(m_fromnamedmatrix), "fromnamedmatrix", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(m_tonamedmatrix), "tonamedmatrix", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(m_getsurface), "getsurface", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(m_getsurface), "get_image_surface", ATOMTYPE_CANT, 0);
 }

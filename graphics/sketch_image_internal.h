@@ -47,6 +47,14 @@ long copy_pixels(t_jsurface *destination, t_jsurface *source, long mode, double 
 long copy_channel(t_jsurface *destination, t_jsurface *source, long from, long to, bool invert, bool blend,
                   double amount);
 
+/* A new surface with the pixels of the video extension's "char" matrix of
+   4 planes registered under the name, or null (no extension, no such
+   matrix, or one of another kind). */
+t_jsurface *surface_from_matrix(t_symbol *name);
+/* Reshapes that matrix to the surface's size and writes its pixels in;
+   0, or -1 where surface_from_matrix gives null. */
+long surface_to_matrix(t_jsurface *surface, t_symbol *name);
+
 } // namespace vyl::graphics::sketch
 
 #endif

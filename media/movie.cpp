@@ -170,7 +170,7 @@ struct Movie::State {
         return gst_element_get_state(playbin, nullptr, nullptr, kStateWait) != GST_STATE_CHANGE_FAILURE;
     }
 
-    bool make(const std::string &uri, std::string &error)
+    bool make(const std::string &uri, bool play, std::string &error)
     {
         playbin = gst_element_factory_make("playbin", nullptr);
         if (!playbin) {
@@ -201,7 +201,8 @@ struct Movie::State {
             error = "no video in it";
             return false;
         }
-        if (!change_state(GST_STATE_PLAYING)) {
+        paused = !play;
+        if (play && !change_state(GST_STATE_PLAYING)) {
             error = bus_error("GStreamer cannot play it");
             return false;
         }
@@ -215,7 +216,8 @@ struct Movie::State {
     }
 };
 
-std::unique_ptr<Movie> Movie::open(const std::string &path, std::function<void()> on_frame, std::string &error)
+std::unique_ptr<Movie> Movie::open(const std::string &path, std::function<void()> on_frame, std::string &error,
+                                   bool play)
 {
     if (!plain_file(path, error) || !start_gstreamer(error))
         return nullptr;
@@ -224,7 +226,7 @@ std::unique_ptr<Movie> Movie::open(const std::string &path, std::function<void()
         return nullptr;
     auto state = std::make_unique<State>();
     state->on_frame = std::move(on_frame);
-    if (!state->make(uri, error))
+    if (!state->make(uri, play, error))
         return nullptr;
     return std::unique_ptr<Movie>(new Movie(std::move(state)));
 }

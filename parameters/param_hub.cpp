@@ -59,8 +59,10 @@ void *hub_new(t_object *owner)
     }
     param_hub_host_new(x);
     object_attach_byptr_register(x, owner, _sym_(nobox));
-    if (t_hashtab *names = names_of(owner))
+    if (t_hashtab *names = names_of(owner)) {
         object_attach_byptr(x, names);
+        param_hub_table_read(x, names);
+    }
     return x;
 }
 
@@ -71,6 +73,7 @@ void delete_tables(t_param_hub *x)
     t_object *holder = x->owner;
     t_symbol *name = param_object_patcher_to_hashtab_name(holder);
     object_obex_chuck(holder, gensym("_parameter_hash"));
+    x->state->table.clear();
     if (t_hashtab *names = name_table(name)) {
         object_detach_byptr(x, names);
         object_unregister(names);
@@ -176,12 +179,15 @@ void hub_notify(t_param_hub *x, t_symbol *, t_symbol *msg, void *sender, void *d
         if (is_record(from))
             record_attribute_changed(x, as_record(from), data);
     } else if (msg == entry_new && from == &names_of(x->owner)->ob) {
-        if (t_param_object *record = record_of_key(from, data)) {
+        t_param_object *record = record_of_key(from, data);
+        param_hub_table_stored(x, static_cast<t_symbol *>(data), record);
+        if (record) {
             param_hub_add_parameter(x, record);
             map_record_registered(x->owner, record);
             tell_clients(x, "param_add", record);
         }
     } else if (msg == entry_free && from == &names_of(x->owner)->ob) {
+        param_hub_table_dropped(x, static_cast<t_symbol *>(data));
         if (t_param_object *record = record_of_key(from, data)) {
             object_detach_byptr(x, record);
             tell_clients(x, "param_remove", record);

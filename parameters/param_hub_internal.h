@@ -70,11 +70,19 @@ constexpr int64_t GESTURE_INDEX = 999999;
 
 /* A record's place in hub order, kept side by side for the sort: the
    order, then the long name, whose first eight bytes (big-endian, zero
-   after its end) decide most comparisons as strcmp would. */
+   after its end) decide most comparisons as strcmp would.  The next
+   gather takes the prefix again while the record keeps that name. */
 struct OrderKey {
     t_atom_long order;
     uint64_t prefix;
-    const char *name;
+    t_symbol *longname;
+    t_param_object *record;
+    t_symbol *table_key; /* the record's key in the name table */
+};
+
+/* A key of the holder's name table and the record it names. */
+struct TableEntry {
+    t_symbol *key;
     t_param_object *record;
 };
 
@@ -86,6 +94,9 @@ struct HubState {
     HubSet sets[2];
     HubSet *current = nullptr;
     std::vector<OrderKey> order_keys; /* the gather's, kept for the next */
+    /* The holder's name table as its notices told it (param_hub_table.cpp),
+       in the last gather's hub order with what came since at the end. */
+    std::vector<TableEntry> table;
     t_param_object *focused = nullptr;
     bool owner_freed = false;
     bool cleaning = false; /* the sub-hub cleanup is running */
@@ -162,8 +173,15 @@ void param_hub_prune(t_param_hub *x);
 /* Detaches from the set's records and forgets them; frees them as well
    when the owner is gone. */
 void param_hub_empty_set(t_param_hub *x, HubSet *set);
-/* The records of the holder's name table, in table order. */
+/* The records of the holder's name table, in the order the hub keeps
+   them (param_hub_table.cpp). */
 std::vector<t_param_object *> param_hub_table_records(t_param_hub *x);
+/* ---- The hub's copy of the name table (param_hub_table.cpp) ---- */
+/* Reads the whole table (null: none) in place of what the hub held. */
+void param_hub_table_read(t_param_hub *x, ::hashtab *names);
+/* The table's key now names the record; null: something not a record. */
+void param_hub_table_stored(t_param_hub *x, t_symbol *key, t_param_object *record);
+void param_hub_table_dropped(t_param_hub *x, t_symbol *key);
 void param_hub_addsetmethods(t_class *c);
 
 /* ---- The host side (param_hub_host.cpp, param_hub_host_queries.cpp) ---- */

@@ -16,7 +16,6 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
@@ -184,33 +183,37 @@ t_atom_long hub_api_getinfo(t_param_hub *x, t_symbol *longname, ApiInfo *info)
     return 0;
 }
 
-/* Frees the orphans among the records (each free takes its names out of
-   both tables) and answers the others, in their order. */
-std::vector<t_param_object *> prune_orphans(t_param_hub *x, std::vector<t_param_object *> records)
+/* Frees the orphans of the table copy, which it forgets first (each free
+   also takes the orphan's names out of the table). */
+void free_orphans(t_param_hub *x)
 {
-    size_t kept = 0;
-    for (t_param_object *record : records) {
-        if (!param_hub_is_orphan(record)) {
-            records[kept++] = record;
-            continue;
-        }
+    std::vector<TableEntry> &table = x->state->table;
+    std::vector<t_param_object *> orphans;
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [&](const TableEntry &e) {
+                                   if (!param_hub_is_orphan(e.record))
+                                       return false;
+                                   orphans.push_back(e.record);
+                                   return true;
+                               }),
+                table.end());
+    std::sort(orphans.begin(), orphans.end());
+    orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+    for (t_param_object *record : orphans) {
         param_hub_remove_parameter(x, record);
         detach(x, record);
         object_free(&record->ob);
     }
-    records.resize(kept);
-    return records;
 }
 
-OrderKey order_key(t_param_object *r)
+uint64_t name_prefix(const t_symbol *longname)
 {
-    const char *name = r->parameter_longname ? r->parameter_longname->s_name : "";
+    const char *name = longname ? longname->s_name : "";
     uint64_t prefix = 0;
     size_t k = 0;
     for (; k < 8 && name[k]; ++k)
         prefix = (prefix << 8) | static_cast<unsigned char>(name[k]);
-    prefix <<= 8 * (8 - k);
-    return {r->parameter_order, prefix, name, r};
+    return prefix << 8 * (8 - k);
 }
 
 bool key_before(const OrderKey &a, const OrderKey &b)
@@ -219,20 +222,52 @@ bool key_before(const OrderKey &a, const OrderKey &b)
         return a.order < b.order;
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
-    return std::strcmp(a.name, b.name) < 0;
+    return std::strcmp(a.longname ? a.longname->s_name : "", b.longname ? b.longname->s_name : "") < 0;
 }
 
-/* The records in hub order.  The names of one table differ, so no two
-   keys are equal; the keys' block is the hub's, kept from one gather to
-   the next. */
-void sort_in_hub_order(std::vector<OrderKey> &keys, std::vector<t_param_object *> &records)
+/* The keys of the hub's table copy, in its order; false when it holds an
+   orphan.  Where the last gather's key at that place is the same record
+   under the same name, its prefix stands: reading every name again was
+   most of a gather. */
+bool key_table(HubState *s)
 {
-    keys.clear();
-    for (t_param_object *r : records)
-        keys.push_back(order_key(r));
-    std::sort(keys.begin(), keys.end(), key_before);
-    for (size_t k = 0; k < keys.size(); ++k)
+    bool no_orphan = true;
+    std::vector<OrderKey> &keys = s->order_keys;
+    const size_t known = keys.size();
+    keys.resize(s->table.size());
+    for (size_t k = 0; k < s->table.size(); ++k) {
+        const TableEntry &e = s->table[k];
+        t_param_object *r = e.record;
+        no_orphan = no_orphan && !param_hub_is_orphan(r);
+        OrderKey &key = keys[k];
+        if (k >= known || key.record != r || key.longname != r->parameter_longname)
+            key.prefix = name_prefix(r->parameter_longname);
+        key = {r->parameter_order, key.prefix, r->parameter_longname, r, e.key};
+    }
+    return no_orphan;
+}
+
+/* The records of the hub's table copy in hub order, the orphans freed
+   first; the copy keeps that order for the next gather, which then finds
+   it sorted unless something moved.  The names of one table differ, so
+   no two keys are equal; the keys' block is the hub's, kept from one
+   gather to the next. */
+std::vector<t_param_object *> table_in_hub_order(t_param_hub *x)
+{
+    HubState *s = x->state;
+    if (!key_table(s)) {
+        free_orphans(x);
+        key_table(s);
+    }
+    std::vector<OrderKey> &keys = s->order_keys;
+    if (!std::is_sorted(keys.begin(), keys.end(), key_before))
+        std::sort(keys.begin(), keys.end(), key_before);
+    std::vector<t_param_object *> records(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        s->table[k] = {keys[k].table_key, keys[k].record};
         records[k] = keys[k].record;
+    }
+    return records;
 }
 
 } // namespace
@@ -310,36 +345,16 @@ void param_hub_sort_current(t_param_hub *x)
         std::stable_sort(set->list.begin(), set->list.end(), param_hub_param_sort_byorder);
 }
 
-std::vector<t_param_object *> param_hub_table_records(t_param_hub *x)
-{
-    std::vector<t_param_object *> records;
-    t_hashtab *names = x->owner ? name_table(param_object_patcher_to_hashtab_name(x->owner)) : nullptr;
-    if (!names)
-        return records;
-    t_atom_long count = 0;
-    t_symbol **keys = nullptr;
-    hashtab_getkeys(names, &count, &keys);
-    records.reserve(size_t(count));
-    for (t_atom_long k = 0; k < count; ++k) {
-        t_object *found = nullptr;
-        if (hashtab_lookup(names, keys[k], &found) == KERNEL_ERR_NONE && is_record(found))
-            records.push_back(as_record(found));
-    }
-    sysmem_freeptr(keys);
-    return records;
-}
-
 void param_hub_prune(t_param_hub *x)
 {
-    prune_orphans(x, param_hub_table_records(x));
+    free_orphans(x);
 }
 
 void param_hub_gather(t_param_hub *x, long toplevel)
 {
     HubState *s = x->state;
     HubSet &target = spare(s);
-    std::vector<t_param_object *> records = prune_orphans(x, param_hub_table_records(x));
-    sort_in_hub_order(s->order_keys, records);
+    std::vector<t_param_object *> records = table_in_hub_order(x);
     // The host reads the records' slots.
     SetChange change(s->calls);
     target.list.swap(records);
@@ -392,19 +407,23 @@ t_atom_long param_hub_ensure_current(t_param_hub *x, t_atom_long HubSet::*count)
     return set ? std::max<t_atom_long>(set->*count, 0) : 0;
 }
 
-void param_hub_swap(t_param_hub *x)
+namespace {
+
+/* The hub stays attached to the records both sets hold, lets go of those
+   only the old one held (when it was attached) and attaches the new: the
+   old set's are marked 1, those also in the new one 2.  Sets of the same
+   records in the same order (a gather where nothing changed) need none
+   of it. */
+void follow_records(t_param_hub *x, const HubSet *old, const HubSet &fresh)
 {
-    HubState *s = x->state;
-    HubSet *fresh = &spare(s);
-    HubSet *old = make_current(x, fresh);
-    // The hub stays attached to the records both sets hold: the old set's
-    // are marked 1, those also in the new one 2.
     enum : char { UNMARKED = 0, OLD = 1, BOTH = 2 };
-    bool was_attached = old && old->attached;
+    const bool was_attached = old && old->attached;
+    if (was_attached && old != &fresh && old->list == fresh.list)
+        return;
     if (was_attached)
         for (t_param_object *record : old->list)
             record->hub_mark = OLD;
-    for (t_param_object *record : fresh->list)
+    for (t_param_object *record : fresh.list)
         if (record->hub_mark == OLD)
             record->hub_mark = BOTH;
     if (was_attached)
@@ -413,16 +432,26 @@ void param_hub_swap(t_param_hub *x)
                 detach(x, record);
                 record->hub_mark = UNMARKED;
             }
-    if (was_attached)
-        param_hub_detach_remotes(x, *old);
-    if (old)
-        old->attached = false;
-    param_hub_attach_remotes(x, *fresh);
-    for (t_param_object *record : fresh->list) {
+    for (t_param_object *record : fresh.list) {
         if (record->hub_mark != BOTH)
             attach(x, record);
         record->hub_mark = UNMARKED;
     }
+}
+
+} // namespace
+
+void param_hub_swap(t_param_hub *x)
+{
+    HubState *s = x->state;
+    HubSet *fresh = &spare(s);
+    HubSet *old = make_current(x, fresh);
+    follow_records(x, old, *fresh);
+    if (old && old->attached)
+        param_hub_detach_remotes(x, *old);
+    if (old)
+        old->attached = false;
+    param_hub_attach_remotes(x, *fresh);
     fresh->attached = true;
     if (old && old != fresh)
         param_hub_empty_set(x, old);

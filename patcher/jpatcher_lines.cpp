@@ -217,8 +217,8 @@ t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, 
     t_object *line = jpatcher_doconnectobj(patcher, box1, outlet, box2, inlet);
     if (!line)
         return -1;
-    if (hidden)
-        vyl::patcher::patchline_set_hidden(line, true);
+    if (hidden) // through the attribute, so that views already showing the cord hide it
+        jpatchline_set_hidden(line, 1);
     if (color)
         vyl::patcher::patchline_set_color(line, *color);
     return 0;

@@ -262,6 +262,7 @@ void project_init(void)
         return;
     t_class *c = class_new("project", as_method(project_construct), as_method(project_free), sizeof(t_project), nullptr,
                            ATOMTYPE_CANT, 0);
+    project_commands_addmessages(c);
     project_queries_addmessages(c);
     project_searchpath_addmessages(c);
     project_pathcache_addmessages(c);
@@ -272,6 +273,9 @@ void project_init(void)
     project_add_addmessages(c);
     project_copies_addmessages(c);
     project_newfiles_addmessages(c);
+    project_menus_addmessages(c);
+    project_drops_addmessages(c);
+    project_details_addmessages(c);
     class_addmethod(c, as_method(msg_serialize), "serialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_deserialize), "deserialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(project_notify), "notify", ATOMTYPE_CANT, 0);

@@ -276,6 +276,21 @@ long project_do_exportavyd(t_project *x);
 t_project *project_of(t_object *x);
 void project_attributes_add(t_class *c);
 void project_queries_addmessages(t_class *c);
+/* ---- Commands, menus, drops and the details pane (project_commands.cpp,
+   project_menus.cpp, project_drops.cpp, project_details.cpp) ---- */
+
+/* Registered before the messages of the same names, which stay. */
+void project_commands_addmessages(t_class *c);
+void project_menus_addmessages(t_class *c);
+void project_drops_addmessages(t_class *c);
+void project_details_addmessages(t_class *c);
+/* The details pane's text for the item. */
+std::string project_details_text(t_project *x, t_dataspec *item);
+/* Shows the item's details, or the header's name, in the details box. */
+void project_setdetails(t_project *x, t_dataspec *item, t_symbol *header);
+/* Lays the window's tree, divider and details box out for its size. */
+void project_resized(t_project *x);
+
 /* Makes the first-letter-upper, rest-lower form of a text. */
 void string_firstupper(const char *source, char *destination);
 

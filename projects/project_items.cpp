@@ -299,6 +299,8 @@ void project_free_dataspec(t_project *x, t_dataspec *item)
     if (!item)
         return;
     const t_project_notice notice = notice_of(x, item);
+    if (x && x->cachedselection == item)
+        x->cachedselection = nullptr; // a selection kept across a rebuild of the window's tree
     if (item->watcher)
         object_free(item->watcher);
     item->parents.reset();

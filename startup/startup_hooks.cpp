@@ -122,6 +122,7 @@
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/indexmap.h"
+#include "vyl/systime.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/values_hooks.h"
 
@@ -368,8 +369,12 @@ void install_patcher_hooks()
     // The user's "Templates" folder, made on first use, joins the folders
     // the templates menu watches.
     templates_set_folder_made(templates_menu_watchfolder);
-    // "dependency build" writes a patcher's files into a new collective.
-    static const t_dependencylist_collective_hooks collective = {
+    // The dependency list loads the patcher files it investigates without
+    // showing them, and writes collectives through the collective writer.
+    static const t_dependencylist_hooks dependencies = {
+        [](char *name, short path, uint32_t type) { return primload_type(name, path, long(type)); },
+        [](long kinds, uint32_t *types, short *count) { typelist_make(types, kinds, count); },
+        classfilename_getproperty_forfile,
         [](const char *name, short path) -> t_object * {
             t_xpcoll *x = nullptr;
             return xpcoll_beginwrite(name, path, &x) == 0 ? reinterpret_cast<t_object *>(x) : nullptr;
@@ -381,13 +386,16 @@ void install_patcher_hooks()
             xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0);
             sysfile_close(file);
         },
+        [](t_object *c, const char *name, char **data, uint32_t type, long flags) {
+            xpcoll_addhandle(reinterpret_cast<t_xpcoll *>(c), data, name, type, 0, 0, uint64_t(flags), systime_seconds());
+        },
         // The writer is done with once its directory is written.
         [](t_object *c) {
             xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c));
             object_free(c);
         },
     };
-    dependencylist_set_collective_hooks(&collective);
+    dependencylist_set_hooks(&dependencies);
     // The save-by-name bar's command loses its check mark when the bar goes.
     favoritesave_set_clearstate(
         [](t_object *command) { jmenu_command_setstate(reinterpret_cast<t_jcommand *>(command)->name, 0); });
@@ -504,6 +512,27 @@ void install_project_hooks()
         typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
     };
     g_projects_hooks.external_property = classfilename_getproperty_forfile;
+    g_projects_hooks.command_setstate = [](t_symbol *name, long state) { jmenu_command_setstate(name, state); };
+    // "savecoll" writes through the collective writer.
+    g_projects_hooks.collective_begin = [](const char *name, short folder) -> t_object * {
+        t_xpcoll *x = nullptr;
+        return xpcoll_beginwrite(name, folder, &x) == 0 ? reinterpret_cast<t_object *>(x) : nullptr;
+    };
+    g_projects_hooks.collective_add = [](t_object *c, const char *name, short folder) -> long {
+        t_filehandle file = nullptr;
+        if (path_opensysfile(name, folder, &file, PATH_READ_PERM) != 0)
+            return -1;
+        t_fourcc type = 0;
+        getfiletype(name, folder, &type);
+        const bool added = xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0) != nullptr;
+        sysfile_close(file);
+        return added ? 0 : -1;
+    };
+    g_projects_hooks.collective_end = [](t_object *c) -> long {
+        const long result = xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c));
+        object_free(c);
+        return result;
+    };
     g_projects_hooks.opens_archives = []() -> long {
         t_object *app = vylapp_get();
         return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
@@ -607,6 +636,8 @@ void fill_interface_slots()
         {"tourguide_initclass", tourguide_initclass},
         {"wiretap_initclass", wiretap_initclass},
         {"jipcwrapper_initclass", jipcwrapper_initclass},
+        {"dependencylist_initclass", dependencylist_initclass},
+        {"dependency_initclass", dependency_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

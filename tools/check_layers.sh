@@ -53,7 +53,7 @@ LAYERS=(
     "app"
 )
 # The top-level folders that hold no library.
-NOT_LIBRARIES="bench cmake docs examples interfaces mididrivers tests tools"
+NOT_LIBRARIES="bench cmake docs examples extensions interfaces mididrivers object-icons tests tools"
 # Helper targets that every library links, which are no library of a layer.
 HELPERS="vyl_options vyl_strict vyl_interface"
 # The two folders of one layer that hold each other.
@@ -230,14 +230,14 @@ while IFS=$'\t' read -r file form target; do
     fi
 done < <(sources $FOLDERS)
 
-# The tests, benchmarks, examples and MIDI drivers read other folders' files only
+# The tests, benchmarks, examples, extensions and MIDI drivers read other folders' files only
 # through the include paths their CMake files give them.
 while IFS=$'\t' read -r file form target; do
     [ "$form" = '"' ] || [ "$form" = '<' ] || continue
     if [[ $target == ./* || $target == ../* || $target == */../* ]]; then
         fail "$file: includes $target by a relative path (give the test an include path in its CMake file)"
     fi
-done < <(outside=(); for dir in tests bench examples mididrivers; do if [ -d "$dir" ]; then outside+=("$dir"); fi; done
+done < <(outside=(); for dir in tests bench examples extensions mididrivers; do if [ -d "$dir" ]; then outside+=("$dir"); fi; done
     if [ ${#outside[@]} -gt 0 ]; then sources "${outside[@]}"; fi)
 
 # A function looked up by name at run time is used like one called: its

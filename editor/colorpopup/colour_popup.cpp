@@ -362,7 +362,9 @@ t_object *make(t_colorpopup *x, const char *cls, double l, double t, double w, d
 
 t_object *comment(t_colorpopup *x, double l, double t, double w, double h, const char *style, const char *text)
 {
-    std::string rest = std::string("@fontname ") + system_font() + " " + style + " @text " + mayquote(text);
+    // A label lets clicks through to the click screen laid over it.
+    std::string rest =
+        std::string("@fontname ") + system_font() + " " + style + " @ignoreclick 1 @text " + mayquote(text);
     t_object *box = make(x, "comment", l, t, w, h, rest);
     if (box)
         jcolor_linkcolor(box, sym("toolbar_enabled_off"), sym("textcolor"));

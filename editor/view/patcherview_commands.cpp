@@ -25,6 +25,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/palettepopup.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
@@ -747,6 +748,32 @@ void *updatecommand_method(t_patcherview *x, t_symbol *name, t_atom_long *)
 
 /* The toolbars ask whether an item shows in this view (useexclusions 1:
    after the patcher's own inclusions and exclusions). */
+/* View > Object Palette: the palette of the database's palette categories
+   for this view, ticked while it is open. */
+void *object_palette(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (t_object *open = palettepopup_for(&x->ob))
+        object_method(open, sym("dblclick"));
+    else
+        palettepopup_open(&x->ob, palettepopup_database_description(), sym("objectpalette"));
+    return nullptr;
+}
+
+long enable_object_palette(t_patcherview *x, t_symbol *cmd)
+{
+    if (!can_edit(x))
+        return 0;
+    jmenu_command_setstate(cmd, palettepopup_for(&x->ob) ? 1 : 0);
+    return 1;
+}
+
+/* The palette's click: the object named by the one symbol atom. */
+void insertincenter(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 1 && atom_gettype(argv) == ATOMTYPE_SYM)
+        patcherview_insertincenter(&x->ob, atom_getsym(argv));
+}
+
 void *toolbarcommandvisible_method(t_patcherview *x, t_symbol *name, void *useexclusions)
 {
     return reinterpret_cast<void *>(static_cast<t_ptr_int>(
@@ -805,6 +832,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
+    add_command(c, as_method(object_palette), as_method(enable_object_palette), "objectpalette", 0);
     add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);
     add_command(c, as_method(hide_fonts), as_method(always_enabled), "hidefontpanel", 0);
     class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
@@ -816,6 +844,7 @@ void add_command_methods(t_class *c)
     class_addmethod(c, as_method(seteditboxcaretposition), "seteditboxcaretposition", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(endeditbox), "endeditbox", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(insertboxtext), "insertboxtext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(insertincenter), "insertincenter", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(listparents), "listparents", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(patcherview_updatevisibletoolbarcommands), "updatevisibletoolbarcommands",
                     ATOMTYPE_CANT, 0);

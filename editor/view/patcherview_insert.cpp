@@ -1,6 +1,7 @@
 /*
- * A new object box put where the user asks, its text edited at once, as
- * one undoable edit of the patcher's controller.
+ * A new object box put where the user asks, its text edited at once, or a
+ * named object put at the centre of the visible canvas (the palette's
+ * "insertincenter"), each as one undoable edit of the patcher's controller.
  */
 #include "patcherview_record.h"
 #include "vyl/internal/atom.h"
@@ -11,6 +12,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/charset_convert.h"
 #include "vyl/modifierkeys.h"
 #include "vyl/preferences.h"
 
@@ -33,6 +35,32 @@ t_object *first_new_box(t_object *patcher)
     if (atoms)
         sysmem_freeptr(atoms);
     return box;
+}
+
+} // namespace
+
+namespace {
+
+/* The box as one undoable edit; edit: its text is edited at once. */
+void insert_box(t_patcherview *x, t_object *boxdictionary, bool edit)
+{
+    t_object *controller = x && x->patcher ? jpatcher_get_controller(x->patcher) : nullptr;
+    if (!controller || !boxdictionary)
+        return;
+    t_dictionary *wrapper = dictionary_new();
+    if (!wrapper)
+        return;
+    // The wrapper holds the box's dictionary without owning it.
+    dictionary_appenddictionary(wrapper, gensym("box"), boxdictionary);
+    long flags = insert_flags(x);
+    if (edit)
+        jpatchercontroller_setautoeditnextbox(controller);
+    jpatchercontroller_setpatcherview(controller, &x->ob);
+    t_object *wrapped = &wrapper->d_ob;
+    jpatchercontroller_newobjects(controller, flags, 1, &wrapped);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    dictionary_chuckentry(wrapper, gensym("box"));
+    object_free(wrapper);
 }
 
 } // namespace
@@ -87,21 +115,27 @@ t_object *patcherview_inserttextobj_autocomplete(t_object *view, long, t_atom *,
 
 void patcherview_doinsert(t_object *view, t_object *boxdictionary)
 {
+    insert_box(as_view(view), boxdictionary, true);
+}
+
+t_object *patcherview_insertincenter(t_object *view, t_symbol *name)
+{
     t_patcherview *x = as_view(view);
     t_object *controller = x && x->patcher ? jpatcher_get_controller(x->patcher) : nullptr;
-    if (!controller || !boxdictionary)
-        return;
-    t_dictionary *wrapper = dictionary_new();
-    if (!wrapper)
-        return;
-    // The wrapper holds the box's dictionary without owning it.
-    dictionary_appenddictionary(wrapper, gensym("box"), boxdictionary);
-    long flags = insert_flags(x);
-    jpatchercontroller_setautoeditnextbox(controller);
-    jpatchercontroller_setpatcherview(controller, view);
-    t_object *wrapped = &wrapper->d_ob;
-    jpatchercontroller_newobjects(controller, flags, 1, &wrapped);
-    jpatchercontroller_setpatcherview(controller, nullptr);
-    dictionary_chuckentry(wrapper, gensym("box"));
-    object_free(wrapper);
+    if (!controller || !name || !*name->s_name)
+        return nullptr;
+    t_rect visible = {0, 0, 0, 0};
+    patcherview_getvisiblecanvasrect(view, &visible);
+    t_dictionary *box = dictionary_sprintf("@patching_position %.2f %.2f @vylclass newobj @text %s",
+                                           visible.x + visible.width / 2, visible.y + visible.height / 2,
+                                           mayquote(name->s_name));
+    if (!box)
+        return nullptr;
+    jpatchercontroller_setkeepnewobjects(controller, 1);
+    insert_box(x, &box->d_ob, false);
+    object_free(box);
+    t_object *made = first_new_box(x->patcher);
+    jpatchercontroller_setkeepnewobjects(controller, 0);
+    jpatcher_endlognewobjects(x->patcher);
+    return made;
 }

@@ -27,6 +27,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jdataview.h"
 #include "vyl/internal/table_window.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/object_reveal.h"
@@ -548,8 +549,18 @@ const std::vector<t_symbol *> &enabled_columns()
     return columns;
 }
 
+/* The enabled states live in the table's views, and each view made later
+   asks for them (windata_newpatcherview): with none, working them out
+   reads every record's settings for nobody. */
+bool shown_in_a_view(const t_param_hub_windata *x)
+{
+    return x->dv && x->dv->d_components && linklist_getsize(x->dv->d_components) > 0;
+}
+
 void enable_cells(t_param_hub_windata *x, t_object *record)
 {
+    if (!shown_in_a_view(x))
+        return;
     for (t_symbol *name : enabled_columns())
         jdataview_enablecell(x->dv, name, record, !x->disabled && param_record_display_enabled(record, name));
 }
@@ -557,6 +568,8 @@ void enable_cells(t_param_hub_windata *x, t_object *record)
 void enable_row(t_param_hub_windata *x, t_object *record)
 {
     static t_symbol *const bogus = gensym("parameter_bogus");
+    if (!shown_in_a_view(x))
+        return;
     jdataview_enablerow(x->dv, record, !x->disabled && !object_attr_getlong(record, bogus));
     enable_cells(x, record);
 }
@@ -808,7 +821,7 @@ void windata_setdisabled(t_param_hub_windata *x, long disabled)
 
 void windata_enablerows(t_param_hub_windata *x)
 {
-    if (!x->dv)
+    if (!shown_in_a_view(x))
         return;
     for (t_object *record : *x->rows)
         enable_row(x, record);

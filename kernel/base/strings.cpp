@@ -211,3 +211,18 @@ char *sqlstring_escape(const char *text)
 void helpstring(void)
 {
 }
+
+std::string vyl::markup_escaped(const char *text)
+{
+    std::string out;
+    for (const char *c = text ? text : ""; *c; ++c) {
+        switch (*c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += *c;
+        }
+    }
+    return out;
+}

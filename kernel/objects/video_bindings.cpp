@@ -70,9 +70,30 @@ bool bind()
 
 } // namespace
 
+/* While the library's functions are not bound, tries to fetch them from
+   the object bound to "vorlem". */
 long obex_qiv_init(void)
 {
     return bind() ? 1 : 0;
+}
+
+void *qiv_object_findregistered(t_symbol *name)
+{
+    const vyl::video::Bindings *b = vyl::video::bindings();
+    return b && name ? vyl::native::call_as<void *>(b->object_findregistered, name) : nullptr;
+}
+
+void *qiv_object_method(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4)
+{
+    return x ? vyl::video::object_method(static_cast<t_object *>(x), s, a1, a2, a3, a4, nullptr, nullptr, nullptr,
+                                          nullptr)
+             : nullptr;
+}
+
+void *qiv_object_inner(void *wrapper)
+{
+    const vyl::video::Bindings *b = vyl::video::bindings();
+    return b && wrapper ? vyl::native::call_as<void *>(b->obex_qivob_get, wrapper) : nullptr;
 }
 
 namespace vyl::video {

@@ -8,15 +8,8 @@
 #ifndef VYL_KERNEL_VIDEO_BINDINGS_H
 #define VYL_KERNEL_VIDEO_BINDINGS_H
 
+#include "vyl/internal/video.h"
 #include "vyl/types.h"
-
-VYL_EXTERN_C_BEGIN
-
-/* 1 once the library's functions are bound; while they are not, tries to
-   fetch them from the object bound to "vorlem". */
-long obex_qiv_init(void);
-
-VYL_EXTERN_C_END
 
 namespace vyl::video {
 

@@ -3,8 +3,12 @@
 // well's popup ending the first, a grid colour reaching the well, the
 // palette arrows, the opacity shown rounded, the hex menu's copies on the
 // X clipboard (read back with xclip) and its pastes, and, for a well that
-// takes fills, the gradient settings in place of the palette boxes.  The grid is
-// a small test-only box that answers what the popup sends it.
+// takes fills, the gradient settings in place of the palette boxes.  With the
+// real pointer: a Shift-click storing the colour shown in a user palette's
+// cell (and nothing in a read-only palette), a click on a cell setting a
+// well's colour, a click in the shade field reaching the well through the
+// cords, and the opacity slider dragged; the screen is read back with a
+// tolerance until it shows what is asked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include "panel_boxes.h"
 #include "popup_menu.h"
 #include "system_clipboard.h"
+#include "display_waits.h"
 #include "toolkit_application.h"
 #include "vyl/atomarray.h"
 #include "vyl/color_attributes.h"
@@ -26,6 +31,7 @@
 #include "vyl/internal/colorpalettes.h"
 #include "vyl/internal/colorpopup.h"
 #include "vyl/internal/colorwell.h"
+#include "vyl/internal/colourboxes.h"
 #include "vyl/internal/filldemo.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
@@ -43,59 +49,15 @@
 #include "vyl/jbox.h"
 #include "vyl/jfill.h"
 #include "vyl/jpatcher.h"
+#include "vyl/simpleprefs.h"
+#include "vyl/qelem.h"
 
 namespace {
-
-// The test's palette grid: it keeps what the popup last sent it.
-struct TestGrid {
-    t_jbox box;
-};
-std::vector<std::string> &grid_messages()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-void *testgrid_new(t_symbol *s, long argc, t_atom *argv)
-{
-    auto *x = static_cast<TestGrid *>(object_alloc(class_findbyname(gensym("box"), s)));
-    if (x && jbox_new(&x->box, BOXFLAG_NOBORDER, argc, argv) != KERNEL_ERR_NONE) {
-        object_free(x);
-        return nullptr;
-    }
-    if (x)
-        jbox_ready(&x->box);
-    return x;
-}
-void testgrid_free(TestGrid *x)
-{
-    jbox_free(&x->box);
-}
-void testgrid_anything(TestGrid *, t_symbol *s, long, t_atom *)
-{
-    grid_messages().push_back(s->s_name);
-}
-void testgrid_float(TestGrid *, double)
-{
-    grid_messages().push_back("float");
-}
-void testgrid_init()
-{
-    if (class_findbyname(gensym("box"), gensym("sw5")))
-        return;
-    t_class *c = class_new("sw5", as_method(testgrid_new), as_method(testgrid_free), sizeof(TestGrid), nullptr,
-                           ATOMTYPE_GIMME, 0);
-    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-    jbox_initclass(c, BOXFLAG_NOBORDER);
-    for (const char *m : {"colorinfo", "palette"})
-        class_addmethod(c, as_method(testgrid_anything), m, ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(testgrid_float), "float", ATOMTYPE_FLOAT, 0);
-    class_register(gensym("box"), c);
-}
 
 // The menus: the items of the last one, and the item it answers.
 struct MenuItem {
     std::string text;
-    bool enabled, separator;
+    bool enabled, separator, ticked;
 };
 std::vector<MenuItem> s_items;
 int s_choice = 0;
@@ -103,7 +65,8 @@ int record_menu(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
 {
     s_items.clear();
     for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
-        s_items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().isSeparator});
+        s_items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().isSeparator,
+                           it.getItem().isTicked});
     return s_choice;
 }
 
@@ -121,7 +84,7 @@ protected:
         ToolkitApplication::SetUp();
         for (auto init : {jwind_initclass, jpopupholder_initclass, patcherview_initjuce, patcherview_initclass,
                           svgcolor_initclass, clickscreen_initclass, filldemo_initclass, colorwell_initclass,
-                          testgrid_init, colorpopup_initclass})
+                          colourboxes_initclass, colorpopup_initclass})
             init();
         colorpopup_initpalettes(); // the class builds them once; each test frees them
         vyl::editor::panels::comment_initclass();
@@ -142,7 +105,6 @@ protected:
             object_method(popup, gensym("clickinscreen"));
         object_free(patcher);
         colorpopup_freepalettes();
-        grid_messages().clear();
         vyl::editor::set_popup_show_function(nullptr);
         ToolkitApplication::TearDown();
     }
@@ -224,7 +186,15 @@ TEST_F(ColourPopupWindow, AGridColourReachesTheWellAndTheOpacityIsRounded)
     EXPECT_STREQ(object_attr_getsym(opacity, gensym("text"))->s_name, "29%");
     t_object *grid = box_at(popup, "sw5", 3, 203);
     ASSERT_NE(grid, nullptr);
-    EXPECT_NE(std::find(grid_messages().begin(), grid_messages().end(), "colorinfo"), grid_messages().end());
+    // The grid shows the well's colour.
+    long count = 0;
+    t_atom *shown = nullptr;
+    object_method(grid, gensym("getcolorinfo"), nullptr, &count, &shown);
+    ASSERT_EQ(count, 11);
+    EXPECT_NEAR(atom_getfloat(shown + 4), 1, 1e-6);
+    EXPECT_NEAR(atom_getfloat(shown + 6), 0.2, 1e-6);
+    EXPECT_NEAR(atom_getfloat(shown + 7), 0.29, 1e-6);
+    sysmem_freeptr(shown);
 
     t_atomarray *data = atomarray_new(0, nullptr);
     for (double v : {0.0, 0.0, 0.0, 0.0, 0.1, 0.2, 0.3, 1.0}) {
@@ -383,6 +353,323 @@ TEST_F(ColourPopupWindow, TheHexMenuCopiesToTheClipboardAndPastesOnlyWholeColour
     choose(0);
     ASSERT_EQ(s_items.size(), 4u);
     EXPECT_FALSE(s_items[3].enabled);
+}
+
+} // namespace
+
+unsigned long web_screen_pixel(int x, int y);
+
+namespace {
+
+// What a well tells its clients.
+struct WellClient {
+    t_object ob;
+    std::vector<std::string> *heard;
+};
+t_class *well_client_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("colourpopupwellclient", nullptr, nullptr, sizeof(WellClient), nullptr, 0);
+        class_addmethod(made, as_method(+[](WellClient *x, t_symbol *, t_symbol *msg, void *, void *) {
+                            const std::string m = msg->s_name;
+                            if (m == "colorchange" || m.rfind("colorwell_", 0) == 0)
+                                x->heard->push_back(m);
+                        }),
+                        "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// The popup of a plain well: caption mode, the grid at (3, 203), 198 by 58.
+class ColourPopupPointer : public ColourPopupWindow {
+protected:
+    void TearDown() override
+    {
+        if (client) {
+            for (t_object *b : watched)
+                object_detach_byptr(client, b);
+            object_free(client);
+        }
+        ColourPopupWindow::TearDown();
+    }
+    // The well's popup, once it shows on the screen at its place: the hue
+    // strip's left end is red (the strip's brightness is 0.9).
+    t_object *opened(t_object *box, double height = 286)
+    {
+        t_object *popup = open(box);
+        if (popup) {
+            dispatch_until([&] { return rect_of(colorpopup_patcherview(popup)).height == height; });
+            const double strip = height == 286 ? 59 : 85;
+            until([&] { return editorsupport::pixel_near(pixel(popup, 5, strip), 0xE60000, 30); });
+        }
+        return popup;
+    }
+    // The pointer's action, again (three times at most) when what it
+    // should bring has not come: a loaded machine loses a click now and
+    // then.  Only for actions that may be repeated.
+    bool act_until(const std::string &xdotool_args, const std::function<bool()> &done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            editorsupport::xdotool(xdotool_args);
+            if (until(done))
+                return true;
+        }
+        return false;
+    }
+    // The screen point at (x, y) of the popup's patcher.
+    static std::string at(t_object *popup, double x, double y)
+    {
+        const t_rect r = rect_of(colorpopup_patcherview(popup));
+        return std::to_string(int(r.x + x)) + " " + std::to_string(int(r.y + y));
+    }
+    // Until done() holds, with the main queue's passes (the boxes' redraws)
+    // run as the application's pump runs them.
+    static bool until(const std::function<bool()> &done)
+    {
+        return dispatch_until([&] {
+            sched_dequeue();
+            return done();
+        });
+    }
+    static unsigned long pixel(t_object *popup, double x, double y)
+    {
+        const t_rect r = rect_of(colorpopup_patcherview(popup));
+        return web_screen_pixel(int(r.x + x), int(r.y + y));
+    }
+    // The middle of the grid's cell of a slot.
+    static double cell_x(long slot) { return 3 + (double(slot % 10) + 0.5) * 19.8; }
+    static double cell_y(long slot) { return 203 + (double(slot / 10) + 0.5) * 58.0 / 3.0; }
+    static t_jrgba colour(t_object *box)
+    {
+        t_jrgba c{};
+        object_attr_getjrgba(box, gensym("color"), &c);
+        return c;
+    }
+    // The "colorinfo" of a palette's slot, empty when the slot has none.
+    static std::vector<t_atom> slot_info(t_dictionary *palette, long slot)
+    {
+        long count = 0, n = 0;
+        t_atom *slots = nullptr, *info = nullptr;
+        if (!palette || dictionary_getatoms(palette, gensym("usercolors"), &count, &slots) != KERNEL_ERR_NONE ||
+            slot >= count)
+            return {};
+        auto *d = reinterpret_cast<t_dictionary *>(atom_getobj(slots + slot));
+        if (dictionary_getatoms(d, gensym("colorinfo"), &n, &info) != KERNEL_ERR_NONE)
+            return {};
+        return std::vector<t_atom>(info, info + n);
+    }
+    void listen_to(t_object *box)
+    {
+        if (!client) {
+            client = static_cast<WellClient *>(object_alloc(well_client_class()));
+            client->heard = &heard;
+        }
+        object_attach_byptr_register(client, box, gensym("box"));
+        watched.push_back(box);
+    }
+
+    WellClient *client = nullptr;
+    std::vector<t_object *> watched;
+    std::vector<std::string> heard;
+};
+
+std::string atoms_text(const std::vector<t_atom> &atoms)
+{
+    std::string text;
+    for (const t_atom &a : atoms) {
+        char one[64];
+        if (a.a_type == ATOMTYPE_SYM)
+            std::snprintf(one, sizeof one, "\"%s\"", a.a_w.w_sym->s_name);
+        else
+            std::snprintf(one, sizeof one, "%g", atom_getfloat(&a));
+        text += (text.empty() ? "" : " ") + std::string(one);
+    }
+    return text;
+}
+
+TEST_F(ColourPopupPointer, AShiftClickStoresTheColourShownInAUserPaletteOnlyAndItIsKept)
+{
+    t_object *box = newobject_sprintf(patcher, "@vylclass colorwell @patching_rect 40 40 20 20 @color 1 0 0 1");
+    ASSERT_NE(box, nullptr);
+    colorpopup_setcurrentpalette(0);
+    t_object *popup = opened(box);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_STREQ(colorpopup_palettename(0)->s_name, "user palette 1");
+    // An empty cell shows its frame over the popup's background.
+    const unsigned long empty = pixel(popup, cell_x(4), cell_y(4));
+    const std::string shift_click = "mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift";
+    ASSERT_TRUE(act_until(shift_click, [&] { return !slot_info(colorpopup_palette(0), 4).empty(); }))
+        << "nothing stored";
+    EXPECT_EQ(atoms_text(slot_info(colorpopup_palette(0), 4)), "1 0 0 1 1 0 0 1 \"mix with black\" 0 0");
+    EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, cell_x(4), cell_y(4)), 0xFF0000); }))
+        << std::hex << pixel(popup, cell_x(4), cell_y(4)) << " was " << empty;
+    // Control+Shift empties the cell again; Shift stores it once more.
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown ctrl+shift click 1 keyup ctrl+shift",
+                          [&] { return slot_info(colorpopup_palette(0), 4).empty(); }))
+        << "not emptied";
+    ASSERT_TRUE(act_until(shift_click, [&] { return !slot_info(colorpopup_palette(0), 4).empty(); }));
+
+    // The labels let clicks through to their click screens: the hex menu
+    // opens, and the arrows step to the second palette and back.
+    vyl::editor::set_popup_show_function(record_menu);
+    s_items.clear();
+    s_choice = 0;
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 185, 137) + " click 1", [] { return !s_items.empty(); }))
+        << "no hex menu";
+    EXPECT_EQ(s_items[0].text, "Copy Hex Value (FF0000)");
+    EXPECT_TRUE(act_until("mousemove " + at(popup, 28, 270) + " click 1",
+                          [] { return colorpopup_currentpalette() == 1; }))
+        << colorpopup_currentpalette();
+    EXPECT_TRUE(act_until("mousemove " + at(popup, 11, 270) + " click 1",
+                          [] { return colorpopup_currentpalette() == 0; }))
+        << colorpopup_currentpalette();
+
+    // Ending the popup keeps the user palettes in the preferences.
+    object_method(popup, gensym("clickinscreen"));
+    t_object *stored = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(simpleprefs_dictionary(), gensym("userpalettes"), &stored), KERNEL_ERR_NONE);
+    long count = 0;
+    t_atom *palettes = nullptr;
+    ASSERT_EQ(dictionary_getatoms(reinterpret_cast<t_dictionary *>(stored), gensym("palettes"), &count, &palettes),
+              KERNEL_ERR_NONE);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(atoms_text(slot_info(reinterpret_cast<t_dictionary *>(atom_getobj(palettes)), 4)),
+              "1 0 0 1 1 0 0 1 \"mix with black\" 0 0");
+
+    // In a read-only palette a Shift-click stores nothing; the plain click
+    // after it shows the click came through.
+    long readonly = -1;
+    for (long i = 0; i < colorpopup_palettecount() && readonly < 0; ++i)
+        if (std::string(colorpopup_palettename(i)->s_name) == "Style Colors")
+            readonly = i;
+    ASSERT_GE(readonly, 0);
+    colorpopup_setcurrentpalette(readonly);
+    const std::vector<t_atom> before = slot_info(colorpopup_palette(readonly), 4);
+    ASSERT_FALSE(before.empty()) << "the style has five colours";
+    const t_jrgba blue = {0, 0, 1, 1};
+    object_attr_setjrgba(box, gensym("color"), &blue);
+    popup = opened(box);
+    ASSERT_NE(popup, nullptr);
+    editorsupport::xdotool("mousemove " + at(popup, cell_x(4), cell_y(4)) + " keydown shift click 1 keyup shift");
+    const t_jrgba cell = {atom_getfloat(&before[4]), atom_getfloat(&before[5]), atom_getfloat(&before[6]), 1};
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1", [&] {
+        const t_jrgba c = colour(box);
+        return std::fabs(c.red - cell.red) < 0.01 && std::fabs(c.green - cell.green) < 0.01 &&
+               std::fabs(c.blue - cell.blue) < 0.01;
+    })) << "the plain click never came";
+    EXPECT_EQ(atoms_text(slot_info(colorpopup_palette(readonly), 4)), atoms_text(before));
+}
+
+TEST_F(ColourPopupPointer, ACellTheShadeFieldAndTheOpacitySliderReachTheWell)
+{
+    const t_jrgba red = {1, 0, 0, 1};
+    colorpopup_store(colorpopup_palette(0), 4, &red);
+    colorpopup_setcurrentpalette(0);
+    t_object *box = newobject_sprintf(patcher, "@vylclass colorwell @patching_rect 40 40 20 20 @color 0 0 1 1");
+    ASSERT_NE(box, nullptr);
+    listen_to(box);
+    t_object *popup = opened(box);
+    ASSERT_NE(popup, nullptr);
+    // The field shows the well's hue: at three quarters across and a quarter
+    // down, three quarters saturated and bright.
+    const double fx = 3 + 198 * 0.75, fy = 77 + 54 * 0.25;
+    EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, fx, fy), 0x3030BF, 24); }))
+        << std::hex << pixel(popup, fx, fy);
+
+    // A cell: the well turns red and tells its clients.
+    ASSERT_TRUE(act_until("mousemove " + at(popup, cell_x(4), cell_y(4)) + " click 1",
+                          [&] { return colour(box).red > 0.99 && colour(box).blue < 0.01; }))
+        << colour(box).red << " " << colour(box).blue;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "colorchange"), heard.end());
+    EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, fx, fy), 0xBF3030, 24); }))
+        << "the field follows the cell: " << std::hex << pixel(popup, fx, fy);
+
+    // The middle of the field: half saturation, half brightness, through the
+    // row and the grid.
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 3 + 99, 77 + 27) + " click 1", [&] {
+        const t_jrgba c = colour(box);
+        return std::fabs(c.red - 0.5) < 0.03 && std::fabs(c.green - 0.25) < 0.03 && std::fabs(c.blue - 0.25) < 0.03;
+    })) << colour(box).red << " " << colour(box).green << " " << colour(box).blue;
+
+    // The slider, dragged from its right end to its middle: half opaque, the
+    // drag one transaction.
+    heard.clear();
+    t_object *opacity = box_at(popup, "comment", 159, 182);
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_STREQ(object_attr_getsym(opacity, gensym("text"))->s_name, "100%");
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 149, 193) + " mousedown 1 mousemove " + at(popup, 125, 193) +
+                              " mousemove " + at(popup, 102.5, 193) + " mouseup 1",
+                          [&] { return std::fabs(colour(box).alpha - 0.5) < 0.02; }))
+        << colour(box).alpha;
+    EXPECT_TRUE(dispatch_until([&] {
+        return !heard.empty() && heard.back() == "colorwell_endtransaction";
+    }));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "colorwell_begintransaction");
+    const long percent = std::lround(colour(box).alpha * 100);
+    EXPECT_EQ(std::string(object_attr_getsym(opacity, gensym("text"))->s_name), std::to_string(percent) + "%");
+    // The knob (12 pixels round on a 105-pixel track) is drawn where the value
+    // puts it, and has left the right end.
+    const double knob = 50 + 6 + 93 * double(percent) / 100;
+    EXPECT_TRUE(until([&] { return editorsupport::pixel_near(pixel(popup, knob, 193), 0x999999, 16); }))
+        << "the knob at " << knob << ": " << std::hex << pixel(popup, knob, 193);
+    EXPECT_FALSE(editorsupport::pixel_near(pixel(popup, 149, 193), 0x999999, 16)) << std::hex << pixel(popup, 149, 193);
+}
+
+TEST_F(ColourPopupPointer, TheVariationAndFillMenusChooseThePickerLeadsAndAGradientDragIsOneChange)
+{
+    vyl::editor::set_popup_show_function(record_menu);
+    t_object *box = newobject_sprintf(patcher, "@vylclass colorwell @patching_rect 40 40 20 20 @color 1 0 0 1 "
+                                               "@isfillattr 1");
+    ASSERT_NE(box, nullptr);
+    listen_to(box);
+    t_object *popup = opened(box, 312);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(rect_of(colorpopup_patcherview(popup)).height, 312);
+    // With the toolbar everything lies 26 lower: the variation label at 159.
+    t_object *row = box_at(popup, "sw4", 3, 179), *label = box_at(popup, "comment", 3, 159);
+    ASSERT_TRUE(row && label);
+    s_items.clear();
+    s_choice = 2;
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 30, 166) + " click 1", [] { return !s_items.empty(); }))
+        << "no variation menu";
+    ASSERT_EQ(s_items.size(), 2u);
+    EXPECT_EQ(s_items[0].text, "mix with black");
+    EXPECT_TRUE(s_items[0].ticked);
+    EXPECT_EQ(s_items[1].text, "mix with white");
+    EXPECT_EQ(object_attr_getsym(row, gensym("transform")), gensym("mix with white"));
+    EXPECT_STREQ(object_attr_getsym(label, gensym("text"))->s_name, "mix with white  \xE2\x96\xBE");
+
+    // The owner's picker colour becomes the colour edited.
+    const t_jrgba green = {0, 1, 0, 1};
+    object_attr_setjrgba(box, gensym("pickercolor"), &green);
+    EXPECT_NEAR(colour(box).green, 1, 1e-6);
+    EXPECT_NEAR(colour(box).red, 0, 1e-6);
+
+    // The fill-type menu makes it a gradient: the toolbar's icons show.
+    s_items.clear();
+    s_choice = 2;
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 40, 56) + " click 1", [] { return !s_items.empty(); }))
+        << "no fill-type menu";
+    ASSERT_EQ(s_items.size(), 2u);
+    EXPECT_TRUE(s_items[0].ticked) << s_items[0].text;
+    EXPECT_EQ(object_attr_getlong(box, gensym("filltype")), 1);
+    t_object *settings = box_at(popup, "svgcolor", 178, 46), *editor = box_at(popup, "filldemo", 3, 68);
+    ASSERT_TRUE(settings && editor);
+    EXPECT_EQ(jbox_get_hidden(settings), 0);
+
+    // The settings icon shows the gradient editor; a drag in it is one
+    // change between the well's begin and end.
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 186, 54) + " click 1", [&] { return jbox_get_hidden(editor) == 0; }))
+        << "the editor stays hidden";
+    heard.clear();
+    ASSERT_TRUE(act_until("mousemove " + at(popup, 100, 160) + " mousedown 1 mousemove " + at(popup, 120, 170) +
+                              " mousemove " + at(popup, 140, 180) + " mouseup 1",
+                          [&] { return !heard.empty() && heard.back() == "colorwell_endtransaction"; }))
+        << heard.size();
+    EXPECT_EQ(heard.front(), "colorwell_begintransaction");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/internal/project.h"
 #include "console_rows.h"
 #include "log_capture.h"
 #include "temp_home.h"
@@ -719,11 +720,13 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
     param_banks_window_initclass();
     param_hub_window_initclass();
     parameter_map_window_initclass();
+    project_init();
     t_object *application = gensym("vyl")->s_thing;
     ASSERT_NE(application, nullptr);
     t_class *app = object_class(application);
     t_class *window = class_findbyname(gensym("nobox"), gensym("jwind"));
     t_class *view = class_findbyname(gensym("nobox"), gensym("patcherview"));
+    t_class *project = class_findbyname(gensym("nobox"), gensym("project"));
     t_class *inspector_window = class_findbyname(gensym("nobox"), gensym("inspectorcontroller"));
     t_class *snapshots_window = class_findbyname(gensym("nobox"), gensym("snapshotwindow"));
     t_class *banks_window = class_findbyname(gensym("nobox"), gensym("param_banks_window"));
@@ -752,14 +755,15 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
                             : c.target == "menubar" ? menubar
                                                     : app;
         const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
-        // An inspector, snapshots, banks, parameters, mappings or text window's view
-        // hands its owner's commands to it.
+        // An inspector, snapshots, banks, parameters, mappings, text or project
+        // window's view hands its owner's commands to it.
         const bool inspector = c.target == "owner" && (class_answers(inspector_window, c.name) ||
                                                        class_answers(snapshots_window, c.name) ||
                                                        class_answers(banks_window, c.name) ||
                                                        class_answers(parameters_window, c.name) ||
                                                        class_answers(mappings_window, c.name) ||
-                                                       class_answers(text_window, c.name));
+                                                       class_answers(text_window, c.name) ||
+                                                       class_answers(project, c.name));
         EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";
         if (!c.enummsg.empty()) {

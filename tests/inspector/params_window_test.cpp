@@ -230,6 +230,42 @@ TEST_F(ParamsWindow, ARefillKeepsListeningToTheRecordsItShowsAndOnlyThem)
     EXPECT_EQ(rows(), (std::vector<std::string>{"gain"})) << "a shorter list starts over";
 }
 
+TEST_F(ParamsWindow, EveryViewLearnsWhatIsEnabledEvenWhenItChangedWhileNoneShowed)
+{
+    auto set_cansave = [this](char on) {
+        reinterpret_cast<t_jpatcher *>(patcher)->p_cansave = on;
+        object_attr_touch(patcher, gensym("cansave"));
+    };
+    dataviewtest::RecordingPeer *first = open();
+    t_param_object *added = number("cutoff", TYPE_FLOAT, "cut", 9);
+    EXPECT_EQ(first->rowEnabled[&added->ob], 1) << "a row added while a view shows";
+    object_attr_setlong(&gain->ob, gensym("parameter_bogus"), 1);
+    EXPECT_EQ(first->rowEnabled[&gain->ob], 0) << "a record orphaned while a view shows";
+    object_attr_setlong(&gain->ob, gensym("parameter_bogus"), 0);
+    EXPECT_EQ(first->rowEnabled[&gain->ob], 1);
+
+    object_method(&table()->box.b_ob, gensym("freepatcherview"), views.back());
+    peers.erase(std::find(peers.begin(), peers.end(), first)); // as its view goes with the patcher view
+    delete first;
+    set_cansave(0); // while no view shows
+    t_atom_long count = 0;
+    t_object **listed = nullptr;
+    param_hub_getparamarray(hub(), &count, &listed);
+    object_method(window(), gensym("addsomerows"), reinterpret_cast<void *>(long(count)), listed);
+    sysmem_freeptr(listed);
+    t_object *view = dataviewtest::new_testview();
+    views.push_back(view);
+    object_method(&table()->box.b_ob, gensym("newpatcherview"), view);
+    dataviewtest::RecordingPeer *second = dataviewtest::last_peer();
+    peers.push_back(second);
+    EXPECT_EQ(second->rowEnabled[&gain->ob], 0) << "the patcher cannot be saved";
+    EXPECT_FALSE(second->enabled.empty());
+    EXPECT_TRUE(std::all_of(second->enabled.begin(), second->enabled.end(), [](long on) { return on == 0; }));
+    set_cansave(1);
+    EXPECT_EQ(second->rowEnabled[&gain->ob], 1);
+    EXPECT_EQ(second->rowEnabled[&old->ob], 0) << "the orphan stays disabled";
+}
+
 TEST_F(ParamsWindow, SnapshotCommandsAreTheHolderPatchers)
 {
     open();

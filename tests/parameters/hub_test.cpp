@@ -3,6 +3,7 @@
 // the names written under "parameters" on save and handed back box path by
 // box path when the objects are made again.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "dictionary_text.h"
@@ -157,6 +158,72 @@ TEST_F(Hub, FreeingASubpatcherLeavesOrphansThatTheNextGatherFrees)
     EXPECT_EQ(order(), "kept top");
     EXPECT_TRUE(in_table("kept"));
     EXPECT_FALSE(in_table("lost"));
+}
+
+// The hub keeps its own copy of the holder's name table from the table's
+// notices; after each change it holds exactly what a walk of the table
+// finds, and a gather re-sorts what changed since the last one.
+TEST_F(Hub, ItsCopyOfTheNameTableFollowsEveryChangeAndAGatherSortsWhatMoved)
+{
+    auto walked = [this] {
+        std::vector<t_param_object *> out;
+        t_hashtab *names = name_table(param_object_patcher_to_hashtab_name(patcher));
+        t_atom_long count = 0;
+        t_symbol **keys = nullptr;
+        hashtab_getkeys(names, &count, &keys);
+        for (t_atom_long k = 0; k < count; ++k) {
+            t_object *found = nullptr;
+            if (hashtab_lookup(names, keys[k], &found) == KERNEL_ERR_NONE && is_record(found))
+                out.push_back(as_record(found));
+        }
+        sysmem_freeptr(keys);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto copied = [this] {
+        std::vector<t_param_object *> out = param_hub_table_records(hub());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    t_object *sub = make_subpatcher(patcher, "inner");
+    t_param_object *a = named("a", 1), *b = named("b", 1), *gain = named("gain", 2);
+    t_param_object *deep = named("deep", 0, owner(sub));
+    named("doomed", 3);
+    gather_and_swap();
+    EXPECT_EQ(order(), "deep a b gain doomed");
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        const char *after_gather;
+    } steps[] = {
+        {"a rename", [&] { set(a, "parameter_longname", "z"); }, "deep b z gain doomed"},
+        {"a new order", [&] { set(b, "parameter_order", "9"); }, "deep z gain doomed b"},
+        {"a record freed", [&] {
+             t_param_object *doomed = find(nullptr, "doomed");
+             records.erase(std::find(records.begin(), records.end(), &doomed->ob));
+             object_free(&doomed->ob);
+         },
+         "deep z gain b"},
+        {"an orphan claimed", [&] {
+             orphan_of(gain);
+             named("gain", 2);
+         },
+         "deep z gain b"},
+        {"a subpatcher's records orphaned and freed", [&] {
+             records.erase(std::find(records.begin(), records.end(), &deep->ob));
+             object_method(hub(), gensym("bogusify"), sub);
+             object_free(jpatcher_get_box(sub));
+         },
+         "z gain b"},
+        {"a new record", [&] { named("new", 0); }, "new z gain b"},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        EXPECT_EQ(copied(), walked()) << "after " << step.step;
+        gather_and_swap();
+        EXPECT_EQ(copied(), walked()) << "after " << step.step << " and a gather";
+        EXPECT_EQ(order(), step.after_gather) << step.step;
+    }
 }
 
 // A subpatcher made on its own got a hub; inside a holder, the holder's

@@ -180,7 +180,6 @@ TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
     EXPECT_TRUE(has("dependencies: 3 total"));
     const char *expected[] = {"  name=a.txt",
                               "    flags=DEPENDENCY_FLAG_EXPLICIT",
-                              "    flags=DEPENDENCY_FLAG_EXPLICIT, DEPENDENCY_FLAG_FROMONLYFOLDER",
                               "  name=inner.vylpat",
                               "    diskfilesize=123",
                               "    type=1246973774" /* 'JSON' */};
@@ -202,15 +201,19 @@ TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
     static bool confirm;
     written.clear();
     answer_folder = path;
-    static const t_dependencylist_collective_hooks recording = {
-        [](const char *name, short) {
-            written.push_back(std::string("begin ") + name);
-            return reinterpret_cast<t_object *>(&written);
-        },
-        [](t_object *, const char *name, short, uint32_t) { written.push_back(std::string("add ") + name); },
-        [](t_object *) { written.push_back("end"); },
+    t_dependencylist_hooks recording = {};
+    recording.begin = [](const char *name, short) {
+        written.push_back(std::string("begin ") + name);
+        return reinterpret_cast<t_object *>(&written);
     };
-    dependencylist_set_collective_hooks(&recording);
+    recording.add_file = [](t_object *, const char *name, short, uint32_t) {
+        written.push_back(std::string("add ") + name);
+    };
+    recording.add_handle = [](t_object *, const char *name, char **, uint32_t, long) {
+        written.push_back(std::string("document ") + name);
+    };
+    recording.end = [](t_object *) { written.push_back("end"); };
+    dependencylist_set_hooks(&recording);
     auto saved_dialog = g_files_hooks.dialog_savefile;
     g_files_hooks.dialog_savefile = [](char *name, short *folder, uint32_t *, const uint32_t *, short, short,
                                        const char *, const char *, const char *, long) -> long {
@@ -225,10 +228,10 @@ TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
     EXPECT_TRUE(written.empty()) << "cancelled";
     confirm = true;
     dependency("build");
-    EXPECT_EQ(written, (std::vector<std::string>{"begin deps.vyf", "add inner.vylpat", "end"}))
-        << "only the file on disk";
+    EXPECT_EQ(written, (std::vector<std::string>{"begin deps.vyf", "document outer", "add inner.vylpat", "end"}))
+        << "the patcher, then only the file on disk";
     g_files_hooks.dialog_savefile = saved_dialog;
-    dependencylist_set_collective_hooks(nullptr);
+    dependencylist_set_hooks(nullptr);
 }
 
 std::vector<std::string> &path_updates()

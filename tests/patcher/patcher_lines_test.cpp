@@ -2,7 +2,8 @@
 // nothing, cords to placeholders survive, disabled cords are saved and
 // deliver nothing until enabled, fanned-out cords save their order,
 // pasting one dictionary twice connects each copy to its own boxes, and
-// every box's cord counts follow cords and boxes as they go.
+// every box's cord counts follow cords and boxes as they go; a cord
+// connected hidden tells the views it is hidden.
 #include "patcher_fixtures.h"
 
 #include <new>
@@ -125,6 +126,21 @@ TEST_F(PatcherLines, ADisabledCordIsSavedAndDeliversNothingUntilEnabled)
     ASSERT_EQ(arrivals().size(), 1u);
     EXPECT_EQ(destination->received, 43);
     EXPECT_EQ(saved_long(line, "disabled"), -1) << "an enabled cord saves no \"disabled\"";
+}
+
+TEST_F(PatcherLines, ACordConnectedHiddenTellsTheViewsItIsHidden)
+{
+    paste(two_boxes());
+    watch();
+    heard().clear();
+    t_object *b1 = jpatcher_get_firstobject(patcher), *b2 = jbox_get_nextobject(b1);
+    ASSERT_EQ(jpatcher_connectobj(patcher, b1, 0, b2, 0, 0, nullptr, 1), 0);
+    ASSERT_EQ(lines().size(), 1u);
+    t_object *line = lines()[0];
+    EXPECT_EQ(jpatchline_get_hidden(line), 1);
+    // A view showing the patcher made the cord visible when it came; it
+    // must hear that the cord is hidden, or a locked view keeps showing it.
+    EXPECT_EQ(count_heard("line:hidden", line), 1);
 }
 
 TEST_F(PatcherLines, CordsFannedFromOneOutletSaveTheirOrder)

@@ -361,9 +361,12 @@ TEST_F(Collectives, ADependencyBuildWritesThePatchersFilesIntoACollective)
 
     t_xpcoll *x = open("deps.vyf");
     ASSERT_NE(x, nullptr);
-    ASSERT_EQ(x->c_contents->entries.size(), 1u);
-    EXPECT_STREQ(x->c_contents->entries[0]->e_name->s_name, "notes.txt");
-    EXPECT_EQ(x->c_contents->entries[0]->e_type, kText);
+    ASSERT_EQ(x->c_contents->entries.size(), 2u) << "the patcher, then the one file found";
+    EXPECT_STREQ(x->c_contents->entries[0]->e_name->s_name, "p.vylpat");
+    EXPECT_EQ(x->c_contents->entries[0]->e_type, 0x4A534F4Eu); // 'JSON'
+    EXPECT_NE(read_entry(x, "p.vylpat").find("\"patcher\""), std::string::npos);
+    EXPECT_STREQ(x->c_contents->entries[1]->e_name->s_name, "notes.txt");
+    EXPECT_EQ(x->c_contents->entries[1]->e_type, kText);
     EXPECT_EQ(read_entry(x, "notes.txt"), "hello");
 }
 

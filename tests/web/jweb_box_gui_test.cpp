@@ -15,6 +15,7 @@
 
 #include "log_capture.h"
 #include "offscreen_web_component.h"
+#include "page_still.h"
 #include "web_component.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
@@ -129,11 +130,14 @@ protected:
                 object_method(box, gensym("freepatcherview"), v);
         object_free(patcher);
         for (TestView *v : views) {
-            for (auto &[box, component] : shown)
-                delete component;
+            for (auto *held : {&shown, &shown_apart})
+                for (auto &[box, component] : *held)
+                    delete component;
             shown.clear();
+            shown_apart.clear();
             object_free(v);
         }
+        window_apart.removeFromDesktop();
         gensym("vyl")->s_thing = saved_application;
         object_free(recorder);
         window.removeFromDesktop();
@@ -151,15 +155,16 @@ protected:
         }
         return box;
     }
-    TestView *show(t_object *box, long locked = 1)
+    // A view in the fixture's window, or in a window apart.
+    TestView *show(t_object *box, long locked = 1, bool apart = false)
     {
         auto *v = static_cast<TestView *>(object_alloc(view_class()));
         v->locked = locked;
         v->findtext = gensym("");
     v->findmaster = nullptr;
     v->topview = &v->ob;
-        v->shown = &shown;
-        v->window = &window;
+        v->shown = apart ? &shown_apart : &shown;
+        v->window = apart ? &window_apart : &window;
         views.push_back(v);
         object_method(box, gensym("newpatcherview"), v);
         object_method(box, gensym("patcherview_vis"), v);
@@ -181,8 +186,8 @@ protected:
     std::vector<std::string> lines;
     std::vector<t_object *> boxes;
     std::vector<TestView *> views;
-    std::map<t_object *, juce::Component *> shown;
-    juce::Component window;
+    std::map<t_object *, juce::Component *> shown, shown_apart;
+    juce::Component window, window_apart;
     t_object *saved_application = gensym("vyl")->s_thing;
 };
 
@@ -326,6 +331,44 @@ std::string x_parent_of(unsigned long window)
     return parent;
 }
 
+// What the X server says of a window (xwininfo with the options): the
+// rest of the line after the field ("" when there is none).
+std::string x_field(unsigned long window, const std::string &options, const std::string &field)
+{
+    std::string value;
+    const std::string command = "xwininfo " + options + " -id " + std::to_string(window) + " 2>/dev/null";
+    if (FILE *out = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, out))
+            if (const char *found = std::strstr(line, field.c_str()))
+                value = found + field.size();
+        pclose(out);
+    }
+    return value;
+}
+
+unsigned long x_parent(unsigned long window)
+{
+    const std::string id = window ? x_field(window, "-tree", "Parent window id: ") : "";
+    return id.empty() ? 0 : std::stoul(id, nullptr, 0);
+}
+
+// The window is mapped in an embedder that is a child of the component's
+// window, as the toolkit's embedding makes it.
+bool embedded_in(unsigned long window, juce::Component &holder)
+{
+    return holder.getPeer() &&
+           x_parent(x_parent(window)) == reinterpret_cast<unsigned long>(holder.getPeer()->getNativeHandle()) &&
+           x_field(window, "", "Map State: ").find("IsViewable") != std::string::npos;
+}
+
+bool red_at_centre(juce::Component &c)
+{
+    const juce::Image shot = c.createComponentSnapshot(c.getLocalBounds());
+    const juce::Colour colour = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
+    return colour.getRed() > 200 && colour.getGreen() < 50 && colour.getBlue() < 50;
+}
+
 TEST_F(JwebView, AnOnScreenPageWaitsForAWindowLivesInItAndComesBackAsAnImageOffScreen)
 {
     t_object *box = make_box(R"(,"rendermode":1)");
@@ -343,6 +386,7 @@ TEST_F(JwebView, AnOnScreenPageWaitsForAWindowLivesInItAndComesBackAsAnImageOffS
     window.setVisible(true);
     ASSERT_TRUE(heard_line("onloadend 200")) << ::testing::PrintToString(lines);
     object_method(box, gensym("nativewindow"), &native);
+    EXPECT_TRUE(web_run_until([&] { return embedded_in(reinterpret_cast<unsigned long>(native), window); }, 5000));
     ASSERT_NE(native, nullptr);
     auto *page = dynamic_cast<vyl::web::WebComponent *>(shown[box]);
     ASSERT_NE(page, nullptr);
@@ -358,12 +402,52 @@ TEST_F(JwebView, AnOnScreenPageWaitsForAWindowLivesInItAndComesBackAsAnImageOffS
     native = nullptr;
     object_method(box, gensym("nativewindow"), &native);
     EXPECT_EQ(native, nullptr) << "the test view has no window of its own to answer";
-    auto red_at_centre = [&] {
-        const juce::Image shot = page->createComponentSnapshot(page->getLocalBounds());
-        const juce::Colour c = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
-        return c.getRed() > 200 && c.getGreen() < 50 && c.getBlue() < 50;
-    };
-    EXPECT_TRUE(web_run_until(red_at_centre, 10000));
+    EXPECT_TRUE(web_run_until([&] { return red_at_centre(*page); }, 10000));
+}
+
+TEST_F(JwebView, AnOnScreenPageShowsInEveryViewItsWindowInTheViewUsedLast)
+{
+    t_object *box = make_box(R"(,"rendermode":1)");
+    ASSERT_NE(box, nullptr);
+    show(box);
+    send(box, "read", web_page("red.html").c_str());
+    ASSERT_TRUE(heard_line("onloadend 200")) << ::testing::PrintToString(lines);
+    window_apart.setBounds(420, 40, 340, 260);
+    window_apart.setWantsKeyboardFocus(true);
+    window_apart.addToDesktop(0);
+    window_apart.setVisible(true);
+    show(box, 1, true);
+    auto *first = dynamic_cast<vyl::web::WebComponent *>(shown[box]);
+    auto *second = dynamic_cast<vyl::web::WebComponent *>(shown_apart[box]);
+    ASSERT_TRUE(first && second);
+    void *native = nullptr;
+    object_method(box, gensym("nativewindow"), &native);
+    const auto page = reinterpret_cast<unsigned long>(native);
+    ASSERT_NE(page, 0UL);
+
+    // The view shown first holds the page's window; the other its picture.
+    EXPECT_TRUE(first->holds_page_window());
+    EXPECT_NE(dynamic_cast<juce::XEmbedComponent *>(first->child()), nullptr);
+    EXPECT_NE(dynamic_cast<vyl::web::PageStill *>(second->child()), nullptr);
+    EXPECT_TRUE(web_run_until([&] { return red_at_centre(*second); }, 10000)) << "the picture shows the page";
+
+    // Focus entering the other window brings the page's window there, and
+    // a click on the picture left behind brings it back.
+    window_apart.grabKeyboardFocus();
+    ASSERT_TRUE(web_run_until([&] { return second->holds_page_window(); }, 5000));
+    EXPECT_FALSE(first->holds_page_window());
+    EXPECT_NE(dynamic_cast<vyl::web::PageStill *>(first->child()), nullptr);
+    EXPECT_TRUE(web_run_until([&] { return embedded_in(page, window_apart); }, 5000))
+        << x_field(page, "", "Map State: ");
+    EXPECT_TRUE(web_run_until([&] { return red_at_centre(*first); }, 10000));
+
+    const juce::Point<int> at = first->localPointToGlobal(first->getLocalBounds().getCentre());
+    const std::string click = "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1";
+    ASSERT_EQ(0, std::system(click.c_str()));
+    ASSERT_TRUE(web_run_until([&] { return first->holds_page_window(); }, 5000));
+    EXPECT_NE(dynamic_cast<vyl::web::PageStill *>(second->child()), nullptr);
+    EXPECT_TRUE(web_run_until([&] { return embedded_in(page, window); }, 5000)) << x_field(page, "", "Map State: ");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "onloadstart"), 1) << "the page moved, never loaded again";
 }
 
 TEST_F(JwebView, AViewThatDeletedItsComponentFirstIsForgottenWithItsFindRole)

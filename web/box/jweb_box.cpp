@@ -335,7 +335,7 @@ void jweb_ongotfocus(t_jweb *x)
 {
     if (x->rendermode != 1 || !x->state->page)
         return;
-    x->state->page->focus_first();
+    x->state->page->focus_page();
     t_object *view = first_view(x);
     if (view && !object_attr_getlong(view, sym("active"))) {
         t_atom on;

@@ -2,8 +2,8 @@
  * The shown page of a web view box (jweb_page.h): one browser client and
  * image renderer for the box, and in each patcher view a component over
  * the box's rectangle that the view owns.  Render mode 1 shows the page's
- * own window in the first view; modes 0 and 2 draw it off screen (2 on
- * transparent white) for every view.
+ * own window in the view used last (the others show its picture); modes 0
+ * and 2 draw it off screen (2 on transparent white) for every view.
  */
 #include "jweb_page.h"
 
@@ -133,14 +133,17 @@ public:
                 component->onCursorChange(cursor);
     }
 
-    void focus_first() override
+    void focus_page() override
     {
+        WebComponent *first = nullptr;
         for (auto &[view, component] : views_) {
-            if (component) {
-                component->grabKeyboardFocus();
-                return;
-            }
+            if (component && component->holds_page_window())
+                first = component;
+            else if (component && !first)
+                first = component;
         }
+        if (first)
+            first->grabKeyboardFocus();
     }
 
     unsigned long native_window(t_object *) override { return client_->native_window(); }

@@ -46,7 +46,9 @@ public:
     virtual void theme_changed() = 0;
 
     virtual void cursor_changed(const char *cursor) = 0;
-    virtual void focus_first() = 0;
+    /* The keys to the component holding the page's window, else the
+       first. */
+    virtual void focus_page() = 0;
     /* The X window holding the page on screen (0 for none). */
     virtual unsigned long native_window(t_object *view) = 0;
 };

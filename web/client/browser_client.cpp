@@ -117,6 +117,12 @@ unsigned long BrowserClient::native_window() const
     return plug_ ? static_cast<unsigned long>(gtk_plug_get_id(GTK_PLUG(plug_))) : 0;
 }
 
+void BrowserClient::set_embedder(WebComponent *component, MenuKeys menu_keys)
+{
+    embedder_ = component;
+    menu_keys_ = std::move(menu_keys);
+}
+
 /* Render mode 1 puts the view on screen, in a plug that the component
    embeds; modes 0 and 2 draw it off screen (2 on transparent white). */
 void BrowserClient::create_view()
@@ -147,6 +153,9 @@ void BrowserClient::create_view()
         // embedder to take it.
         gtk_widget_show(GTK_WIDGET(view_));
         g_signal_connect(plug_, "embedded", G_CALLBACK(gtk_widget_show), nullptr);
+        // Taken from one embedder before another takes it, it is kept.
+        g_signal_connect(plug_, "delete-event", G_CALLBACK(gtk_true), nullptr);
+        g_signal_connect_after(plug_, "key-press-event", G_CALLBACK(on_plug_key), this);
         gtk_widget_realize(plug_);
         gdk_display_flush(gtk_widget_get_display(plug_));
     } else {
@@ -199,8 +208,10 @@ void BrowserClient::CloseBrowser()
         g_signal_handlers_disconnect_by_data(offscreen_, this);
         gtk_widget_destroy(offscreen_);
     }
-    if (plug_)
+    if (plug_) {
+        g_signal_handlers_disconnect_by_data(plug_, this);
         gtk_widget_destroy(plug_);
+    }
     g_object_unref(view_);
     view_ = nullptr;
     offscreen_ = plug_ = nullptr;
@@ -449,6 +460,17 @@ gboolean BrowserClient::on_focus_in(GtkWidget *, GdkEvent *, gpointer self)
     return FALSE;
 }
 
+/* Keys with control held that the page left (its own edit keys it
+   keeps) go to the menus of the window holding the page. */
+gboolean BrowserClient::on_plug_key(GtkWidget *, GdkEventKey *event, gpointer self)
+{
+    auto *client = static_cast<BrowserClient *>(self);
+    if (!(event->state & GDK_CONTROL_MASK) || !client->menu_keys_)
+        return FALSE;
+    client->menu_keys_(event->keyval, event->state);
+    return TRUE;
+}
+
 gboolean BrowserClient::on_damage(GtkWidget *, GdkEventExpose *event, gpointer self)
 {
     static_cast<BrowserClient *>(self)->paint_damage(event->area);
@@ -460,15 +482,19 @@ void BrowserClient::paint_damage(const GdkRectangle &area)
 {
     if (!target_ || !offscreen_)
         return;
-    cairo_surface_t *surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(offscreen_));
-    if (!surface)
-        return;
+    if (cairo_surface_t *surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(offscreen_)))
+        paint_surface(surface, gtk_widget_get_allocated_width(offscreen_), gtk_widget_get_allocated_height(offscreen_),
+                      {area.x, area.y, area.width, area.height});
+}
+
+/* A surface of the page, as a premultiplied ARGB image (copied into one
+   when it is not), to the target. */
+void BrowserClient::paint_surface(cairo_surface_t *surface, int width, int height, PixelRect dirty)
+{
     cairo_surface_t *image = surface;
     const bool copied = cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
                         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
     if (copied) {
-        const int width = gtk_widget_get_allocated_width(offscreen_);
-        const int height = gtk_widget_get_allocated_height(offscreen_);
         image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t *cr = cairo_create(image);
         cairo_set_source_surface(cr, surface, 0, 0);
@@ -477,11 +503,38 @@ void BrowserClient::paint_damage(const GdkRectangle &area)
         cairo_destroy(cr);
     }
     cairo_surface_flush(image);
-    target_->paint({{area.x, area.y, area.width, area.height}}, cairo_image_surface_get_data(image),
-                   cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
-                   cairo_image_surface_get_stride(image));
+    target_->paint({dirty}, cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+                   cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image));
     if (copied)
         cairo_surface_destroy(image);
+}
+
+void BrowserClient::take_snapshot()
+{
+    if (!view_ || !plug_ || !target_)
+        return;
+    // The picture comes once the page process has drawn it, maybe after
+    // this client or its view went.
+    struct Asked {
+        std::weak_ptr<BrowserClient> client;
+        WebKitWebView *view;
+    };
+    auto done = [](GObject *source, GAsyncResult *result, gpointer data) {
+        std::unique_ptr<Asked> asked(static_cast<Asked *>(data));
+        cairo_surface_t *picture =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        auto client = asked->client.lock();
+        if (picture && client && client->view_ == asked->view && client->target_ &&
+            cairo_surface_get_type(picture) == CAIRO_SURFACE_TYPE_IMAGE) {
+            const int width = cairo_image_surface_get_width(picture);
+            const int height = cairo_image_surface_get_height(picture);
+            client->paint_surface(picture, width, height, {0, 0, width, height});
+        }
+        if (picture)
+            cairo_surface_destroy(picture);
+    };
+    webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, done,
+                                 new Asked{shared_from_this(), view_});
 }
 
 /* A page's <select> menu is the render target's; without one it closes

@@ -25,6 +25,7 @@
 #ifndef VYL_WEB_BROWSER_CLIENT_H
 #define VYL_WEB_BROWSER_CLIENT_H
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,7 @@
 namespace vyl::web {
 
 class BrowserBindings;
+class WebComponent;
 
 class BrowserClient : public std::enable_shared_from_this<BrowserClient>, public PageClient {
 public:
@@ -87,6 +89,16 @@ public:
     void EnsureView();
     /* The X window of the plug holding an on-screen view, else 0. */
     unsigned long native_window() const;
+    /* A picture of an on-screen page as it shows, painted whole into the
+       render target later (nothing off screen, or without a view). */
+    void take_snapshot();
+    /* The one component whose window holds the on-screen page (null for
+       none), and where the keys go that the page leaves to that window's
+       menus: those with control held that the page does not use.  The
+       page's window moves between embedders unharmed. */
+    using MenuKeys = std::function<void(unsigned keyval, unsigned state)>;
+    void set_embedder(WebComponent *component, MenuKeys menu_keys = {});
+    WebComponent *embedder() const { return embedder_; }
 
     t_object *GetClientDelegate() const override { return delegate_; }
     /* The owner calls this before it is freed; safe inside a notification. */
@@ -123,6 +135,7 @@ private:
     void notify_loading_state();
     void load_changed(WebKitLoadEvent event);
     void paint_damage(const GdkRectangle &area);
+    void paint_surface(cairo_surface_t *surface, int width, int height, PixelRect dirty);
 
     static void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer self);
     static void on_uri(WebKitWebView *, GParamSpec *, gpointer self);
@@ -134,6 +147,7 @@ private:
     static void on_target_changed(WebKitWebView *, WebKitHitTestResult *hit, guint, gpointer self);
     static gboolean on_focus_in(GtkWidget *, GdkEvent *, gpointer self);
     static gboolean on_damage(GtkWidget *, GdkEventExpose *event, gpointer self);
+    static gboolean on_plug_key(GtkWidget *, GdkEventKey *event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
                                      gpointer self);
     static gboolean on_user_message(WebKitWebView *, WebKitUserMessage *message, gpointer self);
@@ -147,6 +161,8 @@ private:
     WebKitWebView *view_ = nullptr;
     GtkWidget *offscreen_ = nullptr; // the off-screen window holding view_
     GtkWidget *plug_ = nullptr;      // or the plug holding it on screen
+    WebComponent *embedder_ = nullptr;
+    MenuKeys menu_keys_;
     std::string dragged_files_;
     std::string cursor_;
     bool loading_failed_ = false;

@@ -69,22 +69,24 @@ guint32 now()
     return static_cast<guint32>(g_get_monotonic_time() / 1000);
 }
 
+struct NamedKey {
+    int code;
+    guint keyval;
+};
+
+const NamedKey kNamedKeys[] = {
+    {juce::KeyPress::returnKey, GDK_KEY_Return},   {juce::KeyPress::backspaceKey, GDK_KEY_BackSpace},
+    {juce::KeyPress::tabKey, GDK_KEY_Tab},         {juce::KeyPress::escapeKey, GDK_KEY_Escape},
+    {juce::KeyPress::deleteKey, GDK_KEY_Delete},   {juce::KeyPress::leftKey, GDK_KEY_Left},
+    {juce::KeyPress::rightKey, GDK_KEY_Right},     {juce::KeyPress::upKey, GDK_KEY_Up},
+    {juce::KeyPress::downKey, GDK_KEY_Down},       {juce::KeyPress::homeKey, GDK_KEY_Home},
+    {juce::KeyPress::endKey, GDK_KEY_End},         {juce::KeyPress::pageUpKey, GDK_KEY_Page_Up},
+    {juce::KeyPress::pageDownKey, GDK_KEY_Page_Down},
+};
+
 guint keyval_of(int key_code, int character)
 {
-    struct Named {
-        int code;
-        guint keyval;
-    };
-    static const Named named[] = {
-        {juce::KeyPress::returnKey, GDK_KEY_Return},   {juce::KeyPress::backspaceKey, GDK_KEY_BackSpace},
-        {juce::KeyPress::tabKey, GDK_KEY_Tab},         {juce::KeyPress::escapeKey, GDK_KEY_Escape},
-        {juce::KeyPress::deleteKey, GDK_KEY_Delete},   {juce::KeyPress::leftKey, GDK_KEY_Left},
-        {juce::KeyPress::rightKey, GDK_KEY_Right},     {juce::KeyPress::upKey, GDK_KEY_Up},
-        {juce::KeyPress::downKey, GDK_KEY_Down},       {juce::KeyPress::homeKey, GDK_KEY_Home},
-        {juce::KeyPress::endKey, GDK_KEY_End},         {juce::KeyPress::pageUpKey, GDK_KEY_Page_Up},
-        {juce::KeyPress::pageDownKey, GDK_KEY_Page_Down},
-    };
-    for (const Named &n : named)
+    for (const NamedKey &n : kNamedKeys)
         if (n.code == key_code)
             return n.keyval;
     const int printed = character ? character : key_code;
@@ -182,6 +184,23 @@ void page_focus(BrowserClient &client, bool focused)
     event->focus_change.in = focused ? 1 : 0;
     gtk_widget_send_focus_change(view, event);
     gdk_event_free(event);
+}
+
+juce::KeyPress toolkit_key(unsigned keyval, unsigned state)
+{
+    int modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= juce::ModifierKeys::shiftModifier;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= juce::ModifierKeys::ctrlModifier;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= juce::ModifierKeys::altModifier;
+    for (const NamedKey &n : kNamedKeys)
+        if (n.keyval == keyval)
+            return juce::KeyPress(n.code, modifiers, 0);
+    // Letters are the toolkit's key codes in either case.
+    const auto printed = static_cast<juce::juce_wchar>(gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval)));
+    return printed ? juce::KeyPress(static_cast<int>(printed), modifiers, printed) : juce::KeyPress();
 }
 
 } // namespace vyl::web

@@ -4,6 +4,7 @@
 #include "offscreen_web_component.h"
 
 #include "page_input.h"
+#include "page_still.h"
 #include "web_component.h"
 
 #include <cmath>
@@ -107,15 +108,7 @@ void OffscreenWebComponent::mouseWheelMove(const juce::MouseEvent &e, const juce
 
 void OffscreenWebComponent::paint(juce::Graphics &g)
 {
-    const juce::Image &image = renderer_->image();
-    if (image.getWidth() > 0 && image.getHeight() > 0) {
-        g.drawImageTransformed(image, juce::AffineTransform::scale(static_cast<float>(getWidth()) / image.getWidth(),
-                                                                   static_cast<float>(getHeight()) / image.getHeight()),
-                               false);
-        return;
-    }
-    if (!owner_.getBackground().isTransparent())
-        g.fillAll(owner_.getBackground());
+    paint_page_image(g, renderer_->image(), getLocalBounds(), owner_.getBackground());
 }
 
 // Keys with the command key are the menus'.

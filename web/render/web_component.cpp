@@ -6,12 +6,23 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "offscreen_web_component.h"
+#include "page_input.h"
+#include "page_still.h"
 
 namespace vyl::web {
 
 WebComponent::WebComponent(std::shared_ptr<BrowserClient> client, std::shared_ptr<ImageRenderer> renderer)
     : client_(std::move(client)), renderer_(std::move(renderer))
 {
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+}
+
+WebComponent::~WebComponent()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+    if (holds_page_window())
+        client_->set_embedder(nullptr);
+    child_.reset();
 }
 
 void WebComponent::loadUrl(const juce::String &url)
@@ -19,22 +30,27 @@ void WebComponent::loadUrl(const juce::String &url)
     pending_.clear();
     if (url.isEmpty() || !client_)
         return;
-    if (!offscreen_) {
-        if (!getPeer()) {
-            pending_ = url;
-            return;
-        }
-        client_->EnsureView();
-        hosts_ = true;
-        embed();
+    if (!offscreen_ && !getPeer()) {
+        pending_ = url;
+        return;
     }
-    show_page();
+    show_page(); // first: off screen, the page is laid out at its size
     client_->LoadUrl(url.toRawUTF8());
 }
 
 void WebComponent::show_page()
 {
-    if (child_ || !client_ || !offscreen_)
+    if (!client_)
+        return;
+    if (!offscreen_) {
+        wanted_ = true;
+        if (getPeer()) {
+            client_->EnsureView();
+            show_on_screen();
+        }
+        return;
+    }
+    if (child_)
         return;
     child_ = std::make_unique<OffscreenWebComponent>(*this, client_, renderer_);
     addAndMakeVisible(*child_);
@@ -56,29 +72,92 @@ void WebComponent::setRenderOffscreen(bool offscreen)
     if (offscreen == offscreen_)
         return;
     offscreen_ = offscreen;
-    hosts_ = false;
+    wanted_ = false;
+    if (holds_page_window())
+        client_->set_embedder(nullptr);
     child_.reset();
 }
 
-/* The page's window as the child, while this component hosts it. */
-void WebComponent::embed()
+/* The page's window here when no other component holds it, else its
+   picture. */
+void WebComponent::show_on_screen()
 {
-    const unsigned long window = hosts_ && client_ ? client_->native_window() : 0;
-    if (child_ || !window)
+    if (child_ || !client_->native_window())
         return;
+    if (!client_->embedder())
+        take_page_window();
+    else
+        show_still();
+}
+
+void WebComponent::take_page_window()
+{
+    const unsigned long window = client_->native_window();
+    if (holds_page_window() || !window)
+        return;
+    if (WebComponent *holder = client_->embedder())
+        holder->give_up_page_window();
+    child_.reset();
+    client_->set_embedder(this, [this](unsigned keyval, unsigned state) { menu_key(keyval, state); });
     child_ = std::make_unique<juce::XEmbedComponent>(window, true, false);
     addAndMakeVisible(*child_);
     place_child();
 }
 
+/* Taken out of this window, the page's window waits unmapped on the
+   desktop for the next. */
+void WebComponent::give_up_page_window()
+{
+    if (!holds_page_window())
+        return;
+    child_.reset();
+    client_->set_embedder(nullptr);
+    show_still();
+}
+
+void WebComponent::show_still()
+{
+    juce::Component::SafePointer<WebComponent> self(this);
+    child_ = std::make_unique<PageStill>(client_, renderer_, background_, [self] {
+        // Later: the picture that was clicked goes.
+        juce::MessageManager::callAsync([self] {
+            if (self && self->wanted_ && !self->offscreen_)
+                self->take_page_window();
+        });
+    });
+    addAndMakeVisible(*child_);
+    place_child();
+}
+
+/* A key the page left to its window's menus, as if pressed in it. */
+void WebComponent::menu_key(unsigned keyval, unsigned state)
+{
+    const juce::KeyPress key = toolkit_key(keyval, state);
+    if (juce::ComponentPeer *peer = getPeer(); peer && key.isValid())
+        peer->handleKeyPress(key);
+}
+
+/* Focus entering a window of a further view brings the page's window
+   there. */
+void WebComponent::globalFocusChanged(juce::Component *focused)
+{
+    if (offscreen_ || !wanted_ || !child_ || holds_page_window() || !focused || !isShowing())
+        return;
+    if (focused->getTopLevelComponent() == getTopLevelComponent())
+        take_page_window();
+}
+
 /* The child fills the component.  An embedded window shows whatever the
    toolkit's visibility says, so a hidden component moves it out of its
-   window's area (unembedding it would end the page's window). */
+   window's area (unembedding it would end the page's window); the keys
+   it had go back to the window. */
 void WebComponent::place_child()
 {
     if (!child_)
         return;
     const bool shown = offscreen_ || isVisible();
+    if (!shown && child_->hasKeyboardFocus(true))
+        child_->giveAwayKeyboardFocus();
     child_->setBounds(shown ? getLocalBounds() : getLocalBounds().translated(-30000, -30000));
 }
 
@@ -94,9 +173,13 @@ void WebComponent::resized()
 
 void WebComponent::parentHierarchyChanged()
 {
-    if (pending_.isNotEmpty() && getPeer()) {
+    if (!getPeer())
+        return;
+    if (pending_.isNotEmpty()) {
         const juce::String url = pending_; // loadUrl clears what it is given
         loadUrl(url);
+    } else if (wanted_ && !offscreen_) {
+        show_page();
     }
 }
 

@@ -3,7 +3,8 @@
 # column "five" turns off and the box prints its value message, row 2's
 # "checked?" box turns on, and dragging row 3's slider prints row 3's
 # value message; a click on row 4's colour swatch opens the colour popup,
-# and a click outside closes it and leaves no box behind.  Run by run_gui.sh, with its steps.
+# a click on a cell of its grid gives row 4 its value, and a click outside
+# closes it and leaves no box behind.  Run by run_gui.sh, with its steps.
 cat >"$home/cells.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
@@ -65,6 +66,27 @@ until_popup() { # shown|gone
 focus "$window"
 click "$window" 245 183
 until_popup shown || fail "the swatch's click opened no colour popup"
+# The palette arrows step to the host's first palette (the three user
+# palettes start empty), whose first cell gives row 4 one value of four
+# numbers, which the table hands to its client.
+popup=$(colour_popup)
+eval "$(xdotool getwindowgeometry --shell "$popup")"
+top=203
+[ "$HEIGHT" = 286 ] || top=164 # caption mode or not
+# first_cell_coloured: the grid's first cell differs from the margin
+# beside it (an empty cell shows the background inside its frame).
+first_cell_coloured() { differs "$(pixel palette 12 $((top + 9)))" "$(pixel palette 1 $((top + 9)))"; }
+for _ in 1 2 3; do
+    shot "$popup" palette
+    first_cell_coloured && break
+    xdotool mousemove "$((X + 28))" "$((Y + top + 67))" click 1
+    sleep 0.5 # past the double-click time of the click before
+done
+shot_until "$popup" palette first_cell_coloured || fail "no palette with colours in the popup"
+before=$(grep -c "some other value row 4" "$out")
+xdotool mousemove "$((X + 12))" "$((Y + top + 9))" click 1
+wait_for_match "$out" "some other value row 4" && [ "$(grep -c "some other value row 4" "$out")" -eq "$((before + 1))" ] ||
+    fail "a click on the popup's grid gave row 4 no value"
 click "$window" 30 270
 xdotool mousemove --window "$window" 600 420
 until_popup gone || fail "a click outside left the colour popup open"

@@ -20,7 +20,10 @@ cat >"$home/red.html" <<'PAGE'
 <img src="vylmessage:loaded/1" width="1" height="1"></body></html>
 PAGE
 cat >"$home/green.html" <<'PAGE'
-<html><body style="margin:0;background:#00ff00"></body></html>
+<html><body style="margin:0;background:#00ff00">
+<script>var told = 0; function tell(what, text) { new Image().src = 'vylmessage:' + what + '/' + (text || '-') + '/' + ++told; }</script>
+<input id="field" style="position:absolute;left:10px;top:10px;width:150px"
+       onfocus="this.value = ''; tell('focused')" oninput="tell('typed', this.value)" onblur="tell('left', this.value)"></body></html>
 PAGE
 cat >"$home/clear.html" <<'PAGE'
 <html><body style="margin:0"><div style="width:20px;height:20px;background:#000000"></div></body></html>
@@ -45,6 +48,7 @@ sed "s|HOME|$home|g" >"$home/jweb_views.vylpat" <<'PATCHER'
           "patching_rect": [240.0, 320.0, 80.0, 22.0]}}],
  "lines": [
  {"patchline": {"source": ["obj-1", 0], "destination": ["obj-4", 0]}},
+ {"patchline": {"source": ["obj-2", 0], "destination": ["obj-4", 0]}},
  {"patchline": {"source": ["obj-5", 0], "destination": ["obj-6", 0]}},
  {"patchline": {"source": ["obj-7", 0], "destination": ["obj-8", 0]}},
  {"patchline": {"source": ["obj-8", 0], "destination": ["obj-1", 0]}}]}}
@@ -91,6 +95,53 @@ near_colour unlocked 120 119 255,0,0 || fail "the mode 0 page went on unlocking"
 locked() { near_colour locked 340 119 0,255,0; }
 press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
 
+# The mode 1 page takes the keys once its field is clicked (the field
+# empties as it takes the focus, and tells each change), keeps its own
+# edit keys, and menu shortcuts still reach the window meanwhile.  Tab leaves the page's only
+# field for the canvas, and so does a click on the canvas: what is typed
+# then stays out of the page.
+told() { grep -cE "^web: vylmessage $1 [0-9]+\$" "$out"; } # WHAT TEXT: how often the page told it
+told_more() { # WHAT TEXT COUNT: waits until the page told it more often
+    for _ in $(seq 50); do
+        [ "$(told "$1 $2")" -gt "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+type_into_page() { # TEXT: the field clicked until it has the focus, then the text typed into it
+    for _attempt in 1 2 3; do
+        click "$window" 650 420
+        local focused
+        focused=$(told "focused -")
+        click "$window" 300 64
+        told_more focused - "$focused" || continue
+        xdotool type --delay 50 "$1"
+        told_more typed "$1" 0 && return 0
+    done
+    return 1
+}
+type_into_page abc || fail "what is typed into the mode 1 page's field does not reach it"
+xdotool key ctrl+a
+xdotool type z
+told_more typed z 0 || fail "Ctrl+A, which the page uses, did not select the field's text"
+press_until "$window" ctrl+e unlocked unlocked || fail "Ctrl+E from inside the page did not reach the window"
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page"
+type_into_page abcd || fail "the field does not take keys again"
+xdotool key Tab
+told_more left abcd 0 || fail "Tab did not leave the page's field"
+xdotool type x
+press_until "$window" ctrl+e unlocked unlocked || fail "after Tab, Ctrl+E did not reach the window"
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page"
+[ "$(told "typed abcdx")" = 0 ] || fail "a key typed after Tab reached the page"
+type_into_page abcde || fail "the field does not take keys after Tab"
+left=$(told "left abcde")
+click "$window" 650 420
+told_more left abcde "$left" || fail "a click on the canvas did not take the keys from the page"
+xdotool type y
+press_until "$window" ctrl+e unlocked unlocked || fail "after a click on the canvas, Ctrl+E did not reach the window"
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page"
+[ "$(told "typed abcdey")" = 0 ] || fail "a key typed after a click on the canvas reached the page"
+
 # A second window onto the patcher shows the red page, loaded once: the
 # page's one image was asked for once.
 before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
@@ -107,7 +158,18 @@ done
 [ -n "$second" ] || fail "the tnewview opened no second window"
 shot_until "$second" second near_colour second 120 119 255,0,0 || fail "the second window does not show the page: $(pixel second 120 119)"
 [ "$(grep -c '^web: vylmessage loaded 1$' "$out")" = 1 ] || fail "the page was loaded $(grep -c '^web: vylmessage loaded 1$' "$out") times"
+# The mode 1 page shows in both windows: its own window in the one used
+# last, its picture in the other; it moves back and forth unharmed, loaded
+# once, and takes keys wherever it is.
+near_colour second 340 119 0,255,0 || shot_until "$second" second near_colour second 340 119 0,255,0 ||
+    fail "the second window does not show the mode 1 page: $(pixel second 340 119)"
 focus "$window"
+shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page left the first window: $(pixel back 340 119)"
+focus "$second"
+window=$second type_into_page ef || fail "the mode 1 page in the second window does not take keys"
+focus "$window"
+shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page did not come back: $(pixel back 340 119)"
+[ "$(grep -c '^web: onloadend 200$' "$out")" = 2 ] || fail "the pages were loaded $(grep -c '^web: onloadend 200$' "$out") times"
 
 # Two seconds of "foo N" from the timer thread, every millisecond.
 click_then "$window" 260 304 '^tmetro: sent' || fail "the tmetro did not report"

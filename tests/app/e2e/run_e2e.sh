@@ -538,6 +538,15 @@ panel_message)
 rcv: hello
 set: foo"
     ;;
+video_extension)
+    # The video and matrix extension in the "extensions" folder of the
+    # resources beside the application loads at start-up: its players are
+    # box classes from then on.
+    chain_patcher "$home/video.vylpat" "qiv.movie" "qiv.movie~"
+    run --headless --quit-after-load "$home/video.vylpat"
+    expect_status 0
+    expect_lines ""
+    ;;
 dataview_jdatatest)
     run --headless --quit-after-load "$(patcher dataview_jdatatest)"
     expect_status 0
@@ -843,6 +852,43 @@ JSON
         case $written in *"$want"*) ;; *) fail "the recent file lacks $want: $written" ;; esac
     done
     case $written in *bogus*) fail "an entry that is no list of names was kept" ;; esac
+    ;;
+dependencies)
+    # A patcher declaring a patcher file (which holds the abstraction vpinner)
+    # and a folder, and holding vpinner itself, posts its dependency list:
+    # vpinner's sources name both patcher files, the folder's files name
+    # the folder.  Everything lies in the application's search path.
+    dep=$home/app/resources/patchers/dep
+    mkdir -p "$dep/assets"
+    echo a >"$dep/assets/a.txt"
+    echo bb >"$dep/assets/b.txt"
+    app_in_home
+    chain_patcher "$dep/vpinner.vylpat"
+    chain_patcher "$dep/vpdecl.vylpat" "vpinner"
+    cat >"$dep/P.vylpat" <<'JSON'
+{"patcher":{"rect":[0,0,640,480],
+ "dependencies":[{"name":"vpdecl.vylpat","type":"JSON"},{"name":"assets","type":"fold"}],
+ "boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"vpinner","patching_rect":[20.0,20.0,80.0,22.0]}},
+  {"box":{"id":"obj-2","vylclass":"newobj","text":"loadbang","patching_rect":[20.0,60.0,80.0,22.0]}},
+  {"box":{"id":"obj-3","vylclass":"message","text":"dependency dumpall","patching_rect":[20.0,100.0,120.0,22.0]}},
+  {"box":{"id":"obj-4","vylclass":"newobj","text":"thispatcher","patching_rect":[20.0,140.0,80.0,22.0]}}],
+ "lines":[{"patchline":{"source":["obj-2",0],"destination":["obj-3",0]}},
+  {"patchline":{"source":["obj-3",0],"destination":["obj-4",0]}}]}}
+JSON
+    run --headless --quit-after-load "$dep/P.vylpat"
+    expect_status 0
+    # Each entry as one line: name, flags and sources.
+    got=$(awk '/^  name=/{n=substr($0,8)} /^    flags=/{f=substr($0,11)} /^    sources=/{print n " | " f " | " substr($0,13)}' "$out")
+    expected="vpdecl.vylpat | DEPENDENCY_FLAG_EXPLICIT | [P.vylpat]
+vpinner.vylpat |  | [vpdecl.vylpat, P.vylpat]
+assets | DEPENDENCY_FLAG_EXPLICIT | [P.vylpat]
+a.txt | , DEPENDENCY_FLAG_FROMONLYFOLDER | [assets]
+b.txt | , DEPENDENCY_FLAG_FROMONLYFOLDER | [assets]"
+    [ "$got" == "$expected" ] || fail "the dependency list is not:
+$expected
+but:
+$got"
+    expect_out "dependencies: 5 total"
     ;;
 windowed_project)
     # A project file opened with windows shows its top-level patcher's

@@ -563,6 +563,30 @@ menu_item() {
     sleep 0.4
 }
 
+# menu_shot WINDOW MENU_X NAME OPEN: the screen with the menu whose title
+# lies at MENU_X open (until the command OPEN, given NAME, holds), which
+# then closes again; `wx` and `wy` become the window's place.
+menu_shot() {
+    local shown=$1 menu_x=$2 name=$3 open=$4
+    read -r wx wy _ <<<"$(geometry "$shown")"
+    for _attempt in 1 2 3; do
+        focus "$shown"
+        click "$shown" "$menu_x" 12
+        for _ in $(seq 30); do
+            import -window root "$home/$name.png"
+            "$open" "$name" && break
+            sleep 0.2
+        done
+        "$open" "$name" && break
+    done
+    xdotool key Escape
+    for _ in $(seq 30); do
+        import -window root "$home/menu_closing.png"
+        "$open" menu_closing || return 0
+        sleep 0.2
+    done
+}
+
 # count_where NAME X Y W H EXPR: the number of pixels of the rectangle of a
 # screenshot for which the ImageMagick expression (of r, g, b, each 0 to
 # 1) holds.

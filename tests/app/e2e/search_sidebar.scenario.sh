@@ -36,27 +36,8 @@ choose_search() {
 # its check mark 104 to 116 pixels right of the window's left edge, 372 to
 # 392 below its top, left of the label.
 menu_dark() { [ "$(count_where "$1" $((wx + 104)) $((wy + 372)) 160 20 "(r+g+b)/3<0.3")" -gt 1000 ]; }
-# view_menu_shot NAME: the screen with the View menu open, which then
-# closes again.
-view_menu_shot() {
-    read -r wx wy _ <<<"$(geometry "$window")"
-    for _attempt in 1 2 3; do
-        focus "$window"
-        click "$window" "$view_menu_x" 12
-        for _ in $(seq 30); do
-            import -window root "$home/$1.png"
-            menu_dark "$1" && break
-            sleep 0.2
-        done
-        menu_dark "$1" && break
-    done
-    xdotool key Escape
-    for _ in $(seq 30); do
-        import -window root "$home/menu_closing.png"
-        menu_dark menu_closing || return 0
-        sleep 0.2
-    done
-}
+# view_menu_shot NAME: the screen with the View menu open.
+view_menu_shot() { menu_shot "$window" "$view_menu_x" "$1" menu_dark; }
 ticked() { [ "$(count_where "$1" $((wx + 104)) $((wy + 372)) 12 20 "(r+g+b)/3>0.8")" -gt 5 ]; }
 
 open_in_front "$home/search_sidebar.vylpat" search_sidebar

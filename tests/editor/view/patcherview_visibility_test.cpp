@@ -149,6 +149,43 @@ TEST_F(PatcherviewVisibility, ANewObjectBoxGoesToTheCentreOfTheVisibleCanvas)
     object_free(view);
 }
 
+// The palette's "insertincenter": the named object's box at the centre of
+// the visible canvas, selected and not opened for typing, one undo step;
+// a message of no symbol inserts nothing.
+TEST_F(PatcherviewVisibility, InsertInCenterPutsTheNamedObjectSelectedAtTheCentre)
+{
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    rec(view)->patchercomponent->setBounds(0, 0, 400, 300);
+    t_rect visible = {};
+    patcherview_getvisiblecanvasrect(view, &visible);
+    t_atom wrong;
+    atom_setlong(&wrong, 3);
+    object_method_typed(view, gensym("insertincenter"), 1, &wrong, nullptr);
+    EXPECT_EQ(0, jpatcher_get_count(patcher));
+    t_atom name;
+    atom_setsym(&name, gensym("tui"));
+    object_method_typed(view, gensym("insertincenter"), 1, &name, nullptr);
+    t_object *made = jpatcher_get_firstobject(patcher);
+    ASSERT_NE(nullptr, made);
+    t_rect r = {};
+    jbox_get_rect_for_sym(made, gensym("patching_rect"), &r);
+    EXPECT_DOUBLE_EQ(visible.x + visible.width / 2, r.x);
+    EXPECT_DOUBLE_EQ(visible.y + visible.height / 2, r.y);
+    long count = 0;
+    t_atom *selected = nullptr;
+    object_attr_getvalueof(view, gensym("selectedboxes"), &count, &selected);
+    ASSERT_EQ(1, count);
+    EXPECT_EQ(made, atom_getobj(selected));
+    sysmem_freeptr(selected);
+    EXPECT_EQ(nullptr, object_attr_getobj(view, gensym("editbox")));
+    t_object *controller = jpatcher_get_controller(patcher);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(0, jpatcher_get_count(patcher));
+    EXPECT_EQ(0, jpatchercontroller_canundo(controller));
+    object_free(view);
+}
+
 TEST_F(PatcherviewVisibility, ShiftConnectsANewBoxToTheSelectionWithPatchingMechanics)
 {
     t_object *view = bare_view();

@@ -108,6 +108,9 @@ void *patcherview_showboxes(t_object *view, long count, t_atom *atoms, t_atom *a
 t_object *patcherview_inserttextobj_autocomplete(t_object *view, long argc, t_atom *argv, long complete, t_pt point);
 /* One box from a box dictionary, as one undoable edit of the controller. */
 void patcherview_doinsert(t_object *view, t_object *boxdictionary);
+/* An object box of the class at the centre of the visible canvas, selected,
+   as one undoable edit; the box or null. */
+t_object *patcherview_insertincenter(t_object *view, t_symbol *name);
 
 /* Adds a command to the view class with the view's dispatcher; flags bit
    0: it acts on the window's root view. */

@@ -39,4 +39,14 @@ uint32_t TickCount(void);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <string>
+
+namespace vyl {
+/* The text with &, <, > and " written as markup entities, for the little
+   markup that details panes and descriptions show. */
+std::string markup_escaped(const char *text);
+} // namespace vyl
+#endif
+
 #endif

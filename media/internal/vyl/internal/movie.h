@@ -16,10 +16,12 @@ namespace vyl::media {
 
 class Movie {
 public:
-    /* The movie of the file, prerolled and playing; null with GStreamer's
-       reason (or ours: not a regular file, no plug-ins) in `error`.  The
-       callback runs on a streaming thread after each new frame. */
-    static std::unique_ptr<Movie> open(const std::string &path, std::function<void()> on_frame, std::string &error);
+    /* The movie of the file, prerolled and playing (or paused on its first
+       frame when `play` is false); null with GStreamer's reason (or ours:
+       not a regular file, no plug-ins) in `error`.  The callback runs on a
+       streaming thread after each new frame. */
+    static std::unique_ptr<Movie> open(const std::string &path, std::function<void()> on_frame, std::string &error,
+                                       bool play = true);
     ~Movie();
     Movie(const Movie &) = delete;
     Movie &operator=(const Movie &) = delete;

@@ -33,6 +33,14 @@ typedef struct projects_hooks {
     /* The open panel for several files, starting in the folder: each chosen
        file is given to take; 1 when cancelled.  Empty: always cancelled. */
     long (*choose_files)(short startfolder, void (*take)(void *context, const char *name, short path), void *context);
+    /* Sets a menu command's check mark.  Empty: none shown. */
+    void (*command_setstate)(t_symbol *name, long state);
+    /* The collective writer: begin answers the collective being written
+       into the file of the folder, or null; add copies one file into it
+       (0 done); end writes and frees it (0 done).  Empty: none is built. */
+    t_object *(*collective_begin)(const char *name, short folder);
+    long (*collective_add)(t_object *collective, const char *name, short folder);
+    long (*collective_end)(t_object *collective);
 } t_projects_hooks;
 
 extern t_projects_hooks g_projects_hooks;
