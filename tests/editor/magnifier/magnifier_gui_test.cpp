@@ -13,7 +13,7 @@
 #include "patcher_component.h"
 #include "patcher_magnifier_component.h"
 #include "temp_home.h"
-#include "view_fixtures.h"
+#include "windowed_view_fixtures.h"
 #include "vyl/internal/magnifier.h"
 #include "vyl/memory.h"
 #include "vyl/patcherview.h"
@@ -47,26 +47,12 @@ bool is_selected(t_object *view, t_object *box)
     return found;
 }
 
-class Magnifier : public viewtest::ViewTest {
+class Magnifier : public viewtest::WindowedViewTest {
 protected:
     static void SetUpTestSuite()
     {
-        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
-        ViewTest::SetUpTestSuite();
-        home = std::make_unique<TempHome>();
-        juce::MessageManager::getInstance();
-        preferences_setlong("vylatstartup", 0); // no Console window: only the patcher and the lens are shown
-        app = std::make_unique<VylApplication>(StartupPhases{[] {}, [] { return 0L; }, [] {}});
-        app->moreThanOneInstanceAllowed();
-        app->initialise("");
+        WindowedViewTest::SetUpTestSuite();
         magnifier_initclass();
-    }
-    static void TearDownTestSuite()
-    {
-        app->shutdown();
-        app.reset();
-        home.reset();
-        ViewTest::TearDownTestSuite();
     }
     void SetUp() override
     {
@@ -167,23 +153,7 @@ protected:
         return run_until([&] { return channel_distance(web_screen_pixel(a.x, a.y), web_screen_pixel(b.x, b.y)) <= tolerance; },
                          3000);
     }
-    static void xdotool(const std::string &args)
-    {
-        ASSERT_EQ(0, std::system(("xdotool " + args + " 2>/dev/null").c_str())) << args;
-    }
-    static void run_for(int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-    }
-    static bool run_until(const std::function<bool()> &done, int ms = 5000)
-    {
-        for (int waited = 0; waited < ms && !done(); waited += 10)
-            run_for(10);
-        return done();
-    }
 
-    static inline std::unique_ptr<TempHome> home;
-    static inline std::unique_ptr<VylApplication> app;
     t_object *view = nullptr;
     t_object *patcher_box = nullptr;
     PatcherComponent *canvas = nullptr;
