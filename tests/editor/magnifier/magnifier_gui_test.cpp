@@ -54,6 +54,14 @@ protected:
         WindowedViewTest::SetUpTestSuite();
         magnifier_initclass();
     }
+    static void TearDownTestSuite()
+    {
+        // What the quit task does at the application's end.
+        if (t_object *m = magnifier_instance())
+            object_free(m);
+        EXPECT_EQ(magnifier_instance(), nullptr);
+        WindowedViewTest::TearDownTestSuite();
+    }
     void SetUp() override
     {
         ViewTest::SetUp();
