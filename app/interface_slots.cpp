@@ -50,6 +50,7 @@
 #include "vyl/internal/jdatatest.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/internal/filepreferences.h"
+#include "vyl/internal/magnifier.h"
 #include "vyl/internal/midisetup.h"
 #include "vyl/internal/watchpoints.h"
 #include "vyl/internal/wiretap.h"
@@ -297,6 +298,7 @@ void fill_interface_slots()
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     g_appshell_hooks.export_image = patcherview_doexportimage;
+    g_appshell_hooks.magnifier_toggle = magnifier_toggle;
     jucefontpanel_install(); // the font panel object shows the Fonts panel
     g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
         open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);

@@ -636,9 +636,12 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
         vylapp_not_available(x, s, argc, argv);
 }
 
-const char *const k_services_not_built[] = {
-    "magnifier",
-};
+/* The magnifier needs a display, and the windowed application. */
+void vylapp_magnifier(t_object *, t_symbol *, long, t_atom *)
+{
+    if (!g_appshell_hooks.magnifier_toggle || g_appshell_hooks.magnifier_toggle() != 0)
+        error("magnifier: no display");
+}
 
 /* The Preferences window: the single inspector of the application object,
    whose attributes are the preferences.  Without the inspector's classes
@@ -668,8 +671,7 @@ void vylapp_relaunchvyl(t_object *)
 
 void vylapp_documentsclass(t_class *c)
 {
-    for (const char *name : k_services_not_built)
-        class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_magnifier), "magnifier", ATOMTYPE_GIMME, 0);
     for (const char *name : {"newtext", "runtime_newtext", "openastext"})
         class_addmethod(c, as_method(vylapp_textwindow), name, ATOMTYPE_GIMME, 0);
     for (const char *name : {"open", "jopen"})

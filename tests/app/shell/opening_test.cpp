@@ -255,6 +255,13 @@ TEST_F(Opening, ServicesNotBuiltSaySo)
     }
 }
 
+TEST_F(Opening, TheMagnifierWithoutADisplaySaysSo)
+{
+    vyl::console::clear();
+    send("magnifier", {});
+    EXPECT_TRUE(console_has("magnifier: no display"));
+}
+
 std::string le32(uint32_t n)
 {
     return {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};

@@ -21,7 +21,7 @@
 #include "patcher_holder_component.h"
 #include "prototype_button_component.h"
 #include "temp_home.h"
-#include "view_fixtures.h"
+#include "windowed_view_fixtures.h"
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/jpatcherholder.h"
 #include "vyl/patcherview.h"
@@ -128,27 +128,13 @@ bool near_colour(unsigned long pixel, juce::Colour c, int tolerance = 40)
 
 // ---- The fixture ----
 
-class Holder : public viewtest::ViewTest {
+class Holder : public viewtest::WindowedViewTest {
 protected:
     static void SetUpTestSuite()
     {
-        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
-        ViewTest::SetUpTestSuite();
-        home = std::make_unique<TempHome>();
-        juce::MessageManager::getInstance();
-        preferences_setlong("vylatstartup", 0); // no Console window: only the holders are shown
-        app = std::make_unique<VylApplication>(StartupPhases{[] {}, [] { return 0L; }, [] {}});
-        app->moreThanOneInstanceAllowed();
-        app->initialise("");
+        WindowedViewTest::SetUpTestSuite();
         jpatcherholder_initclass();
         init_handler_classes();
-    }
-    static void TearDownTestSuite()
-    {
-        app->shutdown();
-        app.reset();
-        home.reset();
-        ViewTest::TearDownTestSuite();
     }
     void SetUp() override
     {
@@ -205,10 +191,6 @@ protected:
         screen()->getZoomController()->canvasToComponentPosition(screen(), r.x + dx, r.y + dy, x, y);
         return screen()->localPointToGlobal(juce::Point<int>(x, y));
     }
-    static void xdotool(const std::string &args)
-    {
-        ASSERT_EQ(0, std::system(("xdotool " + args).c_str())) << args;
-    }
     // Moves the pointer onto the point (and a pixel on, for a busy
     // server that dropped the first move) until done() holds.
     bool hover_until(juce::Point<int> at, const std::function<bool()> &done)
@@ -227,16 +209,6 @@ protected:
         }
         return done();
     }
-    static void run_for(int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-    }
-    static bool run_until(const std::function<bool()> &done, int ms = 5000)
-    {
-        for (int waited = 0; waited < ms && !done(); waited += 10)
-            run_for(10);
-        return done();
-    }
     static bool screen_until(juce::Point<int> at, juce::Colour c, int tolerance = 40)
     {
         return run_until([&] { return near_colour(web_screen_pixel(at.x, at.y), c, tolerance); }, 3000);
@@ -251,8 +223,6 @@ protected:
                                 0.0f, screen(), screen(), now, local, now, 0, false);
     }
 
-    static inline std::unique_ptr<TempHome> home;
-    static inline std::unique_ptr<VylApplication> app;
     t_object *handler = nullptr, *context = nullptr, *view = nullptr;
     JPatcherHolderComponent *holder = nullptr;
 };

@@ -57,6 +57,8 @@ typedef struct _appshell_hooks {
     /* Writes a picture of the patcher view to the file (null: the view
        chooses), the option and rectangle (null: all) passed on. */
     void (*export_image)(t_object *view, t_symbol *file, t_atom_long option, t_rect *rect);
+    /* Shows or hides the magnifier; -1 without a display (empty: none). */
+    long (*magnifier_toggle)(void);
     /* The font panel: shows (1) or hides (0) it, tells whether it shows,
        and shows a font (the name split into family and style; mixed bits
        1, 2 and 4 leave the family, the style and the size empty). */
