@@ -129,14 +129,19 @@ void hub_free(t_param_hub *x)
         object_free(x->cached);
 }
 
+/* A record's cached hub, or none (null), under the hub's cachers lock. */
+void publish_cached_hub(t_param_object *r, t_object *hub)
+{
+    store_cached(&r->hub, hub);
+    __atomic_store_n(&r->hub_known, hub ? 1 : 0, __ATOMIC_RELEASE);
+}
+
 /* The records still caching the hub look it up again, and find none. */
 void clear_cachers(t_param_hub *x)
 {
     std::lock_guard<std::mutex> hold(x->state->cachers_lock);
-    for (t_param_object *r : x->state->cachers) {
-        store_cached(&r->hub, nullptr);
-        __atomic_store_n(&r->hub_known, 0, __ATOMIC_RELEASE);
-    }
+    for (t_param_object *r : x->state->cachers)
+        publish_cached_hub(r, nullptr);
     x->state->cachers.clear();
 }
 
@@ -361,8 +366,7 @@ bool param_hub_cache_in(t_object *hub, t_param_object *x)
         return false;
     std::lock_guard<std::mutex> hold(state->cachers_lock);
     state->cachers.insert(x);
-    store_cached(&x->hub, hub);
-    __atomic_store_n(&x->hub_known, 1, __ATOMIC_RELEASE);
+    publish_cached_hub(x, hub);
     return true;
 }
 
@@ -373,8 +377,7 @@ void param_hub_uncache(t_param_object *x)
     HubState *state = as_hub(load_cached(&x->hub))->state;
     std::lock_guard<std::mutex> hold(state->cachers_lock);
     state->cachers.erase(x);
-    store_cached(&x->hub, nullptr);
-    __atomic_store_n(&x->hub_known, 0, __ATOMIC_RELEASE);
+    publish_cached_hub(x, nullptr);
 }
 
 t_object *param_hub_getscheduler(t_object *hub)
