@@ -129,6 +129,22 @@ void hub_free(t_param_hub *x)
         object_free(x->cached);
 }
 
+/* A record's cached hub, or none (null), under the hub's cachers lock. */
+void publish_cached_hub(t_param_object *r, t_object *hub)
+{
+    store_cached(&r->hub, hub);
+    __atomic_store_n(&r->hub_known, hub ? 1 : 0, __ATOMIC_RELEASE);
+}
+
+/* The records still caching the hub look it up again, and find none. */
+void clear_cachers(t_param_hub *x)
+{
+    std::lock_guard<std::mutex> hold(x->state->cachers_lock);
+    for (t_param_object *r : x->state->cachers)
+        publish_cached_hub(r, nullptr);
+    x->state->cachers.clear();
+}
+
 /* The hub's state goes once no host call holds it. */
 void hub_free_state(t_param_hub *x)
 {
@@ -136,7 +152,9 @@ void hub_free_state(t_param_hub *x)
     {
         SetChange last(x->state->calls);
     }
+    clear_cachers(x);
     delete x->state;
+    x->state = nullptr; // the hub's clients hear of its end after this
 }
 
 t_param_object *record_of_key(void *table, void *key)
@@ -339,6 +357,27 @@ void param_hub_make_tables(t_object *holder)
     t_hashtab *records = hashtab_new(0);
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
+}
+
+bool param_hub_cache_in(t_object *hub, t_param_object *x)
+{
+    HubState *state = object_class(hub) == s_class ? as_hub(hub)->state : nullptr;
+    if (!state)
+        return false;
+    std::lock_guard<std::mutex> hold(state->cachers_lock);
+    state->cachers.insert(x);
+    publish_cached_hub(x, hub);
+    return true;
+}
+
+void param_hub_uncache(t_param_object *x)
+{
+    if (!__atomic_load_n(&x->hub_known, __ATOMIC_ACQUIRE))
+        return;
+    HubState *state = as_hub(load_cached(&x->hub))->state;
+    std::lock_guard<std::mutex> hold(state->cachers_lock);
+    state->cachers.erase(x);
+    publish_cached_hub(x, nullptr);
 }
 
 t_object *param_hub_getscheduler(t_object *hub)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "param_hub_calls.h"
@@ -127,6 +128,11 @@ struct HubState {
     BankList *banks = nullptr;
     /* The open Parameters window (param_hub_window.cpp), or null. */
     t_object *window = nullptr;
+    /* The records that keep this hub in their cache: the hub clears each
+       when it goes, so no record has to listen to it (and hear every value
+       it spreads) for that. */
+    std::mutex cachers_lock;
+    std::unordered_set<t_param_object *> cachers;
 };
 
 struct t_param_hub {

@@ -114,8 +114,7 @@ void param_object_free(t_param_object *x)
     if (x->initial_value)
         object_free(x->initial_value);
     param_object_free_cachedvalue(x);
-    if (t_object *hub = load_cached(&x->hub); hub && x->hub_known)
-        object_detach_byptr(x, hub);
+    param_hub_uncache(x);
     drop_from_tables(x);
     if (x->stored_value)
         object_free(x->stored_value);
@@ -230,10 +229,6 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
         } else if (from == x->toppatcher) {
             object_detach_byptr(x, from);
             x->toppatcher = nullptr;
-        } else if (x->hub_known && from == load_cached(&x->hub)) {
-            object_detach_byptr(x, from);
-            store_cached(&x->hub, nullptr);
-            __atomic_store_n(&x->hub_known, 0, __ATOMIC_RELEASE);
         } else {
             object_detach_byptr(x, from);
         }
@@ -319,8 +314,7 @@ void store_cached(t_object **field, t_object *value)
 
 void clear_caches(t_param_object *x)
 {
-    store_cached(&x->hub, nullptr);
-    __atomic_store_n(&x->hub_known, 0, __ATOMIC_RELEASE);
+    param_hub_uncache(x);
     store_cached(&x->plugdevice, nullptr);
     x->plugdevice_known = 0;
     store_cached(&x->valueof_attr, nullptr);
@@ -351,11 +345,8 @@ t_object *param_object_get_hub(t_param_object *x)
     if (!x->owner)
         return nullptr;
     t_object *hub = object_parameter_get_hub(x->owner);
-    if (!hub)
-        return nullptr;
-    store_cached(&x->hub, hub);
-    __atomic_store_n(&x->hub_known, 1, __ATOMIC_RELEASE);
-    object_attach_byptr(x, hub);
+    if (hub)
+        param_hub_cache_in(hub, x);
     return hub;
 }
 

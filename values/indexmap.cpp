@@ -7,6 +7,7 @@
 #include "indexmap_internal.h"
 
 #include "vyl/internal/class.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/systhread.h"
@@ -152,13 +153,19 @@ void indexmap_free(t_indexmap *x)
     x->im_lock = nullptr;
 }
 
+/* The table keeps its slots and the array its room: a map cleared to be
+   filled again (a data view's rows) does not grow from empty each time. */
 void indexmap_clear(t_indexmap *x)
 {
     if (!x)
         return;
     Hold hold(x);
-    indexmap_dealloc(x);
-    allocate(x);
+    hashtab_clear(x->im_table);
+    for (t_atom_long i = 0; i < x->im_count; i++) {
+        sysmem_freeptr(x->im_records[i]);
+        x->im_records[i] = nullptr;
+    }
+    x->im_count = 0;
 }
 
 void *indexmap_datafromindex(t_indexmap *x, t_atom_long index)

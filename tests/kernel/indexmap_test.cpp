@@ -148,11 +148,20 @@ TEST(IndexMap, ClearStartsAgain)
         indexmap_append(x, it[i]);
     indexmap_clear(x);
     expect_consistent(x, {});
-    EXPECT_EQ(x->im_capacity, 100);
+    EXPECT_EQ(x->im_capacity, 200) << "the room stays for the next fill";
     t_atom_long index = 0;
     EXPECT_EQ(indexmap_indexfromdata(x, it[3], &index), KERNEL_ERR_GENERIC);
     indexmap_append(x, it[3]);
     expect_consistent(x, {it[3]});
+    // Filled again in another order: no record of the first fill is found.
+    indexmap_clear(x);
+    std::vector<void *> refill;
+    for (size_t i = 150; i-- > 0;) {
+        indexmap_append(x, it[i]);
+        refill.push_back(it[i]);
+    }
+    expect_consistent(x, refill);
+    EXPECT_EQ(x->im_capacity, 200);
     object_free(x);
 }
 

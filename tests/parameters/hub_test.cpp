@@ -310,6 +310,37 @@ TEST_F(Hub, APatcherAboutToGoMakesItsRecordsOrphansThatStayInTheTable)
     EXPECT_EQ(order(), "top");
 }
 
+// A record keeps its hub once it has looked it up: the hub clears that
+// when it goes (the records stay for their boxes), and forgets a record
+// that went first, whichever goes first.
+TEST_F(Hub, ARecordsCachedHubIsClearedWhenTheHubGoesAndForgottenWhenTheRecordGoes)
+{
+    t_param_object *kept = named("kept"), *early = named("early"), *orphaned = named("orphaned");
+    gather_and_swap();
+    t_param_hub *first = hub();
+    for (t_param_object *r : {kept, early, orphaned})
+        ASSERT_EQ(param_object_get_hub(r), &first->ob);
+    EXPECT_EQ(first->state->cachers.size(), 3u);
+
+    records.erase(std::find(records.begin(), records.end(), &early->ob));
+    object_free(&early->ob);
+    EXPECT_EQ(first->state->cachers.count(early), 0u) << "a freed record is forgotten";
+    orphan_of(orphaned);
+    EXPECT_EQ(first->state->cachers.count(orphaned), 0u) << "an orphan looks its hub up again once claimed";
+    EXPECT_EQ(orphaned->hub_known, 0);
+
+    object_obex_chuck(patcher, gensym("_parameter_hub"));
+    object_free(&first->ob); // under ASan: no cache cleared in a freed record
+    EXPECT_EQ(kept->hub_known, 0) << "the record outlives its hub";
+    EXPECT_EQ(param_object_get_hub(kept), nullptr);
+    double value = 0.5, distance = 0.0;
+    object_parameter_value_set(kept->owner, 1, &distance, &value, 1); // reaches no freed hub
+
+    t_param_hub *second = hub();
+    EXPECT_EQ(param_object_get_hub(kept), &second->ob) << "a new hub is found and cached";
+    EXPECT_EQ(second->state->cachers.count(kept), 1u);
+}
+
 TEST_F(Hub, SavingWritesEachParameterUnderItsBoxPathInByteOrder)
 {
     EXPECT_EQ(saved_parameters(), "") << "no parameters, no \"parameters\"";
