@@ -129,8 +129,9 @@ namespace vyl::editor {
 
 juce::String filtertext_tolower(const char *text)
 {
+    const juce::String source = juce::String::fromUTF8(text ? text : "");
     juce::String out;
-    for (juce::String::CharPointerType p = juce::String::fromUTF8(text ? text : "").getCharPointer(); !p.isEmpty();) {
+    for (juce::String::CharPointerType p = source.getCharPointer(); !p.isEmpty();) {
         const juce::juce_wchar c = p.getAndAdvance();
         if (!juce::CharacterFunctions::isWhitespace(c))
             out += juce::CharacterFunctions::toLowerCase(c);
