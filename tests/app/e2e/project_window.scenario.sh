@@ -20,14 +20,20 @@ window=$(window_named Song)
 window_named "Vyl Console" >/dev/null # it opens after the project, in front
 focus "$window"
 xdotool mousemove --window "$window" 290 490
-# Rows of 24 pixels from the top: Patchers, main, side, Media, loop.wav.
-wait_until_inked "$window" project_window 48 30 120 16 || fail "no item rows in the project window"
+# Under the menu bar, rows of 24 pixels: Patchers, main, side, Media, loop.wav.
+wait_until_inked "$window" project_window 48 130 120 14 || fail "no rows in the project window"
 shot_until "$window" project_window differs_little project_window || matches_reference project_window
-has_ink project_window 48 54 120 16 || fail "no second item row"
-has_ink project_window 30 78 120 16 || fail "no header of the second category"
 
-# A double click on side.vylpat opens it.
+# Delete takes the selected loop.wav out of the project: its row and its header go.
 sleep 0.5
-xdotool mousemove --window "$window" 100 61 click --repeat 2 --delay 60 1
-window_named side.vylpat 15 >/dev/null
+focus "$window"
+xdotool mousemove --window "$window" 100 133 click 1
+press_until "$window" Delete project_deleted eval '! has_ink project_deleted 30 100 200 44' ||
+    fail "loop.wav and its header still shown after Delete"
+
+# A double click on side.vylpat opens it (main.vylpat, top level, opened with the project).
+focus "$window"
+xdotool mousemove --window "$window" 100 85 click --repeat 2 --delay 60 1
+window_named side 15 >/dev/null
+
 stop
