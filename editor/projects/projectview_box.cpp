@@ -59,7 +59,15 @@ void projectview_newpatcherview(t_projectview *x, t_object *view)
     object_method(view, sym("setcontainedcomponent"), x, component);
 }
 
-void projectview_freepatcherview(t_projectview *, t_object *) {}
+/* The view deletes the component it was handed: a refresh after it must
+   not reach the component. */
+void projectview_freepatcherview(t_projectview *x, t_object *view)
+{
+    if (x->component && x->component->getPatcherView() == view) {
+        x->component = nullptr;
+        x->root = nullptr;
+    }
+}
 
 void projectview_size(t_projectview *x, double height)
 {
@@ -125,6 +133,10 @@ void projectview_deselect(t_projectview *x)
 
 t_atom_long projectview_notify(t_projectview *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
 {
+    if (msg == sym("free") && sender && sender == x->view) {
+        projectview_freepatcherview(x, x->view);
+        x->view = nullptr;
+    }
     return jbox_notify(&x->box, s, msg, sender, data);
 }
 
