@@ -24,6 +24,12 @@ xdotool mousemove --window "$window" 290 490
 wait_until_inked "$window" project_window 48 130 120 14 || fail "no rows in the project window"
 shot_until "$window" project_window differs_little project_window || matches_reference project_window
 
+# A wider window lays the tree out again: the header row reaches its new edge.
+header=$(pixel project_window 150 36)
+xdotool windowsize "$window" 420 524
+shot_until "$window" project_wider eval 'near "$(pixel project_wider 400 36)" "$header"' ||
+    fail "the tree did not follow the window's new width"
+
 # Delete takes the selected loop.wav out of the project: its row and its header go.
 sleep 0.5
 focus "$window"
