@@ -20,6 +20,7 @@
 #include "vyl/internal/markup_box.h"
 #include "vyl/internal/draglist.h"
 #include "vyl/internal/objects_by_category.h"
+#include "vyl/internal/projectview.h"
 #include "vyl/internal/query_list.h"
 #include "vyl/internal/refbar.h"
 #include "vyl/internal/tour.h"
@@ -245,6 +246,8 @@ void fill_interface_slots()
     interface_classes_fill("obc_initclass", obc_initclass);
     interface_classes_fill("querylist_initclass", querylist_initclass);
     interface_classes_fill("draglist_initclass", draglist_initclass);
+    // A project's window shows its tree in the editor's toolkit tree.
+    interface_classes_fill("projectview_initclass", projectview_initclass);
     // The audio category's rows show the editor's play circle.
     g_browser_hooks.playcircle_new = playcircle_new;
     g_browser_hooks.playcircle_reset = playcircle_reset;

@@ -98,8 +98,10 @@ long forget_patcher(t_project *x, t_dataspec *item, t_catref *, void *arg)
     return 2;
 }
 
-void *project_notify(t_project *x, t_symbol *, t_symbol *message, t_object *sender, void *)
+void *project_notify(t_project *x, t_symbol *, t_symbol *message, t_object *sender, void *data)
 {
+    if (!x->freeing && project_window_notified(x, message, sender, data))
+        return nullptr;
     if (message != gensym("free") || !sender || x->freeing)
         return nullptr;
     if (sender == x->window) {

@@ -290,6 +290,10 @@ std::string project_details_text(t_project *x, t_dataspec *item);
 void project_setdetails(t_project *x, t_dataspec *item, t_symbol *header);
 /* Lays the window's tree, divider and details box out for its size. */
 void project_resized(t_project *x);
+/* Makes the window at the first call, brings it forward at the next. */
+void project_window_show(t_project *x);
+/* True for a notification of the window's view, which it handles. */
+bool project_window_notified(t_project *x, t_symbol *message, t_object *sender, void *data);
 
 /* Makes the first-letter-upper, rest-lower form of a text. */
 void string_firstupper(const char *source, char *destination);

@@ -154,8 +154,9 @@ void *msg_reloadproject(t_project *x)
 
 /* The project has no window of its own in this version: showing it
    changes nothing. */
-void *msg_vis(t_project *)
+void *msg_vis(t_project *x)
 {
+    project_window_show(x);
     return nullptr;
 }
 
@@ -267,7 +268,11 @@ extern "C" t_object *project_load(const char *file, t_pathid folder)
         return nullptr;
     }
     t_object *x = project_new(gensym(name.c_str()), folder, 0);
-    if (x)
-        project_openlist_add(reinterpret_cast<t_project *>(x));
+    if (!x)
+        return nullptr;
+    auto *project = reinterpret_cast<t_project *>(x);
+    project_openlist_add(project);
+    if (!project->hideprojectwindow)
+        project_window_show(project);
     return x;
 }
