@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config git libcurl4-gnutls-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source libx11-dev libxkbcommon-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxfixes-dev
-    libfreetype-dev libfontconfig1-dev libasound2-dev libasound2-plugins libjack-jackd2-dev jackd2 libgl-dev
+    libfreetype-dev libfontconfig1-dev libasound2-dev libasound2-plugins libjack-jackd2-dev jackd2 libgl-dev libgl1-mesa-dri
     fonts-liberation2 fonts-lato fonts-dejavu-core
     libflac-dev libvorbis-dev libogg-dev xvfb xauth xdotool openbox x11-utils xclip xdg-utils imagemagick python3 patch locales
     clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev

@@ -10,6 +10,7 @@
 #include "drag_action_menu.h"
 #include "midi_port_menu.h"
 #include "vyl/internal/code_editing.h"
+#include "vyl/internal/glbox.h"
 #include "vyl/internal/midi_hooks.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jpluginwrapper.h"
@@ -24,6 +25,7 @@
 #include "vyl/internal/tour.h"
 #include "vyl/internal/tour_boxes.h"
 #include "vyl/jmouse.h"
+#include "vyl/popup.h"
 #include "vyl/internal/object_reveal.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/play_circle.h"
@@ -120,8 +122,8 @@ void release_graphics(void *)
    font cannot be made. */
 double font_ratio(t_symbol *font, double size)
 {
-    t_jfont *made = font ? jfont_create(font->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, size)
-                         : nullptr;
+    t_jfont *made =
+        font ? jfont_create(font->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, size) : nullptr;
     if (!made)
         return 0;
     const double ratio = jfont_get_heighttocharheightratio(made);
@@ -209,6 +211,8 @@ void fill_interface_slots()
     // Plug-ins drive pages without a window; the web engine lies beside the
     // start-up.
     interface_classes_fill("vylcefbrowser_initclass", vylcefbrowser_initclass);
+    // Boxes that render into a native window of their own.
+    interface_classes_fill("jglbox_initclass", jglbox_initclass);
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
@@ -254,6 +258,10 @@ void fill_interface_slots()
     // Completion rows show the icon of their kind.
     jnewobj_set_kind_icon_hook(filekind_nametoicon);
     install_drag_hooks();
+    // A print's popup bubble is the editor's object popup.
+    g_objects_hooks.popup_new = popup_new;
+    g_objects_hooks.popup_show = popup_show;
+    g_objects_hooks.popup_free = popup_free;
 #if VYL_APP_WINDOWED
     // A MIDI object's port chooser pops up the editor's menu.
     g_midi_hooks.popup = midi_port_menu;

@@ -134,7 +134,11 @@ void fill_window_slots()
         {"colorwell_initclass", colorwell_initclass},
         {"colorpanel_initclass", colorpanel_initclass},
         {"svgcolor_initclass", svgcolor_initclass},
-        {"viewzoommenu_initclass", viewzoommenu_initclass},
+        // The slot of the editor's value menus: the zoom and the export target.
+        {"viewzoommenu_initclass", [] {
+             viewzoommenu_initclass();
+             quoptargetmenu_initclass();
+         }},
         {"toolbarsearchbar_initclass", toolbarsearchbar_initclass},
         {"toolbartransport_initclass", toolbartransport_initclass},
         {"toolbartitle_initclass", toolbartitle_initclass},

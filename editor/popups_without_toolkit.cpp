@@ -1,9 +1,10 @@
 /*
  * Popup menus in a build without the toolkit's window module: menus are
  * made and filled, but nothing can show one, so every popup answers as
- * dismissed.
+ * dismissed; object popups keep a handle and show nothing.
  */
 #include "vyl/internal/jpopupmenu.h"
+#include "vyl/popup.h"
 
 struct _jpopupmenu {
     int unused;
@@ -45,3 +46,21 @@ int jpopupmenu_popup_belowrect(t_jpopupmenu *, int, t_rect)
 void jpopupmenu_setstandardstyle(t_jpopupmenu *, long, long, double) {}
 
 void jpopupmenu_closeall(void) {}
+
+namespace {
+struct NoPopup {
+    int unused;
+};
+} // namespace
+
+void *popup_new(void)
+{
+    return new NoPopup{0};
+}
+
+void popup_show(void *, t_object *, const char *) {}
+
+void popup_free(void *handle)
+{
+    delete static_cast<NoPopup *>(handle);
+}

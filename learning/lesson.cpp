@@ -111,6 +111,9 @@ void make_untitled(t_lesson *x, t_object *patcher)
     double rect[4] = {0, 0, s_workarea[2] - 64, s_workarea[3] - 64};
     object_attr_setdouble_array(patcher, sym("defrect"), 4, rect);
     object_method(patcher, sym("includetoolbaritem"), sym("audiomute"));
+    // Without toolbars for now: beside them the player's movie in the
+    // drawer is drawn a left toolbar's width too far left.
+    object_attr_setchar(patcher, sym("toolbarvisible"), 0);
 }
 
 /* The view narrows so that it and the player's drawer fit the work area. */

@@ -4,13 +4,15 @@
  * since its previous post.  Rows carry the print's name ("postname"): the
  * console shows the class name for a print named print.  A print may be
  * sent to from any thread; the console queues rows and stores them on the
- * main thread.  A print shows no popup bubble at its box, and neither a
- * double-click nor a context menu opens the console from it.
+ * main thread.  With "popup" on, each post's text also shows in a bubble
+ * at the print's box, through the editor's popups when there are windows.
+ * Neither a double-click nor a context menu opens the console from it.
  */
 #include <cstdio>
 #include <string>
 
 #include "objects_internal.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/dictobj.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
@@ -47,6 +49,31 @@ void *print_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
+void free_popup(Print *x)
+{
+    if (x->popuphandle && g_objects_hooks.popup_free)
+        g_objects_hooks.popup_free(x->popuphandle);
+    x->popuphandle = nullptr;
+}
+
+/* Turning "popup" on makes the bubble's handle, turning it off frees it. */
+t_kernel_err print_setpopup(Print *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return KERNEL_ERR_NONE;
+    x->popup = atom_getlong(argv) ? 1 : 0;
+    if (!x->popup)
+        free_popup(x);
+    else if (!x->popuphandle && g_objects_hooks.popup_new)
+        x->popuphandle = g_objects_hooks.popup_new();
+    return KERNEL_ERR_NONE;
+}
+
+void print_free(Print *x)
+{
+    free_popup(x);
+}
+
 /* The previous post's time may be read and written by the threads that
    send to the print; relaxed atomic access keeps that well defined. */
 double exchange_previous(Print *x, double now)
@@ -58,6 +85,8 @@ double exchange_previous(Print *x, double now)
 
 void print_post(Print *x, const char *text)
 {
+    if (x->popup && x->popuphandle && g_objects_hooks.popup_show)
+        g_objects_hooks.popup_show(x->popuphandle, &x->ob, text);
     if (!x->time && !x->deltatime) {
         object_poststring(&x->ob, POST_KIND_POST, 7, text);
         return;
@@ -174,10 +203,10 @@ void print_assist(Print *, void *, long, long, char *text)
     strncpy_zero(text, str_tr(" Anything to be Printed in Vyl Window"), vyl::objects::kAssistSize);
 }
 
-void add_behavior_attr(t_class *c, const char *name, t_symbol *type, long offset, const char *style,
-                       const char *label)
+void add_behavior_attr(t_class *c, const char *name, t_symbol *type, long offset, const char *style, const char *label,
+                       method setter = nullptr)
 {
-    class_addattr(c, attr_offset_new(name, type, 0, nullptr, nullptr, offset));
+    class_addattr(c, attr_offset_new(name, type, 0, nullptr, setter, offset));
     class_attr_addattr_format(c, name, "style", _sym_(symbol), 0, "s", gensym(style));
     class_attr_addattr_format(c, name, "label", _sym_(symbol), 0, "s", gensym_tr(label));
     class_attr_addattr_format(c, name, "category", _sym_(symbol), 0, "s", gensym_tr("Behavior"));
@@ -186,10 +215,10 @@ void add_behavior_attr(t_class *c, const char *name, t_symbol *type, long offset
 
 void add_attributes(t_class *c)
 {
-    add_behavior_attr(c, "popup", _sym_(char), offsetof(Print, popup), "onoff", "Popup When Message Received");
+    add_behavior_attr(c, "popup", _sym_(char), offsetof(Print, popup), "onoff", "Popup When Message Received",
+                      as_method(print_setpopup));
     add_behavior_attr(c, "time", _sym_(char), offsetof(Print, time), "onoff", "Print Message Time");
-    add_behavior_attr(c, "deltatime", _sym_(char), offsetof(Print, deltatime), "onoff",
-                      "Print Time Between Messages");
+    add_behavior_attr(c, "deltatime", _sym_(char), offsetof(Print, deltatime), "onoff", "Print Time Between Messages");
     add_behavior_attr(c, "floatprecision", _sym_(long), offsetof(Print, floatprecision), "enumindex",
                       "Float Precision");
     class_attr_addattr_format(c, "floatprecision", "enumvals", _sym_(atom), 0, "sss", gensym_tr("regular"),
@@ -200,7 +229,8 @@ void add_attributes(t_class *c)
 
 void print_initclass(void)
 {
-    t_class *c = class_new("print", as_method(print_new), nullptr, sizeof(Print), nullptr, ATOMTYPE_GIMME, 0);
+    t_class *c =
+        class_new("print", as_method(print_new), as_method(print_free), sizeof(Print), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(print_bang), "bang", 0);
     class_addmethod(c, as_method(print_int), "int", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(print_float), "float", ATOMTYPE_FLOAT, 0);

@@ -147,7 +147,6 @@ public:
     // The mouse, the keys and the focus: what the canvas does not keep for
     // the editor goes to the box's object.
     bool hitTest(int x, int y) override;
-    bool clickPassesThroughContents(double cx, double cy);
     void mouseEnter(const juce::MouseEvent &e) override;
     void mouseExit(const juce::MouseEvent &e) override;
     void mouseMove(const juce::MouseEvent &e) override;
@@ -248,7 +247,6 @@ private:
     void paintBackground(PaintPass &pass);
     void callPaintMethod(PaintPass &pass, t_symbol *selector);
     void paintSelection(PaintPass &pass);
-    void paintContainedBorder(PaintPass &pass);
     void paintFrameLayer(PaintPass &pass);
     void paintUnlockedMarks(PaintPass &pass);
     bool showsSelection();

@@ -16,7 +16,6 @@
 #include "post_circular_menu.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/jbox.h"
-#include "vyl/internal/jboxview.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/class.h"
@@ -175,28 +174,12 @@ void BoxComponent::sendMouseWheelMessage(const juce::MouseEvent &e, double dx, d
                             modifiers, dx, dy);
 }
 
-/* A locked box showing a patcher with "clickthrough" set lets a click
-   that hits nothing inside the contents reach what lies behind it. */
-bool BoxComponent::clickPassesThroughContents(double cx, double cy)
-{
-    if (!contained || !canvas->getLocked() || !jbox_get_jboxview(box) ||
-        !object_attr_getlong(box, gensym("clickthrough")))
-        return false;
-    const t_rect r = rectForView();
-    long part = 0, index = 0;
-    t_object *hit = nullptr;
-    jboxview_hittest(box, canvas->getPatcherView(), &part, &hit, &index, cx - r.x, cy - r.y);
-    return hit == nullptr;
-}
-
 bool BoxComponent::hitTest(int x, int y)
 {
     if (!juce::Component::hitTest(x, y))
         return false;
     double cx = 0, cy = 0;
     canvas->worldToCanvas(x + getX(), y + getY(), cx, cy);
-    if (clickPassesThroughContents(cx, cy))
-        return false;
     long mods = modifiers_of(juce::ModifierKeys::currentModifiers);
     long code = HITTEST_NONE, index = 0;
     jbox_hittest(reinterpret_cast<t_jbox *>(box), canvas->getPatcherView(), (mods & MODIFIER_OPTION) ? 8 : 0, &code,
@@ -422,7 +405,8 @@ void BoxComponent::mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWh
             sendMouseWheelMessage(e, wheel.deltaX, wheel.deltaY);
             return;
         }
-    } else if (!canvas->getGestures().cordMaking.isActive() && sendMouseMessage(e, gensym("wantsunlockedinteraction")) != 0) {
+    } else if (!canvas->getGestures().cordMaking.isActive() &&
+               sendMouseMessage(e, gensym("wantsunlockedinteraction")) != 0) {
         if (method fn = object ? zgetfn(object, mousewheeldirect) : nullptr) {
             native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(canvas->getPatcherView()),
                                     static_cast<const void *>(&e), static_cast<const void *>(&wheel));

@@ -20,7 +20,6 @@
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
-#include "vyl/internal/jboxview.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/mess.h"
@@ -171,14 +170,6 @@ void BoxComponent::paint(juce::Graphics &graphics, const juce::AffineTransform &
 
 /* A box showing a patcher draws a black line around the contents while
    both its view and its "border" are on. */
-void BoxComponent::paintContainedBorder(PaintPass &pass)
-{
-    if (!contained || !jbox_get_jboxview(box) || !object_attr_getlong(box, gensym("viewvisibility")) ||
-        !object_attr_getlong(box, gensym("border")))
-        return;
-    stroke_rounded(pass.g, 0.5, 0.5, pass.rect.width - 1, pass.rect.height - 1, 0, 1, t_jrgba{0, 0, 0, 1});
-}
-
 void BoxComponent::paintOverChildren(juce::Graphics &graphics, const juce::AffineTransform &transform)
 {
     PaintPass pass(*this, graphics, transform);
@@ -187,7 +178,6 @@ void BoxComponent::paintOverChildren(juce::Graphics &graphics, const juce::Affin
         callPaintMethod(pass, paintoverchildren);
     paintSelection(pass);
     paintFrameLayer(pass);
-    paintContainedBorder(pass);
     auto *b = reinterpret_cast<t_jbox *>(box);
     if (b->b_hilitedrag) {
         t_jrgba blue = {0, 0, 205 / 255.0, 0.25};

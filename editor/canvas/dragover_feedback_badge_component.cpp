@@ -4,6 +4,9 @@
 #include "dragover_feedback_badge_component.h"
 
 #include "box_component.h"
+#include "vyl/jgraphics_svg.h"
+#include "vyl/mess.h"
+#include "vyl/symbol.h"
 
 namespace vyl::editor {
 
@@ -11,6 +14,8 @@ DragoverFeedbackBadgeComponent::DragoverFeedbackBadgeComponent(BoxComponent *b, 
     : ZoomableComponent(b->zoomController), box(b), other(o), size(s)
 {
     setInterceptsMouseClicks(false, false);
+    shadow.setShadowProperties(juce::DropShadow(juce::Colours::black.withAlpha(0.6f), 1, {}));
+    setComponentEffect(&shadow);
 }
 
 void DragoverFeedbackBadgeComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)
@@ -18,20 +23,34 @@ void DragoverFeedbackBadgeComponent::getBoundsCanvasRelative(double &x, double &
     double bx = 0, by = 0, bw = 0, bh = 0;
     if (BoxComponent *b = box.getComponent())
         b->getBoundsCanvasRelative(bx, by, bw, bh);
-    x = bx + bw - size / 2;
-    y = by - size / 2;
+    // The component reaches a margin past the box on every side.
+    const double m = BoxComponent::getMargin();
+    x = bx + bw - m - size;
+    y = by + m;
     width = height = size;
 }
 
 void DragoverFeedbackBadgeComponent::paint(juce::Graphics &g, const juce::AffineTransform &transform)
 {
-    juce::Path dot;
-    dot.addEllipse(1.0f, 1.0f, float(size) - 2.0f, float(size) - 2.0f);
+    if (!other)
+        return;
+    if (!asked) {
+        asked = true;
+        t_symbol *image = nullptr;
+        object_method(other, gensym("drawdragoverfeedback"), &image);
+        void *found = nullptr;
+        if (image && image->s_name[0])
+            jsvg_load_drawable(image, &found);
+        drawable = static_cast<juce::Drawable *>(found);
+    }
+    if (!drawable)
+        return;
+    const float s = float(size);
     g.addTransform(transform);
-    g.setColour(juce::Colour(0xff2a8c3a));
-    g.fillPath(dot);
     g.setColour(juce::Colours::white);
-    g.strokePath(dot, juce::PathStrokeType(1.0f));
+    g.drawEllipse(0.0f, 0.0f, s, s, 3.0f);
+    drawable->drawWithin(g, {0.5f, 0.5f, std::max(s - 1.0f, 0.0f), std::max(s - 1.0f, 0.0f)},
+                         juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 } // namespace vyl::editor

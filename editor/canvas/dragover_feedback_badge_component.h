@@ -1,7 +1,9 @@
 /*
  * The badge a moved box wears while a box beneath it would react to it
- * being dropped there: a plain round marker of a fixed number of canvas
- * units over the box's top-right corner, which ignores the mouse.
+ * being dropped there: the image the reacting object names for it, in a
+ * white ring of a fixed number of canvas units in the box's top-right
+ * corner, with a faint shadow.  An object that names no image gets no
+ * badge painted.  It ignores the mouse.
  */
 #ifndef VYL_EDITOR_DRAGOVER_FEEDBACK_BADGE_COMPONENT_H
 #define VYL_EDITOR_DRAGOVER_FEEDBACK_BADGE_COMPONENT_H
@@ -28,6 +30,9 @@ private:
     juce::Component::SafePointer<BoxComponent> box;
     t_object *other;
     double size;
+    juce::DropShadowEffect shadow;
+    bool asked = false;
+    juce::Drawable *drawable = nullptr; // the image cache's
 };
 
 } // namespace vyl::editor

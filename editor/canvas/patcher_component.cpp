@@ -107,10 +107,11 @@ PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
     listeners.push_back(std::make_unique<BoxIOComponentListener>());
     listeners.push_back(std::make_unique<EventProbePatcherComponentListener>(this));
     contentComponent.addAndMakeVisible(layerContainer);
-    for (juce::Component *layer : {static_cast<juce::Component *>(&backgroundBoxLayer), static_cast<juce::Component *>(&boxLayer),
-                                   static_cast<juce::Component *>(&patchlineLayer), static_cast<juce::Component *>(toolsLayer.get()),
-                                   static_cast<juce::Component *>(hideWhenDraggingLayer.get()),
-                                   static_cast<juce::Component *>(patchingToolsLayer.get())})
+    for (juce::Component *layer :
+         {static_cast<juce::Component *>(&backgroundBoxLayer), static_cast<juce::Component *>(&boxLayer),
+          static_cast<juce::Component *>(&patchlineLayer), static_cast<juce::Component *>(toolsLayer.get()),
+          static_cast<juce::Component *>(hideWhenDraggingLayer.get()),
+          static_cast<juce::Component *>(patchingToolsLayer.get())})
         layerContainer.addAndMakeVisible(layer);
     viewport = std::make_unique<PatcherViewport>(this);
     viewport->setLookAndFeel(PatcherLookAndFeel::getInstance());
@@ -274,7 +275,7 @@ void PatcherComponent::updateVisibilityOfContent(bool animate)
         showBox(c.get(), V, d, c->getComponentBounds());
         c->repaint();
         c->notify_locked(L);
-        c->setInterceptsMouseClicks(!(L && jbox_get_ignoreclick(b)), true);
+        c->setInterceptsMouseClicks(!c->doesDisplayPatcherView() && !(L && jbox_get_ignoreclick(b)), true);
     }
     static t_symbol *const startdrag = gensym("startdrag");
     static t_symbol *const enddrag = gensym("enddrag");

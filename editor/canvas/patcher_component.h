@@ -49,8 +49,14 @@ public:
 
     // Drops: the patcher decides, told the point in canvas coordinates
     // (patcher_component_drop.cpp).
-    t_object *getDragReceiver() override { return patcher; }
-    t_object *getDragReference() override { return patcherView; }
+    t_object *getDragReceiver() override
+    {
+        return patcher;
+    }
+    t_object *getDragReference() override
+    {
+        return patcherView;
+    }
     void itemDropped(const SourceDetails &details) override;
     void filesDropped(const juce::StringArray &files, int x, int y) override;
     bool globalPointOf(int x, int y, juce::Point<int> &global) const override;
@@ -74,7 +80,10 @@ public:
     void resized() override;
     void doUpdateBounds();
     static void updateBoundsForPatcherComponent(PatcherComponent *canvas);
-    void scheduleBoundsUpdate() { qelem_set(updateBoundsQelem); }
+    void scheduleBoundsUpdate()
+    {
+        qelem_set(updateBoundsQelem);
+    }
 
     // Coordinates, zoom and scrolling.
     void componentPositionToCanvas(juce::Component *c, int x, int y, double &cx, double &cy) const;
@@ -82,12 +91,21 @@ public:
     void worldToCanvas(int wx, int wy, double &cx, double &cy) const;
     void screenToCanvas(int sx, int sy, double &cx, double &cy) const;
     void canvasToScreen(double cx, double cy, int &sx, int &sy) const;
-    double getZoomFactor() const { return zoomController.zoomFactor; }
+    double getZoomFactor() const
+    {
+        return zoomController.zoomFactor;
+    }
     void ZoomTo(double zoom, bool aroundPoint, t_pt point);
     void scrollViewportTo(const t_pt *p, bool animate);
     void scrollViewportToShow(const t_rect *r, bool animate);
-    void patcherviewnotify_viewspan() { doUpdateBounds(); }
-    void patcherviewnotify_presentation() { updateVisibilityOfContent(true); }
+    void patcherviewnotify_viewspan()
+    {
+        doUpdateBounds();
+    }
+    void patcherviewnotify_presentation()
+    {
+        updateVisibilityOfContent(true);
+    }
     void patcherviewnotify_activate(bool active);
     // A canvas that stops showing lets go of the images kept of its boxes.
     void visibilityChanged() override;
@@ -226,6 +244,8 @@ public:
         long (*keyup)(long character, long extra, long modifiers, long keycode) = nullptr;
         bool (*debuggerHoldsMainLoop)() = nullptr;
         long (*objectIsParameter)(t_object *patcher, t_object *box) = nullptr;
+        /* A parameter box (potential 0), or one that could become one (1). */
+        long (*objectIsMappable)(t_object *patcher, t_object *box, char potential) = nullptr;
         void (*mappingEnabled)(t_object *patcher, t_symbol *kind, long on) = nullptr;
         t_symbol *(*parameterName)(t_object *object) = nullptr;
         long (*isMapped)(t_object *patcher, t_object *object, t_symbol *kind) = nullptr;
@@ -404,32 +424,80 @@ public:
     BoxComponent *getFocusedChildBoxComponent();
 
     // Accessors.
-    t_object *getPatcher() const { return patcher; }
-    t_object *getPatcherView() const { return patcherView; }
-    PatcherViewport *getViewport() { return viewport.get(); }
+    t_object *getPatcher() const
+    {
+        return patcher;
+    }
+    t_object *getPatcherView() const
+    {
+        return patcherView;
+    }
+    PatcherViewport *getViewport()
+    {
+        return viewport.get();
+    }
     juce::Component *getMappingOverlayComponent()
     {
         return viewport->getMappingOverlay();
     }
-    ZoomController *getZoomController() { return &zoomController; }
-    PatcherContentComponent *getContentComponent() { return &contentComponent; }
-    juce::Component *getLayerContainer() { return &layerContainer; }
-    PatcherLayerComponent *getBoxLayer() { return &boxLayer; }
-    PatcherLayerComponent *getBackgroundBoxLayer() { return &backgroundBoxLayer; }
-    PatcherLayerComponent *getPatchlineLayer() { return &patchlineLayer; }
-    PatcherLayerComponent *getHideWhenDraggingLayer() { return hideWhenDraggingLayer.get(); }
-    PatcherLayerComponent *getToolsLayer() { return toolsLayer.get(); }
-    PatcherLayerComponent *getPatchingToolsLayer() { return patchingToolsLayer.get(); }
+    ZoomController *getZoomController()
+    {
+        return &zoomController;
+    }
+    PatcherContentComponent *getContentComponent()
+    {
+        return &contentComponent;
+    }
+    juce::Component *getLayerContainer()
+    {
+        return &layerContainer;
+    }
+    PatcherLayerComponent *getBoxLayer()
+    {
+        return &boxLayer;
+    }
+    PatcherLayerComponent *getBackgroundBoxLayer()
+    {
+        return &backgroundBoxLayer;
+    }
+    PatcherLayerComponent *getPatchlineLayer()
+    {
+        return &patchlineLayer;
+    }
+    PatcherLayerComponent *getHideWhenDraggingLayer()
+    {
+        return hideWhenDraggingLayer.get();
+    }
+    PatcherLayerComponent *getToolsLayer()
+    {
+        return toolsLayer.get();
+    }
+    PatcherLayerComponent *getPatchingToolsLayer()
+    {
+        return patchingToolsLayer.get();
+    }
     bool getLocked() const;
     bool getPresentation() const;
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
     /* What the mouse is near: the code, the component and the index. */
-    t_hittestresult getMouseNearHit() const { return mouseNearHit; }
-    juce::Component *getMouseNearComponent() const { return mouseNearComponent.getComponent(); }
-    t_atom_long getMouseNearIndex() const { return mouseNearIndex; }
+    t_hittestresult getMouseNearHit() const
+    {
+        return mouseNearHit;
+    }
+    juce::Component *getMouseNearComponent() const
+    {
+        return mouseNearComponent.getComponent();
+    }
+    t_atom_long getMouseNearIndex() const
+    {
+        return mouseNearIndex;
+    }
     /* The box component the mouse-near state names, when it names one. */
-    BoxComponent *getMouseNearBox() const { return dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()); }
+    BoxComponent *getMouseNearBox() const
+    {
+        return dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent());
+    }
     /* The cord the mouse-near state names, when it names one. */
     PatchlineComponent *getMouseNearLine() const
     {
@@ -443,7 +511,10 @@ public:
     {
         return gestures;
     }
-    SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
+    SelectedComponentSet &getSelectedBoxSet()
+    {
+        return selectedBoxes;
+    }
     /* Every box component, then every cord component, in the order made. */
     template <typename F>
     void forEachSelectable(F &&call)
@@ -453,10 +524,16 @@ public:
         for (auto &c : patchlineComponents)
             call(static_cast<SelectableComponent *>(c.get()));
     }
-    SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
+    SelectedComponentSet &getSelectedPatchlineSet()
+    {
+        return selectedPatchlines;
+    }
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
-    const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
+    const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const
+    {
+        return listeners;
+    }
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call)
@@ -515,9 +592,9 @@ public:
     bool mouseOverCanvas = false;
     // The mouse on boxes.
     BoxComponent *groupIndividualBox = nullptr;
-    std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
-    std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
-    unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
+    std::shared_ptr<struct BoxGrid> boxGrid;   // the boxes by where they lie, made on demand
+    std::shared_ptr<struct CordGrid> cordGrid; // the cords' components likewise
+    unsigned pressSerial = 0;                  // counts presses, so that a late completion can tell its own
 
 private:
     /* The release of a press in a locked view. */

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
+#include "view_holder_box_component.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
@@ -110,7 +112,11 @@ BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
 {
     if (boxComponentFromBox(box))
         return nullptr;
-    boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
+    // A box that shows a patcher view inside itself gets the holder.
+    if (jboxview_display_containingview(box))
+        boxComponents.push_back(std::make_unique<ViewHolderBoxComponent>(this, box));
+    else
+        boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
     boxComponentMap[box] = std::prev(boxComponents.end());
     return boxComponents.back().get();
 }
@@ -118,7 +124,7 @@ BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
 void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
 {
     t_object *box = c->box;
-    c->setInterceptsMouseClicks(!(getLocked() && jbox_get_ignoreclick(box)), true);
+    c->setInterceptsMouseClicks(!c->doesDisplayPatcherView() && !(getLocked() && jbox_get_ignoreclick(box)), true);
     boxnotify_hidden(box);
     boxnotify_presentation(box);
     c->updateComponentBounds();

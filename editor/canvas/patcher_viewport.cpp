@@ -16,10 +16,10 @@ namespace vyl::editor {
 
 PatcherViewport::PatcherViewport(PatcherComponent *canvas)
     : juce::Viewport(juce::String()), patcherComponent(canvas),
-      mappingOverlay(std::make_unique<ParameterMappingOverlay>())
+      mappingOverlay(std::make_unique<ParameterMappingOverlay>(canvas))
 {
     setWantsKeyboardFocus(false);
-    addAndMakeVisible(*mappingOverlay);
+    addChildComponent(*mappingOverlay); // shown in mapping mode
 }
 
 PatcherViewport::~PatcherViewport()

@@ -11,44 +11,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "vyl/symbol.h"
+#include "parameter_mapping_overlay.h"
 
 namespace vyl::editor {
 
 class PatcherComponent;
-
-/* Covers the viewport; shows nothing and takes no clicks until parameter
-   mapping draws its marks on it.  It keeps the mapping kind shown (the
-   empty symbol when off) and the mapping colour (red until one is given). */
-class ParameterMappingOverlay : public juce::Component {
-public:
-    ParameterMappingOverlay()
-    {
-        setInterceptsMouseClicks(false, false);
-    }
-    void enableMapping(bool enabled, t_symbol *kind, const double *rgb)
-    {
-        if (rgb)
-            colour = juce::Colour::fromFloatRGBA(float(rgb[0]), float(rgb[1]), float(rgb[2]), 1.0f);
-        mode = enabled && kind ? kind : gensym("");
-        if (enabled != isVisible())
-            setVisible(enabled);
-        else
-            repaint();
-    }
-    t_symbol *getMode() const
-    {
-        return mode;
-    }
-    juce::Colour getColour() const
-    {
-        return colour;
-    }
-
-private:
-    juce::Colour colour = juce::Colours::red;
-    t_symbol *mode = gensym("");
-};
 
 class PatcherViewport : public juce::Viewport, private juce::Timer {
 public:

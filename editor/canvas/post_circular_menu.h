@@ -1,10 +1,10 @@
 /*
  * The circular box menus: the button area at a box's left edge and its
- * logo circle, and the inlet menu built from the interface's
- * "boxinletmenu", whose entries the patcher view enumerates and whose
- * chosen entry goes back as the command's message.  Opening the modify
- * menu itself (built from "modifymenu") is not here yet: show does
- * nothing.
+ * logo circle; the modify menu built from the interface's "modifymenu"
+ * and the inlet menu built from "boxinletmenu", whose entries the patcher
+ * view enumerates and whose chosen entry goes back as the command's
+ * message.  A record lives for one showing of the modify menu; it tells
+ * the view which enumerated entry the mouse is over.
  */
 #ifndef VYL_EDITOR_POST_CIRCULAR_MENU_H
 #define VYL_EDITOR_POST_CIRCULAR_MENU_H
@@ -22,6 +22,29 @@ class BoxComponent;
 class PatcherComponent;
 
 struct PostCircularMenu {
+    PostCircularMenu(BoxComponent *box, PatcherComponent *canvas);
+    ~PostCircularMenu();
+    PostCircularMenu(const PostCircularMenu &) = delete;
+    PostCircularMenu &operator=(const PostCircularMenu &) = delete;
+
+    /* Ends text editing in the box and makes it the view's only selection. */
+    void selectBox();
+    /* The popup of the menu's items and entries under a header with the
+       box's class; none when nothing was added. */
+    void makePopup();
+    /* Centred on the middle of the box's left edge; sends the choice. */
+    void popup();
+    /* The popup menu service's hover report. */
+    void doItemCallback(const char *text, int id, int first, int second, bool isSubmenu, void *data);
+
+    BoxComponent *box;
+    PatcherComponent *canvas;
+    t_jmenu *menu;
+    t_jpopupmenu *popupMenu = nullptr;
+    t_jcommand *trackedCommand = nullptr;
+    int trackedItemId = 0;
+    t_hashtab *values = nullptr;
+
     /* Whether the event's point lies in the button area of the box. */
     static bool isPointOverButton(BoxComponent *box, const juce::MouseEvent &e);
     /* The circle at (position, position), size across, with its arrow. */

@@ -18,6 +18,7 @@
 #include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/icon_drawables.h"
 #include "vyl/internal/interface_menus.h"
+#include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpopupmenu.h"
@@ -297,7 +298,7 @@ void PatcherToolbarItemComponent::mouseDown(const juce::MouseEvent &e)
 {
     if (e.mods.isPopupMenu())
         return;
-    longPressPending = longPressFired = false;
+    longPressPending = longPressFired = draggingOut = false;
     if (t_jmenu *m = menu(); m && (m->flags & 4) && isEnabled()) {
         longPressPending = true;
         startTimer(longPressMs);
@@ -320,12 +321,67 @@ void PatcherToolbarItemComponent::timerCallback()
         popupMenu(view);
 }
 
+juce::String PatcherToolbarItemComponent::getDragSourceDescription() const
+{
+    t_object *drag = definition ? jdrag_new() : nullptr;
+    if (!drag)
+        return {};
+    jdrag_addsource(drag, &definition->ob, 0);
+    return juce::String::fromUTF8(jdrag_tostring(drag));
+}
+
+/* The item as it rests, on the toolbar's dark grey, a little see-through. */
+juce::Image PatcherToolbarItemComponent::dragImage()
+{
+    juce::Image image(juce::Image::ARGB, dragImageSize, dragImageSize, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(83, 88, 95));
+        paintButtonArea(g, dragImageSize, dragImageSize, false, false);
+    }
+    image.multiplyAllAlphas(0.9f);
+    return image;
+}
+
+void PatcherToolbarItemComponent::mouseDrag(const juce::MouseEvent &e)
+{
+    if (!(commandFlags() & draggableFlag) || !isEnabled() || menuShowing) {
+        juce::ToolbarItemComponent::mouseDrag(e);
+        return;
+    }
+    if (longPressPending) {
+        if (getLocalBounds().contains(e.getPosition()))
+            return;
+        longPressPending = false;
+        stopTimer();
+    }
+    auto *container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (!e.mouseWasDraggedSinceMouseDown() || !container || container->isDragAndDropActive())
+        return;
+    const juce::String description = getDragSourceDescription();
+    if (description.isEmpty())
+        return;
+    // The image is centred on the pointer as the icon is on the item.
+    const juce::Point<int> offset(-dragImageSize / 2 - (e.x - getWidth() / 2),
+                                  -dragImageSize / 2 - (e.y - getHeight() / 2));
+    container->startDragging(description, this, juce::ScaledImage(dragImage()), true, &offset, &e.source);
+    draggingOut = container->isDragAndDropActive();
+}
+
+bool PatcherToolbarItemComponent::isDraggingOut()
+{
+    auto *container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    return draggingOut && container && container->isDragAndDropActive();
+}
+
 void PatcherToolbarItemComponent::mouseUp(const juce::MouseEvent &e)
 {
     hideCaption();
-    // After a long press the button still ends its press, but clicks nothing.
-    swallowClick = longPressFired && longPressPending;
-    longPressPending = false;
+    // After a long press the button still ends its press, but clicks nothing;
+    // neither does a drag let go away from the icon.
+    swallowClick = (longPressFired && longPressPending) ||
+                   (isDraggingOut() && !getContentCenterArea(0, 0).contains(e.position));
+    longPressPending = draggingOut = false;
     juce::ToolbarItemComponent::mouseUp(e);
     swallowClick = false;
 }

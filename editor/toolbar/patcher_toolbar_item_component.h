@@ -29,6 +29,9 @@ class PatcherToolbarItemComponent : public juce::ToolbarItemComponent,
 public:
     static constexpr int longPressMs = 600;
     static constexpr int64_t quickCaptionMs = 250;
+    /* The command flag of items that may be dragged out of the toolbar. */
+    static constexpr long draggableFlag = 0x400;
+    static constexpr int dragImageSize = 24;
 
     PatcherToolbarItemComponent(PatcherToolbarComponent *toolbar, int id, t_jtoolbaritem *definition);
     ~PatcherToolbarItemComponent() override;
@@ -48,10 +51,13 @@ public:
     bool hasCaption() const { return getCaption().isNotEmpty(); }
     void showCaption();
     juce::String getTooltip() override { return {}; }
+    /* The drag state's text with the item's entry as its one source. */
+    juce::String getDragSourceDescription() const;
 
     void mouseEnter(const juce::MouseEvent &) override;
     void mouseExit(const juce::MouseEvent &) override;
     void mouseDown(const juce::MouseEvent &) override;
+    void mouseDrag(const juce::MouseEvent &) override;
     void mouseUp(const juce::MouseEvent &) override;
     void visibilityChanged() override;
     void enablementChanged() override;
@@ -66,6 +72,8 @@ private:
     void makeControl();
     void popupMenu(t_object *view);
     juce::Point<int> bottomLeftOnScreen() const;
+    bool isDraggingOut();
+    juce::Image dragImage();
     void transformColours(juce::Colour &on, juce::Colour &off) const;
     t_jmenu *menu() const { return definition ? definition->menu : nullptr; }
     long commandFlags() const { return command ? long(command->flags) : 0; }
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<juce::Drawable> icon, downIcon;
     bool hideCaptionOnClick = false;
     bool longPressPending = false, longPressFired = false, menuShowing = false, swallowClick = false;
+    bool draggingOut = false; /* a drag of this item started and its button is still down */
     float iconSize = 16.0f;
     std::unique_ptr<juce::Component> controlComponent;
     t_jcontrol *control = nullptr;

@@ -11,8 +11,10 @@
 #include "../frame/patcher_toolbar_component.h"
 #include "patcher_toolbar_item_component.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/attr_args.h"
 #include "vyl/class.h"
 #include "vyl/internal/types.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
@@ -45,6 +47,29 @@ void toolbarcontrol_register(t_class *c, t_class **keep)
 {
     class_register(gensym("nobox"), c);
     *keep = c;
+}
+
+t_object *toolbarcontrol_application()
+{
+    return static_cast<t_object *>(gensym("vyl")->s_thing);
+}
+
+bool toolbarcontrol_attribute_changed(t_symbol *msg, void *data, const char *name)
+{
+    return msg == gensym("attr_modified") && data &&
+           object_method(data, gensym("getname")) == static_cast<void *>(gensym(name));
+}
+
+bool toolbarcontrol_activeview_changed(const t_toolbarcontrol *x, t_object *followed, t_symbol *msg, void *sender,
+                                       void *data, t_object **view)
+{
+    t_object *app = toolbarcontrol_application();
+    if (!app || sender != app ||
+        (msg != gensym("activewindow") && !toolbarcontrol_attribute_changed(msg, data, "activewindow")) ||
+        !object_attr_getobj(app, gensym("activewindow")))
+        return false;
+    *view = x->item ? x->item->getActivePatcherview() : nullptr;
+    return *view != followed;
 }
 
 ToolbarControlComponent::ToolbarControlComponent(PatcherToolbarItemComponent *i, t_object *o, t_jcontrol *c)

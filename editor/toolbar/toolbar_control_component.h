@@ -35,6 +35,16 @@ t_toolbarcontrol *toolbarcontrol_alloc(t_class *c, PatcherToolbarItemComponent *
 t_class *toolbarcontrol_class(const char *name, method mnew, method mfree, long size, method createcomponent,
                               method notify);
 void toolbarcontrol_register(t_class *c, t_class **keep);
+/* The application object ("vyl"), whose "activewindow" the controls that
+   follow the active view hear about. */
+t_object *toolbarcontrol_application();
+/* Whether a notification tells that the attribute of that name changed. */
+bool toolbarcontrol_attribute_changed(t_symbol *msg, void *data, const char *name);
+/* Whether a notification tells that the application's active window
+   changed and the item's active view is now another than the one the
+   control follows; *view is then that view (maybe null). */
+bool toolbarcontrol_activeview_changed(const t_toolbarcontrol *x, t_object *followed, t_symbol *msg, void *sender,
+                                       void *data, t_object **view);
 
 class ToolbarControlComponent : public juce::Component {
 public:

@@ -36,11 +36,6 @@ std::string percent_text(double zoom)
     return text;
 }
 
-t_object *application()
-{
-    return static_cast<t_object *>(gensym("vyl")->s_thing);
-}
-
 double zoom_of(t_object *view)
 {
     return view ? object_attr_getfloat(view, gensym("zoomfactor")) : 1.0;
@@ -104,7 +99,7 @@ void *viewzoommenu_new(PatcherToolbarItemComponent *item, t_jcontrol *control)
         return nullptr;
     x->view = nullptr;
     follow(x, item->getActivePatcherview());
-    if (t_object *app = application())
+    if (t_object *app = toolbarcontrol_application())
         object_attach_byptr(x, app);
     return x;
 }
@@ -113,7 +108,7 @@ void viewzoommenu_free(t_viewzoommenu *x)
 {
     if (x->view)
         object_detach_byptr(x, x->view);
-    if (t_object *app = application())
+    if (t_object *app = toolbarcontrol_application())
         object_detach_byptr(x, app);
 }
 
@@ -126,26 +121,19 @@ void viewzoommenu_createcomponent(t_viewzoommenu *x, juce::Component **out)
         *out = c;
 }
 
-bool names_attribute(t_symbol *msg, void *data, const char *name)
-{
-    return msg == gensym("attr_modified") && data &&
-           object_method(data, gensym("getname")) == static_cast<void *>(gensym(name));
-}
-
 t_kernel_err viewzoommenu_notify(t_viewzoommenu *x, t_symbol *, t_symbol *msg, void *sender, void *data)
 {
     if (sender == x->view && x->view) {
         if (msg == gensym("free")) {
             x->view = nullptr;
-        } else if (msg == gensym("zoomfactor") || names_attribute(msg, data, "zoomfactor")) {
+        } else if (msg == gensym("zoomfactor") || toolbarcontrol_attribute_changed(msg, data, "zoomfactor")) {
             x->zoom = zoom_of(x->view);
             if (ToolbarViewZoomMenuComponent *c = component_of(x))
                 c->setZoomFactor(x->zoom);
         }
-    } else if (sender == application() && (msg == gensym("activewindow") || names_attribute(msg, data, "activewindow"))) {
-        t_object *view = x->base.item ? x->base.item->getActivePatcherview() : nullptr;
-        if (object_attr_getobj(application(), gensym("activewindow")) && view != x->view)
-            follow(x, view);
+    } else if (t_object *view = nullptr;
+               toolbarcontrol_activeview_changed(&x->base, x->view, msg, sender, data, &view)) {
+        follow(x, view);
     }
     return KERNEL_ERR_NONE;
 }

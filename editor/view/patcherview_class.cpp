@@ -99,10 +99,22 @@ void init_fields(t_patcherview *x, t_object *patcher, t_object *owner)
     x->gridsnap = patcher_flag(patcher, "gridsnaponopen");
     x->snaptoobjects = patcher_flag(patcher, "objectsnaponopen");
     x->toolbarvisible = patcher_flag(patcher, "toolbarvisible");
-    x->toolbarid = object_attr_getsym(patcher, sym("toolbarid"));
+    x->toolbarid = toolbar_set_of(patcher);
     x->autolockunselected = autolockunselected_preference();
     x->operateselected = 1;
 }
+
+} // namespace
+
+t_symbol *toolbar_set_of(t_object *patcher)
+{
+    t_symbol *id = object_attr_getsym(patcher, sym("toolbarid"));
+    if ((id && id->s_name[0]) || object_attr_getchar(patcher, sym("noedit")))
+        return id ? id : sym("");
+    return sym("patchereditor");
+}
+
+namespace {
 
 void make_canvas(t_patcherview *x)
 {

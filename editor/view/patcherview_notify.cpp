@@ -133,8 +133,10 @@ void patcherview_patchernotify(t_patcherview *x, t_symbol *, long argc, t_atom *
     } else if (what == sym("dirty")) {
         // The window marks its title while the patcher has unsaved edits.
         object_attr_touch(&x->ob, sym("dirty"));
-    } else if (what == sym("toolbarvisible") || what == sym("toolbarid")) {
+    } else if (what == sym("toolbarvisible")) {
         copy_patcher_attribute(x, what);
+    } else if (what == sym("toolbarid")) {
+        object_attr_setsym(&x->ob, what, toolbar_set_of(x->patcher));
     } else if (what == sym("enablehscroll") || what == sym("enablevscroll")) {
         copy_patcher_attribute(x, what);
         x->patchercomponent->scheduleBoundsUpdate();

@@ -114,6 +114,11 @@ std::vector<t_object *> boxes_of(t_patcherview *x);
 PatcherFrameComponent *frame_of(t_patcherview *x);
 /* "attr_modified" for the view's attribute of that name. */
 void touch(t_patcherview *x, const char *attribute);
+
+/* The toolbar set a view of the patcher shows: the patcher's "toolbarid", or
+ * the editor's set when it names none and the patcher may be edited (the
+ * program's own windows are not editable and name their sets themselves). */
+t_symbol *toolbar_set_of(t_object *patcher);
 /* The placement flags of a box the view inserts: in front, scrolled to,
    selected, kept clear and visible, remembered; connected to the
    selection too while Shift is held with "patchingmechanics" on, outside

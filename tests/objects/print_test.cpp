@@ -1,6 +1,7 @@
 // "print": the text of each kind of message, the float precisions, the
 // name its rows show, the time prefixes, dictionaries, and posting from the
 // timer thread while the main thread stores the rows.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/objects_hooks.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(Print, EachMessagePostsItsText)
     const char *const messages[] = {"1.5", "7", "-3", "1 2.5", "foo 3", "bar", "bang", "list 1 foo 2.25", "symbol x"};
     for (const char *m : messages)
         send(p, m);
-    const std::vector<std::string> expected = {"1.500000", "7",    "-3",   "1 2.5",         "foo 3",
+    const std::vector<std::string> expected = {"1.500000", "7",    "-3",         "1 2.5",   "foo 3",
                                                "bar",      "bang", "1 foo 2.25", "symbol x"};
     EXPECT_EQ(texts(), expected);
 }
@@ -138,14 +140,10 @@ TEST_F(Print, TimePrefixes)
     t_object *delta = box("print @deltatime 1");
     t_object *time = box("print @time 1");
     ASSERT_TRUE(both && delta && time);
-    run_steps({{1000.0, {{delta, "bang"}, {both, "bang"}}},
-               {1250.25, {{delta, "1"}, {both, "foo"}, {time, "bang"}}}});
+    run_steps({{1000.0, {{delta, "bang"}, {both, "bang"}}}, {1250.25, {{delta, "1"}, {both, "foo"}, {time, "bang"}}}});
     const std::vector<std::string> expected = {
         "1000.0 ms - bang", // the first delta is the full logical time
-        "1000.0 ms 1000.0 ms - bang",
-        "250.2 ms - 1",
-        "1250.2 ms 250.2 ms - foo",
-        "1250.2 ms - bang",
+        "1000.0 ms 1000.0 ms - bang", "250.2 ms - 1", "1250.2 ms 250.2 ms - foo", "1250.2 ms - bang",
     };
     EXPECT_EQ(texts(), expected);
 }
@@ -257,4 +255,88 @@ TEST_F(Print, AttributesShowInTheInspectorsBehaviorCategory)
     EXPECT_EQ(atom_getsym(values), gensym("regular"));
     EXPECT_EQ(atom_getsym(values + 2), gensym("high"));
     sysmem_freeptr(values);
+}
+
+namespace {
+
+// The popup calls a print makes: each handle made and freed, and each
+// text shown with its handle and owner.
+struct PopupCalls {
+    int made = 0, freed = 0;
+    std::vector<std::pair<t_object *, std::string>> shown;
+    std::vector<void *> live;
+};
+
+PopupCalls s_popups;
+
+class PrintPopup : public Print {
+protected:
+    void SetUp() override
+    {
+        Print::SetUp();
+        s_popups = {};
+        g_objects_hooks.popup_new = [] {
+            ++s_popups.made;
+            void *h = new int(0);
+            s_popups.live.push_back(h);
+            return h;
+        };
+        g_objects_hooks.popup_show = [](void *h, t_object *owner, const char *text) {
+            EXPECT_NE(std::find(s_popups.live.begin(), s_popups.live.end(), h), s_popups.live.end());
+            s_popups.shown.emplace_back(owner, text);
+        };
+        g_objects_hooks.popup_free = [](void *h) {
+            ++s_popups.freed;
+            s_popups.live.erase(std::find(s_popups.live.begin(), s_popups.live.end(), h));
+            delete static_cast<int *>(h);
+        };
+    }
+    void TearDown() override
+    {
+        Print::TearDown();
+        g_objects_hooks.popup_new = nullptr;
+        g_objects_hooks.popup_show = nullptr;
+        g_objects_hooks.popup_free = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintPopup, TheSetterMakesAndFreesTheHandleAndEachPostShowsItsText)
+{
+    t_object *p = box("print @time 1");
+    send(p, "before");
+    EXPECT_EQ(s_popups.made, 0) << "off: no handle";
+    object_attr_setlong(p, gensym("popup"), 1);
+    object_attr_setlong(p, gensym("popup"), 1);
+    EXPECT_EQ(s_popups.made, 1) << "turning it on twice makes one handle";
+    send(p, "hello 1");
+    ASSERT_EQ(s_popups.shown.size(), 1u);
+    EXPECT_EQ(s_popups.shown[0].first, p);
+    EXPECT_EQ(s_popups.shown[0].second, "hello 1") << "the text without the time prefix";
+    object_attr_setlong(p, gensym("popup"), 0);
+    EXPECT_EQ(s_popups.freed, 1);
+    send(p, "after");
+    EXPECT_EQ(s_popups.shown.size(), 1u);
+    object_attr_setlong(p, gensym("popup"), 1);
+    EXPECT_EQ(s_popups.made, 2);
+}
+
+TEST_F(PrintPopup, FreeingThePrintFreesItsHandle)
+{
+    t_object *p = make("print @popup 1");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(s_popups.made, 1);
+    object_free(p);
+    EXPECT_EQ(s_popups.freed, 1);
+    EXPECT_TRUE(s_popups.live.empty());
+}
+
+TEST_F(PrintPopup, WithoutTheEditorAPrintWithPopupOnStillPosts)
+{
+    g_objects_hooks.popup_new = nullptr;
+    t_object *p = box("print @popup 1");
+    send(p, "plain");
+    EXPECT_EQ(texts(), std::vector<std::string>{"plain"});
+    EXPECT_TRUE(s_popups.shown.empty());
 }

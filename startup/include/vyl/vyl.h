@@ -150,6 +150,7 @@
 #include "vyl/jgraphics_pattern.h"
 #include "vyl/jgraphics_fill.h"
 #include "vyl/jpopupmenu.h"
+#include "vyl/popup.h"
 #include "vyl/pvselinfo.h"
 #include "vyl/object_reveal.h"
 #include "vyl/syntax.h"

@@ -16,8 +16,9 @@ open_in_front "$home/capture.vylpat" capture
 console=$(window_named "Vyl Console")
 keys "$console" ctrl+w
 gone "$console" || fail "Ctrl+W did not close the Console window"
-# The tui lies at window 40, 64 (below the 24-pixel menu bar).
-xdotool mousemove --window "$window" 40 64 click 1
+# The tui lies at window 74, 98 (right of the 34-pixel left toolbar,
+# below the 24-pixel menu bar and the 34-pixel top toolbar).
+xdotool mousemove --window "$window" 74 98 click 1
 console=$(window_named "Vyl Console")
 # The banner is a pale yellow strip across the top of the view.
 banner() { # NAME: the pale yellow pixels of the top 120 rows

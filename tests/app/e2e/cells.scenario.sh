@@ -18,28 +18,30 @@ crossed() {
 }
 
 open_in_front "$home/cells.vylpat" cells
-# The box lies at window 20, 44: a 40-pixel column header, then rows of 18
-# pixels ("section one" 84, rows 1 and 2, "section two" 138, rows 3 and
-# 4) and columns of 50 (one, two, three, checked? at 170, five at 220).
+# The box lies at window 54, 78 (right of the 34-pixel left toolbar,
+# below the 24-pixel menu bar and the 34-pixel top toolbar): a 40-pixel
+# column header, then rows of 18 pixels ("section one" 118, rows 1 and
+# 2, "section two" 172, rows 3 and 4) and columns of 50 (one, two,
+# three, checked? at 204, five at 254).
 # Column five holds a check box in row 1 (on), a slider in row 3.
-wait_until_inked "$window" before 46 84 120 18 || fail "no table in the box"
-on=$(crossed before 224 104)
-off=$(crossed before 174 122) # row 2's "checked?" starts off
+wait_until_inked "$window" before 80 118 120 18 || fail "no table in the box"
+on=$(crossed before 258 138)
+off=$(crossed before 208 156) # row 2's "checked?" starts off
 [ "$((on - off))" -gt 10 ] || fail "row 1's box in five is not on ($on) or row 2's checked? not off ($off)"
 
-click_then "$window" 232 111 "row one value5\$" || fail "clicking row 1's check box in five printed nothing"
-five_off() { [ "$(crossed five_off 224 104)" -lt "$((on - 10))" ]; }
+click_then "$window" 266 145 "row one value5\$" || fail "clicking row 1's check box in five printed nothing"
+five_off() { [ "$(crossed five_off 258 138)" -lt "$((on - 10))" ]; }
 shot_until "$window" five_off five_off || fail "row 1's check box in five did not turn off"
 
 sleep 0.5 # past the double-click time of the click before
-click "$window" 182 129
-xdotool mousemove --window "$window" 600 420
-checked_on() { [ "$(crossed checked 174 122)" -gt "$((off + 10))" ]; }
+click "$window" 216 163
+xdotool mousemove --window "$window" 634 454
+checked_on() { [ "$(crossed checked 208 156)" -gt "$((off + 10))" ]; }
 shot_until "$window" checked checked_on || fail "row 2's checked? did not turn on"
 
 before=$(grep -c "row three value5" "$out")
 focus "$window"
-drag "$window" 248 165 266 165
+drag "$window" 282 199 300 199
 wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$out")" -gt "$before" ] ||
     fail "dragging row 3's slider printed nothing"
 grep -q "some other value row" "$out" && fail "a value went to another row"
@@ -64,7 +66,7 @@ until_popup() { # shown|gone
     return 1
 }
 focus "$window"
-click "$window" 245 183
+click "$window" 279 217
 until_popup shown || fail "the swatch's click opened no colour popup"
 # The palette arrows step to the host's first palette (the three user
 # palettes start empty), whose first cell gives row 4 one value of four
@@ -87,8 +89,8 @@ before=$(grep -c "some other value row 4" "$out")
 xdotool mousemove "$((X + 12))" "$((Y + top + 9))" click 1
 wait_for_match "$out" "some other value row 4" && [ "$(grep -c "some other value row 4" "$out")" -eq "$((before + 1))" ] ||
     fail "a click on the popup's grid gave row 4 no value"
-click "$window" 30 270
-xdotool mousemove --window "$window" 600 420
+click "$window" 64 304
+xdotool mousemove --window "$window" 634 454
 until_popup gone || fail "a click outside left the colour popup open"
 sleep 0.5
 [ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"

@@ -13,17 +13,18 @@ window=$(window_named code)
 window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
 focus "$window"
 xdotool mousemove --window "$window" 600 420
-# The canvas starts below the 24-pixel menu bar: the box spans 20 to 220
-# across and 44 to 244 down; its code starts at 60.
-wait_until_inked "$window" code_box 30 60 60 14 || fail "the code box shows no code"
-convert "$home/code_box.png" -crop 200x200+20+44 +repage "$home/code_box_painted.png"
+# The canvas starts right of the 34-pixel left toolbar and below the
+# 24-pixel menu bar and the 34-pixel top toolbar: the box spans 54 to 254
+# across and 78 to 278 down; its code starts at 94.
+wait_until_inked "$window" code_box 64 94 60 14 || fail "the code box shows no code"
+convert "$home/code_box.png" -crop 200x200+54+78 +repage "$home/code_box_painted.png"
 matches_reference code_box_painted
 # Unlocked (a locked view's code is read-only), a click in the code area
 # puts the caret there and what is typed goes in.
 keys "$window" ctrl+e
-click "$window" 150 70
+click "$window" 184 104
 xdotool type --delay 50 "//x"
-drag "$window" 120 52 180 92
+drag "$window" 154 86 214 126
 keys "$window" ctrl+s
 # The saved box: its place, and whether its code holds what was typed.
 saved_box() {

@@ -21,43 +21,44 @@ cat >"$home/dataview.vylpat" <<'PATCHER'
 PATCHER
 
 open_in_front "$home/dataview.vylpat" dataview
-# The box lies at window 20, 44 (below the 24-pixel menu bar), 320 wide:
-# the column header to y 84, then rows of 18 pixels: "section one" 84,
-# rows 1 and 2, "section two" 138, rows 3 and 4, stripes from 192
+# The box lies at window 54, 78 (right of the 34-pixel left toolbar,
+# below the 24-pixel menu bar and the 34-pixel top toolbar), 320 wide:
+# the column header to y 118, then rows of 18 pixels: "section one" 118,
+# rows 1 and 2, "section two" 172, rows 3 and 4, stripes from 226
 # (148 in the box).  Columns of 50 pixels: one, two, three, checked?, five.
-wait_until_inked "$window" dataview_shown 46 84 120 18 || fail "no section one under the column header"
-[ "$(inked dataview_shown 20 44 320 40)" -gt 10 ] || fail "no captions in the column header"
-differs "$(pixel dataview_shown 300 60)" "$(pixel dataview_shown 300 90)" 10 || fail "the column header is not 40 pixels high"
-differs "$(pixel dataview_shown 300 80)" "$(pixel dataview_shown 300 90)" 10 || fail "the column header ends above y 84"
-[ "$(inked dataview_shown 46 138 120 18)" -gt 10 ] || fail "no section two over rows 3 and 4"
-for y in 102 120 156 174; do
+wait_until_inked "$window" dataview_shown 80 118 120 18 || fail "no section one under the column header"
+[ "$(inked dataview_shown 54 78 320 40)" -gt 10 ] || fail "no captions in the column header"
+differs "$(pixel dataview_shown 334 94)" "$(pixel dataview_shown 334 124)" 10 || fail "the column header is not 40 pixels high"
+differs "$(pixel dataview_shown 334 114)" "$(pixel dataview_shown 334 124)" 10 || fail "the column header ends above y 118"
+[ "$(inked dataview_shown 80 172 120 18)" -gt 10 ] || fail "no section two over rows 3 and 4"
+for y in 136 154 190 208; do
     [ "$(inked dataview_shown 22 "$y" 46 18)" -gt 5 ] || fail "no row text in column one at y $y"
 done
-[ "$(inked dataview_shown 20 192 320 90)" -eq 0 ] || fail "text below the last row"
+[ "$(inked dataview_shown 54 226 320 90)" -eq 0 ] || fail "text below the last row"
 # Column three: the box's grey rectangle (0.9) inset 5 and two diagonals.
-[ "$(count_where dataview_shown 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -gt 100 ] ||
+[ "$(count_where dataview_shown 159 141 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -gt 100 ] ||
     fail "no grey rectangle in column three"
-[ "$(count_where dataview_shown 120 102 50 18 "(r+g+b)/3<0.3")" -gt 30 ] || fail "no diagonals in column three"
-# Stripes: parity counts the section headers, so the row at 192 has row 2's
-# colour (even), the one at 210 row 1's (odd), and they differ.
-near "$(pixel dataview_shown 300 201)" "$(pixel dataview_shown 300 129)" || fail "the first stripe is not in row colour 2"
-near "$(pixel dataview_shown 300 219)" "$(pixel dataview_shown 300 111)" || fail "the second stripe is not in row colour 1"
-differs "$(pixel dataview_shown 300 201)" "$(pixel dataview_shown 300 219)" 4 || fail "the stripes do not alternate"
+[ "$(count_where dataview_shown 154 136 50 18 "(r+g+b)/3<0.3")" -gt 30 ] || fail "no diagonals in column three"
+# Stripes: parity counts the section headers, so the row at 226 has row 2's
+# colour (even), the one at 244 row 1's (odd), and they differ.
+near "$(pixel dataview_shown 334 235)" "$(pixel dataview_shown 334 163)" || fail "the first stripe is not in row colour 2"
+near "$(pixel dataview_shown 334 253)" "$(pixel dataview_shown 334 145)" || fail "the second stripe is not in row colour 1"
+differs "$(pixel dataview_shown 334 235)" "$(pixel dataview_shown 334 253)" 4 || fail "the stripes do not alternate"
 matches_reference dataview_shown
 
 # Column two is sorted upwards: a click on its caption reverses each
 # section (rows 2, 1 | 4, 3), which swaps the rows' cells.
-click "$window" 95 64
-xdotool mousemove --window "$window" 600 420
-shot_until "$window" reversed same_region dataview_shown reversed 20 102 20 120 100 18
-for pair in "102 120" "120 102" "156 174" "174 156"; do
+click "$window" 129 98
+xdotool mousemove --window "$window" 634 454
+shot_until "$window" reversed same_region dataview_shown reversed 54 136 54 154 100 18
+for pair in "136 154" "154 136" "190 208" "208 190"; do
     read -r before after <<<"$pair"
-    same_region dataview_shown reversed 20 "$before" 20 "$after" 100 18 || fail "the row at $before is not at $after after the click"
+    same_region dataview_shown reversed 54 "$before" 54 "$after" 100 18 || fail "the row at $before is not at $after after the click"
 done
-[ "$(inked reversed 46 84 120 18)" -gt 10 ] || fail "section one moved"
+[ "$(inked reversed 80 118 120 18)" -gt 10 ] || fail "section one moved"
 
 # The header's menu lists the hideable column "three"; choosing it hides it.
-xdotool mousemove --window "$window" 145 64 click 3
+xdotool mousemove --window "$window" 179 98 click 3
 menu=$(window_named menu)
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 sleep 0.5 # a menu takes no click at once
@@ -71,25 +72,25 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && fail "the header menu stays open"
-xdotool mousemove --window "$window" 600 420
+xdotool mousemove --window "$window" 634 454
 three_gone() {
-    [ "$(count_where hidden 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ]
+    [ "$(count_where hidden 159 141 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ]
 }
 shot_until "$window" hidden three_gone
-[ "$(count_where hidden 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ] ||
+[ "$(count_where hidden 159 141 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ] ||
     fail "column three still shows after the header menu hid it"
-for y in 102 156; do
-    same_region reversed hidden 170 $y 120 $y 100 36 || fail "checked? and five did not move left into three's place"
+for y in 136 190; do
+    same_region reversed hidden 204 $y 154 $y 100 36 || fail "checked? and five did not move left into three's place"
 done
 
 # The tui's bang, through "pack foo addrow" and "route foo", is "addrow":
 # row 5 goes into the first section, "default", whose header is hidden.
 focus "$window"
-click "$window" 420 64
-xdotool mousemove --window "$window" 600 420
-shot_until "$window" added same_region hidden added 20 84 20 102 250 108
-[ "$(inked added 22 84 46 18)" -gt 5 ] || fail "no row on top after addrow"
+click "$window" 454 98
+xdotool mousemove --window "$window" 634 454
+shot_until "$window" added same_region hidden added 54 118 54 136 250 108
+[ "$(inked added 56 118 46 18)" -gt 5 ] || fail "no row on top after addrow"
 # (Past the columns the stripes' parity changes with the new row.)
-same_region hidden added 20 84 20 102 250 108 || fail "the sections did not move down one row under row 5"
+same_region hidden added 54 118 54 136 250 108 || fail "the sections did not move down one row under row 5"
 grep -q "error\|no such object" "$out" "$err" && fail "an error was posted"
 stop

@@ -16,7 +16,7 @@ open_dictionary() {
     local id
     for _attempt in 1 2 3; do
         focus "$window"
-        xdotool mousemove --window "$window" 40 55 click --repeat 2 --delay 80 1
+        xdotool mousemove --window "$window" 74 89 click --repeat 2 --delay 80 1
         id=$(timeout 5 xdotool search --sync --onlyvisible --name '^Dictionary$' 2>/dev/null | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
     done

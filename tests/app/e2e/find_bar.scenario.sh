@@ -10,7 +10,7 @@ cat >"$home/find_bar.vylpat" <<'PATCHER'
 PATCHER
 open_in_front "$home/find_bar.vylpat" find_bar
 eval "$(xdotool getwindowgeometry --shell "$window")"
-shot_until "$window" find_locked has_ink find_locked 40 100 80 40 || fail "the patcher shows no boxes"
+shot_until "$window" find_locked has_ink find_locked 74 134 80 40 || fail "the patcher shows no boxes"
 # The patcher opens locked: Ctrl+E unlocks it (its grid shows); a loaded
 # machine loses a key now and then, so one that changed nothing is pressed
 # again.
@@ -20,28 +20,29 @@ for _attempt in 1 2 3; do
     shot_until "$window" find_unlocked unlocked && break
 done
 unlocked || fail "Ctrl+E did not unlock the patcher"
-# The bar, 26 high, lies under the 24-pixel menu bar; its labels at the
-# right, the field at the left.
-bar_shown() { has_ink find_open 5 27 200 20; }
+# The bar, 26 high, lies under the 24-pixel menu bar and the 34-pixel top
+# toolbar, right of the left toolbar; its labels at the right, the field
+# at the left.
+bar_shown() { has_ink find_open 39 61 200 20; }
 press_until "$window" ctrl+f find_open bar_shown || fail "Ctrl+F showed no find bar"
 xdotool type --delay 80 print
-counted() { has_ink find_typed $((WIDTH - 220)) 26 215 22; }
+counted() { has_ink find_typed $((WIDTH - 220)) 60 215 22; }
 shot_until "$window" find_typed counted || fail "typing showed no counts"
 [ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$window" find_typed differs_little find_typed || true
 matches_reference find_typed
 # Find Next selects a match: the canvas changes and the bar stays.
-stepped() { ! same_region find_typed find_next 0 50 0 50 "$WIDTH" $((HEIGHT - 50)); }
+stepped() { ! same_region find_typed find_next 34 84 34 84 $((WIDTH - 34)) $((HEIGHT - 118)); }
 for _attempt in 1 2 3; do
     keys "$window" ctrl+g
     shot_until "$window" find_next stepped && break
 done
 stepped || fail "Find Next selected nothing"
-has_ink find_next $((WIDTH - 220)) 26 215 22 || fail "the bar went with Find Next"
+has_ink find_next $((WIDTH - 220)) 60 215 22 || fail "the bar went with Find Next"
 # The second label, at the bar's right edge, opens the subpatcher, which
 # searches the same text.
-click "$window" $((WIDTH - 40)) 37
+click "$window" $((WIDTH - 40)) 71
 sub=$(window_named "[sub]")
-sub_counted() { has_ink find_sub $((SUBW - 220)) 26 215 22; }
+sub_counted() { has_ink find_sub $((SUBW - 220)) 60 215 22; }
 SUBW=$(xdotool getwindowgeometry --shell "$sub" | sed -n 's/^WIDTH=//p')
 shot_until "$sub" find_sub sub_counted || fail "the subpatcher shows no counts"
 # The labels, against the reference's (the field's focus ring depends on
@@ -50,14 +51,14 @@ if [ -n "${VYL_E2E_UPDATE_REFS:-}" ]; then
     matches_reference find_sub
 else
     cp "$refs/find_sub.png" "$home/find_sub_ref.png"
-    same_labels() { same_region find_sub find_sub_ref $((SUBW - 220)) 26 $((SUBW - 220)) 26 200 22; }
+    same_labels() { same_region find_sub find_sub_ref $((SUBW - 220)) 60 $((SUBW - 220)) 60 200 22; }
     shot_until "$sub" find_sub same_labels || fail "the subpatcher's counts differ from the reference's"
 fi
 # Escape in the field closes the bar of the first window.
 focus "$window"
-closed() { ! has_ink find_closed $((WIDTH - 220)) 26 215 22; }
+closed() { ! has_ink find_closed $((WIDTH - 220)) 60 215 22; }
 for _attempt in 1 2 3; do
-    click "$window" 60 37
+    click "$window" 94 71
     keys "$window" Escape
     shot_until "$window" find_closed closed && break
 done

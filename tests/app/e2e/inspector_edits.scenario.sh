@@ -17,39 +17,41 @@ cat >"$home/inspector_edits.vylpat" <<'PATCHER'
           "numoutlets": 0, "patching_rect": [420.0, 460.0, 200.0, 22.0]}}], "lines": []}}
 PATCHER
 
-# The first inspector lies at window 20, 44: its column header, the
-# section "Name", then the row of "varname" from y 92, its value cell from
-# x 440.  The second at 20, 184: its row of "hidden" from y 232, the check
-# box at 449, 244.  The boxes of the pair lie at window 520, 354 and 620, 354.
+# The first inspector lies at window 54, 78 (right of the 34-pixel left
+# toolbar, below the 24-pixel menu bar and the 34-pixel top toolbar): its
+# column header, the section "Name", then the row of "varname" from y
+# 126, its value cell from x 474.  The second at 54, 218: its row of
+# "hidden" from y 266, the check box at 483, 278.  The boxes of the pair
+# lie at window 554, 388 and 654, 388.
 open_in_front "$home/inspector_edits.vylpat" inspector_edits
-wait_until_inked "$window" edits_shown 22 46 200 20 || fail "no inspector shown"
-shot_until "$window" edits_shown has_ink edits_shown 446 96 60 16 || fail "no scripting name in the value cell"
+wait_until_inked "$window" edits_shown 56 80 200 20 || fail "no inspector shown"
+shot_until "$window" edits_shown has_ink edits_shown 480 130 60 16 || fail "no scripting name in the value cell"
 
 # One click selects the row (which changes its colours); a double click
 # then opens the value cell's editor, and what is typed and Return go to
 # the box.  Each later shot of the cell is compared with the selected one.
-click "$window" 500 104
-xdotool mousemove --window "$window" 780 540
-selected() { ! same_region edits_shown selected 20 92 400 24 20 92 400 24; }
+click "$window" 534 138
+xdotool mousemove --window "$window" 814 574
+selected() { ! same_region edits_shown selected 54 126 54 126 400 24; }
 shot_until "$window" selected selected || fail "one click did not select the row"
 sleep 0.5 # past the double-click time
-xdotool mousemove --window "$window" 500 104 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$window" 534 138 click --repeat 2 --delay 80 1
 sleep 0.5
 xdotool type --delay 80 gain
 xdotool key Return
-xdotool mousemove --window "$window" 780 540
-renamed() { ! same_region selected renamed 446 96 446 96 60 16; }
+xdotool mousemove --window "$window" 814 574
+renamed() { ! same_region selected renamed 480 130 480 130 60 16; }
 shot_until "$window" renamed renamed || fail "the value cell did not take the new name"
 keys "$window" ctrl+z
-name_back() { same_region selected name_back 440 92 440 92 100 24; }
+name_back() { same_region selected name_back 474 126 474 126 100 24; }
 shot_until "$window" name_back name_back || fail "Undo did not show the old name in the value cell"
 sleep 0.5 # past the double-click time
-click "$window" 449 244
-xdotool mousemove --window "$window" 780 540
-both_hidden() { ! same_region edits_shown hidden 520 354 520 354 80 22 && ! same_region edits_shown hidden 620 354 620 354 80 22; }
+click "$window" 483 278
+xdotool mousemove --window "$window" 814 574
+both_hidden() { ! same_region edits_shown hidden 554 388 554 388 80 22 && ! same_region edits_shown hidden 654 388 654 388 80 22; }
 shot_until "$window" hidden both_hidden || fail "the pair was not hidden"
-same_region edits_shown hidden 420 354 420 354 80 22 || fail "the box outside the pair changed too"
+same_region edits_shown hidden 454 388 454 388 80 22 || fail "the box outside the pair changed too"
 keys "$window" ctrl+z
-both_shown() { same_region edits_shown shown_again 520 354 520 354 80 22 && same_region edits_shown shown_again 620 354 620 354 80 22; }
+both_shown() { same_region edits_shown shown_again 554 388 554 388 80 22 && same_region edits_shown shown_again 654 388 654 388 80 22; }
 shot_until "$window" shown_again both_shown || fail "Undo did not show the pair again"
 abandon # the patcher holds edits: quitting would ask what to do with them

@@ -54,8 +54,10 @@ sed "s|HOME|$home|g" >"$home/jweb_views.vylpat" <<'PATCHER'
  {"patchline": {"source": ["obj-8", 0], "destination": ["obj-1", 0]}}]}}
 PATCHER
 
-# The canvas lies below the window's 24-pixel menu bar: the boxes' centres
-# are at window 120, 340 and 560, 119; the background shows at 650, 420.
+# The canvas lies right of the 34-pixel left toolbar and below the
+# window's 24-pixel menu bar and the 34-pixel top toolbar: the boxes'
+# centres are at window 154, 374 and 594, 153; the background shows at
+# 684, 454.
 near_colour() { ! differs "$(pixel "$1" "$2" "$3")" "$4"; } # NAME X Y R,G,B: within 40
 start "$home/jweb_views.vylpat"
 # The red page's title, with the box's prefix, becomes the window's (the
@@ -63,37 +65,37 @@ start "$home/jweb_views.vylpat"
 window=$(window_named "Help: Doc" 30)
 window_named "Vyl Console" >/dev/null
 focus "$window"
-xdotool mousemove --window "$window" 650 420
-background() { pixel "$1" 650 420; }
+xdotool mousemove --window "$window" 684 454
+background() { pixel "$1" 684 454; }
 shown() {
-    near_colour views 120 119 255,0,0 && near_colour views 340 119 0,255,0 &&
-        near_colour views 470 54 0,0,0 && near_colour views 560 119 "$(background views)"
+    near_colour views 154 153 255,0,0 && near_colour views 374 153 0,255,0 &&
+        near_colour views 504 88 0,0,0 && near_colour views 594 153 "$(background views)"
 }
 shot_until "$window" views shown || {
-    near_colour views 120 119 255,0,0 || fail "the mode 0 page is not shown at its box: $(pixel views 120 119)"
-    near_colour views 340 119 0,255,0 || fail "the mode 1 page is not shown in the locked window: $(pixel views 340 119)"
-    near_colour views 470 54 0,0,0 || fail "the mode 2 page is not shown: $(pixel views 470 54)"
-    fail "the mode 2 page hides the patcher's background: $(pixel views 560 119), not $(background views)"
+    near_colour views 154 153 255,0,0 || fail "the mode 0 page is not shown at its box: $(pixel views 154 153)"
+    near_colour views 374 153 0,255,0 || fail "the mode 1 page is not shown in the locked window: $(pixel views 374 153)"
+    near_colour views 504 88 0,0,0 || fail "the mode 2 page is not shown: $(pixel views 504 88)"
+    fail "the mode 2 page hides the patcher's background: $(pixel views 594 153), not $(background views)"
 }
-near_colour views 650 420 51,102,204 || fail "the patcher's background is $(background views)"
+near_colour views 684 454 51,102,204 || fail "the patcher's background is $(background views)"
 
 # A click on the red page follows its link: the message leaves the box's
 # outlet and the page stays.
-click_then "$window" 120 119 '^web: vylmessage go 1$' || fail "a click on the link sent nothing"
-shot_until "$window" clicked near_colour clicked 120 119 255,0,0 || fail "the page went with its link"
+click_then "$window" 154 153 '^web: vylmessage go 1$' || fail "a click on the link sent nothing"
+shot_until "$window" clicked near_colour clicked 154 153 255,0,0 || fail "the page went with its link"
 
 # Ctrl+E: the mode 1 box shows its grey panel with its address; the
 # others stay.  Again: its page.
-unlocked() { near_colour unlocked 340 119 221,221,221 && has_ink unlocked 240 54 200 20; }
+unlocked() { near_colour unlocked 374 153 221,221,221 && has_ink unlocked 274 88 200 20; }
 for _attempt in 1 2 3; do
-    click "$window" 650 420
+    click "$window" 684 454
     keys "$window" ctrl+e
     shot_until "$window" unlocked unlocked && break
 done
-unlocked || fail "Ctrl+E did not show the mode 1 box's panel: $(pixel unlocked 340 119)"
-near_colour unlocked 120 119 255,0,0 || fail "the mode 0 page went on unlocking"
-locked() { near_colour locked 340 119 0,255,0; }
-press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 340 119)"
+unlocked || fail "Ctrl+E did not show the mode 1 box's panel: $(pixel unlocked 374 153)"
+near_colour unlocked 154 153 255,0,0 || fail "the mode 0 page went on unlocking"
+locked() { near_colour locked 374 153 0,255,0; }
+press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show the mode 1 page: $(pixel locked 374 153)"
 
 # The mode 1 page takes the keys once its field is clicked (the field
 # empties as it takes the focus, and tells each change), keeps its own
@@ -110,10 +112,10 @@ told_more() { # WHAT TEXT COUNT: waits until the page told it more often
 }
 type_into_page() { # TEXT: the field clicked until it has the focus, then the text typed into it
     for _attempt in 1 2 3; do
-        click "$window" 650 420
+        click "$window" 684 454
         local focused
         focused=$(told "focused -")
-        click "$window" 300 64
+        click "$window" 334 98
         told_more focused - "$focused" || continue
         xdotool type --delay 50 "$1"
         told_more typed "$1" 0 && return 0
@@ -135,7 +137,7 @@ press_until "$window" ctrl+e locked locked || fail "Ctrl+E again did not show th
 [ "$(told "typed abcdx")" = 0 ] || fail "a key typed after Tab reached the page"
 type_into_page abcde || fail "the field does not take keys after Tab"
 left=$(told "left abcde")
-click "$window" 650 420
+click "$window" 684 454
 told_more left abcde "$left" || fail "a click on the canvas did not take the keys from the page"
 xdotool type y
 press_until "$window" ctrl+e unlocked unlocked || fail "after a click on the canvas, Ctrl+E did not reach the window"
@@ -148,7 +150,7 @@ before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
 second=
 for _attempt in 1 2 3; do
     sleep 0.5
-    click "$window" 40 304
+    click "$window" 74 338
     for _ in $(seq 50); do
         second=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name "^Help: Doc$" 2>/dev/null | sort) | head -1)
         [ -n "$second" ] && break 2
@@ -156,23 +158,23 @@ for _attempt in 1 2 3; do
     done
 done
 [ -n "$second" ] || fail "the tnewview opened no second window"
-shot_until "$second" second near_colour second 120 119 255,0,0 || fail "the second window does not show the page: $(pixel second 120 119)"
+shot_until "$second" second near_colour second 154 153 255,0,0 || fail "the second window does not show the page: $(pixel second 154 153)"
 [ "$(grep -c '^web: vylmessage loaded 1$' "$out")" = 1 ] || fail "the page was loaded $(grep -c '^web: vylmessage loaded 1$' "$out") times"
 # The mode 1 page shows in both windows: its own window in the one used
 # last, its picture in the other; it moves back and forth unharmed, loaded
 # once, and takes keys wherever it is.
-near_colour second 340 119 0,255,0 || shot_until "$second" second near_colour second 340 119 0,255,0 ||
-    fail "the second window does not show the mode 1 page: $(pixel second 340 119)"
+near_colour second 374 153 0,255,0 || shot_until "$second" second near_colour second 374 153 0,255,0 ||
+    fail "the second window does not show the mode 1 page: $(pixel second 374 153)"
 focus "$window"
-shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page left the first window: $(pixel back 340 119)"
+shot_until "$window" back near_colour back 374 153 0,255,0 || fail "the mode 1 page left the first window: $(pixel back 374 153)"
 focus "$second"
 window=$second type_into_page ef || fail "the mode 1 page in the second window does not take keys"
 focus "$window"
-shot_until "$window" back near_colour back 340 119 0,255,0 || fail "the mode 1 page did not come back: $(pixel back 340 119)"
+shot_until "$window" back near_colour back 374 153 0,255,0 || fail "the mode 1 page did not come back: $(pixel back 374 153)"
 [ "$(grep -c '^web: onloadend 200$' "$out")" = 2 ] || fail "the pages were loaded $(grep -c '^web: onloadend 200$' "$out") times"
 
 # Two seconds of "foo N" from the timer thread, every millisecond.
-click_then "$window" 260 304 '^tmetro: sent' || fail "the tmetro did not report"
+click_then "$window" 294 338 '^tmetro: sent' || fail "the tmetro did not report"
 report=$(grep '^tmetro: sent' "$out" | head -1)
 [[ $report =~ ^tmetro:\ sent\ ([0-9]+),\ ([0-9]+)\ off\ the\ main\ thread,\ the\ web\ view\ kept:\ foo\ ([0-9]+)$ ]] ||
     fail "unexpected report: $report"
@@ -180,7 +182,7 @@ report=$(grep '^tmetro: sent' "$out" | head -1)
 [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[1]}" ] || fail "not every message came from the timer thread: $report"
 [ "${BASH_REMATCH[3]}" = "${BASH_REMATCH[1]}" ] || fail "the last message kept is not the last sent: $report"
 grep -qE -- "-(CRITICAL|WARNING) \*\*" "$err" && fail "the engine complained"
-click_then "$window" 120 119 '^web: vylmessage go 1$' || true
+click_then "$window" 154 153 '^web: vylmessage go 1$' || true
 [ "$(grep -c '^web: vylmessage go 1$' "$out")" -ge 2 ] || fail "the page no longer answers after the clock"
 
 # Ctrl+S: the boxes saved with the pages beside the patcher by name.
@@ -195,7 +197,7 @@ PY
 expected="file://red.html,0,20,20,200,150 file://green.html,1,240,20,200,150 file://clear.html,2,460,20,200,150"
 saved() { [ "$(saved_boxes)" = "$expected" ]; }
 for _attempt in 1 2 3; do
-    click "$window" 650 420
+    click "$window" 684 454
     keys "$window" ctrl+s
     for _ in $(seq 30); do saved && break 2; sleep 0.1; done
 done

@@ -12,8 +12,9 @@ cat >"$home/lessons.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 800, 560], "boxes": [], "lines": []}}
 PATCHER
 
-# The drawer opens 400 wide right of the 800-wide canvas and its divider.
-sidebar_x=803
+# The drawer opens 400 wide right of the 34-pixel left toolbar, the
+# 800-wide canvas and its divider.
+sidebar_x=837
 # sidebar_shot WINDOW NAME: the window's screenshot and, as NAME, its drawer.
 sidebar_shot() {
     shot "$1" "$2_window"

@@ -58,21 +58,22 @@ window=$(window_named markup)
 window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
 focus "$window"
 xdotool mousemove --window "$window" 600 420
-# The canvas starts below the 24-pixel menu bar.
-linked() { [ -n "$(blue_points markup 20 44 220 40)" ] && [ "$(blue_points markup 20 144 90 80 | wc -l)" -ge 2 ]; }
+# The canvas starts right of the 34-pixel left toolbar and below the
+# 24-pixel menu bar and the 34-pixel top toolbar.
+linked() { [ -n "$(blue_points markup 54 78 220 40)" ] && [ "$(blue_points markup 54 178 90 80 | wc -l)" -ge 2 ]; }
 shot_until "$window" markup linked || fail "the links were never painted"
 # "__test" needs the box's view: the message box is clicked once the
 # links show, again when a loaded machine lost the click.
 for _attempt in 1 2 3; do
     focus "$window"
-    click "$window" 510 125
+    click "$window" 544 159
     xdotool mousemove --window "$window" 600 420
-    shot_until "$window" markup has_ink markup 300 144 160 30 && break
+    shot_until "$window" markup has_ink markup 334 178 160 30 && break
 done
-has_ink markup 300 144 160 30 || fail "\"__test\" showed nothing"
-read -r lx ly <<<"$(blue_points markup 20 44 220 40 | head -1)"
+has_ink markup 334 178 160 30 || fail "\"__test\" showed nothing"
+read -r lx ly <<<"$(blue_points markup 54 78 220 40 | head -1)"
 # Beside the link first: the one line printed afterwards is the link's.
-click "$window" 24 "$ly"
+click "$window" 58 "$ly"
 click_then "$window" "$lx" "$ly" '^out: foo bar$' || fail "a click on the link sent nothing"
 [ "$(grep -c '^out:' "$out")" -eq 1 ] || fail "a click beside the link sent something"
 
@@ -119,11 +120,11 @@ while read -r wx wy; do
         done
     done
     [ "$(wrapped_count)" -eq "$n" ] || fail "line $n of the wrapped link did not answer once"
-done < <(blue_points markup 20 144 90 80 | head -2)
+done < <(blue_points markup 54 178 90 80 | head -2)
 [ "$n" -eq 2 ] || fail "the link did not wrap onto two lines"
 
 # The short box's text stops short of its scroll bar; "__test" shows
 # "foo bar bas" with "bar" bold.
-convert "$home/markup.png" -crop 160x135+300+44 +repage "$home/markup_boxes.png"
+convert "$home/markup.png" -crop 160x135+334+78 +repage "$home/markup_boxes.png"
 matches_reference markup_boxes
 stop

@@ -13,10 +13,11 @@ cat >"$home/chooser.vylpat" <<'PATCHER'
 PATCHER
 
 open_in_front "$home/chooser.vylpat" chooser
-# The box lies at window 40, 224 (below the 24-pixel menu bar).
+# The box lies at window 74, 258 (right of the 34-pixel left toolbar,
+# below the 24-pixel menu bar and the 34-pixel top toolbar).
 chooser_menu() { # answers the id of the menu a double-click on the box shows
     sleep 0.5 # past the double-click time of the last one
-    xdotool mousemove --window "$window" 80 235 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$window" 114 269 click --repeat 2 --delay 80 1
     window_named menu
 }
 menu_top() { geometry "$1" | cut -d' ' -f2; }

@@ -13,7 +13,9 @@ start "$home/panel_movie.vylpat"
 window=$(window_named panel_movie)
 window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
 focus "$window"
-# The movie box lies at window 20, 264, 160 by 120: two screenshots apart
+# The movie box lies at window 54, 298, 160 by 120 (the canvas starts
+# right of the 34-pixel left toolbar and below the 24-pixel menu bar and
+# the 34-pixel top toolbar): two screenshots apart
 # differ inside it (the ball moves) and nowhere around it.
 # region_changed A B X Y W H: more than 20 pixels of the rectangle differ.
 region_changed() {
@@ -25,11 +27,11 @@ region_changed() {
     [ "$count" -gt 20 ]
 }
 xdotool mousemove --window "$window" 600 420
-shot_until "$window" movie_first has_ink movie_first 20 264 160 120 || fail "no movie frame in the box"
-shot_until "$window" movie_later region_changed movie_first movie_later 20 264 160 120 ||
+shot_until "$window" movie_first has_ink movie_first 54 298 160 120 || fail "no movie frame in the box"
+shot_until "$window" movie_later region_changed movie_first movie_later 54 298 160 120 ||
     fail "the movie box shows the same frame"
-region_changed movie_first movie_later 0 250 19 140 && fail "the movie painted left of its box"
-region_changed movie_first movie_later 181 250 110 140 && fail "the movie painted right of its box"
-region_changed movie_first movie_later 20 230 160 33 && fail "the movie painted above its box"
-region_changed movie_first movie_later 20 385 160 15 && fail "the movie painted below its box"
+region_changed movie_first movie_later 34 284 19 140 && fail "the movie painted left of its box"
+region_changed movie_first movie_later 215 284 110 140 && fail "the movie painted right of its box"
+region_changed movie_first movie_later 54 264 160 33 && fail "the movie painted above its box"
+region_changed movie_first movie_later 54 419 160 15 && fail "the movie painted below its box"
 stop

@@ -25,19 +25,20 @@ window=$(window_named panels)
 window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
 focus "$window"
 xdotool mousemove --window "$window" 600 420
-# The canvas starts below the 24-pixel menu bar: the comment lies at
-# window 20, 124, 120 wide, and nothing else is painted right of it up to
-# the message box's cord at x 305.
+# The canvas starts right of the 34-pixel left toolbar and below the
+# 24-pixel menu bar and the 34-pixel top toolbar: the comment lies at
+# window 54, 158, 120 wide, and nothing else is painted right of it up to
+# the message box's cord at x 339.
 # The comment is laid out again once its text is measured: the checks
 # wait for the painting of that layout.
-wrapped() { has_ink comment 20 124 120 20 && [ "$(inked comment 20 150 120 60)" -gt 10 ]; }
+wrapped() { has_ink comment 54 158 120 20 && [ "$(inked comment 54 184 120 60)" -gt 10 ]; }
 shot_until "$window" comment wrapped
-has_ink comment 20 124 120 20 || fail "no comment text"
-[ "$(inked comment 20 150 120 60)" -gt 10 ] || fail "the comment's text does not go on below its first line"
-[ "$(inked comment 141 124 150 120)" -eq 0 ] || fail "comment text right of the box"
-[ "$(inked comment 450 44 100 26)" -gt 5 ] || fail "no text on the button"
-click_then "$window" 500 57 '^tb: bang$' || fail "a click on the text button sent no bang"
-click_then "$window" 360 55 '^msg: hello there$' || fail "a click on the message box did not send its text"
+has_ink comment 54 158 120 20 || fail "no comment text"
+[ "$(inked comment 54 184 120 60)" -gt 10 ] || fail "the comment's text does not go on below its first line"
+[ "$(inked comment 175 158 150 120)" -eq 0 ] || fail "comment text right of the box"
+[ "$(inked comment 484 78 100 26)" -gt 5 ] || fail "no text on the button"
+click_then "$window" 534 91 '^tb: bang$' || fail "a click on the text button sent no bang"
+click_then "$window" 394 89 '^msg: hello there$' || fail "a click on the message box did not send its text"
 grep -q "msg: bang\|tb: hello" "$out" && fail "a click reached the wrong box"
 
 stop

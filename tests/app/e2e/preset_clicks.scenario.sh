@@ -16,10 +16,11 @@ cat >"$home/preset_clicks.vylpat" <<'PATCHER'
            {"patchline": {"source": ["obj-1", 3], "destination": ["obj-3", 0]}}]}}
 PATCHER
 # The box's squares are 8 wide, 12 apart from 4 inside it; the canvas
-# starts below the 24-pixel menu bar: slot k of the first row has its
-# middle at 40 + 8 + 12 (k - 1), 60 + 24 + 8 in the window.
-slot_x() { echo $((48 + 12 * ($1 - 1))); }
-slot_y=92
+# starts right of the 34-pixel left toolbar and below the 24-pixel menu
+# bar and the 34-pixel top toolbar: slot k of the first row has its
+# middle at 34 + 40 + 8 + 12 (k - 1), 58 + 60 + 8 in the window.
+slot_x() { echo $((82 + 12 * ($1 - 1))); }
+slot_y=126
 open_in_front "$home/preset_clicks.vylpat" preset_clicks
 # with_keys KEYS... -- COMMAND...: the command with the keys held down.
 with_keys() {

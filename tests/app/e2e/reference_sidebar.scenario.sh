@@ -12,13 +12,14 @@ cat >"$home/reference_sidebar.vylpat" <<'PATCHER'
           "numoutlets": 2, "patching_rect": [40.0, 160.0, 80.0, 22.0]}}], "lines": []}}
 PATCHER
 
-# The drawer opens 400 wide right of the 800-wide canvas and its divider:
-# the digest line, then the list, then the 120-high details pane.
-sidebar_x=803
+# The drawer opens 400 wide right of the 34-pixel left toolbar, the
+# 800-wide canvas and its divider, as high as the window below its menu
+# bar: the digest line, then the list, then the 120-high details pane.
+sidebar_x=837
 # sidebar_shot NAME: the window's screenshot and, as NAME, its sidebar.
 sidebar_shot() {
     shot "$window" "$1_window"
-    convert "$home/$1_window.png" -crop "400x480+$sidebar_x+0" +repage "$home/$1.png"
+    convert "$home/$1_window.png" -crop "400x548+$sidebar_x+0" +repage "$home/$1.png"
 }
 # sidebar_until NAME: the sidebar's screenshot until it is the reference's
 # (when references are being made: until the region of the list has ink).
@@ -40,7 +41,7 @@ sidebar_until() {
 reference_of() {
     for _attempt in 1 2 3; do
         focus "$window"
-        click "$window" 80 "$1"
+        click "$window" 114 "$1"
         menu_item "$window" 493 "Ref"
         sidebar_until "$2" && return 0
     done
@@ -49,7 +50,7 @@ reference_of() {
 
 open_in_front "$home/reference_sidebar.vylpat" reference_sidebar
 keys "$window" ctrl+e
-reference_of 96 reference_pack || fail "Help > Reference did not show pack in the sidebar"
+reference_of 130 reference_pack || fail "Help > Reference did not show pack in the sidebar"
 matches_reference reference_pack
 # The "list" row under Messages, then the details' link to unpack.
 for _attempt in 1 2 3; do
@@ -58,7 +59,7 @@ for _attempt in 1 2 3; do
 done
 matches_reference reference_list
 for _attempt in 1 2 3; do
-    click "$window" $((sidebar_x + 175)) 453
+    click "$window" $((sidebar_x + 175)) 521
     sidebar_until reference_unpack && break
 done
 matches_reference reference_unpack
@@ -66,11 +67,11 @@ matches_reference reference_unpack
 # follows the selection.
 for _attempt in 1 2 3; do
     focus "$window"
-    click "$window" 80 196
+    click "$window" 114 230
     sleep 0.5
-    click "$window" 80 96
+    click "$window" 114 130
     sidebar_until reference_pack && break
 done
 [ -n "${VYL_E2E_UPDATE_REFS:-}" ] || differs_little reference_pack || fail "the sidebar did not follow the selection"
-reference_of 196 reference_unpack || fail "Help > Reference did not show unpack"
+reference_of 230 reference_unpack || fail "Help > Reference did not show unpack"
 stop

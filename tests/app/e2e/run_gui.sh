@@ -44,8 +44,11 @@ fail() {
     exit 1
 }
 
-# start FILE...: vyl on the files, in the background.
+# start FILE...: vyl on the files, in the background, the pointer first
+# moved to the screen's far corner: a window that opened under it would
+# find it resting on a toolbar item, whose caption would show.
 start() {
+    xdotool mousemove 1599 1199
     "$vyl" "$@" >"$out" 2>"$err" &
     pid=$!
 }
@@ -483,7 +486,7 @@ with_sub_opened() {
     window=$(window_named with_sub)
     sleep 1
     focus "$window"
-    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$window" 74 169 click --repeat 2 --delay 80 1
     sub=$(window_named "[sub]")
 }
 
@@ -544,7 +547,7 @@ edited() {
     focus "$window"
     click "$window" 400 400
     keys "$window" ctrl+e
-    drag "$window" 60 135 160 135
+    drag "$window" 94 169 194 169
     wait_for_title "$window" "*$1"
 }
 
@@ -604,13 +607,13 @@ inked() {
 }
 
 # typed_completion WINDOW TEXT: unlocks the patcher, types the text into a
-# new object box at 200 114 and answers the id of the completion list it
+# new object box at 234 148 and answers the id of the completion list it
 # shows (waiting up to 10 s); fails when none shows.
 typed_completion() {
     local shown=
     focus "$1"
     click "$1" 400 400
-    xdotool mousemove --window "$1" 200 114
+    xdotool mousemove --window "$1" 234 148
     keys "$1" ctrl+e ctrl+1
     xdotool type --delay 50 "$2"
     for _ in $(seq 50); do
@@ -637,10 +640,10 @@ edit_print_box() {
     focus "$window"
     click "$window" 400 400
     keys "$window" ctrl+e
-    drag "$window" 60 135 160 135
+    drag "$window" 94 169 194 169
     wait_for_title "$window" "*ws"
     shot "$window" edited
-    painted edited 170 130 140 || fail "the print box did not move"
+    painted edited 204 164 174 || fail "the print box did not move"
 }
 
 # restored_edit_shown: a launch without files reopens ws with that edit,
@@ -652,12 +655,12 @@ restored_edit_shown() {
     shot "$window" restored_edit
     # The banner, a pale yellow strip across the top of the canvas (blue
     # from 182 at its top to 147 at its bottom), moves the canvas down by
-    # its height: the print box lies at window y 150 to 172.
-    read -r r g b <<<"$(pixel restored_edit 4 37 | tr , ' ')" # left of its text
+    # its height: the print box lies at window y 184 to 206.
+    read -r r g b <<<"$(pixel restored_edit 38 71 | tr , ' ')" # left of its text
     [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 185 ] && [ "$b" -lt "$g" ] ||
         fail "no banner over the restored patcher (pixel $r,$g,$b)"
-    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
-    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+    painted restored_edit 204 184 204 || fail "the moved print box is not where the edit left it"
+    painted restored_edit 84 189 204 && fail "the print box is back where it was saved"
 }
 
 case $scenario in
@@ -696,7 +699,7 @@ completion_sections)
     click "$window" 400 400
     grep -q "no such object" "$out" "$err" && fail "the typed print made no object"
     shot "$window" made
-    painted made 220 110 120 || fail "no print box where it was typed"
+    painted made 254 144 154 || fail "no print box where it was typed"
     keys "$window" ctrl+e ctrl+s
     wait_for_title "$window" completion
     stop
@@ -726,47 +729,49 @@ PATCHER
     window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
     sleep 1
     focus "$window"
-    # The tree's box lies at window 20, 44; rows of 20 pixels, indented by
-    # 24 per level, the open buttons in the indent.
-    wait_until_inked "$window" closed 96 44 72 20 || fail "no tree in the box"
-    click_then "$window" 31 54 "openclose callback for root \(1\)\$" || fail "the root did not open"
-    wait_until_inked "$window" open 68 64 60 20 || fail "no child1 under the open root"
-    click_then "$window" 56 74 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
-    click_then "$window" 80 74 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
+    # The tree's box lies at window 54, 78 (the canvas starts right of the
+    # 34-pixel left toolbar, below the 24-pixel menu bar and the 34-pixel
+    # top toolbar); rows of 20 pixels, indented by 24 per level, the open
+    # buttons in the indent.
+    wait_until_inked "$window" closed 130 78 72 20 || fail "no tree in the box"
+    click_then "$window" 65 88 "openclose callback for root \(1\)\$" || fail "the root did not open"
+    wait_until_inked "$window" open 102 98 60 20 || fail "no child1 under the open root"
+    click_then "$window" 90 108 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
+    click_then "$window" 114 108 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
     focus "$window"
-    xdotool mousemove --window "$window" 400 400
+    xdotool mousemove --window "$window" 434 434
     sleep 0.3
     shot "$window" tree
-    # Rows: root 44, child1 64, grand 84, child2 104, child3 124.
-    [ "$(inked tree 96 44 72 20)" -gt 10 ] || fail "no root title in the middle"
-    [ "$(inked tree 44 44 50 20)$(inked tree 170 44 50 20)" = 00 ] || fail "the root title is not centred"
-    [ "$(count_where tree 68 64 150 20 "r>0.7&&g<0.35&&b<0.35")" -gt 5 ] || fail "child1 is not red"
-    [ "$(count_where tree 68 104 150 20 "b>0.8&&r<0.75")" -gt 5 ] || fail "child2 is not blue"
-    [ "$(count_where tree 68 104 150 20 "r<0.35")" -eq 0 ] || fail "child2 is not at half alpha"
-    [ "$(inked tree 68 124 80 20)" -eq 0 ] && [ "$(inked tree 150 124 70 20)" -gt 10 ] ||
+    # Rows: root 78, child1 98, grand 118, child2 138, child3 158.
+    [ "$(inked tree 130 78 72 20)" -gt 10 ] || fail "no root title in the middle"
+    [ "$(inked tree 78 78 50 20)$(inked tree 204 78 50 20)" = 00 ] || fail "the root title is not centred"
+    [ "$(count_where tree 102 98 150 20 "r>0.7&&g<0.35&&b<0.35")" -gt 5 ] || fail "child1 is not red"
+    [ "$(count_where tree 102 138 150 20 "b>0.8&&r<0.75")" -gt 5 ] || fail "child2 is not blue"
+    [ "$(count_where tree 102 138 150 20 "r<0.35")" -eq 0 ] || fail "child2 is not at half alpha"
+    [ "$(inked tree 102 158 80 20)" -eq 0 ] && [ "$(inked tree 184 158 70 20)" -gt 10 ] ||
         fail "child3 is not right-aligned"
-    [ "$(inked tree 44 144 176 60)" -eq 0 ] || fail "a row below child3 (the hidden folder?)"
-    [ "$(count_where tree 50 68 12 12 "(r+g+b)/3<0.6")" -gt 20 ] || fail "child1 has no open button"
-    [ "$(count_where tree 50 108 12 12 "(r+g+b)/3<0.6")" -eq 0 ] || fail "child2 (empty) has an open button"
-    # The table's box lies at window 250, 44: the column header, the
+    [ "$(inked tree 78 178 176 60)" -eq 0 ] || fail "a row below child3 (the hidden folder?)"
+    [ "$(count_where tree 84 102 12 12 "(r+g+b)/3<0.6")" -gt 20 ] || fail "child1 has no open button"
+    [ "$(count_where tree 84 142 12 12 "(r+g+b)/3<0.6")" -eq 0 ] || fail "child2 (empty) has an open button"
+    # The table's box lies at window 284, 78: the column header, the
     # section's header row, then the rows; columns 100 pixels wide.
     hovered() { grep -c "^ttablehover: " "$out"; }
     focus "$window"
-    for x in 260 300 340 380 420 460 500 540; do
-        xdotool mousemove --window "$window" $x 100
+    for x in 294 334 374 414 454 494 534 574; do
+        xdotool mousemove --window "$window" $x 134
         sleep 0.15
     done
-    xdotool mousemove --window "$window" 600 100
+    xdotool mousemove --window "$window" 634 134
     wait_for_match "$out" "^ttablehover: exit " 100
     sequence=$(grep "^ttablehover: " "$out" | uniq | sed 's/^ttablehover: //' | tr '\n' ',')
     [ "$sequence" = "enter H 0 1,move H 0 1,move H 0 2,move H 0 3,exit H 0 1," ] ||
         fail "the row's hover notices were $sequence"
     before=$(hovered)
-    xdotool mousemove --window "$window" 300 80
+    xdotool mousemove --window "$window" 334 114
     sleep 0.15
-    xdotool mousemove --window "$window" 450 80
+    xdotool mousemove --window "$window" 484 114
     sleep 0.15
-    xdotool mousemove --window "$window" 600 200
+    xdotool mousemove --window "$window" 634 234
     sleep 0.3
     [ "$(hovered)" = "$before" ] || fail "the header row told of the pointer"
     # Closing the window frees every item object, and those below the root
@@ -792,21 +797,24 @@ loadbang_print)
     # places and the cord between them; the loadbang has printed.
     start "$here/loadbang_print.vylpat"
     window=$(window_named loadbang_print)
-    shot_once_painted "$window" loadbang_print 95 95
-    # The canvas starts below the 24-pixel menu bar: a box's canvas
-    # rectangle x, y, 80, 22 lies at x, y + 24 in the window.
-    background=$(pixel loadbang_print 300 300)
-    for place in "95 95" "95 135"; do
+    shot_once_painted "$window" loadbang_print 129 129
+    # The toolbars' icons may reach the screen in a later paint.
+    [ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$window" loadbang_print differs_little loadbang_print || true
+    # The canvas starts right of the 34-pixel left toolbar, below the
+    # 24-pixel menu bar and the 34-pixel top toolbar: a box's canvas
+    # rectangle x, y, 80, 22 lies at x + 34, y + 58 in the window.
+    background=$(pixel loadbang_print 334 334)
+    for place in "129 129" "129 169"; do
         read -r x y <<<"$place"
         differs "$(pixel loadbang_print "$x" "$y")" "$background" || fail "no box at $x $y"
     done
-    for place in "105 95" "60 80" "60 110"; do
+    for place in "139 129" "94 114" "94 144"; do
         read -r x y <<<"$place"
         differs "$(pixel loadbang_print "$x" "$y")" "$background" && fail "something painted at $x $y, outside the boxes"
     done
     cord=no
-    for x in 26 27 28 29 30 31 32; do
-        differs "$(pixel loadbang_print "$x" 115)" "$background" && cord=yes
+    for x in 60 61 62 63 64 65 66; do
+        differs "$(pixel loadbang_print "$x" 149)" "$background" && cord=yes
     done
     [ $cord = yes ] || fail "no cord between the boxes"
     matches_reference loadbang_print
@@ -824,24 +832,24 @@ road)
     console=$(window_named "Vyl Console") # it opens after the patcher, in front
     sleep 1 # the first paint
     # A click on the empty canvas gives it the keyboard. Canvas point x, y
-    # lies at x, y + 24 in the window.
+    # lies at x + 34, y + 58 in the window.
     focus "$window"
     click "$window" 400 400
-    xdotool mousemove --window "$window" 200 114
+    xdotool mousemove --window "$window" 234 148
     keys "$window" ctrl+e ctrl+1
     shot "$window" new_box
-    painted new_box 250 114 134 || fail "no new box at canvas 200 90"
+    painted new_box 284 148 168 || fail "no new box at canvas 200 90"
     xdotool type --delay 50 "expr 2+3"
     keys "$window" Return
     grep -q "no such object" "$out" "$err" && fail "the typed box made no object"
     # The tui's outlet to the expr's inlet, the expr's outlet to the print's.
-    drag "$window" 29 82 209 116
-    drag "$window" 209 135 29 186
+    drag "$window" 63 116 243 150
+    drag "$window" 243 169 63 220
     shot "$window" connected
-    painted connected 120 86 112 || fail "no cord from the tui to the expr box"
-    painted connected 120 138 182 || fail "no cord from the expr box to the print"
+    painted connected 154 120 146 || fail "no cord from the tui to the expr box"
+    painted connected 154 172 216 || fail "no cord from the expr box to the print"
     keys "$window" ctrl+e
-    click "$window" 40 64
+    click "$window" 74 98
     wait_for_line "$out" "print: 5" || fail "clicking the tui printed no print: 5"
     # The Console comes forward with the line.
     keys "$window" ctrl+m
@@ -850,22 +858,19 @@ road)
         sleep 0.1
     done
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window"
-    sleep 0.5
-    shot "$console" road_console
-    matches_reference road_console
-    # A move marks the patcher unsaved; undo takes it back.
+    shot_until "$console" road_console differs_little road_console || matches_reference road_console
+    # A move marks the patcher unsaved; undo takes it back.  Each shot is
+    # taken again until it shows the step: the window paints at its next
+    # frame.
     keys "$window" ctrl+e
-    drag "$window" 60 196 100 196
-    shot "$window" moved
-    painted moved 130 190 200 || fail "the print box did not move"
+    drag "$window" 94 230 134 230
+    shot_until "$window" moved painted moved 164 224 234 || fail "the print box did not move"
     wait_for_title "$window" "*road"
     keys "$window" ctrl+z ctrl+shift+z
-    shot "$window" redone
-    painted redone 130 190 200 || fail "redo did not move the print box again"
+    shot_until "$window" redone painted redone 164 224 234 || fail "redo did not move the print box again"
     keys "$window" ctrl+z
-    shot "$window" undone
-    painted undone 130 190 200 && fail "undo left the print box moved"
-    painted undone 30 190 200 || fail "undo did not bring the print box back"
+    back_in_place() { ! painted undone 164 224 234 && painted undone 64 224 234; }
+    shot_until "$window" undone back_in_place || fail "undo did not bring the print box back"
     click "$window" 400 400
     keys "$window" ctrl+e ctrl+s
     wait_for_title "$window" road
@@ -876,7 +881,7 @@ road)
     # Closing with unsaved edits asks; Cancel keeps the window, Don't Save
     # closes it and leaves the file as it was.
     keys "$window" ctrl+e
-    drag "$window" 60 196 100 196
+    drag "$window" 94 230 134 230
     wait_for_title "$window" "*road"
     question="Save changes to road.vylpat before closing?"
     keys "$window" ctrl+w
@@ -937,18 +942,18 @@ undo_deletes)
     focus "$window"
     click "$window" 400 400
     keys "$window" ctrl+e
-    drag "$window" 10 70 130 160
+    drag "$window" 44 104 164 194
     keys "$window" Delete
     for cycle in 1 2 3; do
         for key in ctrl+z ctrl+shift+z; do
             keys "$window" "$key"
-            for x in 20 24 28 32 36 40 28; do
-                xdotool mousemove --window "$window" "$x" 115
+            for x in 54 58 62 66 70 74 62; do
+                xdotool mousemove --window "$window" "$x" 149
                 sleep 0.05
             done
             sleep 0.3 # past the cords' fade
-            for x in 22 26 30 34; do
-                xdotool mousemove --window "$window" "$x" 115
+            for x in 56 60 64 68; do
+                xdotool mousemove --window "$window" "$x" 149
                 sleep 0.05
             done
         done
@@ -956,7 +961,7 @@ undo_deletes)
     done
     keys "$window" ctrl+z
     shot "$window" undeleted
-    painted undeleted 29 100 130 || fail "undo did not bring the cord back"
+    painted undeleted 63 134 164 || fail "undo did not bring the cord back"
     abandon
     python3 - "$home/grid.vylpat" <<'GRID'
 import json, sys
@@ -975,10 +980,10 @@ GRID
     focus "$window"
     keys "$window" ctrl+e
     # Eight columns of thirteen rows: canvas 0 0 to 200 298.
-    drag "$window" 2 26 202 322
+    drag "$window" 36 60 236 356
     keys "$window" Delete ctrl+z
-    for x in 30 60 90 120 150; do
-        xdotool mousemove --window "$window" "$x" 200
+    for x in 64 94 124 154 184; do
+        xdotool mousemove --window "$window" "$x" 234
         sleep 0.1
     done
     sleep 0.5
@@ -1051,8 +1056,9 @@ close_question)
     ;;
 reopen_rect)
     # A document opened and saved five times keeps its "rect", and its
-    # canvas shows exactly there: the window (with its 24-pixel menu bar)
-    # at rect x, y - 24 inside the window manager's frame.
+    # canvas shows exactly there: the window (with its 24-pixel menu bar,
+    # the 34-pixel top toolbar and the left and bottom ones) at rect
+    # x - 34, y - 58 inside the window manager's frame.
     python3 - "$here/loadbang_print.vylpat" "$home/r.vylpat" <<'RECT'
 import json, sys
 document = json.load(open(sys.argv[1]))
@@ -1063,7 +1069,7 @@ RECT
         start "$home/r.vylpat"
         window=$(window_named r)
         sleep 1
-        placed_at "$window" "100 76 640 504" || fail "opening $time: the window is at $(geometry "$window"), not at 100 76 640 504"
+        placed_at "$window" "66 42 674 572" || fail "opening $time: the window is at $(geometry "$window"), not at 66 42 674 572"
         focus "$window"
         click "$window" 300 300
         keys "$window" ctrl+e ctrl+e ctrl+s # a save of the unedited document
@@ -1081,7 +1087,7 @@ cords)
     # nothing (no cord to the "print count" nearby); "+ 1" to the right
     # inlet of "+ 5" ends on that inlet; the loadbang's cord to "print
     # count" dragged by its end onto the refusing inlet stays where it was.
-    # Canvas point x, y lies at x, y + 24 in the window.
+    # Canvas point x, y lies at x + 34, y + 58 in the window.
     cp "$here/cords.patcher" "$home/cords.vylpat" # two cords from one outlet: kept out of the write round trip, which cannot keep their order yet
     start "$home/cords.vylpat"
     window=$(window_named cords)
@@ -1089,12 +1095,12 @@ cords)
     focus "$window"
     click "$window" 400 400
     keys "$window" ctrl+e
-    drag "$window" 28 64 252 126
+    drag "$window" 62 98 286 160
     wait_for_line "$out" "loadbang: can't connect (loadbang) to (+)" || fail "the refused cord said nothing"
-    drag "$window" 28 64 230 133
-    drag "$window" 208 146 252 226
-    click "$window" 29 95   # selects the loadbang's cord to "print count"
-    drag "$window" 29 117 252 126
+    drag "$window" 62 98 264 167
+    drag "$window" 242 180 286 260
+    click "$window" 63 129   # selects the loadbang's cord to "print count"
+    drag "$window" 63 151 286 160
     keys "$window" ctrl+s
     sleep 0.5
     has_outline "$home/cords.vylpat" <<'OUTLINE'
@@ -1214,7 +1220,7 @@ mappings_window)
     window=$(window_named m)
     sleep 1
     focus "$window"
-    xdotool mousemove --window "$window" 240 135 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$window" 274 169 click --repeat 2 --delay 80 1
     mappings=$(window_named "Mappings in m")
     xdotool mousemove --window "$mappings" 300 400
     shot_until "$mappings" mappings_window_open differs_little mappings_window_open ||
@@ -1291,7 +1297,7 @@ menus)
     keys "$window" ctrl+z
     click "$window" 400 400
     menu_item "$window" 348 "Snap"
-    drag "$window" 50 95 73 118 # the loadbang, canvas (20, 60), by (23, 23)
+    drag "$window" 84 129 107 152 # the loadbang, canvas (20, 60), by (23, 23)
     keys "$window" ctrl+s
     sleep 0.5
     rect=$(python3 -c "import json, sys; d = json.load(open(sys.argv[1]))
@@ -1343,13 +1349,13 @@ subpatcher_parts)
     shot "$sub" inlet_box
     # The inlet box lies at canvas 20 20, 30 by 30.
     canvas=$(pixel inlet_box 200 200)
-    differs "$(pixel inlet_box 25 50)" "$canvas" || fail "the inlet box looks like the canvas around it"
-    differs "$(pixel inlet_box 35 68)" "$(pixel inlet_box 25 50)" || fail "the inlet box shows no triangle"
+    differs "$(pixel inlet_box 59 84)" "$canvas" || fail "the inlet box looks like the canvas around it"
+    differs "$(pixel inlet_box 69 102)" "$(pixel inlet_box 59 84)" || fail "the inlet box shows no triangle"
     keys "$sub" ctrl+w
     focus "$window"
     click "$window" 400 400
     keys "$window" ctrl+e
-    type_box "$window" 300 100 "p foo"
+    type_box "$window" 334 134 "p foo"
     foo=$(window_named "[foo]")
     [ -n "$foo" ] || fail "typing p foo opened no window"
     abandon

@@ -35,9 +35,10 @@ PATCHER
 open_in_front "$home/tables.vylpat" tables
 # The window's rectangle is that of its patcher's view: the window's
 # 24-pixel menu bar lies above it.
-# The tui lies at window 40, 64 (below the 24-pixel menu bar).
-open_table() { # X TITLE: clicks the tui at X, answers the window's id
-    xdotool mousemove --window "$window" "$1" 64 click 1
+# The tui at canvas x lies at window x + 34, 98 (right of the 34-pixel
+# left toolbar, below the 24-pixel menu bar and the 34-pixel top toolbar).
+open_table() { # X TITLE: clicks the tui at canvas X, answers the window's id
+    xdotool mousemove --window "$window" $(($1 + 34)) 98 click 1
     window_named "$2"
 }
 

@@ -115,9 +115,15 @@ TEST_F(BubbleWindows, AWindowOverACornerOfTheBoxKeepsTheBubbleHidden)
     cover.addToDesktop(0);
     cover.setVisible(true);
     cover.toFront(false);
-    run_for(500);
-    BubbleMessageComponent *b = make_bubble();
-    EXPECT_FALSE(b->showAt(&box, "covered"));
+    // The window manager stacks the cover when it gets to it: until then
+    // a bubble may show, and goes with the next try.
+    BubbleMessageComponent *b = nullptr;
+    const bool hidden = run_until([&] {
+        delete bubble.getComponent();
+        b = make_bubble();
+        return !b->showAt(&box, "covered");
+    });
+    EXPECT_TRUE(hidden);
     EXPECT_FALSE(b->isVisible());
     cover.removeFromDesktop();
 }

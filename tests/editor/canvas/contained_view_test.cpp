@@ -10,7 +10,10 @@
 // contents shows the offset in the Clue window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "view_fixtures.h"
+#include "view_holder_box_component.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jboxview.h"
 #include "vyl/internal/jclue.h"
@@ -239,3 +242,112 @@ TEST_F(ContainedView, SavedAttributesArriveOnceReadyAndAreSavedBackWithTheConten
 }
 
 } // namespace
+
+namespace {
+
+using vyl::editor::ViewHolderBoxComponent;
+
+// Pixels of the holder near the colour.
+long holder_pixels_near(juce::Component *holder, juce::Colour colour)
+{
+    juce::Image shot = holder->createComponentSnapshot(holder->getLocalBounds());
+    long n = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x) {
+            const juce::Colour c = shot.getPixelAt(x, y);
+            n += c.getAlpha() > 200 && std::abs(c.getRed() - colour.getRed()) < 12 &&
+                 std::abs(c.getGreen() - colour.getGreen()) < 12 && std::abs(c.getBlue() - colour.getBlue()) < 12;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(ContainedView, TheHolderOutlinesUnlockedAndFramedViewsOnly)
+{
+    t_object *view = bare_view();
+    t_object *bp = bpatcher();
+    ASSERT_NE(bp, nullptr);
+    auto *holder = dynamic_cast<ViewHolderBoxComponent *>(rec(view)->patchercomponent->boxComponentFromBox(bp));
+    ASSERT_NE(holder, nullptr) << "a box showing a view gets the holder";
+    EXPECT_TRUE(holder->doesDisplayPatcherView());
+    EXPECT_EQ(object_attr_getlong(bp, gensym("growboth")), 1);
+    bool self = true, children = false;
+    holder->getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self) << "the holder itself takes no clicks";
+    EXPECT_TRUE(children);
+    auto *plain = rec(view)->patchercomponent->boxComponentFromBox(box("tui", 300, 10));
+    EXPECT_EQ(dynamic_cast<ViewHolderBoxComponent *>(plain), nullptr);
+
+    struct Case {
+        const char *what;
+        bool locked, border, visible;
+        long blue, black; // at least (1) or none (0)
+    };
+    const Case cases[] = {
+        {"unlocked, no border", false, false, true, 1, 0}, {"unlocked, border", false, true, true, 0, 1},
+        {"locked, no border", true, false, true, 0, 0},    {"locked, border, view hidden", true, true, false, 0, 0},
+        {"locked, border", true, true, true, 0, 1},
+    };
+    for (const Case &c : cases) {
+        rec(view)->locked = c.locked;
+        object_attr_setlong(bp, gensym("border"), c.border);
+        object_attr_setlong(bp, gensym("viewvisibility"), c.visible);
+        // Showing or hiding the view makes the box's component again.
+        juce::Component *shown = rec(view)->patchercomponent->boxComponentFromBox(bp);
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(c.visible, dynamic_cast<ViewHolderBoxComponent *>(shown) != nullptr) << c.what;
+        const long blue = holder_pixels_near(shown, juce::Colours::lightblue),
+                   black = holder_pixels_near(shown, juce::Colours::black);
+        if (c.blue)
+            EXPECT_GT(blue, 2 * 150) << c.what << ": a light-blue line around the 200 x 100 box";
+        else
+            EXPECT_EQ(blue, 0) << c.what;
+        if (c.black)
+            EXPECT_GT(black, 2 * 150) << c.what;
+        else
+            EXPECT_LT(black, 20) << c.what;
+    }
+    object_free(bp);
+    object_free(view);
+}
+
+TEST_F(ContainedView, WithClickThroughAClickOnNothingInsideReachesTheBoxBehind)
+{
+    t_object *behind = box("tui", 0, 0, 300, 200);
+    t_object *view = bare_view();
+    t_object *bp = bpatcher();
+    ASSERT_NE(bp, nullptr);
+    t_object *inner = editorsupport::make_test_box(jbox_get_object(bp), "tui", 20, 30, 40, 20);
+    ASSERT_NE(inner, nullptr);
+    vyl::editor::PatcherComponent *canvas = rec(view)->patchercomponent;
+    canvas->setVisible(true);
+    canvas->setSize(600, 400);
+    canvas->initBoundsAndVisibility();
+    rec(view)->locked = 1;
+    object_attr_setlong(bp, gensym("clickthrough"), 1);
+    canvas->updateVisibilityOfContent(false);
+    canvas->boxComponentFromBox(behind)->toBack(); // the box lies behind the holder
+    t_object *contained = jboxview_find_containedview(bp, view);
+    ASSERT_NE(contained, nullptr);
+    vyl::editor::PatcherComponent *innerCanvas = rec(contained)->patchercomponent;
+    // Whose component a click at the canvas point goes to.
+    auto clicked = [&](double cx, double cy) -> juce::Component * {
+        int x = 0, y = 0;
+        canvas->canvasToComponentPosition(canvas, cx, cy, x, y);
+        return canvas->getComponentAt(x, y);
+    };
+    auto owner_of = [](juce::Component *c) {
+        for (; c; c = c->getParentComponent())
+            if (auto *b = dynamic_cast<vyl::editor::BoxComponent *>(c))
+                return b->box;
+        return static_cast<t_object *>(nullptr);
+    };
+    EXPECT_EQ(owner_of(clicked(10 + 150, 10 + 80)), behind) << "nothing inside: the box behind gets it";
+    EXPECT_EQ(owner_of(clicked(10 + 30, 10 + 40)), inner) << "on the inner box: that box";
+    EXPECT_EQ(innerCanvas->boxComponentFromBox(inner), clicked(10 + 30, 10 + 40));
+    object_attr_setlong(bp, gensym("clickthrough"), 0);
+    EXPECT_NE(owner_of(clicked(10 + 150, 10 + 80)), behind) << "without click-through the holder's view takes it";
+    object_free(bp);
+    object_free(view);
+}

@@ -156,7 +156,9 @@ TEST_F(FrameInAView, DynamicToolbarsAreOnlyForThePatcherEditorsToolbars)
     ASSERT_NE(nullptr, view);
     PatcherFrameComponent *frame = rec(view)->patcherframe;
     ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(rec(view)->toolbarvisible ? PatcherToolbarComponent::alwaysShown : PatcherToolbarComponent::noToolbars,
+    // A patcher that names no toolbar set shows the editor's, which may hide.
+    EXPECT_EQ(gensym("patchereditor"), object_attr_getsym(view, gensym("toolbarid")));
+    EXPECT_EQ(rec(view)->toolbarvisible ? PatcherToolbarComponent::dynamic : PatcherToolbarComponent::noToolbars,
               frame->getToolbarMode());
     object_attr_setsym(view, gensym("toolbarid"), gensym("foo"));
     frame->setToolbarMode(PatcherToolbarComponent::dynamic, false);

@@ -4,7 +4,10 @@
 // on the encoded text, cut at a character boundary past 511 bytes, Escape
 // keeping text and focus, the field centred 22 high) and the transport
 // (segments and spokes by the time signature, the play and pause symbols,
-// clicks starting and pausing the timeline, Alt-clicks ignored).
+// clicks starting and pausing the timeline, Alt-clicks ignored); the
+// export target menu of a "quoppatcher" owner (its targets after "no
+// export target", asked once, the owner's remote target selected, a choice
+// told by label; no owner, no items).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +28,9 @@
 #include "vyl/attr_attr.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
+#include "vyl/linklist.h"
+#include "vyl/string_object.h"
+#include "vyl/internal/basic_menu.h"
 
 namespace {
 
@@ -845,6 +851,161 @@ TEST_F(AudioItems, WithoutAnOwnerTheMeterOnlyStoresTheValue)
     meter.mouseDown(click_at(meter, 3));
     EXPECT_EQ(127, meter.getValue());
     EXPECT_TRUE(mixer_heard().empty());
+}
+
+} // namespace
+
+namespace {
+
+// An export patcher's owner: its targets (counting how often it was asked),
+// the target it is told to use and the "remotetarget" it reports.
+struct QuopOwner {
+    t_object ob;
+    t_symbol *remotetarget;
+    t_symbol *told;
+    long asked;
+};
+
+void quop_owner_gettargets(QuopOwner *x, t_linklist *targets)
+{
+    ++x->asked;
+    for (const char *name : {"Desk", "Stage"})
+        linklist_append(targets, string_new(name));
+}
+
+void quop_owner_quopremote(QuopOwner *x, t_symbol *, long argc, t_atom *argv)
+{
+    x->told = argc == 1 ? atom_getsym(argv) : gensym("(wrong arguments)");
+}
+
+QuopOwner *quop_owner_new(const char *classname)
+{
+    auto make_class = [](const char *name) {
+        t_class *c = class_new(name, nullptr, nullptr, sizeof(QuopOwner), nullptr, 0);
+        class_addmethod(c, as_method(quop_owner_gettargets), "gettargets", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(quop_owner_quopremote), "quopremote", ATOMTYPE_GIMME, 0);
+        class_addattr(c, attr_offset_new("remotetarget", gensym("symbol"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(QuopOwner, remotetarget))));
+        class_register(gensym("nobox"), c);
+        return c;
+    };
+    static t_class *quop = make_class("quoppatcher"), *other = make_class("tcnotquop");
+    auto *x = static_cast<QuopOwner *>(object_alloc(std::string(classname) == "quoppatcher" ? quop : other));
+    x->remotetarget = x->told = gensym("");
+    x->asked = 0;
+    return x;
+}
+
+class QuopTargets : public ToolbarControls {
+protected:
+    // The control made on the search item's place, as a toolbar makes it.
+    vyl::editor::BasicMenu &make()
+    {
+        quoptargetmenu_initclass();
+        control = static_cast<t_object *>(object_new(gensym("nobox"), gensym("quoptargetmenu"), item("tcsearch"),
+                                                     jcontrol_lookup(gensym("tcsearch"))));
+        juce::Component *made = nullptr;
+        object_method(control, gensym("createcomponent"), &made);
+        component.reset(made);
+        component->setBounds(0, 0, 150, 30);
+        return *dynamic_cast<vyl::editor::BasicMenu *>(component.get());
+    }
+    void paint() const
+    {
+        juce::Image image(juce::Image::ARGB, 150, 30, true);
+        juce::Graphics g(image);
+        component->paintEntireComponent(g, false);
+    }
+    static std::vector<std::pair<std::string, double>> entries(const vyl::editor::BasicMenu &menu)
+    {
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto &entry : menu.getMenuItems())
+            out.emplace_back(entry.label, entry.value);
+        return out;
+    }
+    void TearDown() override
+    {
+        component.reset();
+        if (control)
+            object_free(control);
+        view->owner = nullptr;
+        if (owner)
+            object_free(owner);
+        ToolbarControls::TearDown();
+    }
+    t_object *control = nullptr;
+    std::unique_ptr<juce::Component> component;
+    QuopOwner *owner = nullptr;
+};
+
+TEST_F(QuopTargets, TheOwnersTargetsFollowNoTargetAndAreAskedOnce)
+{
+    owner = quop_owner_new("quoppatcher");
+    view->owner = &owner->ob;
+    vyl::editor::BasicMenu &menu = make();
+    EXPECT_EQ(0, owner->asked) << "asked only when first painted";
+    paint();
+    paint();
+    const std::vector<std::pair<std::string, double>> expected = {{"no export target", 1.0}, {"Desk", 2.0}, {"Stage", 3.0}};
+    EXPECT_EQ(expected, entries(menu));
+    EXPECT_EQ(0, menu.getSelectedIndex());
+    t_linklist *targets = nullptr;
+    object_method(control, gensym("targetlist"), &targets);
+    ASSERT_NE(nullptr, targets);
+    EXPECT_EQ(2, linklist_getsize(targets));
+    EXPECT_EQ(1, owner->asked) << "the list is kept";
+
+    // A choice tells the owner the chosen label, the first one included.
+    const struct {
+        int64_t index;
+        const char *told;
+    } choices[] = {{2, "Stage"}, {0, "no export target"}};
+    for (const auto &c : choices) {
+        menu.setSelectedItem(c.index);
+        menu.itemSelected();
+        EXPECT_STREQ(c.told, owner->told->s_name) << c.index;
+    }
+}
+
+TEST_F(QuopTargets, TheOwnersRemoteTargetIsSelectedAndAnUnknownOneSelectsTheFirst)
+{
+    owner = quop_owner_new("quoppatcher");
+    view->owner = &owner->ob;
+    vyl::editor::BasicMenu &menu = make();
+    paint();
+    const struct {
+        const char *target;
+        int64_t selected;
+    } cases[] = {{"Stage", 2}, {"Desk", 1}, {"Nowhere", 0}, {"Desk", 1}, {"", 0}};
+    for (const auto &c : cases) {
+        object_attr_setsym(&owner->ob, gensym("remotetarget"), gensym(c.target));
+        EXPECT_EQ(c.selected, menu.getSelectedIndex()) << c.target;
+    }
+}
+
+TEST_F(QuopTargets, WithoutAQuopOwnerTheMenuStaysEmptyAndDeaf)
+{
+    // No owner: no list, nothing to show.
+    {
+        vyl::editor::BasicMenu &menu = make();
+        paint();
+        EXPECT_TRUE(menu.getMenuItems().empty());
+        t_linklist *targets = reinterpret_cast<t_linklist *>(1);
+        object_method(control, gensym("targetlist"), &targets);
+        EXPECT_EQ(nullptr, targets);
+        component.reset();
+        object_free(control);
+        control = nullptr;
+    }
+    // An owner of another class lists targets, but its reports go unheard.
+    owner = quop_owner_new("tcnotquop");
+    view->owner = &owner->ob;
+    vyl::editor::BasicMenu &menu = make();
+    paint();
+    ASSERT_EQ(3u, menu.getMenuItems().size());
+    menu.setSelectedItem(1);
+    object_attr_setsym(&owner->ob, gensym("remotetarget"), gensym("Stage"));
+    EXPECT_EQ(1, menu.getSelectedIndex());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // alone when there are none, autosave only for a saving context that asks
 // for it, the new name after a first save, and the files an untitled
 // patcher wrote going with it.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,7 +207,8 @@ TEST_F(SnapshotSaving, TheFilesOfFileSnapshotsAreAmongThePatchersDependencies)
     for (long k = 0; k < dependencylist_getsize(dependencies); ++k)
         listed.push_back(dependencylist_getname(dependencies, k)->s_name);
     object_free(dependencies);
-    EXPECT_EQ(listed, std::vector<std::string>{"Needed.vylsnap"});
+    // The patcher's external, "paramvalue", is listed beside it.
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Needed.vylsnap"), listed.end());
 }
 
 TEST_F(SnapshotSaving, AChangedParameterValueMarksTheSnapshotNoLongerValid)

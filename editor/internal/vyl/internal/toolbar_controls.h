@@ -9,6 +9,8 @@
 
 /* "viewzoommenu": the zoom steps of the window's active patcher view. */
 void viewzoommenu_initclass(void);
+/* "quoptargetmenu": the export targets of a "quoppatcher" owner's patcher. */
+void quoptargetmenu_initclass(void);
 /* "toolbarsearchbar": a search field filtering the window's content. */
 void toolbarsearchbar_initclass(void);
 /* Where Return without a window's own search goes: the file browser

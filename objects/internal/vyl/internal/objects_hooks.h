@@ -42,6 +42,11 @@ typedef struct _objects_hooks {
     /* Edits text in a window over the box, titled by the label: 0 with the
        edited text (a new block) on OK, else -1; NULL without windows. */
     long (*box_editor)(t_object *box, const char *text, const char *label, char **result);
+    /* A bubble at an object's box: made, shown with a text (from any
+       thread) and freed; NULL without windows, when nothing shows. */
+    void *(*popup_new)(void);
+    void (*popup_show)(void *handle, t_object *owner, const char *text);
+    void (*popup_free)(void *handle);
 } t_objects_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */
