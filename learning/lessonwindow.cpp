@@ -504,6 +504,29 @@ void layout(t_lessonwindow *x)
     place(x->comment, 0, y + 50, w, h - (y + 50));
 }
 
+/* The work patcher knows its lesson view by name.  The view is the
+   player's patcher's, which frees it: the work patcher's entry only names
+   it, and goes before the view does. */
+const char *const k_viewkey = "##lessonview##";
+
+void unstore_view(t_lessonwindow *x)
+{
+    t_object *stored = nullptr;
+    if (x->ownerpatcher && x->view &&
+        object_obex_lookup(x->ownerpatcher, sym(k_viewkey), &stored) == KERNEL_ERR_NONE && stored == x->view)
+        object_obex_chuck(x->ownerpatcher, sym(k_viewkey));
+}
+
+void free_view(t_lessonwindow *x)
+{
+    if (t_object *old = x->view) {
+        unstore_view(x);
+        object_detach_byptr(x, old);
+        x->view = nullptr;
+        object_free(old);
+    }
+}
+
 void make_view(t_lessonwindow *x)
 {
     if (!x->patcher)
@@ -522,16 +545,12 @@ void make_view(t_lessonwindow *x)
     object_attach_byptr_register(x, x->view, sym("nobox"));
     object_attr_setobj(x->view, sym("owner"), &x->ob);
     if (x->ownerpatcher)
-        object_obex_store(x->ownerpatcher, sym("##lessonview##"), x->view);
+        object_obex_storeflags(x->ownerpatcher, sym(k_viewkey), x->view, OBJ_FLAG_REF);
 }
 
 void lessonwindow_makepatcherview(t_lessonwindow *x)
 {
-    if (t_object *old = x->view) {
-        object_detach_byptr(x, old);
-        x->view = nullptr;
-        object_free(old);
-    }
+    free_view(x);
     make_view(x);
 }
 
@@ -583,6 +602,7 @@ t_kernel_err lessonwindow_notify(t_lessonwindow *x, t_symbol *, t_symbol *msg, v
     if (!sender)
         return KERNEL_ERR_NONE;
     if (sender == x->ownerpatcher && msg == sym("free")) {
+        unstore_view(x);
         object_detach_byptr(x, x->ownerpatcher);
         x->ownerpatcher = nullptr;
         close_lesson(x);
@@ -591,6 +611,7 @@ t_kernel_err lessonwindow_notify(t_lessonwindow *x, t_symbol *, t_symbol *msg, v
         x->ownerview = nullptr;
     } else if (sender == x->view) {
         if (msg == sym("free")) {
+            unstore_view(x);
             x->view = nullptr;
         } else if (msg == sym("attr_modified")) {
             t_symbol *name = attribute_name(data);
@@ -677,6 +698,7 @@ void lessonwindow_free(t_lessonwindow *x)
     if (x->qelem)
         qelem_free(x->qelem);
     forget_popup(x);
+    unstore_view(x);
     if (x->ownerpatcher)
         object_detach_byptr(x, x->ownerpatcher);
     // The owner's view and the player's own view (which its patcher frees

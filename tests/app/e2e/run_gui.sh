@@ -69,9 +69,13 @@ window_named() {
     echo "$id"
 }
 
-# shot WINDOW NAME: the window's screenshot, NAME.png in the home.
+# shot WINDOW NAME: the window's screenshot, NAME.png in the home.  Asked
+# for a window that is gone, import says so and then waits for a click
+# choosing another, for ever: the shot gives up after 30 s, and first says
+# when vyl has ended (its stderr, with a sanitizer's report, follows).
 shot() {
-    import -window "$1" "$home/$2.png" 2>/dev/null || fail "no screenshot of window $1"
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "vyl ended before the screenshot $2"
+    timeout 30 import -window "$1" "$home/$2.png" 2>/dev/null || fail "no screenshot of window $1"
     last_shot=$2
 }
 
