@@ -48,7 +48,7 @@ void make_boxes(t_project *x, t_object *patcher)
     if (x->viewbox)
         object_attr_setobj(x->viewbox, sym("model"), &x->ob);
     x->dividerbox = object_of(newobject_sprintf(
-        patcher, "@vylclass panel @patching_rect 0 382 %.2f 1 @border 0 @bgcolor 0.5 0.5 0.5 1.", w + 1));
+        patcher, "@vylclass comment @patching_rect 0 382 %.2f 1 @bgcolor 0.5 0.5 0.5 1.", w + 1));
     x->detailsbox = object_of(newobject_sprintf(patcher, "@vylclass markup @patching_rect 0 383 %.2f 119", w + 1));
 }
 
