@@ -152,8 +152,7 @@ void *msg_reloadproject(t_project *x)
     return nullptr;
 }
 
-/* The project has no window of its own in this version: showing it
-   changes nothing. */
+/* Shows the project's window, made at the first showing. */
 void *msg_vis(t_project *x)
 {
     project_window_show(x);

@@ -7,6 +7,7 @@
 #include "project_internal.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
+#include "vyl/class.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
@@ -68,6 +69,9 @@ void watch_view(t_project *x)
 
 void project_window_show(t_project *x)
 {
+    // A run without the window toolkit has no tree box: no window either.
+    if (!class_findbyname(sym("box"), sym("projectview")))
+        return;
     if (x->window) {
         object_method(x->window, sym("front"));
         return;
