@@ -191,6 +191,29 @@ t_object *evaluate(t_atombuf *text, t_object *factory)
     return ended ? ended : made;
 }
 
+/* Evaluates the messages one by one.  A "#N" line makes the box's object;
+   a document with two of them would leave the first held by nothing, so
+   it goes when the next is made. */
+void eval_messages_freeing_replaced(t_atombuf *messages)
+{
+    t_object *made_by_line = nullptr;
+    const t_atom *argv = messages->a_argv;
+    for (t_atom_long start = 0, end = 0; start < messages->a_argc; start = end) {
+        while (end < messages->a_argc && argv[end++].a_type != ATOMTYPE_SEMI) {
+        }
+        const bool makes = argv[start].a_type == ATOMTYPE_SYM && argv[start].a_w.w_sym == _sym_(pound_N);
+        t_object *before = newest();
+        t_atombuf *one = atombuf_new(long(end - start), argv + start);
+        atombuf_eval(one, 0, nullptr, nullptr);
+        atombuf_free(one);
+        if (!makes || newest() == before)
+            continue;
+        if (made_by_line)
+            object_free(made_by_line);
+        made_by_line = newest();
+    }
+}
+
 /* Messages of the old document format saved under `key`, with their "$"
    arguments from the patcher's, sent with no default receiver (each names
    its own); false when there are none. */
@@ -206,7 +229,7 @@ bool eval_legacy(t_dictionary *d, const SavedKeys &keys, t_symbol *key, t_object
     if (patcher)
         object_attr_getvalueof(patcher, sym("arguments"), &nargs, &args);
     atombuf_replaceargs(messages, nargs, args, '$', 0);
-    atombuf_eval(messages, 0, nullptr, nullptr);
+    eval_messages_freeing_replaced(messages);
     if (args)
         sysmem_freeptr(args);
     atombuf_free(messages);
