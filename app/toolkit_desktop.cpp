@@ -145,6 +145,7 @@ void fill_window_slots()
         {"toolbarcalendar_initclass", toolbarcalendar_initclass},
         {"toolbarautosavesnapshot_initclass", toolbarautosavesnapshot_initclass},
         {"projectsave_initclass", projectsave_initclass},
+        {"caption_initclass", caption_initclass},
         {"toolbarmeterslider_initclass", toolbarmeterslider_initclass},
         {"toolbaraudiopower_initclass", toolbaraudiopower_initclass},
         {"closebutton_initclass", closebutton_initclass},

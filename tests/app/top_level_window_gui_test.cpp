@@ -292,7 +292,7 @@ TEST_F(TopLevelWindows, TheWindowedApplicationFillsTheWindowSlots)
     vyl::app::fill_window_slots();
     const char *names[] = {"jwind_initclass",        "jpopupholder_initclass",   "sornwind_initclass",
                            "playcircle_initclass",   "colorwell_initclass",      "closebutton_initclass",
-                           "calendargrid_initclass", "calendarstream_initclass"};
+                           "calendargrid_initclass", "calendarstream_initclass", "caption_initclass"};
     for (const char *name : names) {
         long index = -1;
         for (long k = 0; k < interface_classes_count(); ++k)

@@ -1,5 +1,6 @@
 /*
- * The toolbar control classes the editor defines, registered by the
+ * The toolbar control classes the editor defines, and the classes that
+ * lend the toolbars' parts to other windows, registered by the
  * application's window slots.
  */
 #ifndef VYL_INTERNAL_TOOLBAR_CONTROLS_H
@@ -32,6 +33,8 @@ void toolbaraudiopower_initclass(void);
 /* "projectsave": the save-by-name prompt's owner duplicating a project,
    made with (owner, PatcherFrameComponent *, command, project). */
 void projectsave_initclass(void);
+/* "caption": one caption bubble at a rectangle of a view ("show", "hide"). */
+void caption_initclass(void);
 
 /* What the calendar item asks of the calendar window, filled in by the
    calendar: showing it for a view, whether it shows for one, and today's
