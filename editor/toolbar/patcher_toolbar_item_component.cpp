@@ -191,16 +191,8 @@ void PatcherToolbarItemComponent::paintButtonArea(juce::Graphics &g, int width, 
     if (!coloured)
         return;
     const juce::Rectangle<float> area = getContentCenterArea(float(width), float(height));
-    if (isEnabled() && lit && (commandFlags() & 0x80)) {
-        juce::GlowEffect glow;
-        glow.setGlowProperties(3.9f, on.withMultipliedAlpha(0.2f));
-        juce::Image lit_image(juce::Image::ARGB, std::max(1, width), std::max(1, height), true);
-        {
-            juce::Graphics ig(lit_image);
-            coloured->drawWithin(ig, area, juce::RectanglePlacement::centred, 1.0f);
-        }
-        glow.applyEffect(lit_image, g, 1.0f, 1.0f);
-    }
+    if (isEnabled() && lit && (commandFlags() & 0x80))
+        applyGlow(g, *coloured, area, width, height, on);
     coloured->drawWithin(g, area, juce::RectanglePlacement::centred, 1.0f);
     if (commandFlags() & 0x100) {
         const float d = (float(height) - 16.0f) * 0.25f, mid = float(width) / 2.0f;
@@ -213,6 +205,27 @@ void PatcherToolbarItemComponent::paintButtonArea(juce::Graphics &g, int width, 
         object_method(view, gensym("paintovericon"), command->name, reinterpret_cast<void *>(t_ptr_int(active)),
                       reinterpret_cast<void *>(t_ptr_int(isEnabled())), &g, reinterpret_cast<void *>(t_ptr_int(width)),
                       reinterpret_cast<void *>(t_ptr_int(height)));
+}
+
+/* The glow is made from an image at the display's own pixels, so that it
+   stays sharp on a dense screen; the icon itself is drawn over it after. */
+void PatcherToolbarItemComponent::applyGlow(juce::Graphics &g, const juce::Drawable &drawable,
+                                            juce::Rectangle<float> area, int width, int height, juce::Colour colour)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float s = scale > 0 ? scale : 1.0f;
+    juce::Image image(juce::Image::ARGB, std::max(1, juce::roundToInt(float(width) * s)),
+                      std::max(1, juce::roundToInt(float(height) * s)), true);
+    {
+        juce::Graphics ig(image);
+        ig.addTransform(juce::AffineTransform::scale(s));
+        drawable.drawWithin(ig, area, juce::RectanglePlacement::centred, 1.0f);
+    }
+    juce::GlowEffect glow;
+    glow.setGlowProperties(3.9f, colour);
+    juce::Graphics::ScopedSaveState unscaled(g);
+    g.addTransform(juce::AffineTransform::scale(1.0f / s));
+    glow.applyEffect(image, g, s, 0.2f);
 }
 
 juce::String PatcherToolbarItemComponent::getCaption() const
