@@ -5,6 +5,8 @@
  */
 #include "vyl/patcherview.h"
 
+#include <cmath>
+
 #include "vyl/attr_geometry.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
@@ -13,14 +15,15 @@
 
 namespace {
 
-using t_conversion = t_kernel_err (*)(t_object *view, double x, double y, double *ox, double *oy);
+/* The view's own conversions: a canvas point to whole screen pixels, and
+   whole screen pixels to a canvas point. */
+using t_to_screen = void (*)(t_object *view, double x, double y, t_atom_long *sx, t_atom_long *sy);
+using t_to_canvas = void (*)(t_object *view, t_atom_long sx, t_atom_long sy, double *x, double *y);
 
-t_kernel_err convert(t_object *view, t_symbol *selector, double x, double y, double *ox, double *oy)
+template <typename Conversion> Conversion conversion_of(t_object *view, t_symbol *selector)
 {
     method fn = view ? zgetfn(view, selector) : nullptr;
-    if (!fn)
-        return KERNEL_ERR_GENERIC;
-    return reinterpret_cast<t_conversion>(reinterpret_cast<void (*)()>(fn))(view, x, y, ox, oy);
+    return fn ? reinterpret_cast<Conversion>(reinterpret_cast<void (*)()>(fn)) : nullptr;
 }
 
 } // namespace
@@ -93,13 +96,26 @@ t_object *patcherview_get_topview(t_object *view)
 
 t_kernel_err patcherview_canvas_to_screen(t_object *view, double x, double y, double *sx, double *sy)
 {
-    return convert(view, _sym_(canvastoscreen), x, y, sx, sy);
+    auto to_screen = conversion_of<t_to_screen>(view, _sym_(canvastoscreen));
+    if (!to_screen)
+        return KERNEL_ERR_GENERIC;
+    t_atom_long px = sx ? t_atom_long(std::llround(*sx)) : 0, py = sy ? t_atom_long(std::llround(*sy)) : 0;
+    to_screen(view, x, y, &px, &py);
+    if (sx)
+        *sx = double(px);
+    if (sy)
+        *sy = double(py);
+    return KERNEL_ERR_NONE;
 }
 
 t_kernel_err patcherview_screen_to_canvas(t_object *view, double sx, double sy, double *x, double *y)
 {
     static t_symbol *const screentocanvas = gensym("screentocanvas");
-    return convert(view, screentocanvas, sx, sy, x, y);
+    auto to_canvas = conversion_of<t_to_canvas>(view, screentocanvas);
+    if (!to_canvas)
+        return KERNEL_ERR_GENERIC;
+    to_canvas(view, t_atom_long(std::llround(sx)), t_atom_long(std::llround(sy)), x, y);
+    return KERNEL_ERR_NONE;
 }
 
 long patcherview_setsearchbartext(t_object *view, const char *text)

@@ -111,17 +111,10 @@ void show_caption(t_rectbar *x, t_object *view, long i)
     const t_rect r = box_rect(x, view);
     double sx = 0, sy = 0;
     patcherview_canvas_to_screen(view, r.x + x->lefts[i], r.y, &sx, &sy);
-    t_atom args[11];
-    atom_setobj(args, view);
-    atom_setfloat(args + 1, sx);
-    atom_setfloat(args + 2, sy);
-    atom_setfloat(args + 3, x->rights[i] - x->lefts[i]);
-    atom_setfloat(args + 4, r.height);
-    atom_setsym(args + 5, gensym_tr("Set to Default Value"));
-    const long further[] = {0, 0, 0, 1, 0}; // the caption protocol's
-    for (int k = 0; k < 5; k++)
-        atom_setlong(args + 6 + k, further[k]);
-    object_method_typed(x->caption, gensym("show"), 11, args, nullptr);
+    t_rect area = {sx, sy, x->rights[i] - x->lefts[i], r.height};
+    // The theme's colours, above the rectangle, with light edges.
+    object_method(x->caption, gensym("show"), view, &area, gensym_tr("Set to Default Value"), nullptr, nullptr,
+                  nullptr, reinterpret_cast<void *>(1));
 }
 
 /* Finds the rectangle under the point; false when the hovered one stays. */

@@ -3,7 +3,7 @@
 // it is told to show, goes with "hide" or its own end, and places it beside
 // the rectangle inside the window; a colour well's caption shows at the
 // bottom of its view while the pointer rests on the well and goes when the
-// pointer leaves.
+// pointer leaves; a rectangle bar's rectangle shows its caption above it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/internal/rectbar.h"
 #include "vyl/internal/toolbar_controls.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
@@ -48,7 +49,7 @@ protected:
     {
         ToolkitApplication::SetUp();
         for (auto init : {jwind_initclass, patcherview_initjuce, patcherview_initclass, colorwell_initclass,
-                          caption_initclass})
+                          rectbar_initclass, caption_initclass})
             init();
         t_dictionary *d = dictionary_sprintf("@defrect 200 150 500 400");
         t_atom arg;
@@ -151,6 +152,30 @@ TEST_F(CaptionWindow, AWellsCaptionShowsAtTheFootOfItsViewWhileThePointerRestsOn
     object_attr_setsym(well, gensym("captiontext"), gensym(""));
     pointer_at(canvas.x + 115, canvas.y + 55);
     editorsupport::run_until([] { return false; }, 900);
+    EXPECT_TRUE(bubbles().empty());
+}
+
+TEST_F(CaptionWindow, ARectangleBarsHoveredRectangleShowsItsCaptionAboveIt)
+{
+    t_object *bar = newobject_sprintf(patcher, "@vylclass rectbar @patching_rect 100 100 100 20");
+    ASSERT_NE(bar, nullptr);
+    t_atom args[4];
+    atom_setsym(args, gensym("a"));
+    atom_setlong(args + 1, 20);
+    atom_setlong(args + 2, 60);
+    atom_setlong(args + 3, 1);
+    object_method_typed(bar, gensym("addrect"), 4, args, nullptr);
+    canvas = view_rect(view, "rect");
+    // The pointer rests on the rectangle, which the bar is told.
+    pointer_at(canvas.x + 140, canvas.y + 102);
+    const t_pt p = {40, 2};
+    object_method(bar, gensym("mousemove"), view, p, 0L);
+    ASSERT_TRUE(editorsupport::run_until([] { return !bubbles().empty(); }, 3000)) << "no caption on the rectangle";
+    ToolbarCaptionComponent *shown = bubbles().front();
+    EXPECT_EQ(shown->getText(), "Set to Default Value");
+    EXPECT_EQ(shown->getScreenBounds().getBottom(), int(canvas.y + 100));
+    EXPECT_NEAR(shown->getScreenBounds().getCentreX(), canvas.x + 140, 1);
+    object_method(bar, gensym("mouseleave"), view, p, 0L);
     EXPECT_TRUE(bubbles().empty());
 }
 

@@ -442,11 +442,10 @@ struct ChosenView {
     t_atom lines[2];
 };
 
-t_kernel_err chosen_screentocanvas(ChosenView *, double sx, double sy, double *x, double *y)
+void chosen_screentocanvas(ChosenView *, t_atom_long sx, t_atom_long sy, double *x, double *y)
 {
-    *x = sx - 100;
-    *y = sy - 200;
-    return KERNEL_ERR_NONE;
+    *x = double(sx - 100);
+    *y = double(sy - 200);
 }
 
 // Where the test puts the pointer, on the screen.

@@ -1,6 +1,7 @@
 // The fake patcher view and the recording client (recording_view.h).
 #include "recording_view.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "vyl/internal/atom.h"
@@ -175,11 +176,12 @@ void view_activate(RecordingView *x, t_atom_long on)
     x->calls->push_back("activate " + std::to_string(on));
 }
 
-t_kernel_err view_canvastoscreen(RecordingView *x, double cx, double cy, double *sx, double *sy)
+void view_canvastoscreen(RecordingView *x, double cx, double cy, t_atom_long *sx, t_atom_long *sy)
 {
-    *sx = x->screen_x + cx * x->zoomfactor;
-    *sy = x->screen_y + cy * x->zoomfactor;
-    return KERNEL_ERR_NONE;
+    if (sx)
+        *sx = std::llround(x->screen_x + cx * x->zoomfactor);
+    if (sy)
+        *sy = std::llround(x->screen_y + cy * x->zoomfactor);
 }
 
 void view_patchercomponent(RecordingView *x, void **out)

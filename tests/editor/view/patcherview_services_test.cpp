@@ -12,6 +12,7 @@
 #include "vyl/jgraphics_image.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/parameter.h"
+#include "vyl/patcherview.h"
 
 namespace {
 
@@ -62,6 +63,27 @@ TEST_F(PatcherviewServices, ScreenToCanvasWithNoOutsWritesNothing)
                   nullptr);
     EXPECT_NE(-1, cx);
     EXPECT_EQ(-1, cy);
+    object_free(view);
+}
+
+// The flat conversions hand the view's methods their own types: a canvas
+// point comes back in whole screen pixels and goes back to the point.
+TEST_F(PatcherviewServices, TheFlatConversionsRoundTripThroughTheView)
+{
+    t_object *view = bare_view();
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    canvas->setSize(200, 150);
+    int mx = 0, my = 0;
+    canvas->canvasToScreen(30, 40, mx, my);
+    double sx = -1, sy = -1;
+    ASSERT_EQ(patcherview_canvas_to_screen(view, 30.4, 39.6, &sx, &sy), KERNEL_ERR_NONE);
+    EXPECT_EQ(sx, double(mx));
+    EXPECT_EQ(sy, double(my));
+    double cx = -1, cy = -1;
+    ASSERT_EQ(patcherview_screen_to_canvas(view, sx, sy, &cx, &cy), KERNEL_ERR_NONE);
+    EXPECT_NEAR(cx, 30, 1e-9);
+    EXPECT_NEAR(cy, 40, 1e-9);
+    EXPECT_EQ(patcherview_canvas_to_screen(nullptr, 1, 2, &sx, &sy), KERNEL_ERR_GENERIC);
     object_free(view);
 }
 
