@@ -20,7 +20,8 @@ namespace {
 using t_to_screen = void (*)(t_object *view, double x, double y, t_atom_long *sx, t_atom_long *sy);
 using t_to_canvas = void (*)(t_object *view, t_atom_long sx, t_atom_long sy, double *x, double *y);
 
-template <typename Conversion> Conversion conversion_of(t_object *view, t_symbol *selector)
+template <typename Conversion>
+Conversion conversion_of(t_object *view, t_symbol *selector)
 {
     method fn = view ? zgetfn(view, selector) : nullptr;
     return fn ? reinterpret_cast<Conversion>(reinterpret_cast<void (*)()>(fn)) : nullptr;

@@ -113,8 +113,8 @@ void show_caption(t_rectbar *x, t_object *view, long i)
     patcherview_canvas_to_screen(view, r.x + x->lefts[i], r.y, &sx, &sy);
     t_rect area = {sx, sy, x->rights[i] - x->lefts[i], r.height};
     // The theme's colours, above the rectangle, with light edges.
-    object_method(x->caption, gensym("show"), view, &area, gensym_tr("Set to Default Value"), nullptr, nullptr,
-                  nullptr, reinterpret_cast<void *>(1));
+    object_method(x->caption, gensym("show"), view, &area, gensym_tr("Set to Default Value"), nullptr, nullptr, nullptr,
+                  reinterpret_cast<void *>(1));
 }
 
 /* Finds the rectangle under the point; false when the hovered one stays. */

@@ -59,8 +59,8 @@ void caption_free(t_caption *x)
 /* rect and the window's rectangle in screen pixels; side as the toolbar's
    (0 above, 1 below, 2 right of, 3 left of the rectangle); overtabs draws
    the bubble's edges light. */
-void caption_show(t_caption *x, t_object *view, t_rect *rect, t_symbol *text, t_jrgba *textcolour,
-                  t_jrgba *background, t_atom_long side, t_atom_long overtabs)
+void caption_show(t_caption *x, t_object *view, t_rect *rect, t_symbol *text, t_jrgba *textcolour, t_jrgba *background,
+                  t_atom_long side, t_atom_long overtabs)
 {
     if (!rect)
         return;
@@ -70,9 +70,9 @@ void caption_show(t_caption *x, t_object *view, t_rect *rect, t_symbol *text, t_
     const juce::Colour ink = textcolour ? juce_color_from_jrgba(textcolour) : toolbar_colour("toolbar_enabled_off");
     const juce::Colour fill =
         background ? juce_color_from_jrgba(background) : toolbar_colour("toolbar_background_active");
-    auto bubble = std::make_unique<ToolbarCaptionComponent>(
-        x->holder, juce::String::fromUTF8(text ? text->s_name : ""), whole_pixels(*rect), int(side),
-        whole_pixels(window), ink, fill, overtabs != 0);
+    auto bubble = std::make_unique<ToolbarCaptionComponent>(x->holder, juce::String::fromUTF8(text ? text->s_name : ""),
+                                                            whole_pixels(*rect), int(side), whole_pixels(window), ink,
+                                                            fill, overtabs != 0);
     ToolbarCaptionComponent *shown = bubble.get();
     x->holder->hold(std::move(bubble));
     shown->show(false);

@@ -75,8 +75,8 @@ private:
     bool isDraggingOut();
     juce::Image dragImage();
     void transformColours(juce::Colour &on, juce::Colour &off) const;
-    static void applyGlow(juce::Graphics &, const juce::Drawable &, juce::Rectangle<float> area, int width,
-                          int height, juce::Colour colour);
+    static void applyGlow(juce::Graphics &, const juce::Drawable &, juce::Rectangle<float> area, int width, int height,
+                          juce::Colour colour);
     t_jmenu *menu() const { return definition ? definition->menu : nullptr; }
     long commandFlags() const { return command ? long(command->flags) : 0; }
 

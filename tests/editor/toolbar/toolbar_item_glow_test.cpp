@@ -42,8 +42,8 @@ protected:
         path_setdefault(path, 0);
         t_symbol *e = gensym("");
         if (!jcommand_lookup(gensym("tglowcmd")))
-            jcommand_new(gensym("tglowcmd"), gensym("Glow"), e, e, e, e, e, e, 0x80, 0, gensym("glowicon.svg"),
-                         nullptr, nullptr, nullptr, e, e, 0, nullptr);
+            jcommand_new(gensym("tglowcmd"), gensym("Glow"), e, e, e, e, e, e, 0x80, 0, gensym("glowicon.svg"), nullptr,
+                         nullptr, nullptr, e, e, 0, nullptr);
         entry = jtoolbaritem_new(gensym("tglowcmd"));
         item = std::make_unique<PatcherToolbarItemComponent>(nullptr, 2, entry);
         item->setSize(29, 34);
