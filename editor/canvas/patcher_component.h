@@ -42,7 +42,9 @@ namespace vyl::editor {
 
 enum PatcherComponentSelection { SELECTION_BOXES = 1, SELECTION_PATCHLINES = 2 };
 
-class PatcherComponent : public juce::Component, public DragRecipient {
+/* It holds the drags its boxes start (as a drag-and-drop container) and
+   takes the drops that come to it (as a drag recipient). */
+class PatcherComponent : public juce::Component, public DragRecipient, public juce::DragAndDropContainer {
 public:
     PatcherComponent(t_object *patcher, t_object *patcherView);
     ~PatcherComponent() override;
