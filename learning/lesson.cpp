@@ -111,20 +111,23 @@ void make_untitled(t_lesson *x, t_object *patcher)
     double rect[4] = {0, 0, s_workarea[2] - 64, s_workarea[3] - 64};
     object_attr_setdouble_array(patcher, sym("defrect"), 4, rect);
     object_method(patcher, sym("includetoolbaritem"), sym("audiomute"));
-    // Without toolbars for now: beside them the player's movie in the
-    // drawer is drawn a left toolbar's width too far left.
-    object_attr_setchar(patcher, sym("toolbarvisible"), 0);
 }
 
-/* The view narrows so that it and the player's drawer fit the work area. */
+/* The view shrinks so that the window, with the toolbars and bars around
+   the view, keeps the size the patcher asked for its canvas, and it
+   narrows so that the player's drawer fits the work area beside it. */
 void place_drawer(t_lesson *x, t_object *view)
 {
-    t_rect rect = {};
+    t_rect rect = {}, window = {};
     object_attr_get_rect(view, sym("rect"), &rect);
+    object_attr_get_rect(view, sym("windowrect"), &window);
     double narrowby = 0;
     long width = lesson_drawerwidth(x, s_workarea[2], rect.width, &narrowby);
-    if (narrowby > 0) {
+    narrowby += std::max(0.0, window.width - rect.width);
+    const double shortenby = std::max(0.0, window.height - rect.height);
+    if (narrowby > 0 || shortenby > 0) {
         rect.width -= narrowby;
+        rect.height -= shortenby;
         object_attr_set_rect(view, sym("rect"), &rect);
     }
     object_attr_setlong(view, sym("drawerwidth"), width);
