@@ -37,16 +37,9 @@ protected:
             init();
         recent_init();
         calendar_open();
-        t_dictionary *d = dictionary_sprintf("@defrect 200 150 500 400");
-        t_atom arg;
-        atom_setobj(&arg, d);
-        owner_patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-        object_free(d);
+        owner_patcher = open_patcher_window("@defrect 200 150 500 400", &owner);
         ASSERT_NE(owner_patcher, nullptr);
-        object_method(owner_patcher, gensym("vis"));
-        owner = jpatcher_get_firstview(owner_patcher);
         ASSERT_NE(owner, nullptr);
-        ASSERT_TRUE(dispatch_until([&] { return object_attr_getlong(owner, gensym("visible")) != 0; }));
     }
     void TearDown() override
     {

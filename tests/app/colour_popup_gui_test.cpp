@@ -88,16 +88,9 @@ protected:
             init();
         colorpopup_initpalettes(); // the class builds them once; each test frees them
         vyl::editor::panels::comment_initclass();
-        t_dictionary *d = dictionary_sprintf("@defrect 200 150 500 400");
-        t_atom arg;
-        atom_setobj(&arg, d);
-        patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-        object_free(d);
+        patcher = open_patcher_window("@defrect 200 150 500 400", &view);
         ASSERT_NE(patcher, nullptr);
-        object_method(patcher, gensym("vis"));
-        view = jpatcher_get_firstview(patcher);
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(dispatch_until([&] { return object_attr_getlong(view, gensym("visible")) != 0; }));
     }
     void TearDown() override
     {

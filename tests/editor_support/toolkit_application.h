@@ -53,6 +53,25 @@ protected:
         return done();
     }
 
+    /* A patcher made with these attributes ("@defrect ...") and opened in a
+       window of its own; its first view, once the view shows, or null. */
+    static t_object *open_patcher_window(const char *attributes, t_object **view)
+    {
+        *view = nullptr;
+        t_dictionary *d = dictionary_sprintf("%s", attributes);
+        t_atom arg;
+        atom_setobj(&arg, d);
+        auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+        object_free(d);
+        if (!patcher)
+            return nullptr;
+        object_method(patcher, gensym("vis"));
+        t_object *first = jpatcher_get_firstview(patcher);
+        if (first && dispatch_until([&] { return object_attr_getlong(first, gensym("visible")) != 0; }))
+            *view = first;
+        return patcher;
+    }
+
     TempHome home;
     std::unique_ptr<VylApplication> app;
 };
