@@ -43,6 +43,18 @@ juce::Rectangle<int> whole_pixels(const t_rect &r)
     return {int(r.x), int(r.y), int(r.width), int(r.height)};
 }
 
+/* The view's window, or without one the display the rectangle is on. */
+juce::Rectangle<int> limits_for(t_object *view, const t_rect &rect)
+{
+    t_rect window = {0, 0, 0, 0};
+    if (view)
+        object_attr_get_rect(view, gensym("windowrect"), &window);
+    if (window.width > 0 && window.height > 0)
+        return whole_pixels(window);
+    const auto *display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(whole_pixels(rect));
+    return display ? display->userArea : whole_pixels(rect);
+}
+
 void *caption_new()
 {
     auto *x = static_cast<t_caption *>(object_alloc(s_caption_class));
@@ -64,14 +76,11 @@ void caption_show(t_caption *x, t_object *view, t_rect *rect, t_symbol *text, t_
 {
     if (!rect)
         return;
-    t_rect window = *rect;
-    if (view)
-        object_attr_get_rect(view, gensym("windowrect"), &window);
     const juce::Colour ink = textcolour ? juce_color_from_jrgba(textcolour) : toolbar_colour("toolbar_enabled_off");
     const juce::Colour fill =
         background ? juce_color_from_jrgba(background) : toolbar_colour("toolbar_background_active");
     auto bubble = std::make_unique<ToolbarCaptionComponent>(x->holder, juce::String::fromUTF8(text ? text->s_name : ""),
-                                                            whole_pixels(*rect), int(side), whole_pixels(window), ink,
+                                                            whole_pixels(*rect), int(side), limits_for(view, *rect), ink,
                                                             fill, overtabs != 0);
     ToolbarCaptionComponent *shown = bubble.get();
     x->holder->hold(std::move(bubble));

@@ -69,10 +69,10 @@ protected:
     {
         editorsupport::xdotool("mousemove " + std::to_string(int(x)) + " " + std::to_string(int(y)));
     }
-    void show(t_rect where, const char *text, long side)
+    void show(t_rect where, const char *text, long side, bool inView = true)
     {
         t_jrgba ink = {0, 0, 0, 1}, fill = {1, 1, 0.8, 1};
-        object_method(caption, gensym("show"), view, &where, gensym(text), &ink, &fill,
+        object_method(caption, gensym("show"), inView ? view : nullptr, &where, gensym(text), &ink, &fill,
                       reinterpret_cast<void *>(t_ptr_int(side)), nullptr);
     }
 
@@ -102,6 +102,12 @@ TEST_F(CaptionWindow, ShowTwiceLeavesOneBubbleAndHideOrTheEndRemovesIt)
     object_method(caption, gensym("hide"));
     EXPECT_TRUE(bubbles().empty());
     object_method(caption, gensym("hide")); // nothing left to hide
+
+    // Without a view the bubble stays on the display, beside the rectangle.
+    show(anchor, "Alone", 0, false);
+    ASSERT_TRUE(editorsupport::run_until([] { return !bubbles().empty(); }, 3000));
+    EXPECT_EQ(bubbles().front()->getScreenBounds().getBottom(), int(anchor.y));
+    object_method(caption, gensym("hide"));
 
     // Below a rectangle at the window's foot, the bubble is moved up inside.
     window = view_rect(view, "windowrect");
