@@ -100,7 +100,7 @@ t_kernel_err patcherview_canvas_to_screen(t_object *view, double x, double y, do
     auto to_screen = conversion_of<t_to_screen>(view, _sym_(canvastoscreen));
     if (!to_screen)
         return KERNEL_ERR_GENERIC;
-    t_atom_long px = sx ? t_atom_long(std::llround(*sx)) : 0, py = sy ? t_atom_long(std::llround(*sy)) : 0;
+    t_atom_long px = 0, py = 0;
     to_screen(view, x, y, &px, &py);
     if (sx)
         *sx = double(px);
