@@ -68,12 +68,12 @@ bool gathered_automatable(t_param_hub *x, t_param_object *record, long toplevel)
    take most of its time waiting once they leave the core's cache. */
 constexpr size_t LOOK_AHEAD = 16;
 
-/* The two lines of a record that gathers and swaps read and write: from
-   its owner to its long name. */
+/* The line or two of a record that gathers and swaps read and write:
+   from its owner to its hub mark. */
 void prefetch_hub_fields(const t_param_object *record)
 {
     __builtin_prefetch(&record->owner);
-    __builtin_prefetch(&record->parameter_longname);
+    __builtin_prefetch(&record->hub_mark);
 }
 
 void erase(std::vector<t_param_object *> &v, t_param_object *record)
@@ -278,7 +278,7 @@ Walk walk_table(t_param_hub *x, HubSet &target, long toplevel)
         t_param_object *record = e.record;
         walk.orphans = walk.orphans || param_hub_is_orphan(record);
         target.list[slot] = record;
-        record->hub_slot = t_atom_long(slot);
+        record->hub_slot = int32_t(slot);
         if (gathered_automatable(x, record, toplevel))
             ++count;
         if (param_hub_gathers_fileref(record))
