@@ -76,6 +76,16 @@ void prefetch_hub_fields(const t_param_object *record)
     __builtin_prefetch(&record->hub_mark);
 }
 
+/* Writes only a value that changed: a line left clean leaves the cache
+   without being written back, and a walk over records that outgrew the
+   core's cache spends its time moving lines. */
+template <class T>
+void store_changed(T &field, T value)
+{
+    if (field != value)
+        field = value;
+}
+
 void erase(std::vector<t_param_object *> &v, t_param_object *record)
 {
     v.erase(std::remove(v.begin(), v.end(), record), v.end());
@@ -245,7 +255,7 @@ bool key_before(const TableEntry &a, const TableEntry &b)
 void take_key(TableEntry &e)
 {
     const t_param_object *r = e.record;
-    e.order = r->parameter_order;
+    store_changed(e.order, r->parameter_order);
     if (e.longname != r->parameter_longname) {
         e.longname = r->parameter_longname;
         e.prefix = name_prefix(e.longname);
@@ -278,7 +288,7 @@ Walk walk_table(t_param_hub *x, HubSet &target, long toplevel)
         t_param_object *record = e.record;
         walk.orphans = walk.orphans || param_hub_is_orphan(record);
         target.list[slot] = record;
-        record->hub_slot = int32_t(slot);
+        store_changed(record->hub_slot, int32_t(slot));
         if (gathered_automatable(x, record, toplevel))
             ++count;
         if (param_hub_gathers_fileref(record))
@@ -419,9 +429,9 @@ HubSet *make_current(t_param_hub *x, HubSet *fresh)
         t_param_object *record = list[k];
         if (next < fresh->automatable.size() && param_hub_automatable(record)) {
             fresh->automatable[next] = record;
-            record->parameter_index = t_atom_long(next++);
+            store_changed(record->parameter_index, t_atom_long(next++));
         } else {
-            record->parameter_index = -1;
+            store_changed(record->parameter_index, t_atom_long(-1));
         }
     }
     HubSet *old = s->current;
