@@ -311,7 +311,8 @@ bool fill_set(t_param_hub *x, HubSet &target, long toplevel)
     SetChange change(x->state->calls);
     Walk walk = walk_table(x, target, toplevel);
     if (!walk.sorted) {
-        std::sort(table.begin(), table.end(), [](const TableEntry &a, const TableEntry &b) { return key_before(a, b); });
+        std::sort(table.begin(), table.end(),
+                  [](const TableEntry &a, const TableEntry &b) { return key_before(a, b); });
         walk = walk_table(x, target, toplevel);
     }
     param_hub_make_touched(x, target.list.size());
