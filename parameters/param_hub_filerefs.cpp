@@ -150,13 +150,9 @@ void param_hub_set_path_as_host(t_param_object *r, t_symbol *path)
     eventcontext_end();
 }
 
-void param_hub_gather_filerefs(HubSet &target)
+bool param_hub_gathers_fileref(const t_param_object *r)
 {
-    target.filerefs.clear();
-    for (t_param_object *r : target.list)
-        if (r->parameter_type == TYPE_FILE && r->parameter_bogus == BOGUS_ACTIVE)
-            target.filerefs.push_back(r);
-    target.fileref_count = t_atom_long(target.filerefs.size());
+    return r->parameter_type == TYPE_FILE && r->parameter_bogus == BOGUS_ACTIVE;
 }
 
 t_dictionary *param_hub_fileref_dictionary(t_param_hub *x)

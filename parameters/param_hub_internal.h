@@ -37,6 +37,19 @@ struct HubSet {
     std::vector<t_object *> remotes;
     t_atom_long remote_count = -1;
     bool attached = false;
+    /* Forgets every record and count, keeping the blocks for the next
+       gather. */
+    void clear()
+    {
+        list.clear();
+        automatable.clear();
+        automatable_count = -1;
+        filerefs.clear();
+        fileref_count = -1;
+        remotes.clear();
+        remote_count = -1;
+        attached = false;
+    }
 };
 
 /* A record waiting for the host's next "tick", in the slot of its place in
@@ -69,22 +82,17 @@ static_assert(sizeof(AutomationRecord) == 40 && offsetof(AutomationRecord, index
               "the host reads the automation record in this layout");
 constexpr int64_t GESTURE_INDEX = 999999;
 
-/* A record's place in hub order, kept side by side for the sort: the
-   order, then the long name, whose first eight bytes (big-endian, zero
-   after its end) decide most comparisons as strcmp would.  The next
-   gather takes the prefix again while the record keeps that name. */
-struct OrderKey {
-    t_atom_long order;
-    uint64_t prefix;
-    t_symbol *longname;
-    t_param_object *record;
-    t_symbol *table_key; /* the record's key in the name table */
-};
-
-/* A key of the holder's name table and the record it names. */
+/* A key of the holder's name table and the record it names, with the
+   record's place in hub order as the last gather read it: the order, then
+   the long name, whose first eight bytes (big-endian, zero after its end)
+   decide most comparisons as strcmp would.  The prefix stands while the
+   record keeps the name it was taken from. */
 struct TableEntry {
     t_symbol *key;
     t_param_object *record;
+    t_atom_long order = 0;
+    uint64_t prefix = 0;
+    t_symbol *longname = nullptr; /* the name the prefix was taken from */
 };
 
 struct BankList;
@@ -94,7 +102,6 @@ struct HubState {
     HubCalls calls;
     HubSet sets[2];
     HubSet *current = nullptr;
-    std::vector<OrderKey> order_keys; /* the gather's, kept for the next */
     /* The holder's name table as its notices told it (param_hub_table.cpp),
        in the last gather's hub order with what came since at the end. */
     std::vector<TableEntry> table;
@@ -233,7 +240,8 @@ bool param_hub_in_fileref_dictionary(const t_param_object *r);
 bool param_hub_decoding(t_param_object *r);
 /* Sets the owner's "valueof" to the path as the host's own change. */
 void param_hub_set_path_as_host(t_param_object *r, t_symbol *path);
-void param_hub_gather_filerefs(HubSet &target);
+/* Whether a gather lists the record among the set's File records. */
+bool param_hub_gathers_fileref(const t_param_object *r);
 /* The paths by long name, or null when there are none. */
 ::dictionary *param_hub_fileref_dictionary(t_param_hub *x);
 /* Stores the paths it holds in the open restore; -1 without one. */

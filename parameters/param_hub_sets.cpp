@@ -62,6 +62,30 @@ bool gathered_automatable(t_param_hub *x, t_param_object *record, long toplevel)
            (!toplevel || record->parameter_index != -1 || !sits_in_hub_patcher(x, record));
 }
 
+/* How far ahead of its walk over a set a gather or a swap asks for the
+   lines of the records it will reach: the records lie apart, in no order
+   the hardware could guess, and a walk that waited for each in turn would
+   take most of its time waiting once they leave the core's cache. */
+constexpr size_t LOOK_AHEAD = 16;
+
+/* The line or two of a record that gathers and swaps read and write:
+   from its owner to its hub mark. */
+void prefetch_hub_fields(const t_param_object *record)
+{
+    __builtin_prefetch(&record->owner);
+    __builtin_prefetch(&record->hub_mark);
+}
+
+/* Writes only a value that changed: a line left clean leaves the cache
+   without being written back, and a walk over records that outgrew the
+   core's cache spends its time moving lines. */
+template <class T>
+void store_changed(T &field, T value)
+{
+    if (field != value)
+        field = value;
+}
+
 void erase(std::vector<t_param_object *> &v, t_param_object *record)
 {
     v.erase(std::remove(v.begin(), v.end(), record), v.end());
@@ -216,7 +240,7 @@ uint64_t name_prefix(const t_symbol *longname)
     return prefix << 8 * (8 - k);
 }
 
-bool key_before(const OrderKey &a, const OrderKey &b)
+bool key_before(const TableEntry &a, const TableEntry &b)
 {
     if (a.order != b.order)
         return a.order < b.order;
@@ -225,49 +249,74 @@ bool key_before(const OrderKey &a, const OrderKey &b)
     return std::strcmp(a.longname ? a.longname->s_name : "", b.longname ? b.longname->s_name : "") < 0;
 }
 
-/* The keys of the hub's table copy, in its order; false when it holds an
-   orphan.  Where the last gather's key at that place is the same record
-   under the same name, its prefix stands: reading every name again was
+/* The entry takes its record's order and long name.  A name's prefix is
+   read again only when the record's name changed: reading every name was
    most of a gather. */
-bool key_table(HubState *s)
+void take_key(TableEntry &e)
 {
-    bool no_orphan = true;
-    std::vector<OrderKey> &keys = s->order_keys;
-    const size_t known = keys.size();
-    keys.resize(s->table.size());
-    for (size_t k = 0; k < s->table.size(); ++k) {
-        const TableEntry &e = s->table[k];
-        t_param_object *r = e.record;
-        no_orphan = no_orphan && !param_hub_is_orphan(r);
-        OrderKey &key = keys[k];
-        if (k >= known || key.record != r || key.longname != r->parameter_longname)
-            key.prefix = name_prefix(r->parameter_longname);
-        key = {r->parameter_order, key.prefix, r->parameter_longname, r, e.key};
+    const t_param_object *r = e.record;
+    store_changed(e.order, r->parameter_order);
+    if (e.longname != r->parameter_longname) {
+        e.longname = r->parameter_longname;
+        e.prefix = name_prefix(e.longname);
     }
-    return no_orphan;
 }
 
-/* The records of the hub's table copy in hub order, the orphans freed
-   first; the copy keeps that order for the next gather, which then finds
-   it sorted unless something moved.  The names of one table differ, so
-   no two keys are equal; the keys' block is the hub's, kept from one
-   gather to the next. */
-std::vector<t_param_object *> table_in_hub_order(t_param_hub *x)
+/* What a walk of the table copy found. */
+struct Walk {
+    bool sorted = true; /* the copy was in hub order */
+    bool orphans = false;
+};
+
+/* One walk of the hub's table copy fills the target in the copy's order:
+   each entry takes its record's key, each record its slot; the
+   automatable records are counted and the File ones listed.  The target
+   keeps its blocks from the set it was. */
+Walk walk_table(t_param_hub *x, HubSet &target, long toplevel)
 {
-    HubState *s = x->state;
-    if (!key_table(s)) {
-        free_orphans(x);
-        key_table(s);
+    std::vector<TableEntry> &table = x->state->table;
+    Walk walk;
+    target.list.resize(table.size());
+    target.filerefs.clear();
+    t_atom_long count = 0;
+    for (size_t slot = 0; slot < table.size(); ++slot) {
+        if (slot + LOOK_AHEAD < table.size())
+            prefetch_hub_fields(table[slot + LOOK_AHEAD].record);
+        TableEntry &e = table[slot];
+        take_key(e);
+        walk.sorted = walk.sorted && (slot == 0 || !key_before(e, table[slot - 1]));
+        t_param_object *record = e.record;
+        walk.orphans = walk.orphans || param_hub_is_orphan(record);
+        target.list[slot] = record;
+        store_changed(record->hub_slot, int32_t(slot));
+        if (gathered_automatable(x, record, toplevel))
+            ++count;
+        if (param_hub_gathers_fileref(record))
+            target.filerefs.push_back(record);
     }
-    std::vector<OrderKey> &keys = s->order_keys;
-    if (!std::is_sorted(keys.begin(), keys.end(), key_before))
-        std::sort(keys.begin(), keys.end(), key_before);
-    std::vector<t_param_object *> records(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) {
-        s->table[k] = {keys[k].table_key, keys[k].record};
-        records[k] = keys[k].record;
+    target.automatable_count = count;
+    target.fileref_count = t_atom_long(target.filerefs.size());
+    return walk;
+}
+
+/* Fills the target from the table copy in hub order while no host call
+   reads the records' slots, and remakes the touched arrays to match; a
+   copy out of order is sorted and walked again.  The copy keeps that
+   order, so the next gather finds it sorted unless something moved; the
+   names of one table differ, so no two entries are equal.  False when
+   the copy holds an orphan. */
+bool fill_set(t_param_hub *x, HubSet &target, long toplevel)
+{
+    std::vector<TableEntry> &table = x->state->table;
+    SetChange change(x->state->calls);
+    Walk walk = walk_table(x, target, toplevel);
+    if (!walk.sorted) {
+        std::sort(table.begin(), table.end(),
+                  [](const TableEntry &a, const TableEntry &b) { return key_before(a, b); });
+        walk = walk_table(x, target, toplevel);
     }
-    return records;
+    param_hub_make_touched(x, target.list.size());
+    return !walk.orphans;
 }
 
 } // namespace
@@ -350,25 +399,18 @@ void param_hub_prune(t_param_hub *x)
     free_orphans(x);
 }
 
+/* The orphans go between two walks, outside the change: their frees may
+   wait for the kernel's lock.  The slots the first walk gave them match
+   the touched arrays it made, so each leaves those arrays as it goes. */
 void param_hub_gather(t_param_hub *x, long toplevel)
 {
-    HubState *s = x->state;
-    HubSet &target = spare(s);
-    std::vector<t_param_object *> records = table_in_hub_order(x);
-    // The host reads the records' slots.
-    SetChange change(s->calls);
-    target.list.swap(records);
-    param_hub_gather_filerefs(target);
-    param_hub_gather_remotes(x, target, toplevel);
-    t_atom_long count = 0;
-    for (size_t slot = 0; slot < target.list.size(); ++slot) {
-        t_param_object *record = target.list[slot];
-        record->hub_slot = t_atom_long(slot);
-        if (gathered_automatable(x, record, toplevel))
-            ++count;
+    HubSet &target = spare(x->state);
+    if (!fill_set(x, target, toplevel)) {
+        free_orphans(x);
+        fill_set(x, target, toplevel);
     }
-    target.automatable_count = count;
-    param_hub_make_touched(x, target.list.size());
+    SetChange change(x->state->calls);
+    param_hub_gather_remotes(x, target, toplevel);
 }
 
 namespace {
@@ -380,13 +422,17 @@ HubSet *make_current(t_param_hub *x, HubSet *fresh)
     HubState *s = x->state;
     SetChange change(s->calls);
     fresh->automatable.assign(size_t(std::max<t_atom_long>(fresh->automatable_count, 0)), nullptr);
+    const std::vector<t_param_object *> &list = fresh->list;
     size_t next = 0;
-    for (t_param_object *record : fresh->list) {
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (k + LOOK_AHEAD < list.size())
+            prefetch_hub_fields(list[k + LOOK_AHEAD]);
+        t_param_object *record = list[k];
         if (next < fresh->automatable.size() && param_hub_automatable(record)) {
             fresh->automatable[next] = record;
-            record->parameter_index = t_atom_long(next++);
+            store_changed(record->parameter_index, t_atom_long(next++));
         } else {
-            record->parameter_index = -1;
+            store_changed(record->parameter_index, t_atom_long(-1));
         }
     }
     HubSet *old = s->current;
@@ -459,14 +505,19 @@ void param_hub_swap(t_param_hub *x)
         param_hub_read_automation_states_later(x);
 }
 
-/* Frees happen outside the change: a free may wait for the kernel's own
-   lock, which is held while objects go and tell the hub. */
+/* An attached set's records are detached, and a freed owner's freed,
+   outside the change: a free may wait for the kernel's own lock, which is
+   held while objects go and tell the hub.  Any other set is cleared in
+   place and keeps its blocks. */
 void param_hub_empty_set(t_param_hub *x, HubSet *set)
 {
     HubSet held;
     {
         SetChange change(x->state->calls);
-        std::swap(held, *set);
+        if (set->attached || x->state->owner_freed)
+            std::swap(held, *set);
+        else
+            set->clear();
     }
     if (held.attached) {
         for (t_param_object *record : held.list)

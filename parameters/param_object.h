@@ -58,20 +58,22 @@ constexpr long TEXT_SIZE = 256;
 
 struct t_param_object {
     t_object ob;
+    /* What the hub reads and writes of every record when it gathers and
+       swaps, packed after the header into 46 bytes: most records then
+       keep it on one cache line, which matters once a patcher's records
+       no longer fit the core's cache. */
     t_object *owner;
-    char enabled;
-    int32_t parameter_type;
-    char parameter_type_enable;
+    t_symbol *parameter_longname;
     t_atom_long parameter_order;
     t_atom_long parameter_index;
-    /* What the hub reads of every record when it gathers and swaps, kept
-       on the lines of the order and index. */
+    int32_t parameter_type;
     int32_t parameter_bogus;
+    int32_t hub_slot; /* the record's place in the hub's gathered list */
     char parameter_invisible;
     char hub_mark; /* the hub's, for the length of a swap */
-    t_atom_long hub_slot;
+    char enabled;
+    char parameter_type_enable;
     char parameter_linknames;
-    t_symbol *parameter_longname;
     t_symbol *parameter_shortname;
     double parameter_mmin;
     double parameter_mmax;

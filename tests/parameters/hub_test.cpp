@@ -226,6 +226,34 @@ TEST_F(Hub, ItsCopyOfTheNameTableFollowsEveryChangeAndAGatherSortsWhatMoved)
     }
 }
 
+// A gather that frees an orphan and re-sorts at once: every record's slot
+// is its place in the list, the touched arrays are as long as the list,
+// and the set the swap left behind holds nothing.
+TEST_F(Hub, AGatherThatFreesOrphansAndSortsGivesEachRecordItsPlaceAsItsSlot)
+{
+    t_param_object *a = named("a", 1);
+    named("b", 1);
+    named("c", 2);
+    t_param_object *gone = named("gone", 0);
+    gather_and_swap();
+    ASSERT_EQ(order(), "gone a b c");
+    orphan_of(gone);
+    set(a, "parameter_order", "3");
+    gather_and_swap();
+    EXPECT_EQ(order(), "b c a");
+    EXPECT_FALSE(in_table("gone"));
+    HubState *s = hub()->state;
+    const std::vector<t_param_object *> &list = s->current->list;
+    for (size_t slot = 0; slot < list.size(); ++slot) {
+        EXPECT_EQ(list[slot]->hub_slot, int32_t(slot)) << list[slot]->parameter_longname->s_name;
+        EXPECT_EQ(list[slot]->parameter_index, t_atom_long(slot)) << list[slot]->parameter_longname->s_name;
+    }
+    EXPECT_EQ(s->touched_current->capacity, list.size());
+    const HubSet &spare = s->current == &s->sets[0] ? s->sets[1] : s->sets[0];
+    EXPECT_TRUE(spare.list.empty() && spare.automatable.empty() && !spare.attached);
+    EXPECT_EQ(spare.automatable_count, -1);
+}
+
 // A subpatcher made on its own got a hub; inside a holder, the holder's
 // load takes that hub and its name tables away and keeps its own.
 TEST_F(Hub, AtLoadTheHolderFreesTheHubsOfItsSubpatchers)
