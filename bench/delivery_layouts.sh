@@ -7,9 +7,10 @@
 #   linked    as the build links it
 #   shuffled  linked by lld with every input code section in another order
 #   shifted   every function moved by 40 bytes (a padding object linked
-#             first: each one starts elsewhere in its cache line and fetch
-#             block, as another alignment of functions would) and the
-#             sections of inline and template functions sorted by name
+#             first: each one not aligned to a cache line starts elsewhere
+#             in its line and fetch block, as another alignment of functions
+#             would) and the sections of inline and template functions
+#             sorted by name
 # Each round runs every layout once, each followed by one run of Pd's cases
 # a and b.  Printed per layout: Vyl's and the paired Pd runs' best and
 # median rates, and their ratios (above 1: Vyl faster), case a in
@@ -46,7 +47,9 @@ link() {
     (cd "$build" && eval "${line%% *} $* ${line#* }") 2>"$work/$name.link.log" ||
         { cat "$work/$name.link.log" >&2; exit 1; }
 }
-printf '.text\n.skip 40, 0xcc\n' | ${CC:-cc} -c -x assembler - -o "$work/pad.o"
+# 40 bytes ahead of the hot functions (.text.hot) and of the rest.
+printf '%s\n' '.section .text.hot,"ax",@progbits' '.skip 40, 0xcc' '.text' '.skip 40, 0xcc' \
+    '.section .note.GNU-stack,"",@progbits' | ${CC:-cc} -c -x assembler - -o "$work/pad.o"
 cp "$build/$target" "$work/linked"
 # lld 14 knows no pack-relative-relocs; the layout is what counts here.
 link_line_lld=${link_line/-Wl,-z,pack-relative-relocs/}
