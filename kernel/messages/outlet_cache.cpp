@@ -50,12 +50,20 @@ const t_atom *cached_atoms(const t_outlet *x)
     return x->o_cache_count == 1 ? &x->o_cache_atom : x->o_cache_atoms;
 }
 
+/* Field by field: the bytes between the atom's type and its word keep the
+   outlet's only connection (outlet_internal.h). */
+void set_cached_atom(t_outlet *x, const t_atom &a)
+{
+    x->o_cache_atom.a_type = a.a_type;
+    x->o_cache_atom.a_w = a.a_w;
+}
+
 void store_atoms(t_outlet *x, long n, const t_atom *av)
 {
     if (n <= 1) {
         release_block(x);
         if (n == 1)
-            x->o_cache_atom = av[0];
+            set_cached_atom(x, av[0]);
         x->o_cache_count = n;
         return;
     }
@@ -130,5 +138,5 @@ void outlet_cache_clear(t_outlet *x)
     release_block(x);
     x->o_cache_sym = nullptr;
     x->o_cache_count = 0;
-    x->o_cache_atom = t_atom{};
+    set_cached_atom(x, t_atom{});
 }

@@ -22,6 +22,7 @@
  */
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +73,32 @@ EditRegion::EditRegion(t_object *owner) : region_(timer_region_of(owner))
 EditRegion::~EditRegion()
 {
     critical_exit(region_);
+}
+
+namespace {
+
+/* Writes the low `n` bytes of `value` at `at`, or zeros where they cannot
+   hold all of it. */
+void keep_low_bytes(char *at, uintptr_t value, size_t n)
+{
+    if (value >> (8 * n))
+        value = 0;
+    std::memcpy(at, &value, n);
+}
+
+} // namespace
+
+void keep_sole_connection(t_outlet *x)
+{
+    const t_dll *only = x->o_dll;
+    const bool sole = only && !only->d_next;
+    char *bytes = reinterpret_cast<char *>(x);
+    /* User-space addresses of x86-64 take 47 bits (56 with five-level
+       paging, which hands such addresses out only when asked for them). */
+    keep_low_bytes(bytes + kDestinationBytes, reinterpret_cast<uintptr_t>(sole ? only->d_x : nullptr),
+                   sizeof(t_outlet) - kDestinationBytes);
+    keep_low_bytes(bytes + kMethodBytes, reinterpret_cast<uintptr_t>(sole ? only->d_fn : nullptr),
+                   offsetof(t_atom, a_w) - sizeof(short));
 }
 
 } // namespace vyl::outlets
@@ -130,6 +157,7 @@ void unlink_record(t_outlet *x, t_dll *r)
         r->d_prev->d_next = r->d_next;
     if (r->d_next)
         r->d_next->d_prev = r->d_prev;
+    vyl::outlets::keep_sole_connection(x);
 }
 
 void call_userconnect(t_outlet *o)
@@ -182,6 +210,7 @@ long outlet_doadd(t_outlet *x, t_object *destination)
     r->d_x = destination;
     r->d_fn = x->o_sym ? vyl::outlets::typed_method(destination, x->o_sym) : nullptr;
     __atomic_store_n(&x->o_dll, r, __ATOMIC_RELEASE);
+    vyl::outlets::keep_sole_connection(x);
     vyl::outlets::note_delivery_change();
     if (is_inlet(destination))
         inlet_notify(reinterpret_cast<t_inlet *>(destination), x, r);

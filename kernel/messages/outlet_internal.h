@@ -8,7 +8,9 @@
 #define VYL_KERNEL_OUTLET_INTERNAL_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "vyl/internal/critical.h"
 #include "vyl/internal/inlet.h"
@@ -46,6 +48,49 @@ t_object *destination_owner(void *destination);
    outlet whose sends could hand a number over carries the bit, and the
    short frame need not read the owner's class. */
 constexpr char kOutletFlagProxyOwner = 0x40;
+
+/* The only connection of an outlet, kept where a send finds it with one
+   load from the outlet instead of two (the record, then its fields): the
+   destination in the seven bytes after the flags byte, the method in the
+   six between the cached atom's type and its word, room the record's
+   alignment leaves over and no field uses.  A chain of sends waits at
+   every delivery for the receiver and the method it calls, so one load
+   less for each is a shorter wait per delivery.  A send still compares
+   both with the record, but that comparison only confirms the branch the
+   processor predicted: nothing waits for it.  What is kept here is only
+   ever used when it matches the record, so a stale copy costs a send the
+   longer way and never sends it elsewhere. */
+struct SoleConnection {
+    void *destination;
+    method fn;
+};
+
+constexpr size_t kDestinationBytes = offsetof(t_outlet, o_flags) + 1;
+constexpr size_t kMethodBytes = offsetof(t_outlet, o_cache_atom) + sizeof(short);
+static_assert(sizeof(t_outlet) - kDestinationBytes == 7, "seven bytes follow the flags byte");
+static_assert(offsetof(t_atom, a_w) - sizeof(short) == 6, "six bytes follow an atom's type");
+
+inline SoleConnection sole_connection(const t_outlet *x)
+{
+    const char *bytes = reinterpret_cast<const char *>(x);
+    uint64_t after_flags, after_type;
+    std::memcpy(&after_flags, bytes + kDestinationBytes - 1, sizeof after_flags);
+    std::memcpy(&after_type, bytes + kMethodBytes - sizeof(short), sizeof after_type);
+    return {reinterpret_cast<void *>(after_flags >> 8), reinterpret_cast<method>(after_type >> 16)};
+}
+
+/* Whether `first`, an outlet's first record, is its only one and the
+   outlet's copy of it is the record's: one test of one word. */
+__attribute__((always_inline)) inline bool kept_sole(SoleConnection sole, const t_dll *first)
+{
+    return (reinterpret_cast<uintptr_t>(first->d_next) |
+            (reinterpret_cast<uintptr_t>(sole.destination) ^ reinterpret_cast<uintptr_t>(first->d_x)) |
+            (reinterpret_cast<uintptr_t>(sole.fn) ^ reinterpret_cast<uintptr_t>(first->d_fn))) == 0;
+}
+
+/* Keeps the outlet's only connection, or nothing when it has none or
+   more; called inside the edit region whenever the chain changes. */
+void keep_sole_connection(t_outlet *x);
 
 /* Sets the bit on every outlet of an owner whose inlet now leads to
    `destination`, when that is a proxy. */

@@ -225,7 +225,7 @@ __attribute__((noinline)) void *send_anything_framed(t_outlet *x, t_symbol *s, s
 }
 
 /* The short frame of such a send through an outlet with several
-   connections. */
+   connections, or one whose copy in the outlet is not the record's. */
 __attribute__((noinline)) VYL_SEND_PATH void *send_anything_fan(t_outlet *x, t_symbol *s, short ac, t_atom *av,
                                                                 long nofallback)
 {
@@ -302,8 +302,9 @@ __attribute__((noinline)) void *send_anything_unserved(t_outlet *x, t_symbol *s,
     return send_anything_framed(x, s, ac, av, nofallback);
 }
 
-/* The usual cord, one connection, is delivered here.  Every call of the
-   delivery is its last step, so that the frame keeps nothing across it.
+/* The usual cord, one connection, is delivered here, to the outlet's copy
+   of its destination (sole_connection).  Every call of the delivery is its
+   last step, so that the frame keeps nothing across it.
    Recording turns a send switch on, so the short frame's one test of the
    switches stands for the test of recording too. */
 __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
@@ -316,11 +317,12 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
-    if (__builtin_expect(only->d_next != nullptr, 0))
+    const SoleConnection sole = sole_connection(x);
+    if (__builtin_expect(!kept_sole(sole, only), 0))
         return send_anything_fan(x, s, ac, av, nofallback);
     return one_delivery(
         [&]() __attribute__((always_inline)) {
-            void *destination = only->d_x;
+            void *destination = sole.destination;
             if (!destination)
                 return false;
             auto *receiver = static_cast<t_object *>(destination);
@@ -407,7 +409,8 @@ auto framed_later(t_outlet *x, Value... value)
 }
 
 /* The short frame of a one-value send through an untyped outlet with
-   several connections. */
+   several connections, or one whose copy in the outlet is not the
+   record's. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_untyped_fan(t_outlet *x, Value... value)
 {
@@ -445,11 +448,12 @@ __attribute__((noinline)) VYL_SEND_PATH void *send_untyped(t_outlet *x, Value...
 {
     if (x->o_sym)
         return framed<Selector>(x, value...);
-    if (__builtin_expect(only->d_next != nullptr, 0))
+    const SoleConnection sole = sole_connection(x);
+    if (__builtin_expect(!kept_sole(sole, only), 0))
         return send_untyped_fan<Selector>(x, value...);
     return one_delivery(
         [&]() __attribute__((always_inline)) {
-            void *destination = only->d_x;
+            void *destination = sole.destination;
             if (!destination)
                 return false;
             method fn = remembered_method<Selector>(destination);
@@ -461,7 +465,8 @@ __attribute__((noinline)) VYL_SEND_PATH void *send_untyped(t_outlet *x, Value...
         [=] { return untyped_stack_exit<Selector>(x, value...); });
 }
 
-/* A typed outlet with several connections. */
+/* A typed outlet with several connections, or with one whose copy in
+   the outlet is not the record's (sole_connection). */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) VYL_SEND_PATH void *send_typed_fan(t_outlet *x, Value... value)
 {
@@ -475,10 +480,10 @@ __attribute__((noinline)) VYL_SEND_PATH void *send_typed_fan(t_outlet *x, Value.
 }
 
 /* A send through an outlet of the value's type.  The usual cord, one
-   connection, is delivered here: the frame keeps nothing across the call,
-   and the value stays where the caller put it.  An outlet without
-   connections, of whatever type, is done with before its type is
-   compared. */
+   connection, is delivered here, through the outlet's copy of it
+   (sole_connection): the frame keeps nothing across the call, and the
+   value stays where the caller put it.  An outlet without connections, of
+   whatever type, is done with before its type is compared. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
@@ -489,12 +494,13 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
         return ran_through();
     if (__builtin_expect(x->o_sym != fixed_selector<Selector>(), 0))
         return send_untyped<Selector, Value...>(x, value..., only);
-    if (__builtin_expect(only->d_next != nullptr, 0))
+    const SoleConnection sole = sole_connection(x);
+    if (__builtin_expect(!kept_sole(sole, only), 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
         x,
         [&]() __attribute__((always_inline)) {
-            call_as<void *>(only->d_fn, only->d_x, value...);
+            call_as<void *>(sole.fn, sole.destination, value...);
             return true;
         },
         framed_later<Selector>(x, value...));

@@ -258,6 +258,65 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
     object_unregister(&own_registered->ob);
 }
 
+// An outlet keeps a copy of its only connection that the usual send goes
+// through: after each edit every kind of send reaches exactly the chain's
+// receivers, also while the chain is swapped under the outlet (as a
+// substituted send does) and after a one-atom message was recorded.
+TEST_F(Outlets, SendsThroughTheOnlyConnectionFollowEveryEditOfTheChain)
+{
+    struct SoleCase {
+        const char *what;
+        t_symbol *type;
+        std::function<void *(t_outlet *)> send;
+        const char *delivered; /* what each receiver notes */
+    };
+    t_symbol *foo = gensym("foo");
+    const std::vector<SoleCase> cases = {
+        {"int, typed", ps_int, [](t_outlet *o) { return outlet_int(o, 4); }, "int 4"},
+        {"bang, typed", ps_bang, [](t_outlet *o) { return outlet_bang(o); }, "bang"},
+        {"bang, untyped", nullptr, [](t_outlet *o) { return outlet_bang(o); }, "bang"},
+        {"selector, untyped", nullptr, [&](t_outlet *o) { return outlet_anything(o, foo, 0, nullptr); },
+         "anything foo"},
+    };
+    for (const SoleCase &c : cases) {
+        SetUp();
+        t_outlet *out = c_outlet_new(&full("src")->ob, c.type);
+        Node *a = full("A");
+        Node *b = full("B");
+        t_outlet *other = c_outlet_new(&full("other")->ob, c.type);
+        outlet_add(other, &full("C")->ob);
+        auto reached = [&](std::vector<const char *> names) {
+            SetUp();
+            EXPECT_EQ(c.send(out), kRanThrough) << c.what;
+            std::vector<std::string> expected;
+            for (const char *name : names)
+                expected.push_back(std::string(name) + " " + c.delivered);
+            return outlet_journal() == expected;
+        };
+        outlet_add(out, &a->ob);
+        EXPECT_TRUE(reached({"A"})) << c.what << ": one cord";
+        outlet_add(out, &b->ob);
+        EXPECT_TRUE(reached({"B", "A"})) << c.what << ": a second cord, served first";
+        outlet_rm(out, &b->ob);
+        EXPECT_TRUE(reached({"A"})) << c.what << ": the first cord alone again";
+        outlet_rm(out, &a->ob);
+        EXPECT_TRUE(reached({})) << c.what << ": no cord";
+        outlet_add(out, &b->ob);
+        t_dll *own = out->o_dll;
+        out->o_dll = other->o_dll;
+        EXPECT_TRUE(reached({"C"})) << c.what << ": another outlet's chain in place";
+        out->o_dll = own;
+        EXPECT_TRUE(reached({"B"})) << c.what << ": its own chain back";
+        outlet_cache_setenabled(1);
+        EXPECT_TRUE(reached({"B"})) << c.what << ": while recording";
+        outlet_cache_setenabled(0);
+        EXPECT_TRUE(reached({"B"})) << c.what << ": after recording";
+        outlet_cache_clear(out);
+        EXPECT_TRUE(reached({"B"})) << c.what << ": after the cache was cleared";
+        EXPECT_TRUE(posted(POST_KIND_ERROR).empty()) << c.what;
+    }
+}
+
 // A one-atom message reaches a method declared for one argument with the
 // atom as that argument when the atom is of the declared type or of the
 // type its defaulting form takes, converted from one number type to the
