@@ -125,9 +125,16 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 
 /* Most of the keys a box reads are in no source: those cost a bit test
    here rather than a call. */
+/* Whether the dictionary, a default held for it or the prototype may give
+   the key. */
+inline bool may_give(const Sources &from, t_symbol *key)
+{
+    return from.prototype || from.keys.has(key) || from.may_hold(key);
+}
+
 inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
-    if (from.prototype || from.keys.has(key) || from.may_hold(key))
+    if (may_give(from, key))
         set_present(b, from, key, shape);
 }
 
@@ -350,6 +357,12 @@ void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
     Sources from(b, d, keys);
     set_from(b, from, syms().textjustification, Shape::JUSTIFICATION);
     set_from(b, from, syms().textcolor, Shape::COLOR);
+}
+
+bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
+{
+    Sources from(b, d, keys);
+    return may_give(from, syms().textjustification) || may_give(from, syms().textcolor);
 }
 
 void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
