@@ -125,17 +125,18 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 
 /* Most of the keys a box reads are in no source: those cost a bit test
    here rather than a call. */
-/* Whether the dictionary, a default held for it or the prototype may give
-   the key. */
-inline bool may_give(const Sources &from, t_symbol *key)
-{
-    return from.prototype || from.keys.has(key) || from.may_hold(key);
-}
-
 inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
-    if (may_give(from, key))
+    if (from.prototype || from.keys.has(key) || from.may_hold(key))
         set_present(b, from, key, shape);
+}
+
+/* Whether the dictionary, a default held for it or the prototype holds
+   the key. */
+bool gives(const Sources &from, t_symbol *key)
+{
+    return from.keys.has(key) || from.held_default(key) ||
+           (from.prototype && dictionary_hasentry(from.prototype, key));
 }
 
 t_atom_long long_of(t_jbox *b, const Sources &from, t_symbol *key)
@@ -362,7 +363,7 @@ void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 {
     Sources from(b, d, keys);
-    return may_give(from, syms().textjustification) || may_give(from, syms().textcolor);
+    return gives(from, syms().textjustification) || gives(from, syms().textcolor);
 }
 
 void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
