@@ -202,6 +202,7 @@ TEST_F(NewObj, LoadedWithoutAViewItsTextFieldIsMadeWhenFirstAskedFor)
     EXPECT_STREQ(textfield_gettext(field), "tfoo 1 2");
     EXPECT_EQ(object_attr_getchar(field, gensym("editwhenunlocked")), 1) << "set up as a typed box's field";
     EXPECT_EQ(textfield_get_wantsreturn(field), 0);
+    EXPECT_EQ(object_attr_getchar(field, gensym("ready")), 1) << "made after the box was ready";
 }
 
 TEST_F(NewObj, ASetterOfTheTextFieldMakesAWaitingOne)
