@@ -138,15 +138,17 @@ t_kernel_err attrsetfontsize(t_jbox *b, t_object *, long count, t_atom *atoms)
 
 t_kernel_err attrgettextcolor(t_jbox *b, t_object *, long *count, t_atom **atoms)
 {
-    if (!b->b_textfield)
+    t_object *field = textfield_of(b);
+    if (!field)
         return KERNEL_ERR_GENERIC;
-    return object_attr_getvalueof(b->b_textfield, syms().textcolor, count, atoms);
+    return object_attr_getvalueof(field, syms().textcolor, count, atoms);
 }
 
 t_kernel_err attrsettextcolor(t_jbox *b, t_object *, long count, t_atom *atoms)
 {
-    if (count >= 4 && b->b_textfield)
-        object_attr_setvalueof(b->b_textfield, syms().textcolor, count, atoms);
+    t_object *field = count >= 4 ? textfield_of(b) : nullptr;
+    if (field)
+        object_attr_setvalueof(field, syms().textcolor, count, atoms);
     return KERNEL_ERR_NONE;
 }
 
@@ -365,7 +367,8 @@ t_symbol *jbox_get_varname(t_object *box)
 
 t_object *jbox_get_textfield(t_object *box)
 {
-    return field<t_object *>(box, &t_jbox::b_textfield, nullptr);
+    t_jbox *b = record(box);
+    return b ? textfield_of(b) : nullptr;
 }
 
 char jbox_get_hidden(t_object *box)

@@ -124,8 +124,8 @@ void jbox_get_helpname_for_namespace(t_jbox *b, t_symbol *name_space, char *name
         strncpy_zero(name, object_attr_getsym(&b->b_ob, _sym_(description))->s_name, size);
         return;
     }
-    if (b->b_textfield) {
-        const char *text = textfield_gettext(b->b_textfield);
+    if (t_object *field = vyl::boxes::textfield_of(b)) {
+        const char *text = textfield_gettext(field);
         if (text && *text) {
             strncpy_zero(name, text, size);
             if (char *blank = std::strchr(name, ' '))

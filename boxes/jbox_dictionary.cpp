@@ -131,6 +131,14 @@ inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
         set_present(b, from, key, shape);
 }
 
+/* Whether the dictionary, a default held for it or the prototype holds
+   the key. */
+bool gives(const Sources &from, t_symbol *key)
+{
+    return from.keys.has(key) || from.held_default(key) ||
+           (from.prototype && dictionary_hasentry(from.prototype, key));
+}
+
 t_atom_long long_of(t_jbox *b, const Sources &from, t_symbol *key)
 {
     long count = 0;
@@ -350,6 +358,12 @@ void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
     Sources from(b, d, keys);
     set_from(b, from, syms().textjustification, Shape::JUSTIFICATION);
     set_from(b, from, syms().textcolor, Shape::COLOR);
+}
+
+bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
+{
+    Sources from(b, d, keys);
+    return gives(from, syms().textjustification) || gives(from, syms().textcolor);
 }
 
 void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)

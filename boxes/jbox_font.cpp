@@ -168,7 +168,7 @@ void jbox_settextjustification(t_jbox *b, long value)
     if (value < 0 || value > 2)
         value = 0;
     b->b_textjustification = static_cast<char>(value);
-    if (!b->b_textfield)
+    if (!vyl::boxes::textfield_of(b))
         return;
     static const char low_bits[] = {1, 4, 2};
     char word = textfield_get_justification(b->b_textfield);

@@ -113,7 +113,7 @@ const Row k_rows[] = {
     {"nogrow", "char", 0, F(b_nogrow), CODEREADS, nullptr, nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, false},
     {"drawinlast", "char", 0, F(b_drawinlast), CODEREADS, nullptr, nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, false},
     {"mousedragdelta", "char", 0, F(b_mousedragdelta), CODEONLY, nullptr, nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, false},
-    {"textfield", "object", 0, F(b_textfield), CODEREADS, nullptr, nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, false},
+    {"textfield", "object", 0, NONE, CODEREADS, G(attrgettextfield), nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, false},
     {"opaque", "char", 0, F(b_opaque), CODEONLY, nullptr, G(attrsetopaque), ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, true},
     {"useimagebuffer", "char", 0, F(b_useimagebuffer), CODEONLY, nullptr, G(attrsetuseimagebuffer), ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, true},
     {"paintoverchildren", "char", 0, F(b_paintoverchildren), CODEONLY, nullptr, nullptr, ALWAYS, nullptr, nullptr, nullptr, nullptr, false, false, true},

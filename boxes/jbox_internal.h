@@ -36,6 +36,8 @@ Setter attrsethidden, attrsetfontname, attrsetfontface, attrsetfontsize, attrset
 Getter attrgetclass, attrgetobject, attrgettextcolor, attrgetboxatoms, attrgeteditactive, attrgethint,
     attrgetnextobject, attrgetprevobject, attrgetclassfilename, attrgetdescription, attrgetdroprole,
     attrgetannotation, attrgetnuminlets, attrgetnumoutlets, attrgetoutlettype, attrgetjspainterfile;
+/* The text field, made when it waits (jbox_textfield.cpp). */
+Getter attrgettextfield;
 
 /* One attribute-attribute of a class attribute: a symbol (translated) or
    a long (jbox_initclass.cpp). */
@@ -127,8 +129,22 @@ long reads_held_default(t_symbol *key);
    (jboxview.cpp). */
 void cache_view_attributes(t_object *box, struct dictionary *d, const SavedKeys &keys);
 
-/* "textjustification" and "textcolor", read once the text field exists. */
+/* "textjustification" and "textcolor", read once the text field exists;
+   whether the dictionary, its held defaults or the class's prototype give
+   either (jbox_dictionary.cpp). */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
+bool sets_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
+
+/* A state bit of the box layer's own: the box's text field is made when
+   first asked for (jbox_textfield.cpp). */
+constexpr char k_state_textfield_waits = 8;
+/* Whether a new box with the text field flag may make its field later. */
+bool textfield_may_wait(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
+/* Makes the field, filled from the text atoms or else the text as read. */
+void make_textfield(t_jbox *b, const std::string &text_as_read);
+/* The box's text field, made first when it waits; null for a box without
+   one. */
+t_object *textfield_of(t_jbox *b);
 
 /* "int", "float", "bang", "list" and "anything", taken and ignored, as
    placeholders take every message silently. */

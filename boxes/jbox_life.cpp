@@ -188,20 +188,6 @@ void fit_saved_layout(t_jbox *b, const Saved &saved)
                         static_cast<long>(saved.presentation_linecount));
 }
 
-/* The text field, filled from the text atoms or from the text as read. */
-void make_textfield(t_jbox *b, const Saved &saved)
-{
-    t_atom owner;
-    atom_setobj(&owner, b);
-    b->b_textfield = static_cast<t_object *>(object_new_typed(_sym_(nobox), syms().textfield, 1, &owner));
-    if (!b->b_textfield)
-        return;
-    if (b->b_textatoms)
-        jbox_updatetextfield(b);
-    else if (!saved.text.empty())
-        object_method(b->b_textfield, syms().settext, saved.text.c_str());
-}
-
 bool registers_itself(t_jbox *b)
 {
     t_symbol *cls = object_classname(b);
@@ -305,8 +291,10 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         if (zgetfn(&b->b_ob, syms().displaycontainingview))
             cache_view_attributes(&b->b_ob, d, keys);
     }
-    if (flags & BOXFLAG_TEXTFIELD) {
-        make_textfield(b, saved);
+    if ((flags & BOXFLAG_TEXTFIELD) && textfield_may_wait(b, d, keys)) {
+        b->b_state |= k_state_textfield_waits;
+    } else if (flags & BOXFLAG_TEXTFIELD) {
+        make_textfield(b, saved.text);
         if (d)
             read_textfield_entries(b, d, keys);
         fit_saved_layout(b, saved);

@@ -143,7 +143,8 @@ std::string vyl::boxes::text_of_atoms(t_atombuf *atoms, long flags)
    the global scheduler's, when it has none). */
 void jbox_updatetextfield_lock(t_jbox *b, long uselock, t_systhread_mutex mutex)
 {
-    if (!b || !b->b_textatoms)
+    // A field that waits takes the atoms when it is made.
+    if (!b || !b->b_textatoms || (b->b_state & vyl::boxes::k_state_textfield_waits))
         return;
     const long flags = object_classname(&b->b_ob) == _sym_(newobj) ? 3 : 0;
     std::string text;

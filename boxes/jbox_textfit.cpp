@@ -19,6 +19,8 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/textfield.h"
 
+using vyl::boxes::textfield_of;
+
 namespace {
 
 /* What the layout query gives at a width and height. */
@@ -102,7 +104,7 @@ bool prototype_size(t_dictionary *prototype, t_symbol *key, t_size *size)
 
 void jbox_reline(t_jbox *b, t_symbol *rectname, long count)
 {
-    const t_rect *named = b && b->b_textfield ? rect_named(b, rectname) : nullptr;
+    const t_rect *named = b && textfield_of(b) ? rect_named(b, rectname) : nullptr;
     if (!named || textfield_get_useellipsis(b->b_textfield))
         return;
     const long wanted = count ? count : 1;
@@ -140,7 +142,7 @@ void jbox_fitsavedlayout(t_jbox *b, long fixwidth, long linecount, long presenta
 
 void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio)
 {
-    const t_rect *named = b && b->b_textfield ? rect_named(b, rectname) : nullptr;
+    const t_rect *named = b && textfield_of(b) ? rect_named(b, rectname) : nullptr;
     if (!named)
         return;
     Layout m = measure(b, named->width, named->height);
@@ -152,7 +154,7 @@ void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio)
 
 void jbox_fontfixwidth(t_jbox *b, t_symbol *rectname, long lines, double ratio)
 {
-    if (!b || !b->b_textfield || !rect_named(b, rectname))
+    if (!b || !textfield_of(b) || !rect_named(b, rectname))
         return;
     jbox_reline(b, rectname, lines);
     const t_rect r = *rect_named(b, rectname);
@@ -165,7 +167,7 @@ void jbox_fontfixwidth(t_jbox *b, t_symbol *rectname, long lines, double ratio)
 
 void jbox_bfixwidth(t_jbox *b, t_symbol *, long count, t_atom *atoms)
 {
-    if (!b || !b->b_textfield)
+    if (!b || !textfield_of(b))
         return;
     t_object *view = nullptr;
     t_symbol *rectname = jbox_whichviewrect(b, count, atoms, &view);
@@ -212,7 +214,7 @@ t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *
     auto *b = reinterpret_cast<t_jbox *>(box);
     if (!b || !rect)
         return KERNEL_ERR_INVALID_PTR;
-    const t_rect *named = b->b_textfield && !b->b_growboth ? rect_named(b, which) : nullptr;
+    const t_rect *named = textfield_of(b) && !b->b_growboth ? rect_named(b, which) : nullptr;
     // The scale divides by the old height: without one there is nothing to
     // scale by, and a new height of nothing would shrink the font to nothing.
     if (!named || named->height <= 0 || rect->height <= 0)
@@ -229,7 +231,7 @@ t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *
    by name would cost more than the text. */
 void jbox_settext(t_jbox *b, const char *text)
 {
-    if (!b || !b->b_textfield)
+    if (!b || !textfield_of(b))
         return;
     textfield_settext(b->b_textfield, text);
     if (b->b_useimagebuffer)

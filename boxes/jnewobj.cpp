@@ -434,22 +434,6 @@ t_object *patcher_of(t_dictionary *d)
     return patcher;
 }
 
-/* The box's text is typed while the patcher is unlocked, as one undoable
-   edit that may make another object; Return ends it instead of breaking
-   the line, and the box grows with the text; its margins follow the
-   patcher's "tallnewobj". */
-void prepare_textfield(t_object *box)
-{
-    t_object *field = jbox_get_textfield(box);
-    if (!field)
-        return;
-    object_attr_setchar(field, names().editwhenunlocked, 1);
-    textfield_set_autofixwidth(field, 1);
-    textfield_set_editonclick(field, 0);
-    textfield_set_wantsreturn(field, 0);
-    jnewobj_settextmargins(box, jbox_get_patcher(box));
-}
-
 void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = object_dictionaryarg(argc, argv);
@@ -508,7 +492,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         restore_saved_state(x, d, keys);
     }
     attr_dictionary_process(box, d);
-    prepare_textfield(box);
+    vyl::boxes::prepare_object_box_textfield(box);
     name_subpatcher(x);
     jbox_ready(&x->j_box);
     return x;
@@ -566,6 +550,22 @@ void add_completion_methods(t_class *c)
 }
 
 } // namespace
+
+/* The box's text is typed while the patcher is unlocked, as one undoable
+   edit that may make another object; Return ends it instead of breaking
+   the line, and the box grows with the text; its margins follow the
+   patcher's "tallnewobj".  A field that waits is set up when made. */
+void vyl::boxes::prepare_object_box_textfield(t_object *box)
+{
+    t_object *field = reinterpret_cast<t_jbox *>(box)->b_textfield;
+    if (!field)
+        return;
+    object_attr_setchar(field, names().editwhenunlocked, 1);
+    textfield_set_autofixwidth(field, 1);
+    textfield_set_editonclick(field, 0);
+    textfield_set_wantsreturn(field, 0);
+    jnewobj_settextmargins(box, jbox_get_patcher(box));
+}
 
 void jnewobj_initclass(void)
 {

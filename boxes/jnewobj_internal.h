@@ -21,6 +21,9 @@ struct dictionary *interface_dictionary(t_class *c, t_atombuf *text, struct dict
 /* The interface box of class c made from that dictionary for the patcher. */
 t_object *make_interface_box(t_class *c, struct dictionary *ui, t_object *patcher);
 
+/* Sets up an object box's text field for typing its text (jnewobj.cpp). */
+void prepare_object_box_textfield(t_object *box);
+
 /* The object box's own attributes; its background colour lives at the
    offset given. */
 void jnewobj_addattributes(t_class *c, long bgcolor_offset);

@@ -4,7 +4,7 @@
 #include "jpatcher_lineindex.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
 
 #include "vyl/internal/open_table.h"
 #include "vyl/jpatchline.h"
@@ -13,23 +13,41 @@ namespace vyl::patcher {
 namespace {
 
 /* The lines of one box, oldest first.  Most boxes have a cord in and a
-   cord out: two are kept without allocating, and the entry stays at four
-   words in the table (an index entry for every box of a large document). */
+   cord out: two are kept without allocating, and the entry stays at three
+   words in the table (an index entry for every box of a large document).
+   The second word holds the second line, or, once a third comes, the
+   lines after the first in a vector of their own, its address marked by
+   its low bit. */
 class BoxLines {
 public:
-    bool empty() const { return !inline_[0]; }
+    BoxLines() = default;
+    BoxLines(BoxLines &&other) noexcept : first_(other.first_), rest_(other.rest_) { other.forget(); }
+    BoxLines &operator=(BoxLines &&other) noexcept
+    {
+        if (this != &other) {
+            delete more();
+            first_ = other.first_;
+            rest_ = other.rest_;
+            other.forget();
+        }
+        return *this;
+    }
+    BoxLines(const BoxLines &) = delete;
+    BoxLines &operator=(const BoxLines &) = delete;
+    ~BoxLines() { delete more(); }
+
+    bool empty() const { return !first_; }
 
     void add(t_object *line)
     {
-        if (!inline_[0])
-            inline_[0] = line;
-        else if (!inline_[1])
-            inline_[1] = line;
-        else {
-            if (!more_)
-                more_ = std::make_unique<std::vector<t_object *>>();
-            more_->push_back(line);
-        }
+        if (!first_)
+            first_ = line;
+        else if (!rest_)
+            rest_ = reinterpret_cast<uintptr_t>(line);
+        else if (std::vector<t_object *> *lines = more())
+            lines->push_back(line);
+        else
+            rest_ = reinterpret_cast<uintptr_t>(new std::vector<t_object *>{second(), line}) | kMoreMark;
     }
 
     /* Drops every entry of the line, keeping the others in order. */
@@ -50,21 +68,37 @@ public:
     }
 
 private:
+    static constexpr uintptr_t kMoreMark = 1;
+
+    std::vector<t_object *> *more() const
+    {
+        return rest_ & kMoreMark ? reinterpret_cast<std::vector<t_object *> *>(rest_ & ~kMoreMark) : nullptr;
+    }
+    t_object *second() const { return reinterpret_cast<t_object *>(rest_); }
+    void forget()
+    {
+        first_ = nullptr;
+        rest_ = 0;
+    }
+
     std::vector<t_object *> oldest_first() const
     {
         std::vector<t_object *> lines;
-        lines.reserve(2 + (more_ ? more_->size() : 0));
-        for (t_object *l : inline_)
-            if (l)
-                lines.push_back(l);
-        if (more_)
-            lines.insert(lines.end(), more_->begin(), more_->end());
+        if (!first_)
+            return lines;
+        const std::vector<t_object *> *rest = more();
+        lines.reserve(1 + (rest ? rest->size() : 1));
+        lines.push_back(first_);
+        if (rest)
+            lines.insert(lines.end(), rest->begin(), rest->end());
+        else if (rest_)
+            lines.push_back(second());
         return lines;
     }
 
-    /* Filled in order: a null first slot means no lines. */
-    t_object *inline_[2] = {};
-    std::unique_ptr<std::vector<t_object *>> more_;
+    /* Filled in order: a null first line means no lines. */
+    t_object *first_ = nullptr;
+    uintptr_t rest_ = 0;
 };
 
 /* Reading a document links a line for every saved cord: an open table
@@ -75,7 +109,7 @@ struct BoxEntry {
     t_object *key;
     BoxLines lines;
 };
-static_assert(sizeof(BoxEntry) == 4 * sizeof(void *), "an index entry is four words");
+static_assert(sizeof(BoxEntry) == 3 * sizeof(void *), "an index entry is three words");
 
 struct Index {
     vyl::OpenTable<BoxEntry> boxes;

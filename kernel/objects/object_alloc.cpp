@@ -4,6 +4,11 @@
  * a fixed offset, and, for box classes, the patcher and box it is being made
  * for.  Inside a subclass's constructor chain it makes an instance of the
  * subclass instead of the superclass asked for.
+ *
+ * An instance is a bare block (sysmem_newrecord), without the 16-byte
+ * header of sysmem_newptr: a loaded box is half a dozen objects, and the
+ * object free (object_free.cpp) is the only routine that gives the block
+ * back.
  */
 #include <algorithm>
 #include <cstring>
@@ -117,7 +122,7 @@ __attribute__((noinline, cold)) void *made_too_early(void *x)
 void *record_alloc(t_class *c, t_ptr_int trailing = 0)
 {
     t_messlist *methods = c->c_messlist;
-    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(std::max<t_ptr_int>(c->c_size, kHeader) + trailing));
+    auto *x = reinterpret_cast<t_object *>(sysmem_newrecord(std::max<t_ptr_int>(c->c_size, kHeader) + trailing));
     if (!x)
         return nullptr;
     write_bare_header(x, methods);
@@ -133,7 +138,7 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     t_class *c = class_to_make(requested, &substituted);
     t_ptr_int header = header_size(c);
     t_ptr_int size = std::max<t_ptr_int>(c->c_size, header);
-    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(size));
+    auto *x = reinterpret_cast<t_object *>(sysmem_newrecord(size));
     if (!x)
         return nullptr;
     write_header(x, c);

@@ -222,7 +222,7 @@ void release_block(t_object *x)
     vyl::classes::class_stack_forget(x);
     vyl::inlets::first_inlet_forget(x);
     x->o_magic = 0;
-    sysmem_freeptr(x);
+    sysmem_freerecord(x); // a bare block, as object_alloc made it
 }
 
 /* An object of a bare class has nowhere to keep an extension record

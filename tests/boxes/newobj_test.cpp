@@ -178,6 +178,65 @@ TEST_F(NewObj, ItsTextIsTypedUnlockedAndReturnEndsTheEdit)
     }
 }
 
+TEST_F(NewObj, LoadedWithoutAViewItsTextFieldIsMadeWhenFirstAskedFor)
+{
+    t_object *box = typed("tfoo 1 2");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(rec(box)->b_state & JBOX_STATE_DEFERRED) << "the patcher shows no view";
+    EXPECT_EQ(rec(box)->b_textfield, nullptr);
+
+    // Saving and retyping the text read the atoms, not the field.
+    t_dictionary *saved = dictionary_new();
+    jbox_appendtodictionary(rec(box), saved);
+    const char *text = nullptr;
+    ASSERT_EQ(dictionary_getstring(saved, gensym("text"), &text), KERNEL_ERR_NONE);
+    EXPECT_STREQ(text, "tfoo 1 2");
+    object_free(saved);
+    jbox_updatetextfield(rec(box));
+    EXPECT_EQ(rec(box)->b_textfield, nullptr);
+
+    t_object *field = object_attr_getobj(box, gensym("textfield"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(rec(box)->b_textfield, field);
+    EXPECT_EQ(jbox_get_textfield(box), field) << "made once";
+    EXPECT_STREQ(textfield_gettext(field), "tfoo 1 2");
+    EXPECT_EQ(object_attr_getchar(field, gensym("editwhenunlocked")), 1) << "set up as a typed box's field";
+    EXPECT_EQ(textfield_get_wantsreturn(field), 0);
+    EXPECT_EQ(object_attr_getchar(field, gensym("ready")), 1) << "made after the box was ready";
+}
+
+TEST_F(NewObj, ASetterOfTheTextFieldMakesAWaitingOne)
+{
+    t_object *box = typed("tfoo");
+    jbox_settextjustification(rec(box), 2);
+    ASSERT_NE(rec(box)->b_textfield, nullptr);
+    EXPECT_EQ(textfield_get_justification(rec(box)->b_textfield) & 7, 2) << "right-justified";
+
+    t_object *retyped = typed("tfoo");
+    jbox_settext(rec(retyped), "tfoo 3");
+    ASSERT_NE(rec(retyped)->b_textfield, nullptr);
+    EXPECT_STREQ(textfield_gettext(rec(retyped)->b_textfield), "tfoo 3");
+}
+
+TEST_F(NewObj, SavedEntriesOfTheTextFieldMakeItAtOnce)
+{
+    struct FieldEntryCase {
+        const char *entry;
+        char justification; // the field's low bits: 1 left, 2 right
+    };
+    for (const FieldEntryCase &c : {FieldEntryCase{R"("textcolor":[1.0,0.0,0.0,1.0])", 1},
+                                    FieldEntryCase{R"("textjustification":2)", 2}}) {
+        const std::string json = std::string(R"({"box":{"vylclass":"newobj","text":"tfoo",)") + c.entry + "}}";
+        t_dictionary *d = dictionary_fromjson(json.c_str());
+        ASSERT_NE(d, nullptr);
+        t_object *box = make(d);
+        object_free(d);
+        ASSERT_NE(box, nullptr) << c.entry;
+        ASSERT_NE(rec(box)->b_textfield, nullptr) << c.entry;
+        EXPECT_EQ(textfield_get_justification(rec(box)->b_textfield) & 7, c.justification) << c.entry;
+    }
+}
+
 TEST_F(NewObj, UnknownTextWrapsABogusPlaceholderThatGrowsForCords)
 {
     t_object *box = typed("xyz 1 2");
@@ -657,7 +716,7 @@ TEST_F(NewObj, EnteringWithoutAFieldOrTextPostsWhyAndChangesNothing)
     t_object *box = typed("tfoo 1");
     ASSERT_NE(box, nullptr);
     auto *b = rec(box);
-    t_object *field = b->b_textfield;
+    t_object *field = jbox_get_textfield(box);
     b->b_textfield = nullptr;
     rows().clear();
     object_method(box, gensym("enter"));
