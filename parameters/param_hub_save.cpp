@@ -263,13 +263,18 @@ t_object *hub_getcachedvalsforboxpath(t_param_hub *x, t_symbol *boxpath, t_dicti
     return orphan ? &orphan->ob : nullptr;
 }
 
-/* The new record takes the orphan's slot; the list is the table's again. */
+/* The new record takes the orphan's place in the list (the table keeps
+   the key where it was), so its slot there too: host values for it until
+   the next gather land in its own slot, not in slot 0's record. */
 void hub_substitute_curdata(t_param_hub *x, t_param_object *old, t_param_object *made)
 {
     HubSet *set = x->state->current;
     if (!set)
         return;
     set->list = param_hub_table_records(x);
+    auto place = std::find(set->list.begin(), set->list.end(), made);
+    if (place != set->list.end())
+        made->hub_slot = int32_t(place - set->list.begin());
     auto slot = std::find(set->automatable.begin(), set->automatable.end(), old);
     if (slot != set->automatable.end()) {
         *slot = made;

@@ -133,9 +133,12 @@ TEST_F(Hub, AnOrphanClaimedBeforeTheNextGatherKeepsItsSlot)
     t_param_object *gain = named("gain", 1);
     gather_and_swap();
     ASSERT_EQ(gain->parameter_index, 1);
+    const int32_t slot = gain->hub_slot;
+    ASSERT_NE(slot, 0);
     orphan_of(gain); // freed by the record that claims its name
     t_param_object *again = named("gain", 1);
     EXPECT_EQ(again->parameter_index, 1);
+    EXPECT_EQ(again->hub_slot, slot) << "host values for it are scheduled in its own slot";
     EXPECT_EQ(hub()->state->current->automatable[1], again);
     gather_and_swap();
     EXPECT_EQ(order(), "a gain");
