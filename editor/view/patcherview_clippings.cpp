@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "patcherview_record.h"
@@ -73,9 +72,9 @@ struct Gathering {
 };
 
 /* A folder's files that the filter keeps, by their shown names. */
-std::vector<std::pair<std::string, Entry>> kept_files(short folder, t_jmenu_filefilter filter)
+std::vector<Entry> kept_files(short folder, t_jmenu_filefilter filter)
 {
-    std::vector<std::pair<std::string, Entry>> files;
+    std::vector<Entry> files;
     t_folderstate *state = path_openfolder(folder);
     if (!state)
         return files;
@@ -89,10 +88,10 @@ std::vector<std::pair<std::string, Entry>> kept_files(short folder, t_jmenu_file
         const std::string whole = name;
         fileformat_stripsuffix(name, &type, 1);
         const std::string shown = name[0] ? name : whole;
-        files.push_back({shown, {shown, file, file}});
+        files.push_back({shown, file, file});
     }
     path_closefolder(state);
-    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(files.begin(), files.end(), [](const Entry &a, const Entry &b) { return a.text < b.text; });
     return files;
 }
 
@@ -100,12 +99,11 @@ std::vector<std::pair<std::string, Entry>> kept_files(short folder, t_jmenu_file
 void gather_folder(short folder, const char *label, void *arg)
 {
     auto &g = *static_cast<Gathering *>(arg);
-    const auto files = kept_files(folder, g.filter);
+    const std::vector<Entry> files = kept_files(folder, g.filter);
     if (files.empty())
         return;
     g.entries.push_back({"##pushsubmenu##", gensym(label), nullptr});
-    for (const auto &kept : files)
-        g.entries.push_back(kept.second);
+    g.entries.insert(g.entries.end(), files.begin(), files.end());
     g.entries.push_back({"##popsubmenu##", gensym(""), nullptr});
 }
 
