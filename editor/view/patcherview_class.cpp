@@ -219,6 +219,7 @@ void patcherview_free(t_patcherview *x)
         object_free(x->drawercontroller);
     x->drawercontroller = nullptr;
     free_find_state(x);
+    free_clippings(x);
     if (x->commandupdateqelem)
         object_free(x->commandupdateqelem);
     x->commandupdateqelem = nullptr;
@@ -329,6 +330,7 @@ void patcherview_initclass(void)
     add_command_methods(c);
     add_window_methods(c);
     add_mapping_methods(c);
+    add_clipping_methods(c);
     add_browser_commands(c);
     add_service_methods(c);
     add_image_methods(c);

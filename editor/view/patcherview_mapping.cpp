@@ -2,9 +2,9 @@
  * The patcher view in mapping mode: what the mapping table tells every
  * view ("mappingenabled" with the source type and its colour, the
  * learning focus set, asked and repainted), and the commands that switch
- * mapping mode and delete the focused mapping.  The table is reached
- * through the calls the application installs on the canvas.  Main thread
- * only.
+ * mapping mode and delete the mapping of the context menu's box.  The
+ * table is reached through the calls the application installs on the
+ * canvas.  Main thread only.
  */
 #include "patcherview_record.h"
 #include "vyl/internal/class.h"
@@ -78,16 +78,23 @@ long enable_toggle_mapping(t_patcherview *x, t_symbol *command)
     return 1;
 }
 
+/* The box of the mapping context menu, in mapping mode: the box the menu
+   was opened on, which need not be the learn target. */
+t_object *context_box(t_patcherview *x)
+{
+    return x->ismappingenabled && x->patchercomponent ? x->mapping_ctx_box : nullptr;
+}
+
 void *delete_mapping(t_patcherview *x, t_symbol *, void *, void *, void *)
 {
-    if (t_object *box = view_getlearningfocusbox(x); box && calls().deleteMapping)
+    if (t_object *box = context_box(x); box && calls().deleteMapping)
         calls().deleteMapping(jpatcher_get_toppatcher(x->patcher), box, x->mappingkind);
     return nullptr;
 }
 
 long enable_delete_mapping(t_patcherview *x, t_symbol *)
 {
-    t_object *box = x->ismappingenabled ? view_getlearningfocusbox(x) : nullptr;
+    t_object *box = context_box(x);
     return box && calls().isMapped && calls().isMapped(x->patcher, jbox_get_object(box), x->mappingkind) ? 1 : 0;
 }
 

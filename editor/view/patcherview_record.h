@@ -17,6 +17,7 @@
 
 struct linklist;
 struct sysqelem;
+struct ClippingListing;
 
 typedef struct _patcherview {
     t_object ob;
@@ -76,6 +77,7 @@ typedef struct _patcherview {
     long selinfoserial;
     long selinfofills; /* how often the facts were gathered: a measure */
     t_symbol *mappingkind; /* the source type learnt in mapping mode, else empty */
+    ClippingListing *clippings; /* the box menus' last listing of clippings */
 } t_patcherview;
 
 namespace vyl::editor::view {
@@ -131,6 +133,10 @@ void add_window_methods(t_class *c);
 /* Mapping mode: the table's view messages and the mapping commands
    (patcherview_mapping.cpp). */
 void add_mapping_methods(t_class *c);
+/* The box menus' clippings, listed and pasted (patcherview_clippings.cpp);
+   the last listing goes with the view. */
+void add_clipping_methods(t_class *c);
+void free_clippings(t_patcherview *x);
 /* The View menu's browser categories, each opening its pane
    (patcherview_browser.cpp). */
 void add_browser_commands(t_class *c);

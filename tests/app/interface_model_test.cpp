@@ -766,8 +766,9 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
                                                        class_answers(project, c.name));
         EXPECT_TRUE(class_answers(receiver, c.name) || attribute || inspector)
             << c.name << " (target " << c.target << ") has no handler";
+        // The box menus ask the patcher view for their entries.
         if (!c.enummsg.empty()) {
-            EXPECT_TRUE(class_answers(c.enumtarget == "vyl" ? app : nullptr, c.enummsg))
+            EXPECT_TRUE(class_answers(c.enumtarget == "vyl" ? app : view, c.enummsg))
                 << c.name << ": nobody lists its items with " << c.enummsg;
         }
     }

@@ -120,6 +120,46 @@ long interface_clippingfilter_qiv(t_fourcc, const char *name, short path)
     return keeps_snippet_of(name, path, "zyvvorlem");
 }
 
+void interface_clippingfolders(void (*fn)(short folder, const char *label, void *arg), void *arg)
+{
+    if (!fn)
+        return;
+    for (short folder : snippet_folders())
+        fn(folder, label_of(folder).c_str(), arg);
+}
+
+namespace {
+
+struct SnippetListing {
+    t_jmenu *menu;
+    t_jcommand *owner;
+    t_hashtab *table;
+    t_jmenu_filefilter filter;
+    t_symbol *registry;
+};
+
+/* One folder's submenu, made or refilled. */
+void list_snippet_folder(short folder, const char *label, void *arg)
+{
+    const auto &l = *static_cast<SnippetListing *>(arg);
+    const std::string name =
+        std::string("enumeratepath_") + label + "_" + l.registry->s_name + "_" + std::to_string(static_cast<long>(folder));
+    t_jmenu *submenu = jmenu_lookup(gensym(name.c_str()));
+    const bool made = !submenu;
+    if (made)
+        submenu = jmenu_new(gensym(name.c_str()), gensym(label), gensym(""), nullptr, nullptr, nullptr, nullptr, nullptr,
+                            0, JMENU_FLAG_FOLDER, 0, nullptr);
+    if (!submenu)
+        return;
+    if (!made)
+        jmenu_clearitems(submenu);
+    jmenu_enumerate_path(submenu, l.owner, folder, 11, l.filter, 0, l.table, l.registry);
+    if (made)
+        jmenu_addcommandsubmenu(l.menu, submenu, l.owner);
+}
+
+} // namespace
+
 void interface_listclippings_withhashtab_andfilter(t_jmenu *menu, t_jcommand *owner, t_hashtab **table,
                                                    t_jmenu_filefilter filter, t_symbol *registry)
 {
@@ -128,21 +168,6 @@ void interface_listclippings_withhashtab_andfilter(t_jmenu *menu, t_jcommand *ow
     if (*table)
         object_free(*table);
     *table = hashtab_new(0);
-    for (short folder : snippet_folders()) {
-        const std::string label = label_of(folder);
-        const std::string name =
-            "enumeratepath_" + label + "_" + registry->s_name + "_" + std::to_string(static_cast<long>(folder));
-        t_jmenu *submenu = jmenu_lookup(gensym(name.c_str()));
-        const bool made = !submenu;
-        if (made)
-            submenu = jmenu_new(gensym(name.c_str()), gensym(label.c_str()), gensym(""), nullptr, nullptr, nullptr,
-                                nullptr, nullptr, 0, JMENU_FLAG_FOLDER, 0, nullptr);
-        if (!submenu)
-            continue;
-        if (!made)
-            jmenu_clearitems(submenu);
-        jmenu_enumerate_path(submenu, owner, folder, 11, filter, 0, *table, registry);
-        if (made)
-            jmenu_addcommandsubmenu(menu, submenu, owner);
-    }
+    SnippetListing listing = {menu, owner, *table, filter, registry};
+    interface_clippingfolders(list_snippet_folder, &listing);
 }

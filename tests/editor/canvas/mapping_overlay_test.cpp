@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "patcher_component.h"
 #include "view_fixtures.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbpatcher.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/patcherview.h"
 #include "vyl/internal/jboxview.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/typedcall.h"
@@ -236,6 +238,40 @@ TEST_F(MappingOverlay, AClickFindsABoxInsideAShownSubpatcher)
     ASSERT_NE(innerCanvas->getLearningFocusBox(), nullptr);
     EXPECT_EQ(inner, innerCanvas->getLearningFocusBox()->box) << "the inner box is the learn target";
     object_free(bp);
+}
+
+// Delete Mapping acts on the box the context menu was opened on, which
+// a right click does not make the learn target: the learn target's
+// mapping stays.
+TEST_F(MappingOverlay, DeleteMappingActsOnTheContextMenusBox)
+{
+    static std::vector<t_object *> deleted;
+    deleted.clear();
+    PatcherComponent::s_outsideCalls.deleteMapping = [](t_object *, t_object *box, t_symbol *kind) -> long {
+        EXPECT_EQ(gensym("midi"), kind);
+        deleted.push_back(box);
+        return 0;
+    };
+    t_object *learnt = parameter(40, 40), *clicked = parameter(200, 40);
+    s_mapped = {learnt, clicked};
+    const double green[4] = {0.1, 0.7, 0.2, 1.0};
+    object_method(view, gensym("mappingenabled"), reinterpret_cast<void *>(1), gensym("midi"), green);
+    press(overlay, at(learnt, 30, 15));
+    ASSERT_EQ(learnt, learning());
+    static t_symbol *const ctx = gensym("mapping_ctx_box"), *const command = gensym("deletemapping");
+    t_atom rv;
+    object_attr_setobj(view, ctx, clicked);
+    EXPECT_EQ(1, patcherview_updatecommand(view, command));
+    object_method_typed(view, command, 0, nullptr, &rv);
+    EXPECT_EQ(std::vector<t_object *>{clicked}, deleted);
+    // Without a menu's box, or with one that has no mapping, there is
+    // nothing to delete.
+    s_mapped = {learnt};
+    EXPECT_EQ(0, patcherview_updatecommand(view, command));
+    object_attr_setobj(view, ctx, nullptr);
+    EXPECT_EQ(0, patcherview_updatecommand(view, command));
+    object_method_typed(view, command, 0, nullptr, &rv);
+    EXPECT_EQ(std::vector<t_object *>{clicked}, deleted);
 }
 
 } // namespace mappingoverlaytest

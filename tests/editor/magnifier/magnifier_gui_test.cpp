@@ -12,6 +12,7 @@
 #include "application.h"
 #include "patcher_component.h"
 #include "patcher_magnifier_component.h"
+#include "press_boxes.h"
 #include "temp_home.h"
 #include "windowed_view_fixtures.h"
 #include "vyl/internal/magnifier.h"
@@ -303,6 +304,52 @@ TEST_F(Magnifier, ItsSettingsMenuChoosesTheMode)
     run_for(200);
     xdotool("click 1");
     EXPECT_TRUE(run_until([] { return lens()->getMagnifyMode() == PatcherMagnifierComponent::underMagnifier; }));
+}
+
+// A click through the X server on a box the lens shows reaches that box in
+// the lens's own view, at the canvas point under the pointer (twice the
+// size: 10 pixels right of the lens centre are 5 units right of the point
+// magnified).  Unlocked it selects the box in both views; locked the box's
+// object hears the press there.
+TEST_F(Magnifier, AClickOnABoxInTheLensWorksThatBox)
+{
+    editorsupport::press_boxes_init();
+    t_object *plain = box("tin", 100, 80, 60, 30), *pressed = box("tpress", 250, 80, 60, 30);
+    make_window();
+    show_lens();
+    lens()->setMagnifyMode(PatcherMagnifierComponent::underMagnifier);
+    struct Case {
+        t_object *box;
+        char locked;
+    };
+    for (const Case &c : {Case{plain, 0}, Case{pressed, 1}}) {
+        SCOPED_TRACE(object_classname(jbox_get_object(c.box))->s_name);
+        object_attr_setchar(patcher, gensym("locked"), c.locked);
+        patcher_box = c.box;
+        const juce::Point<int> over = on_screen(c.box, 30, 15);
+        lens()->setCentrePosition(over);
+        ASSERT_TRUE(run_until([&] { return lens_centre() == over; }));
+        lens()->updateWithCurrentPosition();
+        ASSERT_TRUE(run_until([&] { return lens()->getTargetView() == view; }));
+        editorsupport::press_heard().clear();
+        const juce::Point<int> at = over + juce::Point<int>(10, 0);
+        xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+        if (!c.locked) {
+            EXPECT_TRUE(run_until([&] { return is_selected(view, c.box); })) << "not selected in the window";
+            EXPECT_TRUE(is_selected(lens()->getFloatingView(), c.box));
+            continue;
+        }
+        const editorsupport::PressHeard *down = nullptr;
+        ASSERT_TRUE(run_until([&] {
+            for (const editorsupport::PressHeard &h : editorsupport::press_heard())
+                if (h.selector == "mousedown")
+                    down = &h;
+            return down != nullptr;
+        })) << "the box heard no press";
+        EXPECT_EQ(down->object, jbox_get_object(c.box));
+        EXPECT_NEAR(down->x, 35, 1.5);
+        EXPECT_NEAR(down->y, 15, 1.5);
+    }
 }
 
 } // namespace

@@ -161,3 +161,21 @@ TEST_F(PatcherviewAttributes, AFreedExplorerTargetIsForgottenBeforeTheNextIsSet)
 }
 
 } // namespace
+
+// The box of the mapping overlay's context menu: a patcher's message
+// cannot set it, the editor's own code can, while its menu shows.
+TEST_F(PatcherviewAttributes, TheMappingContextBoxIsReadOnlyToMessages)
+{
+    t_object *view = keep(bare_view());
+    t_object *b = box("tin", 10, 10);
+    static t_symbol *const ctx = gensym("mapping_ctx_box");
+    t_atom a;
+    atom_setobj(&a, b);
+    object_method_typed(view, ctx, 1, &a, nullptr);
+    EXPECT_EQ(nullptr, object_attr_getobj(view, ctx));
+    EXPECT_EQ(0, object_attr_usercanset(view, ctx));
+    object_attr_setobj(view, ctx, b);
+    EXPECT_EQ(b, object_attr_getobj(view, ctx));
+    object_attr_setobj(view, ctx, nullptr);
+    EXPECT_EQ(nullptr, object_attr_getobj(view, ctx));
+}

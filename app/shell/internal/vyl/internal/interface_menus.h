@@ -40,6 +40,10 @@ void recent_enumerate(t_jmenu *menu, t_jcommand *item);
 void recent_project_enumerate(t_jmenu *menu, t_jcommand *item);
 /* Marks the snippet menu's list for rebuilding, once until "dbupdated". */
 void interface_update_enuerated_menus(t_jmenu *menu);
+/* The clippings and snippets folders in listing order (every package's
+   clippings, the user's snippets, every package's snippets), each with its
+   label: "User Snippets", "Wuz" or the name of the folder holding it. */
+void interface_clippingfolders(void (*fn)(short folder, const char *label, void *arg), void *arg);
 /* Fills the snippet menu with a submenu per clippings and snippets folder
    (labelled "User Snippets", "Wuz" or by the package), listing the files
    the filter keeps; *table is replaced by the new listing's files. */
