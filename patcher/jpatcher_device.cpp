@@ -2,10 +2,13 @@
  * The device patcher's own step at the end of its construction: a frozen
  * device (a device file whose patcher came out of a collective) is
  * unfrozen once its load is over, its files written out where they can be
- * edited, through the start-up's unfreeze of a device.
+ * edited, through the start-up's unfreeze of a device; and the message
+ * "resolveconflicts", which opens the projects' window of the conflicts
+ * between the device's files and the disk.
  */
 #include "jpatcher_messages.h"
 #include "vyl/defer.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/device_load.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/obex.h"
@@ -15,6 +18,13 @@
 namespace {
 
 long (*s_unfreeze)(t_object *collective, t_object *patcher) = nullptr;
+void (*s_resolveconflicts)(t_object *patcher) = nullptr;
+
+void msg_resolveconflicts(t_jpatcher *x)
+{
+    if (s_resolveconflicts)
+        s_resolveconflicts(&x->p_ob);
+}
 
 void unfreeze_later(t_object *patcher, t_symbol *, short, t_atom *)
 {
@@ -34,6 +44,11 @@ void device_constructed(t_jpatcher *x)
     defer_low(&x->p_ob, as_method(unfreeze_later), nullptr, 0, nullptr);
 }
 
+void device_addmessages(t_class *c)
+{
+    class_addmethod(c, as_method(msg_resolveconflicts), "resolveconflicts", 0);
+}
+
 } // namespace vyl::patcher
 
 long jpatcher_unfreeze(t_object *patcher)
@@ -47,4 +62,9 @@ long jpatcher_unfreeze(t_object *patcher)
 void jpatcher_set_unfreeze_hook(long (*unfreeze)(t_object *collective, t_object *patcher))
 {
     s_unfreeze = unfreeze;
+}
+
+void jpatcher_set_resolveconflicts_hook(void (*show)(t_object *patcher))
+{
+    s_resolveconflicts = show;
 }

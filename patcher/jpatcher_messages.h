@@ -118,6 +118,8 @@ void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, 
 /* A patcher made by a device load asks for the unfreeze of a frozen
    device once that load is over (jpatcher_device.cpp). */
 void device_constructed(t_jpatcher *x);
+/* "resolveconflicts": the conflict window of a frozen device. */
+void device_addmessages(t_class *c);
 
 /* Removing and replacing (jpatcher_remove.cpp). */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

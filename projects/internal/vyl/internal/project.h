@@ -60,6 +60,11 @@ void project_deserialize(t_object *project, struct dictionary *d);
 short project_object_locatefile(t_object *project, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                 short numtypes, long flags);
 
+/* Opens the conflict window of a frozen device's patcher (its message
+   "resolveconflicts"), or brings it forward with its table brought up to
+   date. */
+void resolveconflicts_show(t_object *owner);
+
 VYL_EXTERN_C_END
 
 #endif
