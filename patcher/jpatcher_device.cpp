@@ -1,8 +1,9 @@
 /*
- * The device patcher's own step at the end of its construction: a frozen
- * device (a device file whose patcher came out of a collective) is
- * unfrozen once its load is over, its files written out where they can be
- * edited, through the start-up's unfreeze of a device; and the message
+ * The device patcher's own step at the end of its construction: it shows
+ * its device file's name, and a frozen device (a device file whose
+ * patcher came out of a collective) is unfrozen once its load is over,
+ * its files written out where they can be edited, through the start-up's
+ * unfreeze of a device; and the message
  * "resolveconflicts", which opens the projects' window of the conflicts
  * between the device's files and the disk.
  */
@@ -37,11 +38,19 @@ namespace vyl::patcher {
 
 void device_constructed(t_jpatcher *x)
 {
-    t_atom_long frozen = 0;
-    if (!fileutils_get_avyd_info() || !fileutils_is_lowload_avyd(&x->p_ob) || !x->p_collective ||
-        object_obex_lookuplong(&x->p_ob, gensym("frozen"), &frozen) != KERNEL_ERR_NONE || !frozen)
+    if (!fileutils_get_avyd_info() || !fileutils_is_lowload_avyd(&x->p_ob))
         return;
-    defer_low(&x->p_ob, as_method(unfreeze_later), nullptr, 0, nullptr);
+    // The window shows the device file's name, not a title its document
+    // carried; a frozen device's collective names its main entry after the
+    // file, which the patcher's own lookups then find.
+    x->p_title = gensym("");
+    t_symbol *file = nullptr;
+    if (x->p_collective && object_obex_lookupsym(&x->p_ob, gensym("###pluginfilename###"), &file) == KERNEL_ERR_NONE &&
+        file)
+        object_method(x->p_collective, gensym("renameentry"), nullptr, file);
+    t_atom_long frozen = 0;
+    if (x->p_collective && object_obex_lookuplong(&x->p_ob, gensym("frozen"), &frozen) == KERNEL_ERR_NONE && frozen)
+        defer_low(&x->p_ob, as_method(unfreeze_later), nullptr, 0, nullptr);
 }
 
 void device_addmessages(t_class *c)

@@ -292,16 +292,21 @@ TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
 
     const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
                                     R"("vylclass":"newobj","text":"loadbang"}}]}})";
-    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
-                                     R"("vylclass":"newobj","text":"thawedabs"}}]}})";
+    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"title":"carried title",)"
+                                     R"("boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"thawedabs"}}]}})";
     const std::string frozen = collective("thawed.vyf", main_patcher, "thawedabs.vylpat", abstraction);
     ASSERT_FALSE(frozen.empty());
 
     t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
     EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Thawed.avyd")) << "the device's own file";
+    EXPECT_EQ(object_attr_getsym(patcher, gensym("title")), gensym("")) << "the document's title is dropped";
     // While loading the device stays frozen: the unfreeze waits for the load's end.
-    EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    auto *carried = reinterpret_cast<t_xpcoll *>(object_attr_getobj(patcher, gensym("collective")));
+    ASSERT_NE(carried, nullptr);
+    const t_xpcentry *main_entry = xpcoll_getnamedentry(carried, gensym("Thawed.avyd"));
+    ASSERT_NE(main_entry, nullptr) << "the main entry is named after the device file";
+    EXPECT_TRUE(main_entry->e_flags & XPCENTRY_MAIN);
     EXPECT_FALSE(console_has("unfreezing device")) << console_joined();
     sched_dequeue();
     EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
