@@ -287,6 +287,16 @@ void *editor_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
+/* The table asks nothing more of the editor. */
+void forget_viewer(t_resolveconflicts *x)
+{
+    if (t_object *viewer = x->viewer) {
+        x->viewer = nullptr;
+        object_method(viewer, sym("seteditor"), nullptr);
+        object_detach_byptr(x, viewer);
+    }
+}
+
 void editor_free(t_resolveconflicts *x)
 {
     if (t_object *owner = x->owner) {
@@ -295,11 +305,7 @@ void editor_free(t_resolveconflicts *x)
             object_obex_chuck(owner, editor_key());
         object_detach_byptr(x, owner);
     }
-    if (t_object *viewer = x->viewer) {
-        x->viewer = nullptr;
-        object_method(viewer, sym("seteditor"), nullptr);
-        object_detach_byptr(x, viewer);
-    }
+    forget_viewer(x);
     if (t_object *patcher = x->windowpatcher) {
         x->windowpatcher = nullptr;
         object_detach_byptr(x, patcher);
@@ -314,8 +320,9 @@ void editor_notify(t_resolveconflicts *x, t_symbol *, t_symbol *msg, void *sende
     const bool freed = msg == sym("free");
     if (sender == x->windowpatcher && freed) {
         keep_rect(x);
+        forget_viewer(x);
         object_detach_byptr(x, x->windowpatcher);
-        x->windowpatcher = x->viewer = nullptr;
+        x->windowpatcher = nullptr;
         object_free(x);
     } else if (sender == x->windowpatcher) {
         follow_rect(x);
