@@ -54,6 +54,7 @@
 #include "vyl/internal/magnifier.h"
 #include "vyl/internal/midisetup.h"
 #include "vyl/internal/watchpoints.h"
+#include "vyl/internal/conflict_viewer.h"
 #include "vyl/internal/wiretap.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
@@ -195,6 +196,8 @@ void fill_interface_slots()
         wiretap_initclass();
         tapviewer_initclass();
     });
+    // The table of a device's conflict window, which projects make by name.
+    rcviewer_initclass();
     // The MIDI Setup window and its table, which the MIDI system opens, and
     // the File Preferences window, which projects make by name.
     midisetup_initclass();

@@ -264,6 +264,7 @@ void add_messages(t_class *c)
     find_addmessages(c);
     dependencies_addmessages(c);
     listfiles_addmessages(c);
+    device_addmessages(c);
     filewatch_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);

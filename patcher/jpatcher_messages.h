@@ -115,9 +115,12 @@ t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object
                               t_atom_long inlet);
 void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object);
 
-/* A patcher made by a device load asks for the unfreeze of a frozen
-   device once that load is over (jpatcher_device.cpp). */
+/* A patcher made by a device load drops its document's title, names its
+   collective's main entry after the device file and asks for the
+   unfreeze of a frozen device once that load is over (jpatcher_device.cpp). */
 void device_constructed(t_jpatcher *x);
+/* "resolveconflicts": the conflict window of a frozen device. */
+void device_addmessages(t_class *c);
 
 /* Removing and replacing (jpatcher_remove.cpp). */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

@@ -5,7 +5,8 @@
  * and windows it is attached to, the list of projects opened from a file,
  * and the class's start-up: its messages, attributes and category table,
  * the file types of projects and of the files their categories sort, and
- * the files layer's hooks into the project that governs an event.
+ * the files layer's hooks into the project that governs an event, and
+ * the patcher's hook that opens a frozen device's conflict window.
  */
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -260,6 +262,7 @@ void project_init(void)
     g_files_hooks.project_locatefile = hook_locatefile;
     g_files_hooks.project_defaultfolder = project_getdefaultpotentialvol;
     g_files_hooks.project_defaultfoldername = hook_defaultfoldername;
+    jpatcher_set_resolveconflicts_hook(resolveconflicts_show);
     if (s_class)
         return;
     t_class *c = class_new("project", as_method(project_construct), as_method(project_free), sizeof(t_project), nullptr,
@@ -292,6 +295,7 @@ void project_shutdown(void)
     g_files_hooks.project_locatefile = nullptr;
     g_files_hooks.project_defaultfolder = nullptr;
     g_files_hooks.project_defaultfoldername = nullptr;
+    jpatcher_set_resolveconflicts_hook(nullptr);
     project_folders_shutdown();
     project_catrefs_free();
 }

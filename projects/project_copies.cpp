@@ -1,7 +1,8 @@
 /*
  * Copies of a project: a clone (the folder copied under a new name, its
  * file renamed and told the new name), an archive (a consolidated clone
- * packed by the "vylzlib" object, named after the moment it was made) and
+ * packed by the "vylzlib" object, named after the moment it was made; a
+ * device project's is its device file made again, packed alone) and
  * unpacking one into the default projects folder, beside what is there,
  * to open it.  The consolidation commands of the window land here too.
  */
@@ -84,6 +85,19 @@ void *msg_deconsolidate(t_project *x)
     return nullptr;
 }
 
+/* A device project's snapshot: the device file named like the archive's
+   default name without ".zip", packed into the chosen archive. */
+void snapshot_device(t_project *x, const std::string &suggested, const char *chosen, t_pathid folder)
+{
+    const std::string zip = ".zip";
+    const std::string device = suggested.substr(0, suggested.size() - zip.size());
+    std::string archive = chosen;
+    if (archive.find(zip) == std::string::npos)
+        archive += zip;
+    if (project_freezedevice_and_ziptofile(x, device.c_str(), folder, archive.c_str()) != 0)
+        object_error(&x->ob, "%s: could not create device project snapshot", x->name->s_name);
+}
+
 /* "snapshot": an archive where the user chooses. */
 void *msg_snapshot(t_project *x)
 {
@@ -101,18 +115,10 @@ void *msg_snapshot(t_project *x)
     dialog_setkey(vyl_fourcc("pZIP"));
     if (g_files_hooks.dialog_savefile(name, &folder, &type, &type, 1, 0, suggested.c_str(), nullptr, nullptr, 0) != 0)
         return nullptr;
-    if (device) {
-        /* The frozen block comes from the device patcher's saver, which
-           answers nothing in this version: no snapshot can be made. */
-        t_handle frozen = nullptr;
-        if (x->owner)
-            object_method(x->owner, gensym("savesorndevicetohandle"), &frozen);
-        if (frozen)
-            sysmem_freehandle(frozen);
-        object_error(&x->ob, "%s: could not create device project snapshot", x->name->s_name);
-        return nullptr;
-    }
-    project_archive_to(x, name, folder);
+    if (device)
+        snapshot_device(x, suggested, name, folder);
+    else
+        project_archive_to(x, name, folder);
     return nullptr;
 }
 

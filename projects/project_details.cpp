@@ -150,10 +150,11 @@ void *msg_regenerate_restoreselection(t_project *x)
     return nullptr;
 }
 
-void *msg_performsearch(t_project *x, t_symbol *text)
+/* The search field's text (UTF-8) filters the tree. */
+void *msg_performsearch(t_project *x, const char *text)
 {
     if (x->viewbox)
-        object_attr_setsym(x->viewbox, gensym("filtertext"), text ? text : gensym(""));
+        object_attr_setsym(x->viewbox, gensym("filtertext"), gensym(text ? text : ""));
     return nullptr;
 }
 

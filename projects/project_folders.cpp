@@ -1,7 +1,8 @@
 /*
  * Where a project lives: its folder (a device project's is named after
- * the device and found in its development folder or the default device
- * projects folder), its category folders, the places no project may be
+ * the device and found in its development folder, the default device
+ * projects folder or, without a product folder, beside the device file;
+ * made when a frozen device is unfrozen into it), its category folders, the places no project may be
  * made in, the two default folders "Projects" and "Vyl for Sorn Devices"
  * in the user's product folder (made when first needed, removed at quit
  * when empty), and the development path of device projects.  A
@@ -13,6 +14,7 @@
 
 #include "project_internal.h"
 #include "vyl/internal/locatefile.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
@@ -158,6 +160,34 @@ t_symbol *conformed(const char *text, long type)
     return path_nameconform(text, out, PATH_STYLE_SYSTEM, type) == 0 && out[0] ? gensym(out) : gensym(text);
 }
 
+/* The folder of the device file a device project came from: its
+   patcher's "###pluginvol###", else the patcher's own folder. */
+t_pathid device_file_folder(t_project *x)
+{
+    t_atom_long vol = 0;
+    if (x->owner && object_obex_lookuplong(x->owner, gensym("###pluginvol###"), &vol) == KERNEL_ERR_NONE && vol)
+        return t_pathid(vol);
+    return x->ownervol;
+}
+
+/* Where device projects without a development folder live: the default
+   device-projects folder while the user has a product folder, else the
+   device file's own folder (no Documents folder is made for them). */
+t_pathid device_projects_base(t_pathid beside)
+{
+    return path_uservylfolder() ? project_default_folder(1, true) : beside;
+}
+
+/* "NAME Project" for the device file NAME.avyd. */
+std::string device_folder_name(const char *file)
+{
+    std::string name = file ? file : "";
+    const std::string suffix = ".avyd";
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return name.empty() ? "" : name + " Project";
+}
+
 /* ---- Messages ---- */
 
 void *getprojectpath(t_project *x)
@@ -202,7 +232,7 @@ t_pathid project_getprojectfolder(t_project *x)
     } else if (project_is_device(x)) {
         t_pathid base = project_get_devpath(x);
         if (!base)
-            base = project_get_defaultpath(x);
+            base = device_projects_base(device_file_folder(x));
         char name[MAX_PATH_CHARS];
         project_getprojectfoldername(x, name);
         folder = name[0] ? subfolder(base, name) : base;
@@ -222,11 +252,28 @@ void project_getprojectfoldername(t_project *x, char *out)
     }
     if (x->devpathtype != 0 && project_get_devpath(x))
         return;
-    std::string name = x->name->s_name;
-    const std::string suffix = ".avyd";
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.erase(name.size() - suffix.size());
-    strncpy_zero(out, (name + " Project").c_str(), MAX_PATH_CHARS);
+    strncpy_zero(out, device_folder_name(x->name->s_name).c_str(), MAX_PATH_CHARS);
+}
+
+extern "C" t_pathid project_makedevicefolder(t_object *project)
+{
+    t_project *x = project_of(project);
+    if (!x || !project_is_device(x))
+        return 0;
+    if (t_pathid folder = project_getprojectfolder(x))
+        return folder;
+    return project_devicefolder_make(x->name, device_file_folder(x));
+}
+
+extern "C" t_pathid project_devicefolder_make(t_symbol *file, t_pathid beside)
+{
+    const std::string name = device_folder_name(file ? file->s_name : nullptr);
+    const t_pathid base = device_projects_base(beside);
+    t_pathid folder = 0;
+    if (name.empty() || !base || (path_getpath(base, name.c_str(), &folder) != 0 &&
+                                  project_makefolder(base, name.c_str(), &folder) != 0))
+        return 0;
+    return folder;
 }
 
 short project_makefolder(t_pathid parent, const char *name, t_pathid *made)

@@ -258,6 +258,13 @@ std::string project_archive_name(t_project *x, const struct tm &when);
 /* Clones, consolidates and packs the project into the archive file of the
    folder: 0, or -1 (posted) when the archive could not be written. */
 long project_archive_to(t_project *x, const char *name, t_pathid folder);
+/* A device project's snapshot (project_device_snapshot.cpp): the device
+   file named like the project in its patcher's folder made again under the
+   name in the temporary folder, its blocks before 'ptch' kept (128 bytes
+   at most) and the 'ptch' block the patcher's "savesorndevicetohandle"
+   gives, then packed alone into the destination's archive; 0, or -1 when
+   any step fails. */
+long project_freezedevice_and_ziptofile(t_project *x, const char *name, t_pathid destination, const char *destname);
 void project_copies_addmessages(t_class *c);
 
 /* ---- Device projects (project_device.cpp) ---- */

@@ -1,8 +1,9 @@
 /*
  * The project's window: a locked patcher titled with the project's name
  * holding the tree ("projectview"), a one-pixel divider and the details
- * text, laid out again whenever its view changes size.  Made at the first
- * "vis", brought forward at the next.
+ * text, laid out again whenever its view changes size, under a toolbar
+ * with the search field that filters the tree.  Made at the first "vis",
+ * brought forward at the next.
  */
 #include "project_internal.h"
 #include "vyl/atom.h"
@@ -27,7 +28,8 @@ t_symbol *sym(const char *text)
 t_object *make_patcher(t_project *x)
 {
     const double *r = x->viewrect;
-    t_dictionary *d = dictionary_sprintf("@rect 100 100 %.2f %.2f @noedit 1 @toolbarvisible 0 @statusbarvisible 0",
+    t_dictionary *d = dictionary_sprintf("@rect 100 100 %.2f %.2f @noedit 1 @toolbarid projectwindow "
+                                         "@statusbarvisible 0",
                                          r[2] > 0 ? r[2] : 300.0, r[3] > 0 ? r[3] : 500.0);
     t_object *patcher = jpatcher_new_panel(d, 1);
     object_free(d);
@@ -53,12 +55,14 @@ void make_boxes(t_project *x, t_object *patcher)
     x->detailsbox = object_of(newobject_sprintf(patcher, "@vylclass markup @patching_rect 0 383 %.2f 119", w + 1));
 }
 
-/* The first view, whose size the layout follows. */
+/* The first view, whose size the layout follows; the project is its
+   owner, which its menu commands and its search field's filter reach. */
 void watch_view(t_project *x)
 {
     t_object *view = jpatcher_get_firstview(x->window);
     if (!view || view == x->windowview)
         return;
+    object_attr_setobj(view, sym("owner"), &x->ob);
     if (x->windowview)
         object_detach_byptr(x, x->windowview);
     x->windowview = view;

@@ -8,6 +8,7 @@
  * before obex_init, so the kernel's own classes already defer and post
  * through them.
  */
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -501,6 +502,37 @@ void install_patcher_hooks()
     g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };
 }
 
+/* The collective behind an object the conflict window was given, or
+   null when it is none. */
+t_xpcoll *collective_of(t_object *x)
+{
+    return x && object_classname(x) == gensym("xpcoll") ? reinterpret_cast<t_xpcoll *>(x) : nullptr;
+}
+
+/* A frozen device's conflict window reads and settles its collective's
+   conflicts. */
+void install_conflict_hooks()
+{
+    g_projects_hooks.collective_numconflicts = [](t_object *c) { return xpcoll_numconflicts(collective_of(c)); };
+    g_projects_hooks.collective_conflict = [](t_object *c, long index, t_project_conflict *out) -> long {
+        const t_xpcentry *e = xpcoll_getconflict(collective_of(c), index);
+        if (!e || !out)
+            return -1;
+        *out = {e->e_name, e->e_type, e->e_date, e->e_size, e->e_diskpath, e->e_diskdate, e->e_disksize, e->e_action};
+        return 0;
+    };
+    g_projects_hooks.collective_setmergeaction = [](t_object *c, long index, long action) {
+        xpcentry_setmergeaction(xpcoll_getconflict(collective_of(c), index), action);
+    };
+    g_projects_hooks.collective_open = [](t_object *c, const char *name, short folder, uint32_t type) -> t_object * {
+        t_xpcoll *x = collective_of(c);
+        char file[MAX_PATH_CHARS];
+        if (!x || !name || std::snprintf(file, sizeof file, "%s", name) >= int(sizeof file))
+            return nullptr;
+        return fileload_unique(file, folder ? folder : xpcoll_getvol(x), long(type), 1);
+    };
+}
+
 // A project's items open through the loader: patchers as patchers, the
 // rest in the text editor; externals tell whether projects may hold them.
 void install_project_hooks()
@@ -533,6 +565,7 @@ void install_project_hooks()
         object_free(c);
         return result;
     };
+    install_conflict_hooks();
     g_projects_hooks.opens_archives = []() -> long {
         t_object *app = vylapp_get();
         return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;

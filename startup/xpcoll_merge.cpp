@@ -336,6 +336,16 @@ long xpcentry_isconflict(t_xpcentry *e)
     return e && e->e_diskdate != 0 && !same_as_disk(e);
 }
 
+t_xpcentry *xpcoll_getconflict(t_xpcoll *x, long index)
+{
+    if (!x || index < 0)
+        return nullptr;
+    for (const auto &e : x->c_contents->entries)
+        if (xpcentry_isconflict(e.get()) && index-- == 0)
+            return e.get();
+    return nullptr;
+}
+
 long xpcentry_mergeaction(t_xpcentry *e)
 {
     return e ? e->e_action : long(XPCENTRY_ACTION_UNKNOWN);

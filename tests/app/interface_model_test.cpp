@@ -329,7 +329,7 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
             titles.push_back(m->label->s_name);
     sysmem_freeptr(names);
     EXPECT_EQ(titles,
-              (std::vector<std::string>{"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window", "Help"}));
+              (std::vector<std::string>{"File", "Edit", "View", "Object", "Inspector", "Arrange", "Project", "Window", "Help"}));
 }
 
 // Every colour name the code reads by name is defined by the shipped file.

@@ -93,7 +93,7 @@ TEST_F(MenuBar, TheWindowShowsTheFilesMenusAndAShortcutRunsItsCommand)
     VylTopLevelWindow &t = top(w);
     ASSERT_NE(t.getMenuBarComponent(), nullptr);
     EXPECT_EQ(vyl::app::VylMenuModel::instance().getMenuBarNames(),
-              juce::StringArray({"File", "Edit", "View", "Object", "Inspector", "Arrange", "Window", "Help"}));
+              juce::StringArray({"File", "Edit", "View", "Object", "Inspector", "Arrange", "Project", "Window", "Help"}));
 
     ASSERT_TRUE(dispatch_until([&] { return t.isShowing(); }));
     t.toFront(true);

@@ -21,19 +21,19 @@ namespace {
 
 // A command target that records the messages it gets and answers
 // "updatecommand" with a fixed value.
-struct Target {
+struct ToolbarTarget {
     t_object ob;
     std::vector<std::string> *heard;
     t_atom_long enable;
 };
 
-t_class *target_class()
+t_class *toolbar_target_class()
 {
     static t_class *c = [] {
-        t_class *made = class_new("toolbartesttarget", nullptr, nullptr, sizeof(Target), nullptr, 0);
-        class_addmethod(made, as_method(+[](Target *x, t_symbol *s, long, t_atom *) { x->heard->push_back(s->s_name); }),
+        t_class *made = class_new("toolbartesttarget", nullptr, nullptr, sizeof(ToolbarTarget), nullptr, 0);
+        class_addmethod(made, as_method(+[](ToolbarTarget *x, t_symbol *s, long, t_atom *) { x->heard->push_back(s->s_name); }),
                         "anything", ATOMTYPE_GIMME, 0);
-        class_addmethod(made, as_method(+[](Target *x, t_symbol *, t_atom_long *) -> void * {
+        class_addmethod(made, as_method(+[](ToolbarTarget *x, t_symbol *, t_atom_long *) -> void * {
                             return reinterpret_cast<void *>(x->enable);
                         }),
                         "updatecommand", ATOMTYPE_CANT, 0);
@@ -49,7 +49,7 @@ protected:
     {
         startup_application();
         jmenu_init();
-        target = static_cast<Target *>(object_alloc(target_class()));
+        target = static_cast<ToolbarTarget *>(object_alloc(toolbar_target_class()));
         target->heard = &heard;
         target->enable = -1;
         saved = gensym("tbtarget")->s_thing;
@@ -81,7 +81,7 @@ protected:
     }
 
     TempHome home;
-    Target *target = nullptr;
+    ToolbarTarget *target = nullptr;
     std::vector<std::string> heard;
     t_object *saved = nullptr;
 };

@@ -2,7 +2,8 @@
 // document (without a name) and a patcher read from that document gets the
 // project back; the patcher frees the project it owns; a project exports
 // as a device only with exactly one top-level patcher, saved where the
-// user chooses; a device's project is not duplicated.
+// user chooses; a device's project is not duplicated; a device project's
+// snapshot is its device file made again from its frozen form.
 #include "project_fixtures.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/projects_hooks.h"
+#include "vyl/internal/zip.h"
 
 namespace {
 
@@ -151,6 +153,69 @@ TEST_F(ProjectDevice, ExportSavesTheTopLevelPatcherAsADeviceWhereTheUserChooses)
     EXPECT_EQ(items(x, "patchers"), std::vector<std::string>{"main.vylpat"}) << "the project is unchanged";
     g_projects_hooks.fileload = saved_load;
     g_files_hooks.dialog_savefile = saved_panel;
+}
+
+// What the device patcher's saver gives as its frozen form in the
+// snapshot test (null: nothing, as the patcher's own saver).
+const char *g_frozen_form = nullptr;
+
+void *test_device_saver(t_object *, t_handle *out)
+{
+    if (g_frozen_form && out) {
+        *out = sysmem_newhandle(t_ptr_int(std::strlen(g_frozen_form)));
+        std::memcpy(**out, g_frozen_form, std::strlen(g_frozen_form));
+    }
+    return nullptr;
+}
+
+std::string device_block(const std::string &tag, const std::string &data)
+{
+    const auto n = uint32_t(data.size());
+    return tag + std::string{char(n & 0xff), char(n >> 8 & 0xff), char(n >> 16 & 0xff), char(n >> 24 & 0xff)} + data;
+}
+
+// A device project's snapshot makes its device file again, the blocks
+// before 'ptch' kept from the file on disk and the 'ptch' block from the
+// patcher's frozen form, and packs it alone; without a frozen form, or
+// with a header past its 128 bytes, no archive is written.
+TEST_F(ProjectDevice, TheSnapshotMakesTheDeviceFileAgainFromItsFrozenForm)
+{
+    zip_initclass();
+    const std::string header = device_block("ampf", "aaaa") + device_block("name", "beat");
+    home.file("Devices/Beat.avyd", header + device_block("ptch", "the old patcher"));
+    t_object *device = device_patcher("Beat.avyd");
+    jpatcher_filename(device, "Beat.avyd", short(folder("Devices")));
+    t_object *x = project_newfromdevicepatcher(gensym("Beat.avyd"), device);
+    ASSERT_NE(x, nullptr);
+    auto *project = reinterpret_cast<t_project *>(x);
+    home.folder("Out");
+    g_frozen_form = nullptr;
+    EXPECT_EQ(project_freezedevice_and_ziptofile(project, "Beat_snap.avyd", folder("Out"), "Snap.zip"), -1);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/Out/Snap.zip")) << "the patcher's own saver gives nothing";
+
+    t_class *patchers = object_class(device);
+    const method saver = zgetfn(device, gensym("savesorndevicetohandle"));
+    class_replacemethod(patchers, as_method(test_device_saver), "savesorndevicetohandle", ATOMTYPE_CANT, 0);
+    g_frozen_form = "the frozen patcher";
+    EXPECT_EQ(project_freezedevice_and_ziptofile(project, "Beat_snap.avyd", folder("Out"), "Snap.zip"), 0)
+        << console_joined();
+    auto *zip = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("vylzlib"), 0, nullptr));
+    char archive[MAX_PATH_CHARS], into[MAX_PATH_CHARS];
+    ASSERT_EQ(path_topathname(folder("Out"), "Snap.zip", archive), 0);
+    ASSERT_EQ(path_topathname(folder("Unpacked"), "", into), 0);
+    EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(zip, gensym("unzip"), archive, into)), 0);
+    object_free(zip);
+    EXPECT_EQ(file_contents(home.path() + "/Unpacked/Beat_snap.avyd"),
+              header + device_block("ptch", "the frozen patcher"));
+
+    // A header past its room is no device header.
+    home.file("Devices/Beat.avyd", device_block("ampf", std::string(130, 'h')) + device_block("ptch", "x"));
+    std::filesystem::remove(home.path() + "/Out/Snap.zip");
+    EXPECT_EQ(project_freezedevice_and_ziptofile(project, "Beat_snap.avyd", folder("Out"), "Snap.zip"), -1);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/Out/Snap.zip"));
+    class_replacemethod(patchers, saver, "savesorndevicetohandle", ATOMTYPE_CANT, 0);
+    g_frozen_form = nullptr;
+    object_free(device);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/device_load.h"
 #include "vyl/internal/device_project.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
@@ -279,37 +281,64 @@ TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
         const char *folder;
     } names[] = {{"Bass.avyd", "Bass Project"}, {"two dots.v1.avyd", "two dots.v1 Project"}, {"noext", "noext Project"}};
     for (const auto &n : names) {
-        const t_pathid project = device_project_folder(gensym(n.file), folder);
+        const t_pathid project = project_devicefolder_make(gensym(n.file), folder);
         ASSERT_NE(project, 0) << n.file;
         char name[MAX_PATH_CHARS] = {};
         t_pathid parent = 0;
         path_getname(project, name, &parent);
         EXPECT_STREQ(name, n.folder);
-        EXPECT_EQ(device_project_folder(gensym(n.file), folder), project) << "the folder is made once";
+        EXPECT_EQ(project_devicefolder_make(gensym(n.file), folder), project) << "the folder is made once";
     }
 
     const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
                                     R"("vylclass":"newobj","text":"loadbang"}}]}})";
-    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
-                                     R"("vylclass":"newobj","text":"thawedabs"}}]}})";
+    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"title":"carried title",)"
+                                     R"("boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"thawedabs"}}]}})";
     const std::string frozen = collective("thawed.vyf", main_patcher, "thawedabs.vylpat", abstraction);
     ASSERT_FALSE(frozen.empty());
 
     t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
     EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Thawed.avyd")) << "the device's own file";
+    EXPECT_EQ(object_attr_getsym(patcher, gensym("title")), gensym("")) << "the document's title is dropped";
     // While loading the device stays frozen: the unfreeze waits for the load's end.
-    EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    auto *carried = reinterpret_cast<t_xpcoll *>(object_attr_getobj(patcher, gensym("collective")));
+    ASSERT_NE(carried, nullptr);
+    const t_xpcentry *main_entry = xpcoll_getnamedentry(carried, gensym("Thawed.avyd"));
+    ASSERT_NE(main_entry, nullptr) << "the main entry is named after the device file";
+    EXPECT_TRUE(main_entry->e_flags & XPCENTRY_MAIN);
     EXPECT_FALSE(console_has("unfreezing device")) << console_joined();
     sched_dequeue();
     EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
     EXPECT_EQ(object_attr_getobj(patcher, gensym("collective")), nullptr);
     char project[MAX_PATH_CHARS] = {};
-    ASSERT_EQ(path_topathname(device_project_folder(gensym("Thawed.avyd"), folder), "", project), 0);
+    ASSERT_EQ(path_topathname(project_devicefolder_make(gensym("Thawed.avyd"), folder), "", project), 0);
     char posix[MAX_PATH_CHARS] = {};
     path_nameconform(project, posix, PATH_STYLE_SLASH, PATH_TYPE_BOOT);
     EXPECT_NE(file_contents(std::string(posix) + "/thawedabs.vylpat").find("\"loadbang\""), std::string::npos)
         << posix;
+    // Unfrozen in an event of the device's own project: what it carried is
+    // the project's own.
+    t_object *own = object_attr_getobj(patcher, gensym("project"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(object_method(own, gensym("filewantsglobal"), gensym("thawedabs.vylpat")), nullptr);
+    object_free(patcher);
+}
+
+// A device whose own project names a development folder is unfrozen there.
+TEST_F(DeviceFiles, AFrozenDeviceWithADevelopmentFolderUnfreezesIntoIt)
+{
+    home.folder("Held");
+    const std::string main_patcher =
+        R"({"patcher":{"rect":[0,0,100,100],"boxes":[],"project":{"devpathtype":1,"devpath":"Held"}}})";
+    const std::string frozen = collective("held.vyf", main_patcher, "carried.txt", "carried");
+    ASSERT_FALSE(frozen.empty());
+    t_object *patcher = load("Held.avyd", block("ampf", "iiii") + block("ptch", frozen));
+    ASSERT_NE(patcher, nullptr) << console_joined();
+    sched_dequeue();
+    EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
+    EXPECT_EQ(file_contents(home.path() + "/Held/carried.txt"), "carried");
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/Held Project")) << "not the folder of a device without one";
     object_free(patcher);
 }
 

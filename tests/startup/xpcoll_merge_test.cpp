@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console_rows.h"
-#include "temp_home.h"
+#include "collective_fixtures.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
@@ -49,7 +48,7 @@ void *testdevice_getprojectpath(t_testdevice *x)
     return reinterpret_cast<void *>(t_ptr_int(x->project));
 }
 
-class CollectiveMerge : public ::testing::Test {
+class CollectiveMerge : public CollectiveOnDisk {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,60 +59,9 @@ protected:
         class_register(gensym("nobox"), s_device_class);
     }
 
-    void SetUp() override
-    {
-        vyl::console::clear();
-        folder = id_of(home.path());
-        search = id_of(home.folder("search"));
-        path_addpath(search, 0, 0);
-        locatefile_setcompletesearching(1);
-    }
-    void TearDown() override
-    {
-        for (t_xpcoll *x : mounted)
-            xpcoll_dereference(x);
-        locatefile_setcompletesearching(0);
-        path_removepath(search);
-    }
-    short id_of(const std::string &where)
-    {
-        t_pathid id = 0;
-        char name[MAX_PATH_CHARS];
-        EXPECT_EQ(path_frompathname((where + "/").c_str(), &id, name), 0);
-        return short(id);
-    }
-    /* A file on the search path; its modification date (seconds since 1904). */
-    uint32_t on_disk(const std::string &name, const std::string &bytes)
-    {
-        home.file("search/" + name, bytes);
-        uint64_t created = 0, modified = 0, accessed = 0, size = 0;
-        path_getfiledatesandsize(name.c_str(), search, &created, &modified, &accessed, &size);
-        return uint32_t(modified);
-    }
-    struct Item {
-        std::string name;
-        uint64_t flags;
-        std::string data;
-        uint32_t date;
-    };
     t_xpcoll *mount(const std::vector<Item> &items)
     {
-        t_xpcoll *w = nullptr;
-        EXPECT_EQ(xpcoll_beginwrite("m.vyf", folder, &w), 0);
-        for (const auto &item : items) {
-            t_handle h = sysmem_newhandle(t_ptr_int(item.data.size()));
-            std::memcpy(*h, item.data.data(), item.data.size());
-            EXPECT_NE(xpcoll_addhandle(w, h, item.name.c_str(), kMergedText, 0, 0, item.flags, item.date), nullptr);
-            sysmem_freehandle(h);
-        }
-        EXPECT_EQ(xpcoll_endwrite(w), 0);
-        object_free(&w->c_ob);
-        t_xpcoll *x = xpcoll_open("m.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
-        if (x) {
-            xpcoll_reference(x);
-            mounted.push_back(x);
-        }
-        return x;
+        return CollectiveOnDisk::mount(items, kMergedText);
     }
     long action(t_xpcoll *x, const char *name)
     {
@@ -127,10 +75,6 @@ protected:
                 found.push_back(e.path().filename().string());
         return found;
     }
-
-    TempHome home;
-    short folder = 0, search = 0;
-    std::vector<t_xpcoll *> mounted;
 };
 
 TEST_F(CollectiveMerge, TheInitialPassGivesActionsAndTheMergeWritesAndKeeps)

@@ -27,7 +27,7 @@ window_menu_height() {
     local before menu h
     before=$(shown)
     focus "$console"
-    click "$console" 420 12
+    click "$console" 493 12
     menu=$(new_window "$before") || fail "the Window menu did not open"
     read -r _ _ _ h <<<"$(geometry "$menu")"
     xdotool key Escape
@@ -37,7 +37,7 @@ window_menu_height() {
 # counting_example: Help > Examples > Basics > counting, through the keys.
 counting_example() {
     focus "$console"
-    click "$console" 493 12
+    click "$console" 565 12
     sleep 0.3
     xdotool type --delay 50 "Exam"
     xdotool key Right
@@ -50,7 +50,7 @@ counting_example() {
 
 before=$(shown)
 focus "$console"
-menu_item "$console" 493 "About"
+menu_item "$console" 565 "About"
 about=$(new_window "$before") || fail "Help > About Vyl opened no window"
 placed_at "$about" "$(cut -d' ' -f1,2 <<<"$(geometry "$about")") 492 468" ||
     fail "the about window is $(geometry "$about"), not 492 x 444 under the 24 of the menu bar"

@@ -63,7 +63,7 @@ window_until() {
 open_in_front "$home/lessons.vylpat" lessons
 for _attempt in 1 2 3; do
     focus "$window"
-    menu_item "$window" 493 "Les"
+    menu_item "$window" 565 "Les"
     sidebar_until "$window" lessons_tab && break
 done
 matches_reference lessons_tab

@@ -42,7 +42,7 @@ reference_of() {
     for _attempt in 1 2 3; do
         focus "$window"
         click "$window" 114 "$1"
-        menu_item "$window" 493 "Ref"
+        menu_item "$window" 565 "Ref"
         sidebar_until "$2" && return 0
     done
     return 1

@@ -799,6 +799,10 @@ t_object *jpatcher_new_panel(struct dictionary *attributes, long locked);
    has no collective or the unfreeze was refused. */
 long jpatcher_unfreeze(t_object *patcher);
 void jpatcher_set_unfreeze_hook(long (*unfreeze)(t_object *collective, t_object *patcher));
+/* "resolveconflicts" opens the window of the conflicts between a frozen
+   device's collective and the disk (the projects' window, whose library
+   fills the hook; without it nothing happens). */
+void jpatcher_set_resolveconflicts_hook(void (*show)(t_object *patcher));
 
 VYL_EXTERN_C_END
 

@@ -50,6 +50,15 @@ t_object *project_unpack(const char *archive, t_pathid folder);
    "##devicename##". */
 t_object *project_newfrompatcherdictionary(t_object *patcher, struct dictionary *d);
 
+/* Where a frozen device is unfrozen: "NAME Project" for the device file
+   NAME.avyd in the default device-projects folder while the user has a
+   product folder, else in `beside` (the device file's folder); made when
+   missing; 0 when it cannot be had.  For a device project, its own folder
+   (its development folder when it has one), made the same way; 0 for any
+   other project. */
+t_pathid project_devicefolder_make(t_symbol *file, t_pathid beside);
+t_pathid project_makedevicefolder(t_object *project);
+
 /* The project's file dictionary (a new one, the caller's) and the reverse;
    deserializing expects a project without items. */
 struct dictionary *project_serialize(t_object *project);
@@ -59,6 +68,11 @@ void project_deserialize(t_object *project, struct dictionary *d);
    application's places): 0 when found, the name rewritten as found. */
 short project_object_locatefile(t_object *project, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                 short numtypes, long flags);
+
+/* Opens the conflict window of a frozen device's patcher (its message
+   "resolveconflicts"), or brings it forward with its table brought up to
+   date. */
+void resolveconflicts_show(t_object *owner);
 
 VYL_EXTERN_C_END
 

@@ -192,6 +192,8 @@ long xpcoll_numunresolvedconflicts(t_xpcoll *x);
 long xpcoll_nummergeaction(t_xpcoll *x, long action);
 long xpcoll_merge(t_xpcoll *x, t_object *patcher, short parent, const char *folder, long flags);
 long xpcentry_isconflict(t_xpcentry *e);
+/* The index-th conflict (from 0) in entry order, or NULL. */
+t_xpcentry *xpcoll_getconflict(t_xpcoll *x, long index);
 long xpcentry_mergeaction(t_xpcentry *e);
 void xpcentry_setmergeaction(t_xpcentry *e, long action);
 /* The folder of the entry's disk file copied into the destination. */
