@@ -10,6 +10,7 @@ namespace {
 const char *const k_keys[] = {
     // boxes and cords
     "insertobject", "insertobjects", "newobjects", "delete", "removeobject", "removeobjects", "extract", "extract box", "typing", "connect",
+    "paste from",
     "insertline", "insertlines", "removeline", "removelines", "movelines", "dupconnection", "movesegment",
     "removesegment",
     // moving and sizing
