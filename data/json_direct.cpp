@@ -299,7 +299,7 @@ bool Direct::convert_number(DirectNumber &found)
 bool Direct::number()
 {
     DirectNumber found;
-    const NumberRead read = scan_number(text, p - text, end - text, found);
+    const NumberRead read = scan_number_stopped(text, p - text, end - text, found);
     if (read == NumberRead::kNone || (read == NumberRead::kGeneral && !convert_number(found)))
         return false;
     t_atom a;
@@ -437,9 +437,11 @@ bool Direct::array()
 }
 
 /* Only a dictionary or an array stands at the top, and only blanks after
-   it. */
+   it, so the text's last byte stops any number before the text ends. */
 bool Direct::read(t_atom *result)
 {
+    if (p == end || !ends_outside_numbers(end[-1]))
+        return false;
     blanks();
     if (!at('{') && !at('['))
         return false;

@@ -96,6 +96,18 @@ enum class NumberRead { kNone, kExact, kGeneral };
    and state, the value being that of the text from `from` to the end. */
 NumberRead scan_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
 
+/* scan_number for a text whose last byte can end no number (a closing
+   bracket or a blank), which stops every number before the text ends and
+   spares the scan its checks for the end. */
+NumberRead scan_number_stopped(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
+
+/* Whether a document's last byte is one that a document may end with and
+   no number holds: a closing bracket or a blank. */
+inline bool ends_outside_numbers(unsigned char c)
+{
+    return c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 /* Reads the number that starts at `from` when its value is exact without
    the general conversion and the text goes on after it; false otherwise,
    and the reader takes it a byte at a time. */

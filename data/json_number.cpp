@@ -27,7 +27,10 @@ constexpr double kPowersOfTen[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  
 constexpr int kExponentDigitsRead = 4;
 
 /* Scans what the table accepts as a number from `from`: '-', then '0' or
-   digits, then '.' and digits, then 'e' or 'E', a sign and digits. */
+   digits, then '.' and digits, then 'e' or 'E', a sign and digits.
+   Unbounded, the text is known to stop every number before its end, and
+   the scan looks for the end only where the grammar does not stop it. */
+template <bool kBounded>
 class NumberScan {
 public:
     NumberScan(const unsigned char *text, t_atom_long from, t_atom_long length)
@@ -40,7 +43,8 @@ private:
     const unsigned char *p;
     const unsigned char *const end;
 
-    bool at_digit() const { return p < end && is_digit(*p); }
+    bool more() const { return !kBounded || p < end; }
+    bool at_digit() const { return more() && is_digit(*p); }
     t_atom_long take_digits(uint64_t &mantissa);
     bool take_exponent(int &exponent, bool &exact);
 };
@@ -49,7 +53,8 @@ private:
    arithmetic wraps harmlessly; too many digits are refused later.  Byte
    by byte: most numbers are short, and for them a wide read costs more
    than it saves. */
-t_atom_long NumberScan::take_digits(uint64_t &mantissa)
+template <bool kBounded>
+t_atom_long NumberScan<kBounded>::take_digits(uint64_t &mantissa)
 {
     const unsigned char *first = p;
     for (; at_digit(); ++p)
@@ -59,10 +64,11 @@ t_atom_long NumberScan::take_digits(uint64_t &mantissa)
 
 /* The exponent after its letter; false when it has no digit.  An exponent
    of more digits than any exact value can use is not exact. */
-bool NumberScan::take_exponent(int &exponent, bool &exact)
+template <bool kBounded>
+bool NumberScan<kBounded>::take_exponent(int &exponent, bool &exact)
 {
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
+    const bool negative = more() && *p == '-';
+    if (more() && (*p == '-' || *p == '+'))
         ++p;
     const unsigned char *first = p;
     for (exponent = 0; at_digit() && p - first < kExponentDigitsRead; ++p)
@@ -93,7 +99,8 @@ bool value_of(bool negative, int32_t state, uint64_t mantissa, t_atom_long digit
 }
 
 /* kNone when the text ends with the number or its syntax breaks off. */
-NumberRead NumberScan::read(DirectNumber &out, const unsigned char *text)
+template <bool kBounded>
+NumberRead NumberScan<kBounded>::read(DirectNumber &out, const unsigned char *text)
 {
     const bool negative = *p == '-';
     p += negative;
@@ -109,7 +116,7 @@ NumberRead NumberScan::read(DirectNumber &out, const unsigned char *text)
         state = kInteger;
     }
     t_atom_long fraction = 0;
-    if (p < end && *p == '.') {
+    if (more() && *p == '.') {
         ++p;
         fraction = take_digits(mantissa);
         digits += fraction;
@@ -117,13 +124,13 @@ NumberRead NumberScan::read(DirectNumber &out, const unsigned char *text)
     }
     int exponent = 0;
     bool exact = true;
-    if (p < end && (*p | 0x20) == 'e') {
+    if (more() && (*p | 0x20) == 'e') {
         ++p;
         if (!take_exponent(exponent, exact))
             return NumberRead::kNone;
         state = kExponentDigits;
     }
-    if (p >= end)
+    if (!more())
         return NumberRead::kNone;
     out.end = p - text;
     out.state = state;
@@ -135,7 +142,12 @@ NumberRead NumberScan::read(DirectNumber &out, const unsigned char *text)
 
 NumberRead scan_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
 {
-    return NumberScan(text, from, length).read(out, text);
+    return NumberScan<true>(text, from, length).read(out, text);
+}
+
+NumberRead scan_number_stopped(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
+{
+    return NumberScan<false>(text, from, length).read(out, text);
 }
 
 } // namespace vyl::json
