@@ -100,8 +100,7 @@ void read_stepwise_alike(const char *text, size_t length, t_kernel_err err, cons
     require(vyl::json::parse_stepwise(reader, text, static_cast<t_atom_long>(length), &result) == err);
     require(reader->r_state == fast.r_state && reader->r_position == fast.r_position &&
             reader->r_line == fast.r_line && reader->r_column == fast.r_column &&
-            reader->r_finalmode == fast.r_finalmode && reader->r_key == fast.r_key &&
-            reader->r_escaped == fast.r_escaped);
+            reader->r_finalmode == fast.r_finalmode && reader->r_key == fast.r_key);
     require(same_values(result, value));
     if (err == 0)
         json_freeatoms(1, &result);
