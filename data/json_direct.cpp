@@ -68,7 +68,6 @@ private:
     t_atom_long last_break = -1; /* where the last line break stands */
     int depth = 0;
     t_symbol *key = nullptr; /* the last key whose colon was read */
-    bool escaped = false;    /* the last string or number held a backslash-u escape */
 
     bool at(unsigned char c) const
     {
@@ -182,7 +181,6 @@ bool Direct::string_text(StringText &out)
     out.length = static_cast<size_t>(q - from);
     out.readable = static_cast<size_t>(end - from);
     out.escaped = false;
-    escaped = false;
     p = q + 1;
     return true;
 }
@@ -239,7 +237,6 @@ bool Direct::unescape(const unsigned char *stop, StringText &out)
     out.bytes = undone.data();
     out.readable = undone.size();
     out.escaped = any_code;
-    escaped = any_code;
     p = stop + 1;
     return true;
 }
@@ -305,7 +302,6 @@ bool Direct::number()
     t_atom a;
     put_number(&a, found);
     p = text + found.end;
-    escaped = false;
     return push(a);
 }
 
@@ -458,7 +454,6 @@ bool Direct::read(t_atom *result)
     r->r_line = line;
     r->r_column = length - last_break;
     r->r_key = key;
-    r->r_escaped = escaped;
     return true;
 }
 
