@@ -37,6 +37,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
+#include "json_number_text.h"
 
 namespace {
 
@@ -74,15 +75,6 @@ std::string patcher_text(long boxes)
     return Json{{"patcher", std::move(patcher)}}.dump(1, '\t');
 }
 
-// Whole numbers, short decimals and small exponents, one array of them.
-std::string number_text()
-{
-    std::string text = "[";
-    for (long i = 0; text.size() < 16000000; ++i)
-        text += std::to_string(i * 37) + ", " + std::to_string(i) + ".25, -" + std::to_string(i % 1000) + "e-3, ";
-    return text + "0]";
-}
-
 enum Size { kOneMB = 0, kSixteenMB = 1, kNumbers = 2 };
 
 const std::string &text_of(int size)
@@ -92,7 +84,7 @@ const std::string &text_of(int size)
         return small;
     }
     if (size == kNumbers) {
-        static const std::string numbers = number_text();
+        static const std::string numbers = json_number_text();
         return numbers;
     }
     static const std::string large = patcher_text(36000);
