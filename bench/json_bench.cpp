@@ -21,6 +21,7 @@
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "json_internal.h"
+#include "json_number_text.h"
 
 namespace {
 
@@ -403,23 +404,15 @@ void BM_json_free_patcher(benchmark::State &state)
 }
 BENCHMARK(BM_json_free_patcher)->Unit(benchmark::kMillisecond);
 
-std::string number_array()
-{
-    std::string text = "[";
-    for (long i = 0; text.size() < 16000000; ++i)
-        text += std::to_string(i * 37) + ", " + std::to_string(i) + ".25, -" + std::to_string(i % 1000) + "e-3, ";
-    return text + "0]";
-}
-
 void BM_json_read_numbers(benchmark::State &state)
 {
-    measure_reading(state, number_array());
+    measure_reading(state, json_number_text());
 }
 BENCHMARK(BM_json_read_numbers)->Unit(benchmark::kMillisecond);
 
 void BM_json_stepwise_numbers(benchmark::State &state)
 {
-    measure_reading(state, number_array(), vyl::json::parse_stepwise);
+    measure_reading(state, json_number_text(), vyl::json::parse_stepwise);
 }
 BENCHMARK(BM_json_stepwise_numbers)->Unit(benchmark::kMillisecond);
 

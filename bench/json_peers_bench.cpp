@@ -2,8 +2,8 @@
 // (nlohmann's json and RapidJSON, built into this program only), on the
 // same patcher-like texts of about 1 MB and 16 MB: reading warm, reading
 // first in a fresh process, writing (each library's indenting writer) and
-// freeing the read tree; and appending 1,000 to 1,000,000 new keys to one
-// dictionary.
+// freeing the read tree; reading a flat array of 16 MB of numbers, warm;
+// and appending 1,000 to 1,000,000 new keys to one dictionary.
 //
 // The ratios only hold still when the libraries take turns in one process:
 //   vyl_json_peers_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
@@ -37,6 +37,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
+#include "json_number_text.h"
 
 namespace {
 
@@ -74,13 +75,17 @@ std::string patcher_text(long boxes)
     return Json{{"patcher", std::move(patcher)}}.dump(1, '\t');
 }
 
-enum Size { kOneMB = 0, kSixteenMB = 1 };
+enum Size { kOneMB = 0, kSixteenMB = 1, kNumbers = 2 };
 
 const std::string &text_of(int size)
 {
     if (size == kOneMB) {
         static const std::string small = patcher_text(2250);
         return small;
+    }
+    if (size == kNumbers) {
+        static const std::string numbers = json_number_text();
+        return numbers;
     }
     static const std::string large = patcher_text(36000);
     return large;
@@ -308,7 +313,7 @@ void BM_free(benchmark::State &state)
 }
 
 #define PEER_BENCHMARKS(Tree, library)                                                                            \
-    BENCHMARK_TEMPLATE(BM_read, Tree)->Arg(kOneMB)->Arg(kSixteenMB)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK_TEMPLATE(BM_read, Tree)->Arg(kOneMB)->Arg(kSixteenMB)->Arg(kNumbers)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(BM_first_read, Tree, library)                                                         \
         ->Arg(kOneMB)                                                                                             \
         ->Arg(kSixteenMB)                                                                                         \

@@ -1,9 +1,11 @@
 /*
  * The JSON reader's straight pass: text as written documents hold it (no
- * escapes, no stray control bytes, numbers whose value is exact) read by
- * descent, each value taken whole where it starts, strings sixteen bytes
- * at a time and straight from the text, the atoms of open containers on
- * one stack kept by the thread between reads.  What it makes is what the
+ * stray control bytes, blanks or NULs) read by descent, each value taken
+ * whole where it starts, strings sixteen bytes at a time and straight from
+ * the text unless they hold escapes, which are undone into a buffer the
+ * thread keeps, numbers computed exactly where they can be and otherwise
+ * converted from their text, the atoms of open containers on one stack
+ * kept by the thread between reads.  What it makes is what the
  * table's parse makes of the same text, and the reader is left with the
  * same state, position, line, column, mode and key.  At the first byte it
  * does not expect it frees what it made and gives up, leaving the text to
@@ -15,6 +17,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/internal/object.h"
 #include "json_internal.h"
 
@@ -28,6 +31,20 @@ constexpr int kDeepest = 64;
 constexpr size_t kStackKept = 4096;
 
 thread_local std::vector<t_atom> t_stack;
+/* Strings with escapes are undone here, numbers copied here for their
+   conversion; a buffer kept grown past this is given back after the read. */
+thread_local std::vector<char> t_scratch;
+constexpr size_t kScratchKept = 4096;
+
+/* A string's text, in the document or in the scratch buffer.  `escaped`
+   when it held a backslash-u escape: the text then ends at its first NUL.
+   `readable` bytes from its start may be read, at least its length. */
+struct StringText {
+    const char *bytes = nullptr;
+    size_t length = 0;
+    size_t readable = 0;
+    bool escaped = false;
+};
 
 class Direct {
 public:
@@ -70,9 +87,12 @@ private:
     bool member();
     bool object();
     bool array();
+    bool string_text(StringText &out);
+    bool unescape(const unsigned char *stop, StringText &out);
     bool key_symbol(t_symbol **made);
     bool string();
     bool number();
+    bool convert_number(DirectNumber &found);
     bool literal();
     bool push(const t_atom &a);
 };
@@ -85,10 +105,14 @@ Direct::~Direct()
     stack.resize(base);
     if (!base && stack.capacity() > kStackKept)
         std::vector<t_atom>().swap(stack);
+    if (t_scratch.capacity() > kScratchKept)
+        std::vector<char>().swap(t_scratch);
 }
 
 /* Blanks count lines as the table does: every carriage return breaks one,
-   and so does every line feed not just after one. */
+   and so does every line feed not just after one.  Byte by byte: the runs
+   of written text are short, and a wide search costs them more than it
+   saves. */
 void Direct::skip_blanks()
 {
     for (; p < end; ++p) {
@@ -126,10 +150,14 @@ const unsigned char *Direct::string_end(const unsigned char *from) const
     }
 }
 
+/* The atom is copied field by field: it was just written so, and reading
+   it whole would wait for those writes to land. */
 bool Direct::push(const t_atom &a)
 {
     try {
-        stack.push_back(a);
+        t_atom &slot = stack.emplace_back();
+        slot.a_type = a.a_type;
+        slot.a_w = a.a_w;
         return true;
     } catch (const std::bad_alloc &) {
         /* Freed here: the stack holds only what it took. */
@@ -139,38 +167,128 @@ bool Direct::push(const t_atom &a)
     }
 }
 
-bool Direct::key_symbol(t_symbol **made)
+/* The text of the string whose opening quote is at p; p goes past its
+   closing quote. */
+bool Direct::string_text(StringText &out)
 {
     const unsigned char *from = p + 1;
     const unsigned char *q = string_end(from);
+    if (q < end && *q == '\\')
+        return unescape(q, out);
     if (q >= end || *q != '"')
         return false;
-    const auto length = static_cast<size_t>(q - from);
-    const char *k = reinterpret_cast<const char *>(from);
+    out.bytes = reinterpret_cast<const char *>(from);
+    out.length = static_cast<size_t>(q - from);
+    out.readable = static_cast<size_t>(end - from);
+    out.escaped = false;
+    p = q + 1;
+    return true;
+}
+
+/* The string's text with its escapes undone, from its first backslash at
+   `stop` on.  The table takes each escape's bytes the same way; what it
+   refuses, a stray byte or the text's end, is left to it here. */
+bool Direct::unescape(const unsigned char *stop, StringText &out)
+{
+    std::vector<char> &undone = t_scratch;
+    PendingSurrogate pending;
+    bool any_code = false;
+    const unsigned char *from = p + 1;
+    try {
+        undone.clear();
+        for (;;) {
+            undone.insert(undone.end(), from, stop);
+            if (stop >= end || *stop != '\\')
+                break;
+            if (end - stop < 2)
+                return false;
+            if (stop[1] == 'u') {
+                if (end - stop < 6)
+                    return false;
+                uint32_t code = 0;
+                for (int i = 2; i < 6; ++i) {
+                    if (!is_hex_digit(stop[i]))
+                        return false;
+                    code = code << 4 | hex_value(stop[i]);
+                }
+                const auto at = static_cast<t_atom_long>(undone.size());
+                undone.resize(undone.size() + 4);
+                undone.resize(static_cast<size_t>(append_escaped_code(undone.data(), at, code, pending)));
+                any_code = true;
+                from = stop + 6;
+            } else {
+                const char c = escaped_byte(stop[1]);
+                if (!c)
+                    return false;
+                undone.push_back(c);
+                from = stop + 2;
+            }
+            stop = string_end(from);
+        }
+        if (stop >= end || *stop != '"')
+            return false;
+        out.length = undone.size();
+        /* The NUL after the text, and the rest of the sixteen bytes a key's
+           head is read from. */
+        undone.resize(undone.size() + KeyCache::kHeadBytes, '\0');
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    out.bytes = undone.data();
+    out.readable = undone.size();
+    out.escaped = any_code;
+    p = stop + 1;
+    return true;
+}
+
+bool Direct::key_symbol(t_symbol **made)
+{
+    StringText key;
+    if (!string_text(key))
+        return false;
+    const size_t length = key.escaped ? std::strlen(key.bytes) : key.length;
     KeyCache::Head head;
-    if (end - from >= static_cast<long>(KeyCache::kHeadBytes)) {
-        head = key_head(k, length);
+    if (key.readable >= KeyCache::kHeadBytes) {
+        head = key_head(key.bytes, length);
     } else {
         char near_end[KeyCache::kHeadBytes] = {};
-        std::memcpy(near_end, k, static_cast<size_t>(end - from));
+        std::memcpy(near_end, key.bytes, key.readable);
         head = key_head(near_end, length);
     }
-    *made = cached_key_symbol(k, length, head);
-    p = q + 1;
+    *made = cached_key_symbol(key.bytes, length, head);
     return true;
 }
 
 bool Direct::string()
 {
-    const unsigned char *from = p + 1;
-    const unsigned char *q = string_end(from);
-    if (q >= end || *q != '"')
+    StringText s;
+    if (!string_text(s))
         return false;
-    const t_atom a = string_atom(reinterpret_cast<const char *>(from), static_cast<size_t>(q - from), false);
+    const t_atom a = string_atom(s.bytes, s.length, s.escaped);
     if (a.a_type == ATOMTYPE_NOTHING)
         return false;
-    p = q + 1;
     return push(a);
+}
+
+/* The general conversion of the number's text, as the table converts the
+   token it collected. */
+bool Direct::convert_number(DirectNumber &found)
+{
+    const auto length = static_cast<size_t>(found.end - (p - text));
+    try {
+        t_scratch.assign(p, p + length);
+        t_scratch.push_back('\0');
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (is_whole_number(found.state)) {
+        found.long_value = 0;
+        numtext_parse_long(t_scratch.data(), &found.long_value);
+    } else {
+        found.float_value = 0;
+        numtext_parse_double(t_scratch.data(), &found.float_value);
+    }
+    return true;
 }
 
 /* The byte after the number is left to the container, which takes only
@@ -178,16 +296,11 @@ bool Direct::string()
 bool Direct::number()
 {
     DirectNumber found;
-    if (!read_exact_number(text, p - text, end - text, found))
+    const NumberRead read = scan_number_stopped(text, p - text, end - text, found);
+    if (read == NumberRead::kNone || (read == NumberRead::kGeneral && !convert_number(found)))
         return false;
     t_atom a;
-    if (found.state == kZero || found.state == kInteger) {
-        a.a_type = ATOMTYPE_LONG;
-        a.a_w.w_long = found.long_value;
-    } else {
-        a.a_type = ATOMTYPE_FLOAT;
-        a.a_w.w_float = found.float_value;
-    }
+    put_number(&a, found);
     p = text + found.end;
     return push(a);
 }
@@ -320,9 +433,11 @@ bool Direct::array()
 }
 
 /* Only a dictionary or an array stands at the top, and only blanks after
-   it. */
+   it, so the text's last byte stops any number before the text ends. */
 bool Direct::read(t_atom *result)
 {
+    if (p == end || !ends_outside_numbers(end[-1]))
+        return false;
     blanks();
     if (!at('{') && !at('['))
         return false;

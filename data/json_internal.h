@@ -86,10 +86,96 @@ struct DirectNumber {
     double float_value = 0;
 };
 
-/* Reads the number that starts at `from` (a '-' or a digit) when its value
-   is exact without the general conversion and the text goes on after it;
-   false otherwise, and the reader takes it a byte at a time. */
-bool read_exact_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
+/* How a number starting at some byte reads: with its value computed
+   exactly, as a complete number whose value needs the general conversion
+   of its text, or not as a number followed by more text. */
+enum class NumberRead { kNone, kExact, kGeneral };
+
+/* Scans the number that starts at `from` (a '-' or a digit) as the table
+   takes its bytes.  kExact fills the whole of out; kGeneral only its end
+   and state, the value being that of the text from `from` to the end. */
+NumberRead scan_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
+
+/* scan_number for a text whose last byte can end no number (a closing
+   bracket or a blank), which stops every number before the text ends and
+   spares the scan its checks for the end. */
+NumberRead scan_number_stopped(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
+
+/* Whether a document's last byte is one that a document may end with and
+   no number holds: a closing bracket or a blank. */
+inline bool ends_outside_numbers(unsigned char c)
+{
+    return c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/* Reads the number that starts at `from` when its value is exact without
+   the general conversion and the text goes on after it; false otherwise,
+   and the reader takes it a byte at a time. */
+inline bool read_exact_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
+{
+    return scan_number(text, from, length, out) == NumberRead::kExact;
+}
+
+/* Whole numbers end in the integer states; the others have a fraction or
+   an exponent and are floats. */
+inline bool is_whole_number(int32_t state)
+{
+    return state == kZero || state == kInteger;
+}
+
+inline void put_number(t_atom *a, const DirectNumber &found)
+{
+    if (is_whole_number(found.state)) {
+        a->a_type = ATOMTYPE_LONG;
+        a->a_w.w_long = found.long_value;
+    } else {
+        a->a_type = ATOMTYPE_FLOAT;
+        a->a_w.w_float = found.float_value;
+    }
+}
+
+/* The halves of a UTF-16 surrogate pair written as two escapes: where the
+   text stood just after a high half's stand-in, and that half. */
+struct PendingSurrogate {
+    t_atom_long end = -1;
+    uint32_t high = 0;
+};
+
+/* Appends the character of a backslash-u escape's code to the text of
+   `length` bytes at `text`, which has room for four more, and returns the
+   new length.  A low half right after a high one replaces the high half's
+   stand-in with the four-byte character of the pair; a half without its
+   partner cannot be written as UTF-8 and becomes the replacement
+   character. */
+t_atom_long append_escaped_code(char *text, t_atom_long length, uint32_t code, PendingSurrogate &pending);
+
+/* The value of a hexadecimal digit, either case. */
+inline unsigned hex_value(unsigned char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+inline bool is_hex_digit(unsigned char c)
+{
+    return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+
+/* The byte a one-letter escape stands for: the letter itself for the
+   quote, the backslash and the slash, 0 for a letter that is no escape. */
+inline char escaped_byte(unsigned char letter)
+{
+    switch (letter) {
+    case '"':
+    case '\\':
+    case '/': return static_cast<char>(letter);
+    case 'b': return 0x08;
+    case 'f': return 0x0C;
+    case 'n': return 0x0A;
+    case 'r': return 0x0D;
+    case 't': return 0x09;
+    default: return 0;
+    }
+}
 
 /* A 0xA0 at index i is part of a UTF-8 character when the bytes before it
    make it a continuation byte; otherwise it is a Latin-1 blank. */
@@ -215,8 +301,7 @@ struct jsonreader_work {
     std::vector<Entry> entries;   /* entries[0..depth) are live; the last is the top */
     size_t depth = 0;
     t_atom_long failure = 0;      /* the token could not grow */
-    t_atom_long surrogate_end = -1; /* token length just after a pending high surrogate */
-    uint32_t surrogate_high = 0;
+    PendingSurrogate surrogate;   /* of the string being read */
 };
 
 /* Reads text made only of what written documents hold (no escapes, no

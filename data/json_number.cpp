@@ -1,9 +1,10 @@
 /*
- * Numbers read straight from JSON text, for the reader's shortcut: the
- * digits are scanned as the reader's table would take them, and the value
- * is computed exactly where that is possible without the general
- * conversion: whole numbers up to 18 digits, and decimals whose digits fit
- * a double's mantissa with a power of ten that is itself an exact double.
+ * Numbers read straight from JSON text: the digits are scanned as the
+ * reader's table would take them, and the value is computed exactly where
+ * that is possible without the general conversion: whole numbers up to 18
+ * digits, and decimals whose digits fit a double's mantissa with a power
+ * of ten that is itself an exact double.  Other numbers are only
+ * delimited, for the general conversion of their text.
  */
 #include <cstdint>
 
@@ -13,65 +14,76 @@ namespace vyl::json {
 namespace {
 
 /* Any 18 decimal digits fit a long, any 19 fit 64 bits unsigned. */
-constexpr int kLongDigits = 18;
-constexpr int kMantissaDigits = 19;
+constexpr t_atom_long kLongDigits = 18;
+constexpr t_atom_long kMantissaDigits = 19;
 /* A mantissa up to 2^53 and a power of ten up to 10^22 are both exact
    doubles, so one multiplication or division rounds the value once, as the
    general conversion does. */
 constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
-constexpr int kExactPower = 22;
+constexpr t_atom_long kExactPower = 22;
 constexpr double kPowersOfTen[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kExponentDigitsRead = 4;
 
 /* Scans what the table accepts as a number from `from`: '-', then '0' or
-   digits, then '.' and digits, then 'e' or 'E', a sign and digits. */
+   digits, then '.' and digits, then 'e' or 'E', a sign and digits.
+   Unbounded, the text is known to stop every number before its end, and
+   the scan looks for the end only where the grammar does not stop it. */
+template <bool kBounded>
 class NumberScan {
 public:
-    NumberScan(const unsigned char *text, t_atom_long from, t_atom_long length) : t(text), k(from), n(length) {}
+    NumberScan(const unsigned char *text, t_atom_long from, t_atom_long length)
+        : p(text + from), end(text + length)
+    {}
 
-    bool read(DirectNumber &out);
+    NumberRead read(DirectNumber &out, const unsigned char *text);
 
 private:
-    const unsigned char *t;
-    t_atom_long k;
-    const t_atom_long n;
-    uint64_t mantissa = 0;
-    int digits = 0;
+    const unsigned char *p;
+    const unsigned char *const end;
 
-    bool at_digit() const { return k < n && is_digit(t[k]); }
-    void take_digits();
-    bool take_exponent(int &exponent);
-    bool value_of(bool negative, int32_t state, int scale, DirectNumber &out) const;
+    bool more() const { return !kBounded || p < end; }
+    bool at_digit() const { return more() && is_digit(*p); }
+    t_atom_long take_digits(uint64_t &mantissa);
+    bool take_exponent(int &exponent, bool &exact);
 };
 
-/* Unsigned arithmetic wraps harmlessly; too many digits are refused later. */
-void NumberScan::take_digits()
+/* The digits from p on, added to the mantissa; returns how many.  Unsigned
+   arithmetic wraps harmlessly; too many digits are refused later.  Byte
+   by byte: most numbers are short, and for them a wide read costs more
+   than it saves. */
+template <bool kBounded>
+t_atom_long NumberScan<kBounded>::take_digits(uint64_t &mantissa)
 {
-    for (; at_digit(); ++k, ++digits)
-        mantissa = mantissa * 10 + (t[k] - '0');
+    const unsigned char *first = p;
+    for (; at_digit(); ++p)
+        mantissa = mantissa * 10 + (*p - '0');
+    return p - first;
 }
 
-/* The exponent after its letter; false when it has no digit or more than
-   the few any exact value can use. */
-bool NumberScan::take_exponent(int &exponent)
+/* The exponent after its letter; false when it has no digit.  An exponent
+   of more digits than any exact value can use is not exact. */
+template <bool kBounded>
+bool NumberScan<kBounded>::take_exponent(int &exponent, bool &exact)
 {
-    const bool negative = k < n && t[k] == '-';
-    if (k < n && (t[k] == '-' || t[k] == '+'))
-        ++k;
-    const t_atom_long first = k;
-    for (exponent = 0; at_digit() && k - first < kExponentDigitsRead; ++k)
-        exponent = exponent * 10 + (t[k] - '0');
-    if (k == first || at_digit())
-        return false;
+    const bool negative = more() && *p == '-';
+    if (more() && (*p == '-' || *p == '+'))
+        ++p;
+    const unsigned char *first = p;
+    for (exponent = 0; at_digit() && p - first < kExponentDigitsRead; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    exact = !at_digit();
+    while (at_digit())
+        ++p;
     exponent = negative ? -exponent : exponent;
-    return true;
+    return p > first;
 }
 
-bool NumberScan::value_of(bool negative, int32_t state, int scale, DirectNumber &out) const
+bool value_of(bool negative, int32_t state, uint64_t mantissa, t_atom_long digits, t_atom_long scale,
+              DirectNumber &out)
 {
-    if (state == kZero || state == kInteger) {
+    if (is_whole_number(state)) {
         if (digits > kLongDigits)
             return false;
         const auto value = static_cast<t_atom_long>(mantissa);
@@ -86,49 +98,56 @@ bool NumberScan::value_of(bool negative, int32_t state, int scale, DirectNumber 
     return true;
 }
 
-/* False when the text ends with the number or its value needs the general
-   conversion; the caller then reads it a byte at a time. */
-bool NumberScan::read(DirectNumber &out)
+/* kNone when the text ends with the number or its syntax breaks off. */
+template <bool kBounded>
+NumberRead NumberScan<kBounded>::read(DirectNumber &out, const unsigned char *text)
 {
-    const bool negative = t[k] == '-';
-    k += negative;
+    const bool negative = *p == '-';
+    p += negative;
     if (!at_digit())
-        return false;
-    int32_t state = kInteger;
-    if (t[k] == '0') {
-        ++k;
-        ++digits;
-        state = kZero;
-    } else {
-        take_digits();
+        return NumberRead::kNone;
+    uint64_t mantissa = 0;
+    t_atom_long digits = 1;
+    int32_t state = kZero;
+    if (*p == '0')
+        ++p;
+    else {
+        digits = take_digits(mantissa);
+        state = kInteger;
     }
-    int fraction = 0;
-    if (k < n && t[k] == '.') {
-        ++k;
-        const int before = digits;
-        take_digits();
-        fraction = digits - before;
+    t_atom_long fraction = 0;
+    if (more() && *p == '.') {
+        ++p;
+        fraction = take_digits(mantissa);
+        digits += fraction;
         state = kFraction;
     }
     int exponent = 0;
-    if (k < n && (t[k] | 0x20) == 'e') {
-        ++k;
-        if (!take_exponent(exponent))
-            return false;
+    bool exact = true;
+    if (more() && (*p | 0x20) == 'e') {
+        ++p;
+        if (!take_exponent(exponent, exact))
+            return NumberRead::kNone;
         state = kExponentDigits;
     }
-    if (k >= n || !value_of(negative, state, exponent - fraction, out))
-        return false;
-    out.end = k;
+    if (!more())
+        return NumberRead::kNone;
+    out.end = p - text;
     out.state = state;
-    return true;
+    return exact && value_of(negative, state, mantissa, digits, exponent - fraction, out) ? NumberRead::kExact
+                                                                                           : NumberRead::kGeneral;
 }
 
 } // namespace
 
-bool read_exact_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
+NumberRead scan_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
 {
-    return NumberScan(text, from, length).read(out);
+    return NumberScan<true>(text, from, length).read(out, text);
+}
+
+NumberRead scan_number_stopped(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out)
+{
+    return NumberScan<false>(text, from, length).read(out, text);
 }
 
 } // namespace vyl::json

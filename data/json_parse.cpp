@@ -302,11 +302,10 @@ private:
     {
         r->r_tokenlength = 0;
         r->r_escaped = 0;
-        w->surrogate_end = -1;
+        w->surrogate = {};
     }
     void store_token(int32_t before, unsigned char byte);
     void store_unicode();
-    void store_utf8(uint32_t code);
     void copy_plain_run();
     /* Most runs are one blank, counted here without the wide search. */
     void skip_blanks()
@@ -569,64 +568,14 @@ bool Parser::grow_token(t_atom_long needed)
     return true;
 }
 
-void Parser::store_utf8(uint32_t code)
-{
-    char *t = r->r_token + r->r_tokenlength;
-    int n;
-    if (code < 0x80) {
-        t[0] = static_cast<char>(code);
-        n = 1;
-    } else if (code < 0x800) {
-        t[0] = static_cast<char>(0xC0 | code >> 6);
-        t[1] = static_cast<char>(0x80 | (code & 0x3F));
-        n = 2;
-    } else if (code < 0x10000) {
-        t[0] = static_cast<char>(0xE0 | code >> 12);
-        t[1] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        t[2] = static_cast<char>(0x80 | (code & 0x3F));
-        n = 3;
-    } else {
-        t[0] = static_cast<char>(0xF0 | code >> 18);
-        t[1] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        t[2] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        t[3] = static_cast<char>(0x80 | (code & 0x3F));
-        n = 4;
-    }
-    r->r_tokenlength += n;
-}
-
-unsigned hex_value(unsigned char c)
-{
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-/* The escape's four hex digits end at the current byte.  The halves of a
-   surrogate pair make one four-byte character; a half without its partner
-   cannot be written as UTF-8 and becomes the replacement character. */
+/* The escape's four hex digits end at the current byte. */
 void Parser::store_unicode()
 {
-    constexpr uint32_t kReplacement = 0xFFFD;
     uint32_t code = 0;
     for (int i = 3; i >= 0; --i)
         code = code << 4 | hex_value(text[pos - i]);
     r->r_escaped = 1;
-    if (code >= 0xD800 && code <= 0xDBFF) {
-        store_utf8(kReplacement);
-        w->surrogate_high = code;
-        w->surrogate_end = r->r_tokenlength;
-        return;
-    }
-    if (code >= 0xDC00 && code <= 0xDFFF) {
-        if (w->surrogate_end == r->r_tokenlength) {
-            r->r_tokenlength -= 3;
-            store_utf8(0x10000 + ((w->surrogate_high - 0xD800) << 10) + (code - 0xDC00));
-        } else {
-            store_utf8(kReplacement);
-        }
-        w->surrogate_end = -1;
-        return;
-    }
-    store_utf8(code);
+    r->r_tokenlength = append_escaped_code(r->r_token, r->r_tokenlength, code, w->surrogate);
 }
 
 void Parser::store_token(int32_t before, unsigned char byte)
@@ -637,19 +586,9 @@ void Parser::store_token(int32_t before, unsigned char byte)
     case kString:
         r->r_token[r->r_tokenlength++] = static_cast<char>(byte);
         return;
-    case kEscape: {
-        char c = static_cast<char>(byte);
-        switch (byte) {
-        case 'b': c = 0x08; break;
-        case 'f': c = 0x0C; break;
-        case 'n': c = 0x0A; break;
-        case 'r': c = 0x0D; break;
-        case 't': c = 0x09; break;
-        default: break;
-        }
-        r->r_token[r->r_tokenlength++] = c;
+    case kEscape:
+        r->r_token[r->r_tokenlength++] = escaped_byte(byte);
         return;
-    }
     case kUnicode4:
         store_unicode();
         return;
@@ -796,17 +735,6 @@ void Parser::take_number(const DirectNumber &found)
     state = found.state;
 }
 
-void put_number(t_atom *a, const DirectNumber &found)
-{
-    if (found.state == kZero || found.state == kInteger) {
-        a->a_type = ATOMTYPE_LONG;
-        a->a_w.w_long = found.long_value;
-    } else {
-        a->a_type = ATOMTYPE_FLOAT;
-        a->a_w.w_float = found.float_value;
-    }
-}
-
 /* The number that starts at the next byte, read whole when its value can
    be computed exactly, and in an array the numbers that follow it
    after commas, as in "[1, 2.5, -3e2]": each such comma is taken as the
@@ -868,7 +796,7 @@ bool Parser::end_number()
         return true;
     }
     r->r_token[r->r_tokenlength] = '\0';
-    if (state == kZero || state == kInteger) {
+    if (is_whole_number(state)) {
         a->a_type = ATOMTYPE_LONG;
         a->a_w.w_long = 0;
         numtext_parse_long(r->r_token, &a->a_w.w_long);

@@ -294,8 +294,12 @@ std::string nested(int depth)
 /* Text as documents are written is read by the straight pass, which must
    leave what the table's steps leave: keys ending within sixteen bytes of
    the text's end, an empty object forgetting the last key, repeated keys,
-   separators and dollar arguments, literals, line breaks of every kind
-   before the last byte, and containers past the stack it keeps. */
+   separators and dollar arguments, literals, escapes of every kind (an
+   escaped separator or dollar argument stays text, a pair of surrogate
+   halves joins, a lone half is replaced, an escaped NUL ends the text of
+   a key or string), numbers that need the general conversion, line breaks
+   of every kind before the last byte, and containers past the stack it
+   keeps. */
 TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
 {
     std::vector<std::string> texts = {"{}",
@@ -312,7 +316,19 @@ TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
                                       "\r\r\n\n{\"a\" :\r\n1}",
                                       "{\"\xC3\xA9t\xC3\xA9\": \"\xE2\x82\xAC \xC2\xA0\"}",
                                       "{\"box\":{\"id\":\"obj-1\",\"patching_rect\":[0.0,20.0,40.0,22.0]}}",
+                                      "{\"a\":[\"s\",{\"b\":\"x\\ny\"}]}",
+                                      "{\"k\\u0041\":1}",
+                                      "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u00e9\\u20AC\\uFFFF\"]",
+                                      "[\"\\u003b\", \"\\u00241\", \"\\u0024\\u0031x\", \"\\u002c\"]",
+                                      "[\"\\ud83d\\ude00\", \"\\ud83d\", \"\\ude00\", \"\\ud83dx\\ude00\", \"\\ud83d\\ud83d\\ude00\"]",
+                                      "{\"a\\u0000b\":\"c\\u0000d\",\"e\\u0000\":[\"\\u0000\"]}",
+                                      "{\"a\\\"b\":1,\"a\\\"b\":2,\"a\\u0022b\":3}",
+                                      "{\"x\":\"\\n" + std::string(5000, 'y') + "\\t\",\"\\t" + std::string(40, 'k') + "\":0}",
+                                      "[12345678901234567890, -99999999999999999999, 1e99999, 1.7976931348623157e308]",
+                                      "[0.30000000000000004, 1e-400, 123456789.123456789e-3, 2e00001, 0.1e-0000]",
                                       nested(64)};
+    for (size_t n = 0; n <= 20; ++n)
+        texts.push_back("{\"x\":0,\"\\t" + std::string(n, 'k') + "\":1}");
     for (size_t n = 1; n <= 40; ++n)
         texts.push_back("{\"x\":0,\"" + std::string(n, 'k') + "\":1}");
     std::string wide = "[";
@@ -327,17 +343,19 @@ TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
 }
 
 /* What the straight pass does not take it leaves whole to the table's
-   steps, having freed what it made on the way: escapes, stray control
-   bytes and NULs, numbers it cannot compute exactly, nesting past its
-   depth, scalars at the top and every error. */
+   steps, having freed what it made on the way: stray control bytes and
+   NULs, escapes that are none, nesting past its depth, scalars at the top
+   and every error. */
 TEST(JsonScanFast, TextTheStraightPassLeavesIsReadByTheTable)
 {
-    const std::vector<std::string> texts = {"{\"a\":[\"s\",{\"b\":\"x\\ny\"}]}",
-                                            "{\"k\\u0041\":1}",
-                                            "[1,\x01 2]",
+    const std::vector<std::string> texts = {"[1,\x01 2]",
                                             std::string("[1,2]\0 x", 8),
-                                            "[12345678901234567890]",
-                                            "[1e99999]",
+                                            "[\"a\\x\"]",
+                                            "[\"a\\u12\"]",
+                                            "[\"a\\u12g4\"]",
+                                            "{\"a\\",
+                                            "[\"a\\u00e9\x01\"]",
+                                            "[{\"a\":\"\\n\"}, 1e5x]",
                                             nested(65),
                                             "\"top\"",
                                             "7",
