@@ -153,7 +153,7 @@ close_start=$(now_ms)
 xdotool key ctrl+w
 # A question about the changes (which a loaded machine may show late) is
 # answered Don't Save (Ctrl+D).
-alert=$(window_named "Save changes to big.vylpat before closing?" 30)
+alert=$(window_named "Save changes to big\\.vylpat before closing\\?" 30)
 if [ -n "$alert" ]; then
     focus "$alert"
     xdotool key ctrl+d
