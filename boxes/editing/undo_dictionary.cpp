@@ -100,7 +100,8 @@ Filter filter_of(t_undomanager *x, bool whole)
 {
     take_placed_records(x->u_controller);
     t_jpatchercontroller *controller = as_controller(x->u_controller);
-    const t_atom_long saved = controller ? jpatcher_getsavedserialnumber(controller->c_patcher) : x->u_savedserialnumber;
+    const t_atom_long saved =
+        controller ? jpatcher_getsavedserialnumber(controller->c_patcher) : x->u_savedserialnumber;
     const t_atom_long top = undomanager_topserialnumber(x);
     return {whole, saved < top ? saved : top, saved < top ? top : saved};
 }
