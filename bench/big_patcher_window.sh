@@ -153,18 +153,22 @@ close_start=$(now_ms)
 xdotool key ctrl+w
 # A question about the changes (which a loaded machine may show late) is
 # answered Don't Save (Ctrl+D).
-alert=$(window_named "Save changes to big.vylpat before closing?" 30)
+alert=$(window_named "Save changes to big\\.vylpat before closing\\?" 30)
 if [ -n "$alert" ]; then
     focus "$alert"
     xdotool key ctrl+d
 fi
 for _ in $(seq 600); do
-    xdotool search --onlyvisible --name '^big$' >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name '^\*?big$' >/dev/null 2>&1 || break
     sleep 0.1
 done
 answered
 printf '%-34s %7d ms\n' "closing the window" "$(($(now_ms) - close_start))"
 sleep 2
+# Once the big window has gone, the probe's canvas may no longer have the
+# keyboard focus (its key then reaches nothing): a click on its empty
+# part gives it back.
+xdotool mousemove --window "$probe" 250 150 click 1
 answered
 rss_after=$(rss_mb)
 echo "resident memory before the open    $rss_before MB"

@@ -240,15 +240,18 @@ t_kernel_err sysfile_writetextfile(t_filehandle file, t_handle text, long flags)
         if (!flush(file, buffer, true))
             return KERNEL_ERR_GENERIC;
     } else {
+        // The runs between line ends are copied whole, a chunk at most.
         const char *ending = line_ending(flags);
-        for (t_ptr_int i = 0; i < size; ++i) {
-            char c = bytes[i];
-            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
-                ++i;
-            if (c == '\r' || c == '\n')
+        for (t_ptr_int i = 0; i < size;) {
+            t_ptr_int end = i;
+            while (end < size && end - i < t_ptr_int(kChunk) && bytes[end] != '\r' && bytes[end] != '\n')
+                ++end;
+            buffer.append(bytes + i, static_cast<size_t>(end - i));
+            if (end < size && (bytes[end] == '\r' || bytes[end] == '\n')) {
                 buffer += ending;
-            else
-                buffer += c;
+                end += bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1;
+            }
+            i = end;
             if (!flush(file, buffer, false))
                 return KERNEL_ERR_GENERIC;
         }

@@ -3,7 +3,9 @@
  * number and both lists of messages, and the two stacks with the saved
  * serial number under "undo".  Documents carry it so that a patcher
  * reopens with the history it was saved with.  A document is outside
- * input: entries of the wrong kind are skipped, never trusted.
+ * input: entries of the wrong kind are skipped, never trusted.  The
+ * crash-recovery log holds the same "undo" object as JSON text, written
+ * straight from the stacks.
  */
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -81,17 +84,33 @@ void read_invocations(t_dictionary *d, const char *key, t_undoable_command *comm
     }
 }
 
-bool passes(t_atom_long serial, t_atom_long lo, t_atom_long hi)
+/* Which commands are written: with `whole` all of them, otherwise those
+   between the patcher's saved state and the current one. */
+struct Filter {
+    bool whole;
+    t_atom_long lo, hi;
+
+    bool passes(const t_undoable_command *command) const
+    {
+        return whole || (lo < command->c_serialnumber && command->c_serialnumber <= hi);
+    }
+};
+
+Filter filter_of(t_undomanager *x, bool whole)
 {
-    return lo < serial && serial <= hi;
+    take_placed_records(x->u_controller);
+    t_jpatchercontroller *controller = as_controller(x->u_controller);
+    const t_atom_long saved =
+        controller ? jpatcher_getsavedserialnumber(controller->c_patcher) : x->u_savedserialnumber;
+    const t_atom_long top = undomanager_topserialnumber(x);
+    return {whole, saved < top ? saved : top, saved < top ? top : saved};
 }
 
-void append_stack(t_dictionary *d, const char *key, t_linklist *stack, bool whole, t_atom_long lo, t_atom_long hi,
-                  long &written)
+void append_stack(t_dictionary *d, const char *key, t_linklist *stack, const Filter &filter, long &written)
 {
     std::vector<t_atom> entries;
     for (t_undoable_command *command : vyl::linklist_items<t_undoable_command>(stack)) {
-        if (!whole && !passes(command->c_serialnumber, lo, hi))
+        if (!filter.passes(command))
             continue;
         t_dictionary *entry = dictionary_new();
         undoable_command_appendtodictionary(command, entry);
@@ -102,6 +121,77 @@ void append_stack(t_dictionary *d, const char *key, t_linklist *stack, bool whol
     written += static_cast<long>(entries.size());
     if (!entries.empty())
         append_dictionaries(d, key, entries);
+}
+
+/* The writing side: the text the JSON writer gives the dictionaries above,
+   without copying every message's arguments into them first (a move of
+   many boxes records two messages a box). */
+void write_key(t_jsonwriter *w, const char *key)
+{
+    jsonwriter_writekey(w, gensym(key));
+}
+
+void write_atoms(t_jsonwriter *w, long count, const t_atom *atoms)
+{
+    jsonwriter_openarray(w);
+    for (long k = 0; k < count; ++k) {
+        jsonwriter_writeitemseparator(w, k);
+        jsonwriter_writeatom(w, atoms + k);
+    }
+    jsonwriter_closearray(w);
+}
+
+void write_invocations(t_jsonwriter *w, const char *key, t_linklist *list)
+{
+    write_key(w, key);
+    jsonwriter_openarray(w);
+    long written = 0;
+    for (t_invocation *inv : vyl::linklist_items<t_invocation>(list)) {
+        jsonwriter_writeitemseparator(w, written++);
+        const t_atom_long opened = jsonwriter_opendictionary(w);
+        t_atom selector;
+        atom_setsym(&selector, inv->i_selector);
+        write_key(w, "message");
+        jsonwriter_writeatom(w, &selector);
+        if (inv->i_argc > 0) {
+            write_key(w, "arguments");
+            write_atoms(w, static_cast<long>(inv->i_argc), inv->i_argv);
+        }
+        jsonwriter_closedictionary(w, opened);
+    }
+    jsonwriter_closearray(w);
+}
+
+void write_command(t_jsonwriter *w, t_undoable_command *command)
+{
+    const t_atom_long opened = jsonwriter_opendictionary(w);
+    t_atom serial;
+    atom_setlong(&serial, command->c_serialnumber);
+    write_key(w, "name");
+    jsonwriter_writestring(w, command->c_name);
+    write_key(w, "serialnumber");
+    jsonwriter_writeatom(w, &serial);
+    write_invocations(w, "do_invocations", command->c_do);
+    write_invocations(w, "undo_invocations", command->c_undo);
+    jsonwriter_closedictionary(w, opened);
+}
+
+void write_stack(t_jsonwriter *w, const char *key, t_linklist *stack, const Filter &filter, long &written)
+{
+    long here = 0;
+    for (t_undoable_command *command : vyl::linklist_items<t_undoable_command>(stack)) {
+        if (!filter.passes(command))
+            continue;
+        if (here == 0) {
+            write_key(w, key);
+            jsonwriter_openarray(w);
+        }
+        jsonwriter_writeitemseparator(w, here++);
+        write_command(w, command);
+    }
+    if (here > 0)
+        jsonwriter_closearray(w);
+    written += here;
 }
 
 void read_stack(t_dictionary *d, const char *key, t_linklist *stack, t_object *controller)
@@ -143,24 +233,45 @@ long undomanager_appendtodictionary(t_undomanager *x, t_dictionary *d, long whol
 {
     if (!x || !d)
         return -1;
-    take_placed_records(x->u_controller);
-    // The patcher's saved state bounds what is written: the commands
-    // between it and the current state.
-    t_jpatchercontroller *controller = as_controller(x->u_controller);
-    const t_atom_long saved = controller ? jpatcher_getsavedserialnumber(controller->c_patcher) : x->u_savedserialnumber;
-    const t_atom_long top = undomanager_topserialnumber(x);
-    const t_atom_long lo = saved < top ? saved : top, hi = saved < top ? top : saved;
+    const Filter filter = filter_of(x, whole != 0);
     t_dictionary *undo = dictionary_new();
     dictionary_appendlong(undo, gensym("savedserialnumber"), x->u_savedserialnumber);
     long written = 0;
-    append_stack(undo, "undostack", x->u_undo, whole != 0, lo, hi, written);
-    append_stack(undo, "redostack", x->u_redo, whole != 0, lo, hi, written);
+    append_stack(undo, "undostack", x->u_undo, filter, written);
+    append_stack(undo, "redostack", x->u_redo, filter, written);
     if (!whole && written == 0) {
         object_free(undo);
         return -1;
     }
     dictionary_appenddictionary(d, gensym("undo"), reinterpret_cast<t_object *>(undo));
     return 0;
+}
+
+long vyl::editing::log_text(t_undomanager *x, t_handle *text)
+{
+    *text = nullptr;
+    t_jsonwriter *w = x ? jsonwriter_new() : nullptr;
+    if (!w)
+        return x ? 0 : -1;
+    const Filter filter = filter_of(x, false);
+    const t_atom_long outer = jsonwriter_opendictionary(w);
+    write_key(w, "undo");
+    const t_atom_long opened = jsonwriter_opendictionary(w);
+    t_atom saved;
+    atom_setlong(&saved, x->u_savedserialnumber);
+    write_key(w, "savedserialnumber");
+    jsonwriter_writeatom(w, &saved);
+    long written = 0;
+    write_stack(w, "undostack", x->u_undo, filter, written);
+    write_stack(w, "redostack", x->u_redo, filter, written);
+    jsonwriter_closedictionary(w, opened);
+    jsonwriter_closedictionary(w, outer);
+    if (written > 0 && jsonwriter_getoutput(w, text) == 0)
+        jsonwriter_detachoutput(w, 1);
+    else
+        *text = nullptr;
+    object_free(w);
+    return written > 0 ? 0 : -1;
 }
 
 long undomanager_fromdictionary(t_undomanager *x, t_dictionary *d)

@@ -7,6 +7,7 @@
 #define VYL_BOXES_EDITING_UNDO_INTERNAL_H
 
 #include "vyl/internal/qelem.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/undo.h"
 
 struct _undomanager {
@@ -40,6 +41,13 @@ t_atom *clone_atoms(long argc, const t_atom *argv);
    twice.  Takes what the controller left in its open command and on top
    of its undo stack; nothing when it left nothing. */
 void take_placed_records(t_object *controller);
+
+/* The crash-recovery log's text: the "undo" object that
+   undomanager_appendtodictionary gives a dictionary (without "whole"), as
+   the JSON writer writes that dictionary.  -1 when no command passes the
+   filter (nothing to write); 0 otherwise, with the text in *text (the
+   caller's to free), or null when it could not be made. */
+long log_text(t_undomanager *x, t_handle *text);
 
 /* The top command of the undo stack taken off without freeing it or
    touching the log; null when the stack is empty. */

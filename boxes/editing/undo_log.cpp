@@ -20,7 +20,6 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jsonreader.h"
-#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -109,21 +108,6 @@ bool is_log_name(const char *name)
         rest = close + 1;
     }
     return std::strcmp(rest, ".log") == 0;
-}
-
-/* The log as JSON text; null when it cannot be made. */
-t_handle json_text(t_dictionary *d)
-{
-    t_jsonwriter *writer = jsonwriter_new();
-    if (!writer)
-        return nullptr;
-    t_handle text = nullptr;
-    if (jsonwriter_writedictionary(writer, &d->d_ob) == 0 && jsonwriter_getoutput(writer, &text) == 0)
-        jsonwriter_detachoutput(writer, 1);
-    else
-        text = nullptr;
-    object_free(writer);
-    return text;
 }
 
 void write_text(t_jpatchercontroller *x, t_handle text)
@@ -292,19 +276,16 @@ void undomanager_doupdatelogfile(t_undomanager *m)
     t_jpatchercontroller *x = m ? as_controller(m->u_controller) : nullptr;
     if (!x || recovery_off())
         return;
-    t_dictionary *d = dictionary_new();
-    if (undomanager_appendtodictionary(m, d, 0) != 0) {
+    t_handle text = nullptr;
+    if (log_text(m, &text) != 0) {
         jpatchercontroller_deletelogfile(&x->c_ob, 1);
-        object_free(d);
         return;
     }
     jpatchercontroller_createlogfile(&x->c_ob);
-    if (has_log(x))
-        if (t_handle text = json_text(d)) {
-            write_text(x, text);
-            sysmem_freehandle(text);
-        }
-    object_free(d);
+    if (has_log(x) && text)
+        write_text(x, text);
+    if (text)
+        sysmem_freehandle(text);
 }
 
 void undomanager_loadfromlogfile(t_undomanager *m)

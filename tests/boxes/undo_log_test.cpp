@@ -1,7 +1,8 @@
 // The crash-recovery log: which commands it holds after edits and undos
-// past the saved state, its replay onto the patcher as read from its file,
-// its names, the "crashrecovery" preference, and what becomes of a log
-// that cannot be read.
+// past the saved state, its text (that of the history's dictionary), its
+// replay onto the patcher as read from its file, its names, the
+// "crashrecovery" preference, and what becomes of a log that cannot be
+// read.
 #include "editing_fixtures.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/qelem.h"
@@ -140,6 +142,22 @@ protected:
         return found;
     }
 
+    // What the JSON writer makes of the history's dictionary, as the
+    // log's filter leaves it.
+    std::string dictionary_text() const
+    {
+        t_dictionary *d = dictionary_new();
+        EXPECT_EQ(undomanager_appendtodictionary(manager(), d, 0), 0);
+        t_jsonwriter *w = jsonwriter_new();
+        jsonwriter_writedictionary(w, &d->d_ob);
+        t_handle out = nullptr;
+        jsonwriter_getoutput(w, &out);
+        std::string text = out ? *out : "";
+        object_free(w);
+        object_free(d);
+        return text;
+    }
+
     // As at the next launch: the patcher as saved, with empty stacks and
     // the log of the text restored onto it.
     void relaunch_with(const std::string &text, t_atom_long saved)
@@ -212,6 +230,30 @@ TEST_F(UndoLog, UndosPastTheSaveAreLoggedAsRedoAndComeBackOnTheRedoStack)
     jpatchercontroller_redo(controller);
     EXPECT_EQ(hint_of(a), "h10");
     EXPECT_FALSE(jpatchercontroller_canredo(controller));
+}
+
+// Moves (monikers and floats in their arguments), texts with characters
+// to escape, a name of one word; past the save on the undo side, then on
+// the redo side.
+TEST_F(UndoLog, TheLogHoldsTheTextOfTheHistorysDictionary)
+{
+    t_object *b = box("obj-b", 60, 5);
+    edits_up_to(2);
+    jpatcher_setsavedserialnumber(patcher, 2);
+    move(a, 12.5, 7);
+    set_hint(b, "a \"quoted\" tab\there");
+    move(b, -3, 1e6);
+    sched_dequeue();
+    const std::string undone_side = file_contents(log_file());
+    EXPECT_EQ(serials(undone_side, "undostack"), (std::vector<t_atom_long>{5, 4, 3}));
+    EXPECT_EQ(undone_side, dictionary_text());
+
+    for (int k = 0; k < 5; ++k)
+        jpatchercontroller_undo(controller);
+    sched_dequeue();
+    const std::string redo_side = file_contents(log_file());
+    EXPECT_EQ(serials(redo_side, "redostack"), (std::vector<t_atom_long>{1, 2}));
+    EXPECT_EQ(redo_side, dictionary_text());
 }
 
 TEST_F(UndoLog, UndoingBackToTheSaveDeletesTheLogAndTellsTheWorkspace)

@@ -91,6 +91,8 @@ TEST_F(Sysfile, LineEndingsAndEncodingsOfTextFiles)
     EXPECT_EQ(write_text("a\r\nb", 0), "a\r\nb");
     EXPECT_EQ(write_text(std::string(4095, 'x') + "\n" + std::string(5000, 'y'), TEXT_LB_PC),
               std::string(4095, 'x') + "\r\n" + std::string(5000, 'y'));
+    EXPECT_EQ(write_text(std::string(4096, 'x') + "\r\nz\r", TEXT_LB_UNIX), std::string(4096, 'x') + "\nz\n")
+        << "a pair of line end chars just past a chunk, and one at the end";
 }
 
 TEST_F(Sysfile, ShorterTextOverALongerFileInPlace)

@@ -1,0 +1,428 @@
+// The editor's own costs in a window on the display, side by side with
+// loading the same patcher file without one (run under
+// tests/support/with_xvfb.sh --screen 5000x1400x24, software rendering):
+//
+// - FirstPaintBesideLoad: a file of 5,000 boxes in a grid read and made
+//   into a patcher (load_s), against the same load followed by a patcher
+//   view whose canvas is shown in a window large enough for every box and
+//   painted once (first_paint_s); first_paint_over_load at most 2;
+// - ScrollStep: one wheel step over the window of a 5,000-box patcher and
+//   the repaint it asks for, in main-thread processor time (at most 4 ms);
+// - DragFrames: 500 selected boxes dragged by one of them with the main
+//   thread held to one core, drag steps sent as fast as the loop takes
+//   them for two seconds: the window's frames_per_second (its repaints
+//   come 33 ms apart at the most) at least 30, and the main thread's
+//   cpu_ms_per_frame;
+// - TimerLateness: the 99th percentile lateness of a 1 ms clock on the
+//   timer thread while the window of a 5,000-box patcher repaints without
+//   a pause, against the same clock with no window (at most 1.5 times).
+#include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "patcher_component.h"
+#include "test_boxes.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/patcherview.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using vyl::editor::PatcherComponent;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * double(v.size() - 1))];
+}
+
+void start_once()
+{
+    static bool started = [] {
+        // The toolkit treats the process as an application (its X error
+        // handling), as the program's entry has it.
+        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
+        jpatcher_api_init();
+        editorsupport::test_boxes_init();
+        juce::MessageManager::getInstance();
+        patcherview_initclass();
+        return true;
+    }();
+    (void)started;
+}
+
+// A grid of test boxes, `columns` to a row, `dx` by `dy` apart, each joined
+// to the next of its row: the file's path.
+std::string grid_file(long boxes, long columns, long dx, long dy, const char *kind = "tui")
+{
+    const fs::path path =
+        fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid()) + "-" + std::to_string(boxes) + "-" +
+                                     std::to_string(dx) + kind + ".vylpat");
+    std::ofstream out(path);
+    out << R"({"patcher":{"rect":[0,0,1200,800],"boxes":[)";
+    for (long k = 0; k < boxes; ++k)
+        out << (k ? "," : "") << R"({"box":{"vylclass":")" << kind << R"(","id":"obj-)" << k << R"(","patching_rect":[)"
+            << 10 + dx * (k % columns) << "," << 10 + dy * (k / columns) << ",40,20]}}";
+    out << R"(],"lines":[)";
+    bool first = true;
+    for (long k = 0; k + 1 < boxes; ++k)
+        if ((k + 1) % columns != 0) {
+            out << (first ? "" : ",") << R"({"patchline":{"source":["obj-)" << k << R"(",0],"destination":["obj-)"
+                << k + 1 << R"(",0]}})";
+            first = false;
+        }
+    out << "]}}\n";
+    return path.string();
+}
+
+// The load without a window: the file read, parsed and made a patcher.
+t_object *load(const std::string &file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    t_dictionary *d = dictionary_fromjson(text.str().c_str());
+    if (!d)
+        return nullptr;
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(d);
+    return patcher;
+}
+
+PatcherComponent *canvas_in(juce::Component *c)
+{
+    if (auto *canvas = dynamic_cast<PatcherComponent *>(c))
+        return canvas;
+    for (juce::Component *child : c->getChildren())
+        if (PatcherComponent *found = canvas_in(child))
+            return found;
+    return nullptr;
+}
+
+// Over the whole window, painting nothing: counts the window's paints.
+struct PaintCount : juce::Component {
+    PaintCount()
+    {
+        setInterceptsMouseClicks(false, false);
+    }
+    void paint(juce::Graphics &) override
+    {
+        ++paints;
+    }
+    long paints = 0;
+};
+
+// A patcher's view shown in a window of its own on the display.
+struct Shown {
+    Shown(t_object *p, int width, int height) : patcher(p)
+    {
+        t_atom args[2];
+        atom_setobj(args, patcher);
+        atom_setsym(args + 1, gensym(""));
+        view = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("patcherview"), 2, args));
+        patcherview_dovisible(view, 0);
+        juce::Component *shown = nullptr;
+        object_method(view, gensym("getcomponent"), &shown);
+        canvas = shown ? canvas_in(shown) : nullptr;
+        if (!shown || !canvas)
+            return;
+        window.setOpaque(true);
+        window.addAndMakeVisible(shown);
+        window.addAndMakeVisible(count);
+        window.setBounds(0, 0, width, height);
+        shown->setBounds(window.getLocalBounds());
+        count.setBounds(window.getLocalBounds());
+        window.addToDesktop(0);
+        window.setVisible(true);
+        // Shown once the display has mapped the window: before that no
+        // repaint reaches it.
+        for (int k = 0; k < 500 && !window.isShowing(); ++k)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        window.repaint();
+        paint();
+    }
+    ~Shown()
+    {
+        window.removeAllChildren();
+        window.removeFromDesktop();
+        if (view)
+            object_free(view);
+        object_free(patcher);
+    }
+    bool ok() const
+    {
+        return canvas && window.isShowing();
+    }
+    // Whatever waits to be painted, painted and handed to the display now:
+    // a window paints once the display has taken its last frame, so the
+    // display's events are served until the paint has happened.
+    // (Nothing to paint waits a tenth of a second.)
+    void paint()
+    {
+        const long before = count.paints;
+        const Clock::time_point start = Clock::now();
+        while (count.paints == before && seconds_since(start) < 0.1) {
+            window.getPeer()->performAnyPendingRepaintsNow();
+            if (count.paints == before)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        }
+    }
+    juce::Point<float> in_window(t_pt p)
+    {
+        int x = 0, y = 0;
+        canvas->canvasToComponentPosition(&window, p.x, p.y, x, y);
+        return {float(x), float(y)};
+    }
+
+    t_object *patcher;
+    t_object *view = nullptr;
+    PatcherComponent *canvas = nullptr;
+    juce::Component window;
+    PaintCount count;
+};
+
+void BM_FirstPaintBesideLoad(benchmark::State &state)
+{
+    start_once();
+    const long boxes = long(state.range(0));
+    // Every box fits the window: 100 to a row, 48 by 24 apart.
+    const std::string file = grid_file(boxes, 100, 48, 24);
+    const int width = 100 * 48 + 20, height = int((boxes + 99) / 100) * 24 + 20;
+    std::vector<double> loads, paints;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        t_object *alone = load(file);
+        loads.push_back(seconds_since(start));
+        object_free(alone);
+        start = Clock::now();
+        auto shown = std::make_unique<Shown>(load(file), width, height);
+        paints.push_back(seconds_since(start));
+        if (!shown->ok()) {
+            state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
+            return;
+        }
+        state.SetIterationTime(paints.back());
+    }
+    const double load_s = percentile(loads, 0.5), paint_s = percentile(paints, 0.5);
+    state.counters["load_s"] = load_s;
+    state.counters["first_paint_s"] = paint_s;
+    state.counters["first_paint_over_load"] = paint_s / std::max(load_s, 1e-9);
+}
+BENCHMARK(BM_FirstPaintBesideLoad)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep(benchmark::State &state)
+{
+    start_once();
+    Shown shown(load(grid_file(state.range(0), 100, 60, 40)), 1200, 800);
+    if (!shown.ok()) {
+        state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
+        return;
+    }
+    juce::ComponentPeer *peer = shown.window.getPeer();
+    const juce::Point<float> at(600, 400);
+    std::vector<double> cpu;
+    bool down = true;
+    long scrolled = 0;
+    for (auto _ : state) {
+        juce::MouseWheelDetails wheel{0, down ? -0.1f : 0.1f, false, false, false};
+        down = !down;
+        t_rect was = {0, 0, 0, 0}, now = was;
+        patcherview_getvisiblecanvasrect(shown.view, &was);
+        const double before = thread_cpu_seconds();
+        peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(),
+                               wheel);
+        shown.paint();
+        cpu.push_back(thread_cpu_seconds() - before);
+        state.SetIterationTime(cpu.back());
+        patcherview_getvisiblecanvasrect(shown.view, &now);
+        scrolled += now.y != was.y;
+    }
+    if (scrolled < state.iterations() / 2)
+        state.SkipWithError("the wheel does not scroll the canvas");
+    state.counters["median_cpu_ms"] = percentile(cpu, 0.5) * 1e3;
+    state.counters["p90_cpu_ms"] = percentile(cpu, 0.9) * 1e3;
+}
+BENCHMARK(BM_ScrollStep)->Arg(5000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Holds the calling thread to the processor it runs on, and lets go.
+struct OneCore {
+    OneCore()
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof before, &before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+    ~OneCore()
+    {
+        pthread_setaffinity_np(pthread_self(), sizeof before, &before);
+    }
+    cpu_set_t before{};
+};
+
+void BM_DragFrames(benchmark::State &state)
+{
+    start_once();
+    // All 500 in the window: 25 to a row, 48 by 30 apart; boxes the editor
+    // moves, with no mouse of their own.
+    Shown shown(load(grid_file(state.range(0), 25, 48, 30, "tin")), 1250, 700);
+    if (!shown.ok()) {
+        state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
+        return;
+    }
+    object_attr_setlong(shown.patcher, gensym("locked"), 0);
+    shown.canvas->menu_selectall();
+    shown.paint();
+    juce::ComponentPeer *peer = shown.window.getPeer();
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const t_pt grip = {30, 20}; // the middle of the first box
+    juce::int64 time = juce::Time::currentTimeMillis();
+    auto send = [&](double dx, double dy, bool down) {
+        time += 16;
+        peer->handleMouseEvent(mouse, shown.in_window({grip.x + dx, grip.y + dy}),
+                               juce::ModifierKeys(down ? juce::ModifierKeys::leftButtonModifier : 0), 1.0f, 0.0f, time);
+    };
+    OneCore core;
+    send(0, 0, true);
+    // Steps as fast as the loop takes them; the window paints what they
+    // moved as often as it will (its repaints wait 33 ms apart at least).
+    std::vector<double> rates, cpu_per_frame;
+    long step = 0;
+    bool all = true;
+    for (auto _ : state) {
+        const long paints = shown.count.paints;
+        const double cpu = thread_cpu_seconds();
+        const Clock::time_point start = Clock::now();
+        while (seconds_since(start) < 2.0) {
+            ++step;
+            send(double(step % 40), double(step % 40) / 2, true);
+            shown.window.getPeer()->performAnyPendingRepaintsNow();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        }
+        const double frames = double(shown.count.paints - paints), took = seconds_since(start);
+        rates.push_back(frames / took);
+        cpu_per_frame.push_back((thread_cpu_seconds() - cpu) / std::max(frames, 1.0));
+        all = all && shown.canvas->boxselectcount() == state.range(0) && shown.canvas->getGestures().boxMove.isMoving();
+        state.SetIterationTime(took);
+    }
+    send(double(step % 40), double(step % 40) / 2, false);
+    if (!all)
+        state.SkipWithError("the drag moves not every box");
+    state.counters["frames_per_second"] = percentile(rates, 0.5);
+    state.counters["cpu_ms_per_frame"] = percentile(cpu_per_frame, 0.5) * 1e3;
+}
+BENCHMARK(BM_DragFrames)->Arg(500)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A clock that sets itself 1 ms ahead each time it runs, on the timer
+// thread, noting how late each run was.
+struct Ticker {
+    t_object ob;
+    t_clock *clock = nullptr;
+    double key = 0;
+    std::vector<double> lateness;
+    std::atomic<bool> on{false};
+};
+
+void tick(Ticker *t)
+{
+    const double now = systimer_gettime();
+    t->lateness.push_back(now - t->key);
+    if (!t->on.load(std::memory_order_acquire))
+        return;
+    t->key = now + 1.0;
+    clock_fset(t->clock, t->key);
+}
+
+// p99 lateness of the ticking clock over `seconds`, while `work` runs on
+// the main thread until then.
+template <class Work>
+double p99_lateness(double seconds, Work work)
+{
+    Ticker t;
+    t.lateness.reserve(size_t(seconds * 2000) + 16);
+    t.clock = clock_new(&t, as_method(tick));
+    t.on = true;
+    t.key = systimer_gettime() + 1.0;
+    clock_fset(t.clock, t.key);
+    const Clock::time_point start = Clock::now();
+    while (seconds_since(start) < seconds)
+        work();
+    t.on = false;
+    clock_unset(t.clock);
+    usleep(5000);
+    object_free(t.clock);
+    return percentile(t.lateness, 0.99);
+}
+
+void BM_TimerLateness(benchmark::State &state)
+{
+    start_once();
+    sched_setoverdrive(1);
+    systimer_start();
+    Shown shown(load(grid_file(state.range(0), 100, 60, 40)), 1200, 800);
+    if (!shown.ok()) {
+        state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
+        return;
+    }
+    std::vector<double> idle, painting;
+    long frames = 0;
+    for (auto _ : state) {
+        idle.push_back(p99_lateness(1.5, [] { usleep(1000); }));
+        painting.push_back(p99_lateness(1.5, [&] {
+            shown.canvas->repaint();
+            shown.paint();
+            ++frames;
+        }));
+    }
+    systimer_stop();
+    sched_setoverdrive(0);
+    const double idle_ms = percentile(idle, 0.5), painting_ms = percentile(painting, 0.5);
+    state.counters["p99_late_idle_ms"] = idle_ms;
+    state.counters["p99_late_painting_ms"] = painting_ms;
+    state.counters["painting_over_idle"] = painting_ms / std::max(idle_ms, 1e-9);
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_TimerLateness)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
