@@ -144,13 +144,16 @@ inline bool is_class_factory(const void *x)
 
 /* The typed calls most messages make, one argument already of the one
    declared type, straight to the method: the conversion would only copy
-   the atom.  False, without calling, for every other shape. */
+   the atom.  False, without calling, for every other shape.  Numbers
+   mostly travel as "int" and "float" through their own sends, so a
+   one-atom message of any selector is most often a symbol: its case is
+   tested first. */
 __attribute__((always_inline)) inline bool call_one_typed(t_object *x, const t_messlist *entry, short ac, const t_atom *av, void **result)
 {
     if (ac != 1 || !av || entry->m_type[1] != ATOMTYPE_NOTHING)
         return false;
     const int declared = first_type(entry);
-    switch (av[0].a_type) {
+    switch (__builtin_expect(av[0].a_type, ATOMTYPE_SYM)) {
     case ATOMTYPE_SYM:
         if (declared != ATOMTYPE_SYM && declared != ATOMTYPE_DEFSYM)
             return false;

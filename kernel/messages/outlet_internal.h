@@ -70,22 +70,42 @@ constexpr size_t kMethodBytes = offsetof(t_outlet, o_cache_atom) + sizeof(short)
 static_assert(sizeof(t_outlet) - kDestinationBytes == 7, "seven bytes follow the flags byte");
 static_assert(offsetof(t_atom, a_w) - sizeof(short) == 6, "six bytes follow an atom's type");
 
-inline SoleConnection sole_connection(const t_outlet *x)
+/* The copy of the destination alone, which is all the untyped sends
+   take from it. */
+inline void *sole_destination(const t_outlet *x)
 {
-    const char *bytes = reinterpret_cast<const char *>(x);
-    uint64_t after_flags, after_type;
-    std::memcpy(&after_flags, bytes + kDestinationBytes - 1, sizeof after_flags);
-    std::memcpy(&after_type, bytes + kMethodBytes - sizeof(short), sizeof after_type);
-    return {reinterpret_cast<void *>(after_flags >> 8), reinterpret_cast<method>(after_type >> 16)};
+    uint64_t after_flags;
+    std::memcpy(&after_flags, reinterpret_cast<const char *>(x) + kDestinationBytes - 1, sizeof after_flags);
+    return reinterpret_cast<void *>(after_flags >> 8);
 }
 
-/* Whether `first`, an outlet's first record, is its only one and the
-   outlet's copy of it is the record's: one test of one word. */
+inline SoleConnection sole_connection(const t_outlet *x)
+{
+    uint64_t after_type;
+    std::memcpy(&after_type, reinterpret_cast<const char *>(x) + kMethodBytes - sizeof(short), sizeof after_type);
+    return {sole_destination(x), reinterpret_cast<method>(after_type >> 16)};
+}
+
+/* Nonzero unless `first`, an outlet's first record, is its only one and
+   `destination`, the outlet's copy, is the record's: one word to test. */
+__attribute__((always_inline)) inline uintptr_t sole_destination_differs(const void *destination, const t_dll *first)
+{
+    return reinterpret_cast<uintptr_t>(first->d_next) |
+           (reinterpret_cast<uintptr_t>(destination) ^ reinterpret_cast<uintptr_t>(first->d_x));
+}
+
+/* Whether the outlet's copy of its only connection is the record's: the
+   destination and the method, one test of one word.  The untyped sends,
+   which look the receiver's method up, compare the destination alone. */
 __attribute__((always_inline)) inline bool kept_sole(SoleConnection sole, const t_dll *first)
 {
-    return (reinterpret_cast<uintptr_t>(first->d_next) |
-            (reinterpret_cast<uintptr_t>(sole.destination) ^ reinterpret_cast<uintptr_t>(first->d_x)) |
+    return (sole_destination_differs(sole.destination, first) |
             (reinterpret_cast<uintptr_t>(sole.fn) ^ reinterpret_cast<uintptr_t>(first->d_fn))) == 0;
+}
+
+__attribute__((always_inline)) inline bool kept_sole_destination(const void *destination, const t_dll *first)
+{
+    return sole_destination_differs(destination, first) == 0;
 }
 
 /* Keeps the outlet's only connection, or nothing when it has none or

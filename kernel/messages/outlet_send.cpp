@@ -303,8 +303,9 @@ __attribute__((noinline)) void *send_anything_unserved(t_outlet *x, t_symbol *s,
 }
 
 /* The usual cord, one connection, is delivered here, to the outlet's copy
-   of its destination (sole_connection).  Every call of the delivery is its
-   last step, so that the frame keeps nothing across it.
+   of its destination (sole_destination): the receiver's method is looked
+   up, so the record's method is not compared.  Every call of the delivery
+   is its last step, so that the frame keeps nothing across it.
    Recording turns a send switch on, so the short frame's one test of the
    switches stands for the test of recording too. */
 __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
@@ -317,12 +318,11 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
-    const SoleConnection sole = sole_connection(x);
-    if (__builtin_expect(!kept_sole(sole, only), 0))
+    void *destination = sole_destination(x);
+    if (__builtin_expect(!kept_sole_destination(destination, only), 0))
         return send_anything_fan(x, s, ac, av, nofallback);
     return one_delivery(
         [&]() __attribute__((always_inline)) {
-            void *destination = sole.destination;
             if (!destination)
                 return false;
             auto *receiver = static_cast<t_object *>(destination);
@@ -440,7 +440,8 @@ __attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... v
    the value's type: an untyped outlet is delivered here, one of another
    type goes to the whole frame.  Out of line, so that the typed frame
    stays small and compares its outlet's type in memory; one connection is
-   delivered here.  `only` is the outlet's first record as the typed
+   delivered here, to the outlet's copy of its destination, as a send of
+   any message is.  `only` is the outlet's first record as the typed
    frame read it, after the words of the send so that they stay in the
    registers the whole frame takes them in. */
 template <t_symbol **Selector, typename... Value>
@@ -448,12 +449,11 @@ __attribute__((noinline)) VYL_SEND_PATH void *send_untyped(t_outlet *x, Value...
 {
     if (x->o_sym)
         return framed<Selector>(x, value...);
-    const SoleConnection sole = sole_connection(x);
-    if (__builtin_expect(!kept_sole(sole, only), 0))
+    void *destination = sole_destination(x);
+    if (__builtin_expect(!kept_sole_destination(destination, only), 0))
         return send_untyped_fan<Selector>(x, value...);
     return one_delivery(
         [&]() __attribute__((always_inline)) {
-            void *destination = sole.destination;
             if (!destination)
                 return false;
             method fn = remembered_method<Selector>(destination);
