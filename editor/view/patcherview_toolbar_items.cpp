@@ -1,14 +1,16 @@
 /*
- * What the patcher view paints over a toolbar icon ("paintovericon"): a
- * badge over the Console tab's button while the console holds output the
- * user has not seen, over the package manager's while package updates are
- * known, and a progress bar over the buttons of work that runs on (the
- * file database's scan, the owner's remote build and status, the plug-in
- * scan).  Main thread only.
+ * The patcher view's part in the items of its window's toolbars: what it
+ * paints over a toolbar icon ("paintovericon": a badge over the Console
+ * tab's button while the console holds output the user has not seen, and
+ * a progress bar over the buttons of work that runs on: the file
+ * database's scan, the owner's remote build and status, the plug-in
+ * scan), and the text it puts into the sidebar's search field
+ * ("setsearchbartext").  Main thread only.
  */
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "patcherview_record.h"
+#include "../toolbar/patcher_toolbar_item_component.h"
 #include "../toolbar/toolbar_colours.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/mess.h"
@@ -90,11 +92,26 @@ void view_paintovericon(t_patcherview *x, t_symbol *command, void *active, void 
     }
 }
 
+/* 1 when the window's sidebar search field took the text, else 0. */
+void *view_setsearchbartext(t_patcherview *x, t_symbol *text)
+{
+    PatcherFrameComponent *frame = frame_of(x);
+    auto *item = frame && text ? dynamic_cast<PatcherToolbarItemComponent *>(
+                                     frame->getToolbarItemForCommand(gensym("sidebarsearchbar")))
+                               : nullptr;
+    t_object *field = item ? item->getControlObject() : nullptr;
+    if (!field || object_classname(field) != gensym("toolbarsearchbar"))
+        return nullptr;
+    object_method(field, gensym("setsearchtext"), text->s_name);
+    return reinterpret_cast<void *>(t_ptr_int(1));
+}
+
 } // namespace
 
-void add_toolbar_icon_methods(t_class *c)
+void add_toolbar_item_methods(t_class *c)
 {
     class_addmethod(c, as_method(view_paintovericon), "paintovericon", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(view_setsearchbartext), "setsearchbartext", ATOMTYPE_CANT, 0);
 }
 
 } // namespace vyl::editor::view

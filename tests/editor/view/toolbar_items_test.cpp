@@ -3,7 +3,8 @@
 // (the error colour when an error is among it, none once the drawer shows
 // that tab or in a window without a sidebar), and the progress bars of the
 // owner's and the plug-in scan's percentages, with nothing drawn for an
-// inactive window, an unknown command or a finished scan.
+// inactive window, an unknown command or a finished scan.  And the text a
+// view puts into its window's sidebar search field, from any of its tabs.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,10 @@
 #include "view_fixtures.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/jtoolbar.h"
+#include "vyl/internal/toolbar_controls.h"
+#include "vyl/patcherview.h"
 
 namespace {
 
@@ -46,7 +51,7 @@ t_object *percent_source(const char *message, t_atom_long percent)
     return &x->ob;
 }
 
-class ToolbarIcons : public ViewTest {
+class ToolbarItems : public ViewTest {
 protected:
     // The badges' colours, each its own so that a swapped one shows.
     static void SetUpTestSuite()
@@ -130,7 +135,7 @@ protected:
 
 } // namespace
 
-TEST_F(ToolbarIcons, TheConsoleTabButtonCarriesABadgeWhileOutputIsUnseen)
+TEST_F(ToolbarItems, TheConsoleTabButtonCarriesABadgeWhileOutputIsUnseen)
 {
     t_object *view = window_view();
     EXPECT_TRUE(blank(paint(view, "openvylwindowsidebar"))) << "nothing posted";
@@ -153,7 +158,7 @@ TEST_F(ToolbarIcons, TheConsoleTabButtonCarriesABadgeWhileOutputIsUnseen)
     object_free(view);
 }
 
-TEST_F(ToolbarIcons, NoBadgeWhileTheDrawerShowsTheConsoleTab)
+TEST_F(ToolbarItems, NoBadgeWhileTheDrawerShowsTheConsoleTab)
 {
     t_object *view = window_view();
     console(view, -1);
@@ -165,7 +170,7 @@ TEST_F(ToolbarIcons, NoBadgeWhileTheDrawerShowsTheConsoleTab)
     object_free(view);
 }
 
-TEST_F(ToolbarIcons, ProgressBarsFillToTheOwnersPercentage)
+TEST_F(ToolbarItems, ProgressBarsFillToTheOwnersPercentage)
 {
     t_object *view = window_view();
     t_object *owner = percent_source("getstatuspercent", 25);
@@ -181,7 +186,7 @@ TEST_F(ToolbarIcons, ProgressBarsFillToTheOwnersPercentage)
     object_free(owner);
 }
 
-TEST_F(ToolbarIcons, ThePluginScanShowsItsProgressUntilItsLastStep)
+TEST_F(ToolbarItems, ThePluginScanShowsItsProgressUntilItsLastStep)
 {
     t_object *view = window_view();
     t_symbol *vyl = gensym("vyl");
@@ -201,5 +206,58 @@ TEST_F(ToolbarIcons, ThePluginScanShowsItsProgressUntilItsLastStep)
         vyl->s_thing = app;
         object_free(scanner);
     }
+    object_free(view);
+}
+
+namespace {
+
+/* A toolbar group whose only toolbar holds the sidebar's search field. */
+t_symbol *search_toolbar_group()
+{
+    static t_symbol *const group = [] {
+        jmenu_init();
+        toolbarsearchbar_initclass();
+        jcontrol_new(gensym("sidebarsearchbar"), gensym("Search"), gensym("toolbarsearchbar"), nullptr, nullptr, 200,
+                     100, nullptr, nullptr, 0, gensym("Search"), 0, 0, 0);
+        t_atom name;
+        atom_setsym(&name, gensym("sidebarsearchbar"));
+        jtoolbar_new(gensym("tisearchbar"), 1, &name);
+        jtoolbargroup_new(gensym("tisearchgroup"), gensym("tisearchbar"), nullptr, nullptr, nullptr);
+        return gensym("tisearchgroup");
+    }();
+    return group;
+}
+
+juce::TextEditor *text_editor_in(juce::Component *c)
+{
+    if (auto *editor = dynamic_cast<juce::TextEditor *>(c))
+        return editor;
+    for (int i = 0; c && i < c->getNumChildComponents(); ++i)
+        if (juce::TextEditor *editor = text_editor_in(c->getChildComponent(i)))
+            return editor;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ToolbarItems, TheSearchFieldOfTheWindowTakesTheTextFromAnyOfItsViews)
+{
+    t_object *view = window_view();
+    EXPECT_EQ(0, patcherview_setsearchbartext(view, "osc")) << "no search field in the window's toolbars";
+    EXPECT_EQ(0, patcherview_setsearchbartext(bare_view(), "osc")) << "no window";
+
+    object_attr_setsym(view, gensym("toolbarid"), search_toolbar_group());
+    object_attr_setlong(view, gensym("toolbarvisible"), 1);
+    rec(view)->patcherframe->toolbarChanged();
+    juce::TextEditor *field = text_editor_in(rec(view)->patcherframe->getToolbarItemForCommand(gensym("sidebarsearchbar")));
+    ASSERT_NE(nullptr, field);
+
+    EXPECT_EQ(1, patcherview_setsearchbartext(view, "osc"));
+    EXPECT_EQ("osc", field->getText().toStdString());
+    t_object *tab = view_of(patcher, {sym_atom("jwind"), obj_atom(rec(view)->wind)});
+    field->clear();
+    EXPECT_EQ(1, patcherview_setsearchbartext(tab, "gain")) << "a tab's view reaches its window's field";
+    EXPECT_EQ("gain", field->getText().toStdString());
+    object_free(tab);
     object_free(view);
 }
