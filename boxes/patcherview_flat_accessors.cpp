@@ -122,7 +122,7 @@ t_kernel_err patcherview_screen_to_canvas(t_object *view, double sx, double sy, 
 long patcherview_setsearchbartext(t_object *view, const char *text)
 {
     static t_symbol *const setsearchbartext = gensym("setsearchbartext");
-    if (view && text && zgetfn(view, setsearchbartext))
-        object_method(view, setsearchbartext, gensym(text));
-    return 0;
+    if (!view || !text || !zgetfn(view, setsearchbartext))
+        return 0;
+    return reinterpret_cast<t_ptr_int>(object_method(view, setsearchbartext, gensym(text))) ? 1 : 0;
 }

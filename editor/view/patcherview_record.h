@@ -155,6 +155,9 @@ void add_forwarding_methods(t_class *c);
 void add_tabmenu_methods(t_class *c);
 /* The sidebar drawer of the window (patcherview_drawer.cpp). */
 void add_drawer_methods(t_class *c);
+/* Badges and progress bars over toolbar icons, the search field's text
+   (patcherview_toolbar_items.cpp). */
+void add_toolbar_item_methods(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */
 void refresh_command_states(t_patcherview *x);
 /* Whether a command group of the interface definition lists the command;

@@ -126,7 +126,11 @@ inline bool fake_views()
                                          long(offsetof(FakeView, visible))));
         class_addattr(c, attr_offset_array_new("rect", gensym("float64"), 4, 0, nullptr, nullptr, 0,
                                                long(offsetof(FakeView, rect))));
-        class_addmethod(c, as_method(+[](FakeView *x, t_symbol *text) { x->searchtext = text; }), "setsearchbartext",
+        class_addmethod(c, as_method(+[](FakeView *x, t_symbol *text) -> void * {
+                            x->searchtext = text; // as a window's search field takes it
+                            return reinterpret_cast<void *>(t_ptr_int(1));
+                        }),
+                        "setsearchbartext",
                         ATOMTYPE_SYM, 0);
         class_addmethod(c, as_method(+[](FakeView *x, t_symbol *, t_symbol *msg, void *sender, void *) -> t_kernel_err {
                             if (msg == gensym("free") && sender == x->patcher) {

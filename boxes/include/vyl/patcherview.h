@@ -29,8 +29,8 @@ VYL_EXPORT t_object *patcherview_get_topview(t_object *view);
    their answer, or -1 for a view without them. */
 VYL_EXPORT t_kernel_err patcherview_canvas_to_screen(t_object *view, double x, double y, double *sx, double *sy);
 VYL_EXPORT t_kernel_err patcherview_screen_to_canvas(t_object *view, double sx, double sy, double *x, double *y);
-/* Puts the text into the search field of the view's sidebar toolbar, when
-   the view has one ("setsearchbartext"); answers 0. */
+/* Puts the text into the search field of the view's sidebar toolbar
+   ("setsearchbartext"); 1 when the view's window has that field, else 0. */
 VYL_EXPORT long patcherview_setsearchbartext(t_object *view, const char *text);
 
 VYL_EXTERN_C_END
