@@ -69,6 +69,7 @@ typedef struct _patcherview {
     char fitinwindow;
     char overridelockedcommandenable;
     char drawer_cantresize; // the drawer's divider does not resize it
+    char audiomuted;        // "audiomute" stopped the window's audio
     struct sysqelem *commandupdateqelem;
     char consolehasrows;
     char consolehaserror;
@@ -155,6 +156,8 @@ void add_forwarding_methods(t_class *c);
 void add_tabmenu_methods(t_class *c);
 /* The sidebar drawer of the window (patcherview_drawer.cpp). */
 void add_drawer_methods(t_class *c);
+/* A lesson's mute of the window's audio (patcherview_audiomute.cpp). */
+void add_audiomute_method(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */
 void refresh_command_states(t_patcherview *x);
 /* Whether a command group of the interface definition lists the command;
