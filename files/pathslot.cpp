@@ -1,8 +1,9 @@
 /*
  * Search-path slots for the File Preferences window: each operation asks
  * the client object by the message of its name, or serves the system's
- * slot table, whose edits also rebuild the search path.  Nothing here is
- * saved to the slot file.
+ * slot table, whose edits also rebuild the search path.  The table's edits
+ * are not written as they are made (an added slot only when its caller
+ * asks): the shutdown writes the slots, in an edition with a slot file.
  */
 #include "vyl/internal/pathslot.h"
 

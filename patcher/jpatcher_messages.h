@@ -209,6 +209,9 @@ void filewatch_after_save(t_jpatcher *x, const char *name, short path, bool writ
    leaves them. */
 void workspace_addmessages(t_class *c);
 void workspace_shown(t_jpatcher *x);
+/* A device's patcher the host made with a "vylworkspace_restore_key" takes
+   the record waiting under that key, once. */
+void workspace_restore_waiting(t_jpatcher *x);
 void workspace_forget(t_jpatcher *x);
 /* "find" and "getneighbors" (jpatcher_find.cpp). */
 void find_addmessages(t_class *c);

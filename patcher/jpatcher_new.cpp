@@ -385,6 +385,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     if (!creator)
         device_constructed(x);
     leave_construction(x, previous, owns_context, prototype);
+    workspace_restore_waiting(x);
     return x;
 }
 

@@ -3,7 +3,9 @@
  * file or template, its windows, where its unsaved edits are logged), the
  * restore of a record at launch, with the pending edits replayed onto the
  * file as saved, and the clean-up of a record's logs when it is not
- * restored.  Shown top-level patchers are the workspace's clients unless
+ * restored.  A device of the host audio program is never loaded here: its
+ * record goes into its open window, or waits in the workspace's data until
+ * the host makes the device's patcher with the record's key.  Shown top-level patchers are the workspace's clients unless
  * "workspacedisabled" is set.  Records come from a file on disk: every
  * value is checked before use, and a log is only ever looked for by a
  * plain name inside the editor-logs folder.
@@ -23,6 +25,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatcher_kinds.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
@@ -178,20 +181,25 @@ long record_of(t_jpatcher *x, t_dictionary *d)
         put(d, "allowmod", 1);
     if (has_text(x->p_title))
         dictionary_appendsym(d, sym("title"), x->p_title);
+    if (jpatcher_is_in_sorn(&x->p_ob))
+        put(d, "sornowner", 1);
     add_views(x, d);
     return 0;
 }
 
 /* ---- Restoring ---- */
 
-t_object *open_from_file(const char *filepath)
+/* The record's file as a folder and a name; a file gone since is said. */
+bool resolve_file(const char *filepath, char *name, t_pathid *folder)
 {
-    char name[MAX_PATH_CHARS];
-    t_pathid folder = 0;
-    if (path_frompathname(filepath, &folder, name) != 0) {
-        error("crash recovery: patcher no longer exists at path [%s]", filepath);
-        return nullptr;
-    }
+    if (path_frompathname(filepath, folder, name) == 0)
+        return true;
+    error("crash recovery: patcher no longer exists at path [%s]", filepath);
+    return false;
+}
+
+t_object *open_from_file(const char *name, t_pathid folder)
+{
     const t_vylworkspace_hooks *hooks = vylworkspace_hooks();
     if (!hooks->fileload_unique)
         return nullptr;
@@ -282,6 +290,38 @@ void loading_finished(t_jpatcher *x)
     object_method(&x->p_ob, sym("vis"));
     jpatcher_error_obtrusive(&x->p_ob, &x->p_ob, "Unsaved changes were restored! Revert or undo to rollback.", nullptr,
                              nullptr, nullptr);
+}
+
+void restore_and_finish(t_jpatcher *x, t_dictionary *d)
+{
+    x->p_workspacerestore = reinterpret_cast<t_object *>(d);
+    restore_into(x, d);
+    loading_finished(x);
+    x->p_workspacerestore = nullptr;
+}
+
+/* The device's patcher when its window is open: by the record's file
+   (the name, when it has one), else by its title. */
+t_object *open_device_window(t_dictionary *d, const char *name, t_pathid folder)
+{
+    const t_vylworkspace_hooks *hooks = vylworkspace_hooks();
+    if (name)
+        return hooks->findtoplevelwindow ? hooks->findtoplevelwindow(name, static_cast<short>(folder)) : nullptr;
+    const char *title = string_of(d, "title");
+    return title && hooks->findwindowbytitle ? hooks->findwindowbytitle(gensym(title)) : nullptr;
+}
+
+/* A device not open now: its record waits under its file path, else its
+   title, for the host to make the device's patcher with that key. */
+void keep_device_record(t_dictionary *d)
+{
+    const char *key = string_of(d, "filepath");
+    if (!key)
+        key = string_of(d, "title");
+    if (!key)
+        return;
+    post("Edits to VFS device will be recovered when edited (device is at %s)", key);
+    vylworkspace_adddata(vylworkspace_getglobal(), gensym(key), dictionary_clone(d));
 }
 
 void delete_logs(t_dictionary *d)
@@ -386,6 +426,22 @@ void workspace_shown(t_jpatcher *x)
         vylworkspace_addclient(vylworkspace_getglobal(), &x->p_ob);
 }
 
+void workspace_restore_waiting(t_jpatcher *x)
+{
+    t_object *key = nullptr;
+    if (object_obex_lookup(&x->p_ob, sym("vylworkspace_restore_key"), &key) != 0 || !key)
+        return;
+    t_object *workspace = vylworkspace_getglobal();
+    auto *name = reinterpret_cast<t_symbol *>(key);
+    t_dictionary *d = nullptr;
+    if (vylworkspace_getdata(workspace, name, &d) != 0 || !d)
+        return;
+    vylworkspace_set_inside_restore(workspace, 1);
+    restore_and_finish(x, d);
+    vylworkspace_set_inside_restore(workspace, 0);
+    vylworkspace_removedata(workspace, name);
+}
+
 void workspace_forget(t_jpatcher *x)
 {
     if (t_object *workspace = vylworkspace_existing())
@@ -432,13 +488,23 @@ t_object *jpatcher_restorefromvylworkspace(t_dictionary *d, long restore)
         return nullptr;
     }
     const char *filepath = string_of(d, "filepath");
-    t_object *patcher = filepath ? open_from_file(filepath) : open_untitled();
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    if (filepath && !resolve_file(filepath, name, &folder))
+        return nullptr;
+    t_object *patcher = nullptr;
+    if (long_of(d, "sornowner", 0)) {
+        patcher = open_device_window(d, filepath ? name : nullptr, folder);
+        if (!patcher) {
+            keep_device_record(d);
+            return nullptr;
+        }
+    } else {
+        patcher = filepath ? open_from_file(name, folder) : open_untitled();
+    }
     t_jpatcher *x = as_patcher(patcher);
     if (!x)
         return nullptr;
-    x->p_workspacerestore = reinterpret_cast<t_object *>(d);
-    restore_into(x, d);
-    loading_finished(x);
-    x->p_workspacerestore = nullptr;
+    restore_and_finish(x, d);
     return patcher;
 }

@@ -297,6 +297,15 @@ long vylworkspace_getdata(t_object *workspace, t_symbol *key, t_dictionary **d)
     return 0;
 }
 
+void vylworkspace_removedata(t_object *workspace, t_symbol *key)
+{
+    Workspace *x = as_workspace(workspace);
+    if (!x || !key)
+        return;
+    dictionary_deleteentry(x->data, entry_name(key));
+    write_soon(x);
+}
+
 void vylworkspace_addclient(t_object *workspace, t_object *patcher)
 {
     Workspace *x = as_workspace(workspace);

@@ -302,8 +302,29 @@ void walk_patcher_tree(t_object *patcher, vyl::objects::LoadbangVisit visit, voi
 /* Patchers join and leave the built-in objects' load-bang queue, and the
    queue walks the patchers' trees; the creator "#N" hands unknown names to
    the class factory. */
-/* The workspace reopens patchers through the loader and keeps the
-   untitled-window numbers of the windows it restores. */
+/* The patcher of the first open window whose patcher has this title. */
+t_object *window_titled(t_symbol *title)
+{
+    struct Search {
+        t_symbol *title;
+        t_object *patcher;
+    } search = {title, nullptr};
+    jwind_iterate(
+        [](t_object *owner, void *arg, t_jwind *) -> long {
+            auto *s = static_cast<Search *>(arg);
+            t_object *patcher = object_attr_getobj(owner, gensym("patcher"));
+            if (!patcher || object_attr_getsym(patcher, gensym("title")) != s->title)
+                return 0;
+            s->patcher = patcher;
+            return 1;
+        },
+        &search);
+    return search.patcher;
+}
+
+/* The workspace reopens patchers through the loader, keeps the
+   untitled-window numbers of the windows it restores and finds the open
+   windows of the host's devices. */
 void install_workspace_hooks()
 {
     static const t_vylworkspace_hooks hooks = {
@@ -317,6 +338,11 @@ void install_workspace_hooks()
         },
         jwind_getuntitledprefix,
         jwind_setuntitlednum_inuse,
+        [](const char *name, short path) {
+            std::string copy(name);
+            return loader_findtoplevelwindow(&copy[0], path);
+        },
+        window_titled,
     };
     vylworkspace_set_hooks(&hooks);
 }

@@ -57,6 +57,7 @@
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/packages.h"
 #include "vyl/internal/path_folder.h"
+#include "vyl/internal/path_startup.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/project.h"
 #include "vyl/internal/proxy.h"
@@ -539,7 +540,9 @@ void shut_object_system(bool)
 }
 
 /* Preferences and settings saved and freed: the typed-text history, the
-   dialog folders, the recent files, the colour swatches, the font lists. */
+   dialog folders, the search-path slots (whose edits are kept until now;
+   only an edition that keeps a slot file writes them), the recent files,
+   the colour swatches, the font lists. */
 void save_settings(bool)
 {
     preferences_shutdown();
@@ -547,6 +550,7 @@ void save_settings(bool)
     userhistory_save();
     defaults_shutdown();
     fileutils_saveprefs();
+    path_saveprefpaths();
     recent_save();
     swatches_shutdown();
 }

@@ -338,6 +338,7 @@ void patcherview_initclass(void)
     add_tabmenu_methods(c);
     add_drawer_methods(c);
     add_toolbar_item_methods(c);
+    add_audiomute_method(c);
     class_register(_sym_(nobox), c);
     s_class = c;
     vyl::editor::BoxGroupComponent::installHooks();

@@ -102,10 +102,6 @@ t_object *view_keepopenvylsidebar(t_patcherview *x)
     return console ? console->patcher : nullptr;
 }
 
-/* Without an audio item in the window's toolbar, a lesson's mute request
-   changes nothing. */
-void view_audiomute(t_patcherview *, t_atom_long) {}
-
 /* The sidebar's view stays its sidebar's: the controller opens it. */
 void view_setdocwindowview(t_patcherview *, t_object *) {}
 
@@ -117,8 +113,7 @@ void add_drawer_methods(t_class *c)
                          {as_method(view_deactivatedrawerview), "deactivatedrawerview"},
                          {as_method(view_closesidebar), "closesidebar"},
                          {as_method(view_keepopenvylsidebar), "keepopenvylsidebar"},
-                         {as_method(view_setdocwindowview), "setdocwindowview"},
-                         {as_method(view_audiomute), "audiomute"}});
+                         {as_method(view_setdocwindowview), "setdocwindowview"}});
 }
 
 } // namespace vyl::editor::view

@@ -69,6 +69,7 @@ typedef struct _patcherview {
     char fitinwindow;
     char overridelockedcommandenable;
     char drawer_cantresize; // the drawer's divider does not resize it
+    char audiomuted;        // "audiomute" stopped the window's audio
     struct sysqelem *commandupdateqelem;
     char consolehasrows;
     char consolehaserror;
@@ -158,6 +159,8 @@ void add_drawer_methods(t_class *c);
 /* Badges and progress bars over toolbar icons, the search field's text
    (patcherview_toolbar_items.cpp). */
 void add_toolbar_item_methods(t_class *c);
+/* A lesson's mute of the window's audio (patcherview_audiomute.cpp). */
+void add_audiomute_method(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */
 void refresh_command_states(t_patcherview *x);
 /* Whether a command group of the interface definition lists the command;

@@ -4,7 +4,8 @@
 // marker left behind) restoring with the crash-recovery flag, a corrupt
 // file set aside with one system-log line, the clean-up of a record's logs
 // (never outside the editor-logs folder), untitled numbers kept, vanished
-// files reported, and "workspacedisabled".
+// files reported, "workspacedisabled", and the records of devices of the
+// host audio program (a test-only "sornowner" stands in for the host's).
 #include "patcher_fixtures.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "recording_view.h"
 #include "temp_home.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/syslog.h"
@@ -36,8 +39,39 @@ struct Loads {
     std::vector<std::string> files;
     std::vector<int> crash;
     std::vector<long> untitled_in_use;
+    // The windows open now, as the window list would find them.
+    std::vector<std::pair<std::string, t_object *>> windows_by_file;
+    std::vector<std::pair<t_symbol *, t_object *>> windows_by_title;
 };
 Loads *s_loads = nullptr;
+
+t_object *window_of_file(const char *name, short)
+{
+    for (const auto &[file, patcher] : s_loads->windows_by_file)
+        if (file == name)
+            return patcher;
+    return nullptr;
+}
+
+t_object *window_of_title(t_symbol *title)
+{
+    for (const auto &[shown, patcher] : s_loads->windows_by_title)
+        if (shown == title)
+            return patcher;
+    return nullptr;
+}
+
+// The host program's device object, as far as a patcher asks: its class.
+t_object *host_device()
+{
+    static t_class *kind = [] {
+        t_class *c = class_new("sornowner", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    static t_object *device = static_cast<t_object *>(object_alloc(kind));
+    return device;
+}
 
 t_object *load(const char *name, short path)
 {
@@ -69,8 +103,12 @@ protected:
     {
         PatcherTest::SetUp();
         s_loads = &loads;
-        static const t_vylworkspace_hooks hooks = {load, load, [] { return "Untitled"; },
-                                                   [](long n) { s_loads->untitled_in_use.push_back(n); }};
+        static const t_vylworkspace_hooks hooks = {load,
+                                                   load,
+                                                   [] { return "Untitled"; },
+                                                   [](long n) { s_loads->untitled_in_use.push_back(n); },
+                                                   window_of_file,
+                                                   window_of_title};
         vylworkspace_set_hooks(&hooks);
         char path[MAX_PATH_CHARS];
         ASSERT_TRUE(vylworkspace_filepath(path, sizeof path));
@@ -325,6 +363,76 @@ TEST_F(Workspace, CleaningUpDeletesOnlyPlainNamesInTheLogsFolder)
         EXPECT_EQ(std::filesystem::exists(c.file), !c.deleted) << c.json;
     }
     EXPECT_TRUE(loads.files.empty()) << "cleaning up opens nothing";
+}
+
+TEST_F(Workspace, ADeviceRecordGoesIntoItsOpenWindowOrWaitsForTheDevice)
+{
+    saved_and_shown(patcher, "dev.avyd");
+    EXPECT_FALSE(dictionary_hasentry(record_of(patcher), gensym("sornowner"))) << "a plain patcher is no device";
+    object_obex_storeflags(patcher, gensym("##plugdevice##"), host_device(), OBJ_FLAG_REF);
+    t_dictionary *d = record_of(patcher);
+    t_atom_long flag = 0;
+    ASSERT_EQ(dictionary_getlong(d, gensym("sornowner"), &flag), 0);
+    EXPECT_EQ(flag, 1);
+    t_symbol *filepath = nullptr;
+    ASSERT_EQ(dictionary_getsym(d, gensym("filepath"), &filepath), 0);
+
+    // Open by its file or by its title: the record goes into that patcher.
+    t_object *titled = new_patcher();
+    extra.push_back(titled);
+    loads.windows_by_file = {{"dev.avyd", patcher}};
+    loads.windows_by_title = {{gensym("Device"), titled}};
+    EXPECT_EQ(jpatcher_restorefromvylworkspace(d, 1), patcher);
+    EXPECT_EQ(jpatcher_restorefromvylworkspace(parsed(R"({"sornowner": 1, "title": "Device", "name": "Mine"})"), 1),
+              titled);
+    EXPECT_EQ(object_attr_getsym(titled, gensym("name")), gensym("Mine"));
+    EXPECT_TRUE(loads.files.empty()) << "a device is never loaded here";
+
+    // Not open: the record waits under its file path, else its title; a
+    // record with neither is dropped.
+    loads.windows_by_file.clear();
+    loads.windows_by_title.clear();
+    t_object *workspace = vylworkspace_getglobal();
+    struct WaitCase {
+        t_dictionary *record;
+        const char *key;
+    } waits[] = {
+        {d, filepath->s_name},
+        {parsed(R"({"sornowner": 1, "title": "Device", "name": "Mine"})"), "Device"},
+        {parsed(R"({"sornowner": 1})"), nullptr},
+    };
+    for (const WaitCase &c : waits) {
+        LogCapture log;
+        EXPECT_EQ(jpatcher_restorefromvylworkspace(c.record, 1), nullptr);
+        bool said = false;
+        for (const std::string &line : log.lines())
+            said = said || line.find("Edits to VFS device will be recovered when edited") != std::string::npos;
+        EXPECT_EQ(said, c.key != nullptr) << (c.key ? c.key : "no key");
+        t_dictionary *waiting = nullptr;
+        if (c.key) {
+            EXPECT_EQ(vylworkspace_getdata(workspace, gensym(c.key), &waiting), 0) << c.key;
+        }
+    }
+    EXPECT_TRUE(loads.files.empty());
+
+    // The host makes the device's patcher with the key: it takes the record
+    // once, inside a restore, and the entry goes.
+    t_hashtab *prototype = hashtab_new(0);
+    hashtab_storeflags(prototype, gensym("vylworkspace_restore_key"), reinterpret_cast<t_object *>(gensym("Device")),
+                       OBJ_FLAG_REF);
+    t_hashtab *previous = jpatcher_setnextobexprototype(prototype);
+    t_object *device_patcher = new_patcher();
+    jpatcher_setnextobexprototype(previous);
+    object_free(prototype);
+    extra.push_back(device_patcher);
+    EXPECT_EQ(object_attr_getsym(device_patcher, gensym("name")), gensym("Mine"));
+    t_object *restored = nullptr;
+    object_obex_lookup(device_patcher, gensym("##wasrestored##"), &restored);
+    EXPECT_NE(restored, nullptr);
+    t_dictionary *gone = nullptr;
+    EXPECT_EQ(vylworkspace_getdata(workspace, gensym("Device"), &gone), -1);
+    EXPECT_EQ(vylworkspace_inside_restore(workspace, nullptr), 0) << "the bracket is closed";
+    EXPECT_EQ(vylworkspace_getdata(workspace, filepath, &gone), 0) << "the other device still waits";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The application's start-up phases and shutdown, run whole in a child
 // process each (they start the timer thread, read and write the user's
 // files and set the locale): the system log from "Vyl is starting" to
-// "Vyl is quitting", safe mode, and the preferences and remembered
-// dialog folders read at start-up and written at shutdown.
+// "Vyl is quitting", safe mode, the preferences and remembered dialog
+// folders read at start-up and written at shutdown, and the search-path
+// slots' unsaved edits written at shutdown by an edition with a slot file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +16,11 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/dialogpaths.h"
 #include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/pathslot.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/types.h"
@@ -181,6 +184,34 @@ TEST_F(StartupOrder, PreferencesAndDialogFoldersAreReadAtStartAndWrittenAtShutdo
             std::exit(!restored ? 1 : !folder ? 2 : !saved ? 3 : !written ? 4 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The File Preferences window's edits are not saved as they are made; the
+// shutdown writes the slots, in an edition that keeps a slot file only.
+TEST_F(StartupOrder, SlotEditsAreWrittenAtShutdownOnlyByAnEditionWithASlotFile)
+{
+    const std::string mine = home.path() + "/mine";
+    std::filesystem::create_directories(mine);
+    for (const bool full : {false, true}) {
+        std::filesystem::remove(prefs() + "/vylsearchpaths.txt");
+        EXPECT_EXIT(
+            {
+                vyl_early_startup();
+                vyl_startup();
+                if (full)
+                    g_vyl_target_flags |= VYL_EDITION_FULL;
+                pathslot_addslot(nullptr, 5, gensym(mine.c_str()), PATHSLOT_RECURSIVE, gensym("Mine"), 0);
+                pathslot_setname(nullptr, 5, gensym("Renamed"));
+                const bool early = std::filesystem::exists(prefs() + "/vylsearchpaths.txt");
+                vyl_shutdown();
+                const std::string text = file_contents(prefs() + "/vylsearchpaths.txt");
+                const bool written = text.find("setsearchpath 5") != std::string::npos &&
+                                     text.find("Renamed") != std::string::npos;
+                std::exit(early ? 1 : written != full ? 2 : 0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (full ? "full edition" : "this system's edition");
+    }
 }
 
 } // namespace

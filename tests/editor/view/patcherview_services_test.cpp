@@ -3,11 +3,17 @@
 // mouse listeners: messages in canvas coordinates whatever the zoom and
 // scroll, a follower without "mousewheel" hearing the rest, removal of one
 // follower of two, a view freed with followers still registered, and the
-// covers and the drop-target marker the view's messages put on its canvas.
+// covers and the drop-target marker the view's messages put on its canvas;
+// a lesson's "audiomute" through the window's mixer owner.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "mouse_client.h"
 #include "view_fixtures.h"
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
 #include "vyl/jgraphics.h"
 #include "vyl/jgraphics_image.h"
 #include "vyl/internal/linklist.h"
@@ -276,6 +282,69 @@ TEST_F(PatcherviewServices, ToolbarItemBoundsAreEmptyWithoutAnItem)
         object_method(view, gensym("gettoolbaritemscreenbounds"), gensym("lock"), nullptr); // no out: nothing
         object_free(view);
     }
+}
+
+// The audio engine's mixer owner, as far as the view asks: "started" and
+// the "audiopower" command, which records each switch.
+struct AudioMixerStandIn {
+    t_object ob;
+    t_atom_long started;
+    int switches;
+};
+
+void *audiomixer_power(AudioMixerStandIn *x, t_symbol *, void *on, void *, void *)
+{
+    x->started = reinterpret_cast<t_ptr_int>(on);
+    ++x->switches;
+    return nullptr;
+}
+
+AudioMixerStandIn *audiomixer_new()
+{
+    static t_class *c = [] {
+        t_class *k = class_new("audiomute_mixer_standin", nullptr, nullptr, sizeof(AudioMixerStandIn), nullptr, 0);
+        class_addcommand(k, as_method(audiomixer_power), nullptr, nullptr, "audiopower");
+        class_addattr(k, attr_offset_new("started", gensym("long"), 0, nullptr, nullptr,
+                                         static_cast<long>(offsetof(AudioMixerStandIn, started))));
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    auto *x = static_cast<AudioMixerStandIn *>(object_alloc(c));
+    x->started = 0;
+    x->switches = 0;
+    return x;
+}
+
+// Each row: audio running before, the mutes sent in turn, audio after, and
+// how many times the power was switched.
+TEST_F(PatcherviewServices, AudioMuteStopsRunningAudioAndRestartsOnlyWhatItStopped)
+{
+    struct MuteCase {
+        bool started;
+        std::vector<long> mutes;
+        bool after;
+        int switches;
+    } cases[] = {
+        {true, {1}, false, 1},
+        {true, {1, 0}, true, 2},
+        {true, {1, 1, 0}, true, 2},
+        {false, {1, 0}, false, 0}, // never starts sound that was off
+        {true, {0}, true, 0},
+    };
+    t_object *view = bare_view();
+    object_method(view, gensym("audiomute"), reinterpret_cast<void *>(1)); // no mixer owner: nothing happens
+    for (const MuteCase &c : cases) {
+        AudioMixerStandIn *mixer = audiomixer_new();
+        mixer->started = c.started;
+        object_obex_store(patcher, gensym("mixerpatcherowner"), &mixer->ob);
+        for (long mute : c.mutes)
+            object_method(view, gensym("audiomute"), reinterpret_cast<void *>(mute));
+        EXPECT_EQ(mixer->started != 0, c.after) << c.started << " " << c.mutes.size();
+        EXPECT_EQ(mixer->switches, c.switches) << c.started << " " << c.mutes.size();
+        object_method(view, gensym("audiomute"), reinterpret_cast<void *>(0)); // the next row starts unmuted
+    }
+    object_obex_store(patcher, gensym("mixerpatcherowner"), nullptr); // the obex frees what it holds
+    object_free(view);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ t_object *vylworkspace_existing(void);
 long vylworkspace_adddata(t_object *workspace, t_symbol *key, struct dictionary *d);
 /* -1 (and null) when there is no such entry or no out pointer. */
 long vylworkspace_getdata(t_object *workspace, t_symbol *key, struct dictionary **d);
+void vylworkspace_removedata(t_object *workspace, t_symbol *key);
 void vylworkspace_addclient(t_object *workspace, t_object *patcher);
 void vylworkspace_removeclient(t_object *workspace, t_object *patcher);
 long vylworkspace_hasclient(t_object *workspace, t_object *patcher);
@@ -50,13 +51,17 @@ bool vylworkspace_filepath(char *out, long size);
 bool vylworkspace_markerpath(char *out, long size);
 
 /* What restoring needs of the layers above: loading a patcher file as its
-   single instance or as a further instance, and the untitled-window
-   numbering. */
+   single instance or as a further instance, the untitled-window
+   numbering, and the patcher an open window shows, found by its file or
+   by its patcher's title (a device of the host audio program is not
+   loaded here: its window is looked for). */
 typedef struct _vylworkspace_hooks {
     t_object *(*fileload_unique)(const char *name, short path);
     t_object *(*fileload)(const char *name, short path);
     const char *(*untitledprefix)(void);
     void (*setuntitlednum_inuse)(long n);
+    t_object *(*findtoplevelwindow)(const char *name, short path);
+    t_object *(*findwindowbytitle)(t_symbol *title);
 } t_vylworkspace_hooks;
 void vylworkspace_set_hooks(const t_vylworkspace_hooks *hooks);
 const t_vylworkspace_hooks *vylworkspace_hooks(void);
