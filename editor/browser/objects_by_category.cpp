@@ -384,28 +384,6 @@ juce::String ObjectsByCategory::getSectionDragSourceDescription(void *section, c
     return object_list_drag(entryAt(section, rows.isEmpty() ? 0 : rows[0]));
 }
 
-/* ---- The component ---- */
-
-ObjectsByCategoryComponent::ObjectsByCategoryComponent(t_obc *box)
-    : model(std::make_unique<ObjectsByCategory>(box)), box(box)
-{
-    list = std::make_unique<HierarchicalListBox>(juce::String(), model.get());
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model->list = list.get();
-    addAndMakeVisible(*list);
-}
-
-ObjectsByCategoryComponent::~ObjectsByCategoryComponent()
-{
-    model->list = nullptr;
-    list.reset();
-}
-
-void ObjectsByCategoryComponent::resized()
-{
-    list->setBounds(getLocalBounds());
-}
-
 } // namespace vyl::editor
 
 void obc_initclass(void)

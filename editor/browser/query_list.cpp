@@ -379,25 +379,14 @@ juce::String QueryList::getSectionDragSourceDescription(void *section, const juc
 
 /* ---- The component ---- */
 
-QueryListComponent::QueryListComponent(t_querylist *box) : model(std::make_unique<QueryList>(box))
+QueryListComponent::QueryListComponent(t_querylist *box) : ListBoxComponent(box)
 {
-    list = std::make_unique<HierarchicalListBox>(juce::String(), model.get());
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model->list = list.get();
-    addAndMakeVisible(*list);
     s_shown.push_back(this);
 }
 
 QueryListComponent::~QueryListComponent()
 {
     s_shown.erase(std::remove(s_shown.begin(), s_shown.end(), this), s_shown.end());
-    model->list = nullptr;
-    list.reset();
-}
-
-void QueryListComponent::resized()
-{
-    list->setBounds(getLocalBounds());
 }
 
 } // namespace vyl::editor

@@ -553,26 +553,6 @@ juce::String refbar::getSectionDragSourceDescription(void *section, const juce::
     return juce::String::fromUTF8(jdrag_tostring(drag));
 }
 
-/* ---- The component ---- */
-
-refbarComponent::refbarComponent(t_object *box) : model(box)
-{
-    list = std::make_unique<HierarchicalListBox>(juce::String(), &model);
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model.list = list.get();
-    addAndMakeVisible(*list);
-}
-
-refbarComponent::~refbarComponent()
-{
-    model.list = nullptr;
-}
-
-void refbarComponent::resized()
-{
-    list->setBounds(getLocalBounds());
-}
-
 } // namespace vyl::editor
 
 void refbar_initclass()
