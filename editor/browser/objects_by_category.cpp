@@ -16,6 +16,7 @@
 #include "vyl/attr_dictionary.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/objdata.h"
 #include "vyl/internal/types.h"
@@ -229,13 +230,6 @@ void obc_freepatcherview(t_obc *x, t_object *)
     x->component = nullptr;
 }
 
-void obc_nothing(t_obc *, t_object *) {}
-
-t_atom_long obc_notify(t_obc *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
-{
-    return jbox_notify(&x->box, s, msg, sender, data);
-}
-
 void *obc_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = object_dictionaryarg(argc, argv);
@@ -390,28 +384,6 @@ juce::String ObjectsByCategory::getSectionDragSourceDescription(void *section, c
     return object_list_drag(entryAt(section, rows.isEmpty() ? 0 : rows[0]));
 }
 
-/* ---- The component ---- */
-
-ObjectsByCategoryComponent::ObjectsByCategoryComponent(t_obc *box)
-    : model(std::make_unique<ObjectsByCategory>(box)), box(box)
-{
-    list = std::make_unique<HierarchicalListBox>(juce::String(), model.get());
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model->list = list.get();
-    addAndMakeVisible(*list);
-}
-
-ObjectsByCategoryComponent::~ObjectsByCategoryComponent()
-{
-    model->list = nullptr;
-    list.reset();
-}
-
-void ObjectsByCategoryComponent::resized()
-{
-    list->setBounds(getLocalBounds());
-}
-
 } // namespace vyl::editor
 
 void obc_initclass(void)
@@ -433,14 +405,12 @@ void obc_initclass(void)
         {as_method(obc_disclosecategory), "disclosecategory"},
         {as_method(obc_getname), "getname"},
         {as_method(obc_count), "count"},
-        {as_method(obc_newpatcherview), "newpatcherview"},
-        {as_method(obc_freepatcherview), "freepatcherview"},
-        {as_method(obc_nothing), "patcherview_vis"},
-        {as_method(obc_nothing), "patcherview_invis"},
-        {as_method(obc_notify), "notify"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    const t_component_box_methods view_messages = {as_method(obc_newpatcherview), as_method(obc_freepatcherview),
+                                                   nullptr, nullptr, nullptr};
+    component_box_addmethods(c, &view_messages);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0 0 100 100");
     add_attr(c, "selectedname", "symbol", offsetof(t_obc, selectedname));
     add_attr(c, "fontname", "symbol", offsetof(t_obc, fontname));

@@ -21,6 +21,7 @@
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/result_views.h"
@@ -260,21 +261,12 @@ void photogrid_freepatcherview(t_photogrid2 *x, t_object *view)
 
 void photogrid_vis(t_photogrid2 *x, t_object *view)
 {
-    if (x->view == view)
-        return;
-    if (x->view)
-        object_detach_byptr(x, x->view);
-    x->view = view;
-    if (view)
-        object_attach_byptr_register(x, view, gensym("nobox"));
+    component_box_follow_view(&x->box.b_ob, &x->view, view);
 }
 
 void photogrid_invis(t_photogrid2 *x, t_object *view)
 {
-    if (!x->view || x->view != view)
-        return;
-    object_detach_byptr(x, x->view);
-    x->view = nullptr;
+    component_box_forget_view(&x->box.b_ob, &x->view, view);
 }
 
 t_atom_long photogrid_notify(t_photogrid2 *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
@@ -387,11 +379,10 @@ void add_methods(t_class *c)
     class_addmethod(c, as_method(photogrid_getcontextmenu), "getcontextmenu", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(photogrid_dragstart), "dragstart", 0);
     class_addmethod(c, as_method(photogrid_dragend), "dragend", 0);
-    class_addmethod(c, as_method(photogrid_newpatcherview), "newpatcherview", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(photogrid_freepatcherview), "freepatcherview", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(photogrid_vis), "patcherview_vis", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(photogrid_invis), "patcherview_invis", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(photogrid_notify), "notify", ATOMTYPE_CANT, 0);
+    const t_component_box_methods view_messages = {as_method(photogrid_newpatcherview),
+                                                   as_method(photogrid_freepatcherview), as_method(photogrid_vis),
+                                                   as_method(photogrid_invis), as_method(photogrid_notify)};
+    component_box_addmethods(c, &view_messages);
 }
 
 void add_attributes(t_class *c)

@@ -19,6 +19,7 @@
 #include "vyl/attr_dictionary.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/learning_text.h"
 #include "vyl/internal/types.h"
@@ -213,13 +214,6 @@ void querylist_freepatcherview(t_querylist *x, t_object *)
     x->component = nullptr;
 }
 
-void querylist_nothing(t_querylist *, t_object *) {}
-
-t_atom_long querylist_notify(t_querylist *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
-{
-    return jbox_notify(&x->box, s, msg, sender, data);
-}
-
 void *querylist_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = object_dictionaryarg(argc, argv);
@@ -385,25 +379,14 @@ juce::String QueryList::getSectionDragSourceDescription(void *section, const juc
 
 /* ---- The component ---- */
 
-QueryListComponent::QueryListComponent(t_querylist *box) : model(std::make_unique<QueryList>(box))
+QueryListComponent::QueryListComponent(t_querylist *box) : ListBoxComponent(box)
 {
-    list = std::make_unique<HierarchicalListBox>(juce::String(), model.get());
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model->list = list.get();
-    addAndMakeVisible(*list);
     s_shown.push_back(this);
 }
 
 QueryListComponent::~QueryListComponent()
 {
     s_shown.erase(std::remove(s_shown.begin(), s_shown.end(), this), s_shown.end());
-    model->list = nullptr;
-    list.reset();
-}
-
-void QueryListComponent::resized()
-{
-    list->setBounds(getLocalBounds());
 }
 
 } // namespace vyl::editor
@@ -423,14 +406,12 @@ void querylist_initclass(void)
     } messages[] = {
         {as_method(querylist_getcategories), "getcategories"},
         {as_method(querylist_scrolltocategory), "scrolltocategory"},
-        {as_method(querylist_newpatcherview), "newpatcherview"},
-        {as_method(querylist_freepatcherview), "freepatcherview"},
-        {as_method(querylist_nothing), "patcherview_vis"},
-        {as_method(querylist_nothing), "patcherview_invis"},
-        {as_method(querylist_notify), "notify"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    const t_component_box_methods view_messages = {as_method(querylist_newpatcherview),
+                                                   as_method(querylist_freepatcherview), nullptr, nullptr, nullptr};
+    component_box_addmethods(c, &view_messages);
     // A filter's text may be left out: the empty text.
     class_addmethod(c, as_method(querylist_filter_contains), "perform_filter_contains", ATOMTYPE_DEFSYM, 0);
     class_addmethod(c, as_method(querylist_filter_startswith), "perform_filter_startswith", ATOMTYPE_DEFSYM, 0);

@@ -15,6 +15,7 @@
 #include "vyl/attribute.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/lessonboxes.h"
 #include "vyl/internal/mess.h"
@@ -97,13 +98,6 @@ void lessontopicmenu_freepatcherview(t_lessontopicmenu *x, t_object *)
     x->component = nullptr;
 }
 
-void lessontopicmenu_nothing(t_lessontopicmenu *, t_object *) {}
-
-t_atom_long lessontopicmenu_notify(t_lessontopicmenu *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
-{
-    return jbox_notify(&x->box, s, msg, sender, data);
-}
-
 void *lessontopicmenu_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = object_dictionaryarg(argc, argv);
@@ -135,18 +129,10 @@ void lessontopicmenu_initclass(void)
                            sizeof(t_lessontopicmenu), nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);
-    const struct {
-        method fn;
-        const char *name;
-    } messages[] = {
-        {as_method(lessontopicmenu_newpatcherview), "newpatcherview"},
-        {as_method(lessontopicmenu_nothing), "patcherview_vis"},
-        {as_method(lessontopicmenu_nothing), "patcherview_invis"},
-        {as_method(lessontopicmenu_freepatcherview), "freepatcherview"},
-        {as_method(lessontopicmenu_notify), "notify"},
-    };
-    for (const auto &m : messages)
-        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    const t_component_box_methods view_messages = {as_method(lessontopicmenu_newpatcherview),
+                                                   as_method(lessontopicmenu_freepatcherview), nullptr, nullptr,
+                                                   nullptr};
+    component_box_addmethods(c, &view_messages);
     class_addmethod(c, as_method(lessontopicmenu_clear), "clear", 0);
     class_addmethod(c, as_method(lessontopicmenu_append), "append", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(lessontopicmenu_int), "int", ATOMTYPE_LONG, 0);

@@ -22,6 +22,7 @@
 #include "vyl/eventcontext.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/filekind_icons.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jdrag.h"
@@ -285,13 +286,6 @@ void refbar_newpatcherview(t_refbarbox *x, t_object *view)
 void refbar_freepatcherview(t_refbarbox *x, t_object *)
 {
     x->component = nullptr;
-}
-
-void refbar_nothing(t_refbarbox *, t_object *) {}
-
-t_atom_long refbar_notify(t_refbarbox *x, t_symbol *s, t_symbol *msg, void *sender, void *data)
-{
-    return jbox_notify(&x->box, s, msg, sender, data);
 }
 
 void *refbar_new(t_symbol *, long argc, t_atom *argv)
@@ -559,26 +553,6 @@ juce::String refbar::getSectionDragSourceDescription(void *section, const juce::
     return juce::String::fromUTF8(jdrag_tostring(drag));
 }
 
-/* ---- The component ---- */
-
-refbarComponent::refbarComponent(t_object *box) : model(box)
-{
-    list = std::make_unique<HierarchicalListBox>(juce::String(), &model);
-    list->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    model.list = list.get();
-    addAndMakeVisible(*list);
-}
-
-refbarComponent::~refbarComponent()
-{
-    model.list = nullptr;
-}
-
-void refbarComponent::resized()
-{
-    list->setBounds(getLocalBounds());
-}
-
 } // namespace vyl::editor
 
 void refbar_initclass()
@@ -599,14 +573,12 @@ void refbar_initclass()
         {as_method(refbar_filter_startswith), "perform_filter_startswith"},
         {as_method(refbar_getcategories), "getcategories"},
         {as_method(refbar_scrolltocategory), "scrolltocategory"},
-        {as_method(refbar_newpatcherview), "newpatcherview"},
-        {as_method(refbar_nothing), "patcherview_vis"},
-        {as_method(refbar_nothing), "patcherview_invis"},
-        {as_method(refbar_freepatcherview), "freepatcherview"},
-        {as_method(refbar_notify), "notify"},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+    const t_component_box_methods view_messages = {as_method(refbar_newpatcherview), as_method(refbar_freepatcherview),
+                                                   nullptr, nullptr, nullptr};
+    component_box_addmethods(c, &view_messages);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0 0 100 100");
     add_attr(c, "fontname", "symbol", offsetof(t_refbarbox, fontname));
     add_attr(c, "selectedname", "symbol", offsetof(t_refbarbox, selectedname));

@@ -13,6 +13,7 @@
 
 #include "param_banks_window_record.h"
 #include "param_window_patcher.h"
+#include "param_window_commands.h"
 
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
@@ -33,6 +34,9 @@
 
 namespace vyl::paramwindows {
 namespace {
+
+using vyl::inspector::WindowCommand;
+using vyl::inspector::WindowCommands;
 
 t_class *s_class = nullptr;
 
@@ -223,12 +227,12 @@ void act_redo(t_param_banks_window *x)
         object_method(view, sym("redo"));
 }
 
-long always(t_param_banks_window *)
+long always(t_param_banks_window *, long *)
 {
     return 1;
 }
 
-long if_selected(t_param_banks_window *x)
+long if_selected(t_param_banks_window *x, long *)
 {
     t_param_banks_windata *box = databox_of(x);
     return box && box->dv && jdataview_selectedrowcount(box->dv) > 0;
@@ -242,72 +246,29 @@ long view_enables(t_param_banks_window *x, const char *command)
                 : 0;
 }
 
-long can_undo(t_param_banks_window *x)
+long can_undo(t_param_banks_window *x, long *)
 {
     return view_enables(x, "undo");
 }
 
-long can_redo(t_param_banks_window *x)
+long can_redo(t_param_banks_window *x, long *)
 {
     return view_enables(x, "redo");
 }
 
-struct Command {
-    const char *name;
-    void (*act)(t_param_banks_window *x);
-    long (*can)(t_param_banks_window *x);
+struct BanksWindowCommands {
+    using Window = t_param_banks_window;
+    static constexpr WindowCommand<t_param_banks_window> commands[] = {
+        {"addbank", act_addbank, always},
+        {"removebank", act_removebank, if_selected},
+        {"undo", act_undo, can_undo},
+        {"redo", act_redo, can_redo},
+    };
+    static bool ready(t_param_banks_window *x)
+    {
+        return x->hub != nullptr;
+    }
 };
-
-const Command k_commands[] = {
-    {"addbank", act_addbank, always},
-    {"removebank", act_removebank, if_selected},
-    {"undo", act_undo, can_undo},
-    {"redo", act_redo, can_redo},
-};
-
-const Command *command_named(t_symbol *name)
-{
-    for (const Command &c : k_commands)
-        if (name && std::strcmp(c.name, name->s_name) == 0)
-            return &c;
-    return nullptr;
-}
-
-long run_command(t_param_banks_window *x, t_symbol *name)
-{
-    const Command *c = command_named(name);
-    if (!c || !x->hub || !c->can(x))
-        return 0;
-    c->act(x);
-    return 1;
-}
-
-t_kernel_err command_message(t_param_banks_window *x, t_symbol *s, long, t_atom *, t_atom *rv)
-{
-    const long result = run_command(x, s);
-    if (rv)
-        atom_setlong(rv, result);
-    return KERNEL_ERR_NONE;
-}
-
-void *command_handler(t_param_banks_window *x, t_symbol *s, void *, void *, void *)
-{
-    return reinterpret_cast<void *>(run_command(x, s));
-}
-
-long command_enabler(t_param_banks_window *x, t_symbol *s)
-{
-    const Command *c = command_named(s);
-    return c && x->hub ? c->can(x) : 0;
-}
-
-t_atom_long window_updatecommand(t_param_banks_window *x, t_symbol *command, t_atom_long *handled)
-{
-    const Command *c = command_named(command);
-    if (!c)
-        return 0;
-    return inspector_answercommand(command, x->hub ? c->can(x) : 0, -1, handled);
-}
 
 // ---- Life ----
 
@@ -375,18 +336,16 @@ void param_banks_window_initclass(void)
         method fn;
         const char *name;
     } cant[] = {
-        {as_method(window_addsomerows), "addsomerows"},   {as_method(window_notify), "notify"},
-        {as_method(window_getviewer), "getviewer"},       {as_method(window_getpatcherview), "getpatcherview"},
-        {as_method(window_updatecommand), "updatecommand"}, {as_method(window_newbank), "newbank"},
-        {as_method(window_deletebank), "deletebank"},     {as_method(window_editbank), "editbank"},
+        {as_method(window_addsomerows), "addsomerows"}, {as_method(window_notify), "notify"},
+        {as_method(window_getviewer), "getviewer"},     {as_method(window_getpatcherview), "getpatcherview"},
+        {as_method(window_newbank), "newbank"},         {as_method(window_deletebank), "deletebank"},
+        {as_method(window_editbank), "editbank"},
     };
     for (const auto &m : cant)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_clear), "clear", 0);
     class_addmethod(c, as_method(window_vis), "vis", 0);
-    for (const Command &command : k_commands)
-        class_addcommand(c, as_method(command_handler), as_method(command_enabler), as_method(command_message),
-                         command.name);
+    WindowCommands<BanksWindowCommands>::add_to(c);
     class_register(gensym("nobox"), c);
     s_class = c;
 }

@@ -831,10 +831,10 @@ void param_hub_windata_initclass()
 {
     if (s_class)
         return;
-    t_class *c = class_new("param_hub_windata", as_method(windata_new), as_method(windata_free),
-                           sizeof(t_param_hub_windata), nullptr, ATOMTYPE_GIMME, 0);
-    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-    jbox_initclass(c, BOXFLAG_FONTATTR);
+    t_class *c = param_table_box_class_new(
+        "param_hub_windata", as_method(windata_new), as_method(windata_free), sizeof(t_param_hub_windata),
+        {as_method(windata_getcelltext), as_method(windata_getcellmenu), as_method(windata_getcellvalue),
+         as_method(windata_getcelleditable), as_method(windata_getcelltextcolor), as_method(windata_selectedrow)});
     const struct {
         method m;
         const char *name;
@@ -842,14 +842,7 @@ void param_hub_windata_initclass()
         {as_method(windata_notify), "notify"},
         {as_method(windata_newpatcherview), "newpatcherview"},
         {as_method(windata_freepatcherview), "freepatcherview"},
-        {as_method(jdataview_containersizechange), "containersizechange"},
-        {as_method(windata_getcelltext), "getcelltext"},
-        {as_method(windata_getcellmenu), "getcellmenu"},
-        {as_method(windata_getcellvalue), "getcellvalue"},
-        {as_method(windata_getcelleditable), "getcelleditable"},
-        {as_method(windata_getcelltextcolor), "getcelltextcolor"},
         {as_method(windata_getrowobject), "getrowobject"},
-        {as_method(windata_selectedrow), "selectedrow"},
         {as_method(windata_sortdata), "sortdata"},
         {as_method(windata_order_sort), "order_sort"},
         {as_method(windata_columnclue), "columnclue"},

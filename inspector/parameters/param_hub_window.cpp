@@ -13,6 +13,7 @@
 
 #include "param_hub_window_record.h"
 #include "param_window_patcher.h"
+#include "param_window_commands.h"
 #include "param_window_state.h"
 
 #include "vyl/atom.h"
@@ -39,6 +40,9 @@
 
 namespace vyl::paramwindows {
 namespace {
+
+using vyl::inspector::WindowCommand;
+using vyl::inspector::WindowCommands;
 
 t_class *s_class = nullptr;
 
@@ -320,17 +324,17 @@ void window_notify(t_param_hub_window *x, t_symbol *, t_symbol *msg, void *sende
 
 // ---- Commands ----
 
-long if_holder(t_param_hub_window *x)
+long if_holder(t_param_hub_window *x, long *)
 {
     return owner_holds_hub(x);
 }
 
-long if_restorable(t_param_hub_window *x)
+long if_restorable(t_param_hub_window *x, long *)
 {
     return owner_holds_hub(x) && object_method(x->owner, sym("restoreenabled")) != nullptr;
 }
 
-long always(t_param_hub_window *)
+long always(t_param_hub_window *, long *)
 {
     return 1;
 }
@@ -357,61 +361,18 @@ void act_backtodefault(t_param_hub_window *x)
 
 void act_nothing(t_param_hub_window *) {}
 
-struct Command {
-    const char *name;
-    void (*act)(t_param_hub_window *x);
-    long (*can)(t_param_hub_window *x);
+struct HubWindowCommands {
+    using Window = t_param_hub_window;
+    static constexpr WindowCommand<t_param_hub_window> commands[] = {
+        {"snapshotpatcher", act_snapshot, if_holder},     {"restorepatchersnapshot", act_restore, if_restorable},
+        {"backtodefault", act_backtodefault, if_holder},  {"sidebarsearchbarenabler", act_nothing, always},
+        {"autosavesnapshotenabler", act_nothing, always},
+    };
+    static bool ready(t_param_hub_window *)
+    {
+        return true;
+    } // it runs with or without a holder
 };
-
-const Command k_commands[] = {
-    {"snapshotpatcher", act_snapshot, if_holder},
-    {"restorepatchersnapshot", act_restore, if_restorable},
-    {"backtodefault", act_backtodefault, if_holder},
-    {"sidebarsearchbarenabler", act_nothing, always},
-    {"autosavesnapshotenabler", act_nothing, always},
-};
-
-const Command *command_named(t_symbol *name)
-{
-    for (const Command &c : k_commands)
-        if (name && std::strcmp(c.name, name->s_name) == 0)
-            return &c;
-    return nullptr;
-}
-
-long run_command(t_param_hub_window *x, t_symbol *name)
-{
-    const Command *c = command_named(name);
-    if (!c || !c->can(x))
-        return 0;
-    c->act(x);
-    return 1;
-}
-
-t_kernel_err command_message(t_param_hub_window *x, t_symbol *s, long, t_atom *, t_atom *rv)
-{
-    const long result = run_command(x, s);
-    if (rv)
-        atom_setlong(rv, result);
-    return KERNEL_ERR_NONE;
-}
-
-void *command_handler(t_param_hub_window *x, t_symbol *s, void *, void *, void *)
-{
-    return reinterpret_cast<void *>(run_command(x, s));
-}
-
-long command_enabler(t_param_hub_window *x, t_symbol *s)
-{
-    const Command *c = command_named(s);
-    return c ? c->can(x) : 0;
-}
-
-t_atom_long window_updatecommand(t_param_hub_window *x, t_symbol *command, t_atom_long *handled)
-{
-    const Command *c = command_named(command);
-    return c ? inspector_answercommand(command, c->can(x), -1, handled) : 0;
-}
 
 // ---- Life ----
 
@@ -475,16 +436,14 @@ void param_hub_window_initclass(void)
         {as_method(window_notify), "notify"},
         {as_method(window_getviewer), "getviewer"},
         {as_method(window_getpatcherview), "getpatcherview"},
-        {as_method(window_updatecommand), "updatecommand"},
+
         {as_method(window_getautosavesnapshotstate), "getautosavesnapshotstate"},
         {as_method(window_setautosavesnapshotstate), "setautosavesnapshotstate"},
     };
     for (const auto &m : cant)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_performsearch), "performsearch", ATOMTYPE_SYM, 0);
-    for (const Command &command : k_commands)
-        class_addcommand(c, as_method(command_handler), as_method(command_enabler), as_method(command_message),
-                         command.name);
+    WindowCommands<HubWindowCommands>::add_to(c);
     class_register(gensym("nobox"), c);
     s_class = c;
 }

@@ -14,6 +14,7 @@
 
 #include "param_map_window_record.h"
 #include "param_window_patcher.h"
+#include "param_window_commands.h"
 
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
@@ -40,6 +41,9 @@
 
 namespace vyl::paramwindows {
 namespace {
+
+using vyl::inspector::WindowCommand;
+using vyl::inspector::WindowCommands;
 
 t_class *s_class = nullptr;
 
@@ -462,66 +466,23 @@ void act_closesidebar(t_parameter_map_window *x)
 
 void act_nothing(t_parameter_map_window *) {}
 
-struct Command {
-    const char *name;
-    void (*act)(t_parameter_map_window *x);
-    long (*can)(t_parameter_map_window *x, long *checked);
+struct MapWindowCommands {
+    using Window = t_parameter_map_window;
+    static constexpr WindowCommand<t_parameter_map_window> commands[] = {
+        {"removemap", act_removemap, if_selected},
+        {"removeallmaps", act_removeall, if_any},
+        {"undo", act_undo, can_undo},
+        {"redo", act_redo, can_redo},
+        {"savemappings", act_save, always},
+        {"loadmappings", act_load, always},
+        {"closesidebar", act_closesidebar, always},
+        {"titleenabler", act_nothing, can_title},
+    };
+    static bool ready(t_parameter_map_window *x)
+    {
+        return x->patcher != nullptr;
+    }
 };
-
-const Command k_commands[] = {
-    {"removemap", act_removemap, if_selected},   {"removeallmaps", act_removeall, if_any},
-    {"undo", act_undo, can_undo},                {"redo", act_redo, can_redo},
-    {"savemappings", act_save, always},          {"loadmappings", act_load, always},
-    {"closesidebar", act_closesidebar, always}, {"titleenabler", act_nothing, can_title},
-};
-
-const Command *command_named(t_symbol *name)
-{
-    for (const Command &c : k_commands)
-        if (name && std::strcmp(c.name, name->s_name) == 0)
-            return &c;
-    return nullptr;
-}
-
-long run_command(t_parameter_map_window *x, t_symbol *name)
-{
-    const Command *c = command_named(name);
-    long checked = -1;
-    if (!c || !x->patcher || !c->can(x, &checked))
-        return 0;
-    c->act(x);
-    return 1;
-}
-
-t_kernel_err command_message(t_parameter_map_window *x, t_symbol *s, long, t_atom *, t_atom *rv)
-{
-    const long result = run_command(x, s);
-    if (rv)
-        atom_setlong(rv, result);
-    return KERNEL_ERR_NONE;
-}
-
-void *command_handler(t_parameter_map_window *x, t_symbol *s, void *, void *, void *)
-{
-    return reinterpret_cast<void *>(run_command(x, s));
-}
-
-long command_enabler(t_parameter_map_window *x, t_symbol *s)
-{
-    const Command *c = command_named(s);
-    long checked = -1;
-    return c && x->patcher ? c->can(x, &checked) : 0;
-}
-
-t_atom_long window_updatecommand(t_parameter_map_window *x, t_symbol *command, t_atom_long *handled)
-{
-    const Command *c = command_named(command);
-    if (!c)
-        return 0;
-    long checked = -1;
-    const long enabled = x->patcher ? c->can(x, &checked) : 0;
-    return inspector_answercommand(command, enabled, checked, handled);
-}
 
 // ---- Life ----
 
@@ -588,14 +549,12 @@ void parameter_map_window_initclass(void)
         {as_method(window_getviewer), "getviewer"},
         {as_method(window_getpatcherview), "getpatcherview"},
         {as_method(window_makepatcherview), "makepatcherview"},
-        {as_method(window_updatecommand), "updatecommand"},
+
         {as_method(window_clear), "clear"},
     };
     for (const auto &m : cant)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
-    for (const Command &command : k_commands)
-        class_addcommand(c, as_method(command_handler), as_method(command_enabler), as_method(command_message),
-                         command.name);
+    WindowCommands<MapWindowCommands>::add_to(c);
     class_register(gensym("nobox"), c);
     s_class = c;
 }

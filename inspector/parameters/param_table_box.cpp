@@ -1,5 +1,6 @@
 /*
- * The attributes the parameters' table boxes share (see param_table_box.h).
+ * The class set-up and attributes the parameters' table boxes share (see
+ * param_table_box.h).
  */
 #include "param_table_box.h"
 
@@ -9,9 +10,34 @@
 #include "vyl/attribute.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/types.h"
+#include "vyl/jbox.h"
+#include "vyl/jdataview.h"
 #include "vyl/symbol.h"
 
 namespace vyl::paramwindows {
+
+t_class *param_table_box_class_new(const char *name, method new_fn, method free_fn, long size,
+                                   const TableCellMethods &cells)
+{
+    t_class *c = class_new(name, new_fn, free_fn, size, nullptr, ATOMTYPE_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, BOXFLAG_FONTATTR);
+    const struct {
+        method m;
+        const char *name;
+    } cant[] = {
+        {cells.getcelltext, "getcelltext"},
+        {cells.getcellmenu, "getcellmenu"},
+        {cells.getcellvalue, "getcellvalue"},
+        {cells.getcelleditable, "getcelleditable"},
+        {cells.getcelltextcolor, "getcelltextcolor"},
+        {cells.selectedrow, "selectedrow"},
+        {as_method(jdataview_containersizechange), "containersizechange"},
+    };
+    for (const auto &entry : cant)
+        class_addmethod(c, entry.m, entry.name, ATOMTYPE_CANT, 0);
+    return c;
+}
 
 void param_table_box_addattributes(t_class *c, const TableBoxFields &fields, method rowheight_set)
 {

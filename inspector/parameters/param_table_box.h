@@ -1,7 +1,8 @@
 /*
- * What the table boxes of the parameters' windows share: their colour,
- * row height, owner and data view attributes, and the row height setter
- * that passes the height on to the table.
+ * What the table boxes of the parameters' windows share: their class with
+ * the cell questions of their data view, their colour, row height, owner
+ * and data view attributes, and the row height setter that passes the
+ * height on to the table.
  */
 #ifndef VYL_PARAM_TABLE_BOX_H
 #define VYL_PARAM_TABLE_BOX_H
@@ -13,6 +14,17 @@
 #include "vyl/jdataview.h"
 
 namespace vyl::paramwindows {
+
+/* The box's answers to the cell questions of its data view. */
+struct TableCellMethods {
+    method getcelltext, getcellmenu, getcellvalue, getcelleditable, getcelltextcolor, selectedrow;
+};
+
+/* A table box's class: made from a dictionary, with the box's font
+   attributes, the cell questions and "containersizechange".  The caller
+   registers it once it has added the rest. */
+t_class *param_table_box_class_new(const char *name, method new_fn, method free_fn, long size,
+                                   const TableCellMethods &cells);
 
 /* Where a table box keeps each attribute. */
 struct TableBoxFields {

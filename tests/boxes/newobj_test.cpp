@@ -237,6 +237,35 @@ TEST_F(NewObj, SavedEntriesOfTheTextFieldMakeItAtOnce)
     }
 }
 
+// The global style's inverse text colour is 235/255 red: a box that read
+// its style's colour instead of its own would show 0.92 here.
+TEST_F(NewObj, ASavedTextColourReadsBackAsSavedAndSurvivesASave)
+{
+    const std::vector<double> red = {1, 0, 0, 1};
+    auto text_colour = [](t_object *box) {
+        std::vector<double> c(4, -1);
+        EXPECT_EQ(object_attr_getdouble_array(box, gensym("textcolor"), 4, c.data()), 4);
+        return c;
+    };
+    t_dictionary *d =
+        dictionary_fromjson(R"({"box":{"vylclass":"newobj","text":"tfoo","textcolor":[1.0,0.0,0.0,1.0]}})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text_colour(box), red);
+    EXPECT_FALSE(object_attr_getinherited(box, gensym("textcolor"))) << "the box's own colour, not its style's";
+
+    t_dictionary *document = dictionary_new();
+    dictionary_appenddictionary(document, gensym("patcher"),
+                                reinterpret_cast<t_object *>(dictionary_clone(save_patcher(patcher))));
+    t_object *reopened = patcher_from(document);
+    ASSERT_NE(reopened, nullptr);
+    t_object *again = jpatcher_get_firstobject(reopened);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(text_colour(again), red);
+    object_free(reopened);
+}
+
 TEST_F(NewObj, UnknownTextWrapsABogusPlaceholderThatGrowsForCords)
 {
     t_object *box = typed("xyz 1 2");

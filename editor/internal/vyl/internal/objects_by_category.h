@@ -10,10 +10,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 #include "vyl/internal/hierarchical_list_box.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/list_box_component.h"
 #include "vyl/internal/objectinfo.h"
 
 /* Registers "obc" in the "box" namespace (and "obc_objectinfo"). */
@@ -86,21 +85,11 @@ private:
     t_obc *box;
 };
 
-class ObjectsByCategoryComponent : public juce::Component {
+class ObjectsByCategoryComponent : public ListBoxComponent<ObjectsByCategory> {
 public:
-    explicit ObjectsByCategoryComponent(t_obc *box);
-    ~ObjectsByCategoryComponent() override;
-    void resized() override;
-
-    HierarchicalListBox &getList() { return *list; }
-    ObjectsByCategory &getModel() { return *model; }
+    using ListBoxComponent::ListBoxComponent;
 
     bool firstFill = true; // until the first "performfilter" filled the list
-
-private:
-    std::unique_ptr<ObjectsByCategory> model;
-    std::unique_ptr<HierarchicalListBox> list;
-    t_obc *box;
 };
 
 } // namespace vyl::editor

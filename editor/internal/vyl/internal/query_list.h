@@ -10,10 +10,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 #include "vyl/internal/hierarchical_list_box.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/list_box_component.h"
 #include "vyl/internal/objectinfo.h"
 
 /* Registers "querylist" in the "box" namespace (and "obc_objectinfo"). */
@@ -75,18 +74,11 @@ private:
     t_querylist *box;
 };
 
-class QueryListComponent : public juce::Component {
+/* Every one on the screen is reloaded when the categories are freed. */
+class QueryListComponent : public ListBoxComponent<QueryList> {
 public:
     explicit QueryListComponent(t_querylist *box);
     ~QueryListComponent() override;
-    void resized() override;
-
-    HierarchicalListBox &getList() { return *list; }
-    QueryList &getModel() { return *model; }
-
-private:
-    std::unique_ptr<QueryList> model;
-    std::unique_ptr<HierarchicalListBox> list;
 };
 
 } // namespace vyl::editor

@@ -10,9 +10,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 #include "vyl/internal/hierarchical_list_box.h"
+#include "vyl/internal/list_box_component.h"
 #include "vyl/types.h"
 
 struct _objectinfo;
@@ -66,18 +65,7 @@ private:
     t_object *box;
 };
 
-class refbarComponent : public juce::Component {
-public:
-    explicit refbarComponent(t_object *box);
-    ~refbarComponent() override;
-    void resized() override;
-    HierarchicalListBox &getList() { return *list; }
-    refbar &getModel() { return model; }
-
-private:
-    refbar model;
-    std::unique_ptr<HierarchicalListBox> list;
-};
+using refbarComponent = ListBoxComponent<refbar>;
 
 } // namespace vyl::editor
 
