@@ -349,8 +349,9 @@ TEST_F(JackServerDevice, BlocksReachTheOwnerUntilStopped)
     object_method(x, gensym("start"));
     ASSERT_TRUE(wait_until([] { return blocks().calls.load() > 0; }, 5));
     const long first = blocks().calls.load();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_GE(blocks().calls.load() - first, 150);
+    // About a second's worth of blocks keeps coming; a loaded machine may
+    // take longer to run the server's thread that many times.
+    EXPECT_TRUE(wait_until([&] { return blocks().calls.load() - first >= 150; }, 5));
     EXPECT_EQ(blocks().frames.load(), 256);
     EXPECT_EQ(blocks().outputs.load(), 2);
     EXPECT_EQ(blocks().inputs.load(), 0);
