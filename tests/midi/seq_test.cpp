@@ -431,7 +431,8 @@ void register_textwindow()
         return;
     t_class *c = class_new("jed", as_method(textwindow_new), nullptr, sizeof(TextWindow), nullptr, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(textwindow_insert), "inserttext", ATOMTYPE_CANT, 0);
-    class_addattr(c, attr_offset_new("title", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(TextWindow, title))));
+    class_addattr(c,
+                  attr_offset_new("title", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(TextWindow, title))));
     class_register(gensym("nobox"), c);
 }
 
