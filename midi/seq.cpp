@@ -211,11 +211,10 @@ void seq_write(t_midiseq *x, t_symbol *s, long argc, t_atom *argv)
     defer(x, as_method(write), s, static_cast<short>(argc), argv);
 }
 
-/* The text window the bytes would be shown in is not part of this
-   program yet. */
+/* The file panel and the text window are the main thread's. */
 void seq_dump(t_midiseq *x)
 {
-    object_error(&x->ob, "seq: dump needs the text editor window");
+    defer(x, as_method(dump), nullptr, 0, nullptr);
 }
 
 void seq_assist(t_midiseq *, void *, long io, long index, char *text)

@@ -1,8 +1,9 @@
 /*
  * The sequencer's files and listing: reading a Standard MIDI File or the
  * text form (one message per event: the time in whole milliseconds, then
- * the bytes), writing either, on the main thread; and "print", the first
- * sixteen events posted.  Text files are written whole, replacing the old
+ * the bytes), writing either, on the main thread; "dump", a MIDI file's
+ * bytes shown in a text window; and "print", the first sixteen events
+ * posted.  Text files are written whole, replacing the old
  * one, so a failed write keeps it.
  */
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "vyl/dialogs.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/internal/object.h"
 #include "vyl/mess.h"
 #include "vyl/internal/pathobject.h"
@@ -22,6 +24,7 @@
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
+#include "vyl/path.h"
 #include "vyl/path_names.h"
 
 namespace vyl::midi::seq {
@@ -30,6 +33,7 @@ namespace {
 
 constexpr t_fourcc k_types[] = {vyl_fourcc("Midi"), vyl_fourcc("TEXT")};
 constexpr long k_listed = 16;
+constexpr size_t k_dumped_per_line = 8;
 
 /* An event's time in whole milliseconds.  The sequence keeps seconds, so
    a time moved by an edit may lie a hair below its millisecond (0.3 s −
@@ -149,6 +153,34 @@ long read_found(t_midiseq *x, const char *name, t_pathid path, t_fourcc type)
     return -1;
 }
 
+/* The whole file, false when it cannot be read. */
+bool file_bytes(const char *name, t_pathid path, std::vector<unsigned char> &bytes)
+{
+    t_filehandle file = nullptr;
+    if (path_opensysfile(name, static_cast<short>(path), &file, PATH_READ_PERM) != 0)
+        return false;
+    t_ptr_size length = 0;
+    bool read = sysfile_geteof(file, &length) == 0;
+    if (read && length > 0) {
+        bytes.resize(length);
+        t_ptr_size count = length;
+        read = sysfile_read(file, &count, bytes.data()) == 0 && count == length;
+    }
+    sysfile_close(file);
+    return read;
+}
+
+std::string as_numbers(const std::vector<unsigned char> &bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        text += std::to_string(bytes[i]) + " ";
+        if (i % k_dumped_per_line == k_dumped_per_line - 1)
+            text += "\n";
+    }
+    return text;
+}
+
 /* One event of the listing; `open` tells whether a system-exclusive
    message goes on into the next event. */
 void print_event(const t_midifile_event &e, bool &open)
@@ -239,6 +271,28 @@ void write(t_midiseq *x, t_symbol *, long argc, t_atom *argv)
         write_text(x, name, path);
     else
         write_midi(x, name, path, multitrack);
+}
+
+void dump(t_midiseq *x)
+{
+    char name[MAX_PATH_CHARS] = "";
+    short path = 0;
+    t_fourcc type = 0;
+    const t_fourcc midi = vyl_fourcc("Midi");
+    if (open_dialog(name, &path, &type, &midi, 1) != 0)
+        return;
+    std::vector<unsigned char> bytes;
+    if (!file_bytes(name, path, bytes)) {
+        object_error(&x->ob, "%s: can't open", name);
+        return;
+    }
+    auto *window = static_cast<t_object *>(object_new(gensym("nobox"), gensym("jed"), nullptr, 0L));
+    if (!window) {
+        object_error(&x->ob, "dump: no text window");
+        return;
+    }
+    object_attr_setsym(window, gensym("title"), gensym(name));
+    object_method(window, gensym("inserttext"), as_numbers(bytes).c_str(), gensym("utf-8"));
 }
 
 void print(t_midiseq *x)

@@ -59,6 +59,9 @@ void read(t_midiseq *x, t_symbol *s, long argc, t_atom *argv);
 void write(t_midiseq *x, t_symbol *s, long argc, t_atom *argv);
 /* Reads the named file found on the search path: 0, or -1 posted. */
 long read_named(t_midiseq *x, const char *name);
+/* Shows the bytes of a MIDI file chosen in the file panel in a new text
+   window, as numbers, eight to a line. */
+void dump(t_midiseq *x);
 void print(t_midiseq *x);
 
 } // namespace vyl::midi::seq

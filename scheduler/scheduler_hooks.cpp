@@ -1,10 +1,10 @@
 /*
  * The scheduler's entries in the kernel's hooks, which the scheduler
  * installs itself: an object's scheduler and its lock, the time, deferred
- * calls and main-thread queue elements, and the purge of everything a freed
- * object left scheduled (its clocks, queued and scheduled calls, a
- * scheduler it owns, its event contexts), so no clock of a freed object
- * fires afterwards.
+ * calls, main-thread queue elements and the current event's number, and
+ * the purge of everything a freed object left scheduled (its clocks,
+ * queued and scheduled calls, a scheduler it owns, its event contexts), so
+ * no clock of a freed object fires afterwards.
  */
 #include <mutex>
 
@@ -57,6 +57,10 @@ void install()
     h.qelem_new = [](void *arg, method fn) -> void * { return qelem_new(arg, fn); };
     h.qelem_set = [](void *q) { qelem_set(static_cast<t_qelem *>(q)); };
     h.qelem_free = [](void *q) { qelem_free(static_cast<t_qelem *>(q)); };
+    h.event_number = [] {
+        const t_eventcontext *current = eventcontext_get();
+        return current ? current->ec_serial : 0L;
+    };
     kernel_hooks_add_free_listener(scheduler_forgets);
 }
 

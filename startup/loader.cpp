@@ -42,9 +42,11 @@ Treatment json_or_text(char *name, short path)
     return jpatcher_dictionaryfile_isjpatcher(name, path) ? Treatment::Json : Treatment::Text;
 }
 
+/* The double suffix is read from the file's own ".xml" suffix. */
 bool is_document_page(const char *name)
 {
     char suffix[512] = {};
+    fileformat_suffix(name, suffix);
     if (!fileformat_isxml_doublesuffix(name, suffix))
         return false;
     for (const char *kind : {".vylref.", ".vyltut.", ".vylvig."})

@@ -1,18 +1,20 @@
 /*
  * What the loaders hand to other subsystems: reference pages go to the
- * application object, collectives are opened and loaded, project files
- * open their projects; the subsystems that are not part of the program
- * yet (the text editor, externals) each say so in one error line
- * naming the file, so a user who opens such a file learns why nothing
- * appeared.
+ * application object, plain text opens in a text window, collectives are
+ * opened and loaded, externals register their classes, project files
+ * open their projects.
  */
 #include "loader_handoffs.h"
 
+#include "vylapp_text.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/jwind.h"
 #include "vyl/internal/lesson.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
@@ -20,15 +22,6 @@
 #include "vyl/internal/recent.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/xpcoll.h"
-
-namespace {
-
-void not_yet(const char *what, const char *name)
-{
-    error("%s: %s are not available yet", name ? name : "", what);
-}
-
-} // namespace
 
 void loader_showdoc(const char *name, short path)
 {
@@ -41,9 +34,18 @@ void loader_showdoc(const char *name, short path)
         object_method_typed(app, gensym("showdoc"), 1, &file, nullptr);
 }
 
-void loader_open_in_editor(const char *name, short, t_binbuf *)
+/* A run without windows would make a text window nobody sees: it says so
+   instead, naming the file. */
+void loader_open_in_editor(const char *name, short path, t_binbuf *binary)
 {
-    not_yet("text editor windows", name);
+    if (!vyl::windows::desktop()) {
+        error("%s: not shown: a run without windows has no text window", name ? name : "");
+        return;
+    }
+    if (binary)
+        jed_binbuf(binary);
+    else
+        jed_openfile(name, path);
 }
 
 t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv)
@@ -52,9 +54,13 @@ t_object *loader_collective_open(const char *name, short path, t_fourcc type, sh
     return x ? &x->c_ob : nullptr;
 }
 
-void loader_external_load(const char *name, short)
+/* The class name the object-name table gives the file (else the file's
+   name without its suffix); the loader posts why a bundle fails. */
+short loader_external_load(char *name, short path)
 {
-    not_yet("external objects", name);
+    t_symbol *object = nullptr;
+    nametab_objectname(name, &object);
+    return external_load(name, path, &object);
 }
 
 t_object *loader_project_load(const char *name, short path)

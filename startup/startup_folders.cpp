@@ -8,11 +8,10 @@
 #include <cstring>
 #include <set>
 
+#include "loader_handoffs.h"
 #include "loader_types.h"
 #include "packages_internal.h"
-#include "vyl/internal/external.h"
 #include "vyl/internal/loader.h"
-#include "vyl/internal/nametab.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/types.h"
@@ -27,9 +26,7 @@ void load_one(t_fourcc type, char *name, t_pathid folder)
     if (type == vyl::loader::k_json || type == vyl::loader::k_text || type == vyl::loader::k_binary) {
         startupfile(name, folder, static_cast<long>(type));
     } else if (type == vyl::loader::k_external) {
-        t_symbol *object = nullptr;
-        nametab_objectname(name, &object);
-        external_load(name, folder, &object);
+        loader_external_load(name, folder);
     }
 }
 

@@ -194,9 +194,9 @@ void *newinstance(t_symbol *name, short argc, t_atom *argv)
 
 void evnum_incr(void) {}
 
-/* The event contexts of the scheduling layer are not built yet, so no
-   thread has a current event. */
+/* The event contexts live in the scheduling layer; a kernel alone has
+   none. */
 long evnum_get(void)
 {
-    return 0;
+    return g_kernel_hooks.event_number ? g_kernel_hooks.event_number() : 0;
 }

@@ -2,7 +2,7 @@
 // closed at "stop", active sensing left out, "append"), playback on its
 // clock at a chosen speed or driven by "tick", the listing, the time
 // edits, and its files: the text form and Standard MIDI Files, read and
-// written.
+// written, and a file's bytes shown in a text window.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -399,6 +399,71 @@ TEST_F(Seq, WithoutANameTheFilePanelsChooseTheFileAndItsForm)
         vyl::console::clear();
         objectstest::send(reader, "print");
         EXPECT_TRUE(same_rows_about(objectstest::texts(), events)) << c.written;
+    }
+}
+
+/* A stand-in for the text window class "jed", which lies above the MIDI
+   objects: each window made keeps its title, and what is inserted into it
+   is kept with that title. */
+struct TextWindow {
+    t_object ob;
+    t_symbol *title;
+};
+
+std::vector<std::pair<std::string, std::string>> g_shown; // title, text
+
+void *textwindow_new(t_object *, long)
+{
+    auto *w = static_cast<TextWindow *>(object_alloc(class_findbyname(gensym("nobox"), gensym("jed"))));
+    if (w)
+        w->title = gensym("");
+    return w;
+}
+
+void textwindow_insert(TextWindow *w, const char *text, t_symbol *encoding)
+{
+    g_shown.emplace_back(w->title->s_name, std::string(text) + " [" + encoding->s_name + "]");
+}
+
+void register_textwindow()
+{
+    if (class_findbyname(gensym("nobox"), gensym("jed")))
+        return;
+    t_class *c = class_new("jed", as_method(textwindow_new), nullptr, sizeof(TextWindow), nullptr, ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textwindow_insert), "inserttext", ATOMTYPE_CANT, 0);
+    class_addattr(c,
+                  attr_offset_new("title", gensym("symbol"), 0, nullptr, nullptr, long(offsetof(TextWindow, title))));
+    class_register(gensym("nobox"), c);
+}
+
+// "dump" shows the bytes of the MIDI file chosen in the panel as numbers,
+// eight to a line, in a new text window named after the file; a file that
+// cannot be read and a cancelled panel show nothing.
+TEST_F(Seq, DumpShowsTheChosenFilesBytesInATextWindow)
+{
+    register_textwindow();
+    const std::string bytes("MThd\0\0\0\6\0\1\xff", 11);
+    std::ofstream(path_of("song.mid"), std::ios::binary) << bytes;
+    std::ofstream(path_of("empty.mid"), std::ios::binary) << "";
+    struct Case {
+        const char *file;
+        bool confirmed;
+        std::vector<std::pair<std::string, std::string>> shown;
+        Texts said;
+    } cases[] = {
+        {"song.mid", true, {{"song.mid", "77 84 104 100 0 0 0 6 \n0 1 255  [utf-8]"}}, {}},
+        {"empty.mid", true, {{"empty.mid", " [utf-8]"}}, {}},
+        {"gone.mid", true, {}, {"gone.mid: can't open"}},
+        {"song.mid", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        g_shown.clear();
+        vyl::console::clear();
+        Panels panels(c.file, static_cast<short>(folder), vyl_fourcc("Midi"), c.confirmed);
+        objectstest::send(x, "dump");
+        sched_dequeue();
+        EXPECT_EQ(g_shown, c.shown) << c.file;
+        EXPECT_EQ(objectstest::texts(), c.said) << c.file;
     }
 }
 

@@ -1,7 +1,8 @@
 // The event-context stack: nesting on one thread, separate stacks per
 // thread, the pool and its heap overflow, serial numbers across threads,
-// setting the current context directly, the purge of a freed object and the
-// mark that keeps a named object on the teardown that purges it.
+// setting the current context directly, the event number plug-ins read,
+// the purge of a freed object and the mark that keeps a named object on
+// the teardown that purges it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,28 @@ TEST_F(EventContexts, ThreadsSeeOnlyTheirOwnStacksAndSerialsStrictlyIncrease)
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "serials are never shared";
     EXPECT_EQ(eventcontext_get(), nullptr) << "the main thread's stack is untouched";
+}
+
+// The plug-in interface's event number is the serial of the calling
+// thread's current context: the inner one while nested, the outer one
+// again after it, 0 with none and on a thread without one of its own.
+TEST_F(EventContexts, TheEventNumberIsTheCurrentContextsSerial)
+{
+    EXPECT_EQ(evnum_get(), 0);
+    t_eventcontext *outer_ctx = eventcontext_begin(EVENTCONTEXT_CLASS_UI, 0, 0, nullptr);
+    ASSERT_NE(outer_ctx, nullptr);
+    EXPECT_NE(outer_ctx->ec_serial, 0);
+    EXPECT_EQ(evnum_get(), outer_ctx->ec_serial);
+    t_eventcontext *inner = eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, 0, 0, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(evnum_get(), inner->ec_serial);
+    long elsewhere = -1;
+    std::thread([&elsewhere] { elsewhere = evnum_get(); }).join();
+    EXPECT_EQ(elsewhere, 0);
+    eventcontext_end();
+    EXPECT_EQ(evnum_get(), outer_ctx->ec_serial);
+    eventcontext_end();
+    EXPECT_EQ(evnum_get(), 0);
 }
 
 TEST_F(EventContexts, PurgeClearsTheFreedObjectOnThisThreadOnly)

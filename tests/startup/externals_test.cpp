@@ -15,6 +15,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/external.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/locatefile.h"
 #include "vyl/pathlist.h"
 
@@ -159,6 +160,33 @@ TEST_F(Externals, ClassLoadLoadsOnlyTheBundleNamedByTheClass)
     }
     EXPECT_NE(class_getifloaded(gensym("box"), gensym("vyltest_both")), nullptr) << "its entry function ran";
     EXPECT_EQ(class_findbyname(gensym("box"), gensym("vyltest_patch")), nullptr);
+}
+
+// A bundle opened or dropped on the application loads from where it lies,
+// off the search path, under the class name its file gives; one that
+// fails says why through the loader.  Either way the drop is taken.
+TEST_F(Externals, ADroppedBundleLoadsFromItsFolder)
+{
+    bundle("vyltest_dropped", VYL_TEST_BUNDLE_main_only);
+    fs::create_directories(folder + "/vyltest_hollow.vyo/Linux");
+    short path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname((folder + "/").c_str(), &path, rest), 0);
+    struct Case {
+        const char *file;
+        const char *said;
+    } cases[] = {
+        {"vyltest_dropped.vyo", "vyltest_mainonly: main ran"},
+        {"vyltest_hollow.vyo", "vyltest_hollow: unable to create object bundle"},
+    };
+    for (const Case &c : cases) {
+        PostRecorder posts;
+        char name[MAX_PATH_CHARS];
+        std::strncpy(name, c.file, sizeof name);
+        EXPECT_EQ(dropload(name, path), 1) << c.file;
+        EXPECT_EQ(rows_saying(c.said), 1) << c.file;
+        EXPECT_EQ(rows_saying("not available"), 0) << c.file;
+    }
 }
 
 TEST_F(Externals, APlainLibraryWithOnlyMainLoads)

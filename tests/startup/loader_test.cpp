@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_windows.h"
 #include "temp_home.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jwind.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/obex.h"
@@ -632,11 +634,47 @@ TEST_F(Loader, FilesFoundByNameOrDroppedLoadAndTheRestAreRefused)
     char notes[] = "notes.zzz";
     EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 1) << "plain text goes to the text editor";
     EXPECT_EQ(opened, nullptr);
-    EXPECT_NE(rows_text().find("notes.zzz: text editor windows are not available yet"), std::string::npos);
+    EXPECT_NE(rows_text().find("notes.zzz: not shown: a run without windows has no text window"), std::string::npos);
     write("noise.zzz", std::string("\x00\x01\x02\xff\xfe", 5));
     char noise[] = "noise.zzz";
     EXPECT_EQ(dropload_extended(noise, g_folder, &opened), 0);
     EXPECT_EQ(opened, nullptr);
+}
+
+// Plain text that is not message text, dropped on the application, opens
+// in a text window of its own: the file's text under the file's name.  A
+// reference page goes to the application object and opens no text window.
+TEST_F(Loader, DroppedPlainTextOpensInATextWindowOfTheFile)
+{
+    jwind_initclass(); // the windowed application's, with its desktop
+    editorsupport::FakeDesktop desktop;
+    write("notes.txt", "just some words\nand a second line\n");
+    char notes[] = "notes.txt";
+    t_object *opened = nullptr;
+    EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 1);
+    EXPECT_EQ(opened, nullptr) << "a text window is no patcher";
+    ASSERT_EQ(desktop.windows.size(), 1u) << rows_text();
+    EXPECT_TRUE(desktop.windows[0]->visible);
+    t_object *jed = jwind_getassoc(desktop.windows[0]->jwind);
+    ASSERT_NE(jed, nullptr);
+    EXPECT_EQ(object_classname(jed), gensym("jed"));
+    EXPECT_EQ(object_attr_getsym(jed, gensym("title")), gensym("notes.txt"));
+    char *text = nullptr;
+    object_method(jed, gensym("gettext"), &text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "just some words\nand a second line\n");
+    sysmem_freeptr(text);
+    EXPECT_EQ(rows_text().find("not shown"), std::string::npos) << rows_text();
+    object_free(jed);
+    EXPECT_TRUE(desktop.windows.empty());
+
+    fileformat_add(gensym(".vylref.xml"), gensym("TEXT"), 0, gensym("Reference page"), gensym("reffile"));
+    write("page.vylref.xml", "<vylobject/>");
+    char page[] = "page.vylref.xml";
+    dropload(page, g_folder);
+    for (editorsupport::FakeWindow *window : desktop.windows)
+        EXPECT_NE(object_classname(jwind_getassoc(window->jwind)), gensym("jed"))
+            << "a reference page is shown as a page, not as text";
 }
 
 // Keys reach "key" and "keyup" only from a patcher canvas; what a file

@@ -324,6 +324,24 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+external_opened)
+    # The example external opened as a file from a folder off the search
+    # path registers its class, so the patcher opened after it makes a box
+    # of that class.
+    bundle=$home/elsewhere/counter.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/counter.so"
+    run --headless --quit-after-load "$bundle" "$(patcher external_counter)"
+    expect_status 0
+    expect_lines "print: 1"
+    ;;
+text_headless)
+    # A plain text file opens in a text window; a run without windows has
+    # none and says so.
+    printf 'just some words\n' >"$home/notes.txt"
+    run --headless --quit-after-load "$home/notes.txt"
+    expect_out "notes.txt: not shown: a run without windows has no text window"
+    ;;
 mapping_loopback)
     # A controller from the loopback port drives the parameter it is mapped
     # to, and the parameter's value goes back out of the output port whose

@@ -56,6 +56,9 @@ typedef struct _kernel_hooks {
     void *(*qelem_new)(void *arg, method fn);
     void (*qelem_set)(void *q);
     void (*qelem_free)(void *q);
+    /* The number of the calling thread's current event context, 0 when
+       it has none (empty: no event contexts, 0). */
+    long (*event_number)(void);
 
     /* Message text (empty: no atoms are read); readatom's token buffer
        holds KERNEL_READATOM_BUFFER bytes. */
