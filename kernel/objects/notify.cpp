@@ -143,15 +143,14 @@ t_kernel_err object_notify(void *x, t_symbol *s, void *data)
 {
     if (object_isnogood(x))
         return KERNEL_ERR_GENERIC;
-    // An object keeping only a place has no clients and no notify of its
-    // own, but may still have a box to tell.
-    if (t_obex_record *r = object_obex_record(x)) {
-        t_symbol *name = vyl::obex::registered_name(r);
-        if (has_flag(r, OBEX_FLAG_NOTIFYSELF))
-            call_notify(x, r, name, s, x, data);
-        if (has_flag(r, OBEX_FLAG_HASCLIENTS))
-            notify_clients(x, r, name, s, data);
-    }
+    // An object keeping only a place has no name and no clients, and no
+    // record to keep its notify method in.
+    t_obex_record *r = object_obex_record(x);
+    t_symbol *name = r ? vyl::obex::registered_name(r) : nullptr;
+    if (object_obex_flags_get(x) & OBEX_FLAG_NOTIFYSELF)
+        call_notify(x, r, name, s, x, data);
+    if (r && has_flag(r, OBEX_FLAG_HASCLIENTS))
+        notify_clients(x, r, name, s, data);
     if (void *box = box_to_tell(x))
         object_notify(box, s, data);
     return KERNEL_ERR_NONE;

@@ -91,7 +91,8 @@ namespace {
 /* What an object keeps where its table goes, told apart by the low bits of
    the stored pointer: a table (no bit), a record kept alone, or a place.
    A place holds only the patcher, box and scheduler, the three items most
-   objects ever store: three words where a record takes thirteen.  The
+   objects ever store, and the flags that need nothing else of a record:
+   four words where a record takes thirteen.  The
    first time anything else is asked of the object a record is made, the
    three copied into it; the place stays beside the record until the object
    is freed, since a reader on another thread may still be reading it. */
@@ -103,7 +104,19 @@ struct Place {
     t_object *patcher;
     t_object *box;
     t_object *scheduler;
+    uint64_t flags; // changed only atomically
 };
+
+constexpr uint64_t kPlaceFlags =
+    OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_SCHEDPURGE | OBEX_FLAG_QUEUEPURGE | OBEX_FLAG_CONSOLEPURGE;
+/* The free of an object keeping a place has begun: what a record's retain
+   count falling to zero says. */
+constexpr uint64_t kPlaceReleased = uint64_t(1) << 63;
+
+uint64_t place_flags(const Place *p)
+{
+    return __atomic_load_n(&p->flags, __ATOMIC_ACQUIRE);
+}
 
 /* A record kept alone, with the place it replaced.  It takes the pool
    class a bare record takes. */
@@ -202,6 +215,10 @@ t_obex_record *record_new(Place *replaced)
         r->r_patcher = replaced->patcher;
         r->r_box = replaced->box;
         r->r_scheduler = replaced->scheduler;
+        uint64_t flags = place_flags(replaced);
+        r->r_flags = flags & kPlaceFlags;
+        if (flags & kPlaceReleased)
+            r->r_retaincount = 0;
         alone->retired = replaced;
     }
     return r;
@@ -407,23 +424,53 @@ void obex_give_place(void *x)
         publish_stored(x, tagged(made, kPlaceTag));
 }
 
-bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
+namespace {
+
+/* The object's place, made when it keeps nothing yet; null when it keeps a
+   record or a table, or can keep nothing.  Called under the making lock,
+   so that a record taking over from the place cannot copy it while it is
+   being changed. */
+Place *place_made(void *x)
 {
-    // Under the lock that makes records, so that a record taking over from
-    // the place cannot copy it while the item is being stored.
-    std::lock_guard<std::recursive_mutex> lock(making_lock());
     t_hashtab *s = stored(x);
     if (!s) {
         t_class *c = class_of_valid(x);
         if (!c || !can_keep_extension(c))
-            return false;
+            return nullptr;
         obex_give_place(x);
         s = stored(x);
     }
-    t_object **field = is_place(s) ? place_field(place_of(s), key) : nullptr;
+    return is_place(s) ? place_of(s) : nullptr;
+}
+
+Place *place_kept(void *x)
+{
+    t_hashtab *s = stored(x);
+    return is_place(s) ? place_of(s) : nullptr;
+}
+
+} // namespace
+
+bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
+{
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    Place *p = place_made(x);
+    t_object **field = p ? place_field(p, key) : nullptr;
     if (field)
         *field = value;
     return field != nullptr;
+}
+
+void vyl::obex::release_place(void *x)
+{
+    if (Place *p = place_kept(x))
+        __atomic_fetch_or(&p->flags, kPlaceReleased, __ATOMIC_ACQ_REL);
+}
+
+bool vyl::obex::place_released(void *x)
+{
+    Place *p = place_kept(x);
+    return p && (place_flags(p) & kPlaceReleased);
 }
 
 t_object *vyl::obex::held_item(void *x, FastKey key)
@@ -518,8 +565,24 @@ void object_obex_free(void *)
 
 namespace {
 
+void set_place_flag(Place *p, uint64_t bit, bool on)
+{
+    if (on)
+        __atomic_fetch_or(&p->flags, bit, __ATOMIC_ACQ_REL);
+    else
+        __atomic_fetch_and(&p->flags, ~bit, __ATOMIC_ACQ_REL);
+}
+
+/* In the place while the object keeps one, else in its record. */
 t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 {
+    if (bit & kPlaceFlags) {
+        std::lock_guard<std::recursive_mutex> lock(making_lock());
+        if (Place *p = place_made(x)) {
+            set_place_flag(p, bit, on != 0);
+            return KERNEL_ERR_NONE;
+        }
+    }
     t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         return KERNEL_ERR_GENERIC;
@@ -531,6 +594,8 @@ t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 
 uint64_t object_obex_flags_get(void *x)
 {
+    if (Place *p = place_kept(x))
+        return place_flags(p) & kPlaceFlags;
     t_obex_record *r = object_obex_record(x);
     return r ? vyl::obex::flags_of(r) : 0;
 }

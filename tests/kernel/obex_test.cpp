@@ -199,6 +199,11 @@ TEST_F(Obex, APlaceThenARecordStandAloneUntilTheTableIsAskedFor)
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(object_obex_lookup(x, gensym("thing"), &value), -1);
     EXPECT_EQ(object_obex_flags_get(x), 0u);
+    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
+    EXPECT_EQ(object_obex_needsqueuepurge_set(x, 1), 0);
+    EXPECT_EQ(object_obex_needsqueuepurge_set(x, 0), 0);
+    EXPECT_EQ(object_obex_flags_get(x), uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 2u) << "nor do these flags";
 
     EXPECT_EQ(object_retain(x), 0);
     EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 1u);
@@ -207,8 +212,9 @@ TEST_F(Obex, APlaceThenARecordStandAloneUntilTheTableIsAskedFor)
     EXPECT_EQ(record->r_patcher, patcher);
     EXPECT_EQ(record->r_box, patcher);
     EXPECT_EQ(record->r_scheduler, scheduler);
+    EXPECT_EQ(record->r_flags, uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(record->r_retaincount, 2);
     EXPECT_EQ(object_obex_record_enforce(x), record);
-    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
     EXPECT_EQ(object_obex_store(x, gensym("#B"), scheduler), 0);
     EXPECT_EQ(record->r_box, scheduler) << "once the record has come, the items are stored there";
     EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 1u);
@@ -253,16 +259,17 @@ TEST_F(Obex, APlaceThenARecordStandAloneUntilTheTableIsAskedFor)
     freeobject(patcher);
 }
 
-int g_told = 0;
+std::vector<std::string> g_told;
 
-void *told_notify(t_object *, t_symbol *, t_symbol *, void *, void *)
+void *told_notify(t_object *, t_symbol *, t_symbol *word, void *, void *)
 {
-    ++g_told;
+    g_told.push_back(word->s_name);
     return nullptr;
 }
 
 /* An object inside a box passes a notification on to its box, which it
-   finds in its place as well as in a record. */
+   finds in its place as well as in a record.  A box keeping only a place
+   listens to itself, to the end. */
 TEST_F(Obex, AnObjectKeepingAPlaceTellsItsBox)
 {
     static t_class *told = [] {
@@ -279,12 +286,15 @@ TEST_F(Obex, AnObjectKeepingAPlaceTellsItsBox)
     ASSERT_EQ(object_obex_autostimulate_set(box, 1), 0);
     t_object *x = make(inside);
     ASSERT_EQ(object_obex_store(x, gensym("#B"), box), 0);
-    g_told = 0;
+    g_told.clear();
     EXPECT_EQ(object_notify(x, gensym("changed"), nullptr), 0);
-    EXPECT_EQ(g_told, 1);
+    EXPECT_EQ(g_told, std::vector<std::string>{"changed"});
     EXPECT_EQ(object_obex_record(x), nullptr) << "telling needs no record";
+    EXPECT_EQ(object_obex_record(box), nullptr) << "nor listening";
     freeobject(x);
+    g_told.clear();
     freeobject(box);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"willfree", "free"}));
 }
 
 /* Readers on other threads find the patcher and box while another thread
@@ -452,7 +462,8 @@ TEST_F(Obex, FlagBits)
         EXPECT_EQ(object_obex_flags_get(x) & c.bit, 0u);
         EXPECT_EQ(c.set(nullptr, 1), -1);
     }
-    object_obex_record(x)->r_flags |= OBEX_FLAG_CONSOLEPURGE | OBEX_FLAG_SCHEDPURGE;
+    EXPECT_EQ(object_obex_record(x), nullptr) << "the flags were kept in the place";
+    object_obex_record_enforce(x)->r_flags |= OBEX_FLAG_CONSOLEPURGE | OBEX_FLAG_SCHEDPURGE;
     EXPECT_EQ(object_obex_needsconsolepurge_get(x), static_cast<uint64_t>(OBEX_FLAG_CONSOLEPURGE));
     object_obex_record(x)->r_flags = 0;
     freeobject(x);

@@ -76,6 +76,11 @@ t_object *held_item(void *x, FastKey key);
    false when the object keeps a record or table, or can keep nothing. */
 bool keep_in_place(void *x, FastKey key, t_object *value);
 
+/* Marks the free of an object keeping a place as begun, as a record's
+   retain count falling to zero does; and whether it was marked. */
+void release_place(void *x);
+bool place_released(void *x);
+
 /* The key's symbol ("attributes", "#P", "#B", "time", "#S"), for a table
    that came without a record and holds the item as an ordinary one. */
 t_symbol *fast_key_symbol(FastKey key);
