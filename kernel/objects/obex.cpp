@@ -92,10 +92,10 @@ namespace {
    the stored pointer: a table (no bit), a record kept alone, or a place.
    A place holds only the patcher, box and scheduler, the three items most
    objects ever store, and the flags that need nothing else of a record:
-   four words where a record takes thirteen.  The
-   first time anything else is asked of the object a record is made, the
-   three copied into it; the place stays beside the record until the object
-   is freed, since a reader on another thread may still be reading it. */
+   four words where a record takes thirteen.  The first time anything else
+   is asked of the object a record is made, the place copied into it; the
+   place stays beside the record until the object is freed, since a reader
+   on another thread may still be reading it. */
 constexpr uintptr_t kRecordAloneTag = 1;
 constexpr uintptr_t kPlaceTag = 2;
 constexpr uintptr_t kTags = kRecordAloneTag | kPlaceTag;
@@ -420,8 +420,9 @@ t_obex_record *object_obex_record_enforce(void *x)
 
 void obex_give_place(void *x)
 {
-    if (auto *made = static_cast<Place *>(sysmem_newrecordclear(sizeof(Place))))
-        publish_stored(x, tagged(made, kPlaceTag));
+    auto *made = static_cast<Place *>(sysmem_newrecordclear(sizeof(Place)));
+    if (made && publish_stored(x, tagged(made, kPlaceTag)) != KERNEL_ERR_NONE)
+        sysmem_freerecord(made);
 }
 
 namespace {
