@@ -128,12 +128,12 @@ void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, v
 
 /* A box class that is not a user-interface class passes the word on to the
    box holding the object. */
-void *box_to_tell(void *x, t_obex_record *r)
+void *box_to_tell(void *x)
 {
     t_class *c = vyl::classes::class_of(x);
     if (!c || !(c->c_flags & CLASS_FLAG_BOX) || (c->c_flags & CLASS_FLAG_UI))
         return nullptr;
-    t_object *box = r->r_box;
+    t_object *box = vyl::obex::held_item(x, vyl::obex::FastKey::box);
     return box != x ? box : nullptr;
 }
 
@@ -143,15 +143,15 @@ t_kernel_err object_notify(void *x, t_symbol *s, void *data)
 {
     if (object_isnogood(x))
         return KERNEL_ERR_GENERIC;
+    // An object keeping only a place has no name and no clients, and no
+    // record to keep its notify method in.
     t_obex_record *r = object_obex_record(x);
-    if (!r)
-        return KERNEL_ERR_NONE;
-    t_symbol *name = vyl::obex::registered_name(r);
-    if (has_flag(r, OBEX_FLAG_NOTIFYSELF))
+    t_symbol *name = r ? vyl::obex::registered_name(r) : nullptr;
+    if (object_obex_flags_get(x) & OBEX_FLAG_NOTIFYSELF)
         call_notify(x, r, name, s, x, data);
-    if (has_flag(r, OBEX_FLAG_HASCLIENTS))
+    if (r && has_flag(r, OBEX_FLAG_HASCLIENTS))
         notify_clients(x, r, name, s, data);
-    if (void *box = box_to_tell(x, r))
+    if (void *box = box_to_tell(x))
         object_notify(box, s, data);
     return KERNEL_ERR_NONE;
 }

@@ -4,7 +4,9 @@
  * positive obex offset keeps the table pointer in the instance; any other
  * class that has inlet and outlet slots keeps it in the first record of the
  * inlet slot (an extra inlet, or an obex container put there for the
- * purpose).  Bare classes without an offset carry no table.
+ * purpose).  Bare classes without an offset carry no table.  Until an
+ * object needs a table, it keeps there its record alone, or, until it needs
+ * a record, a place for its patcher, box and scheduler.
  *
  * The flag bits of an object's extension record that the object's teardown
  * reads: purge its clocks, its queue elements, its console rows; and
@@ -48,8 +50,8 @@ bool uses_inlet_slot(const t_class *c)
     return c->c_obexoffset <= 0 && !c->c_tiny;
 }
 
-/* Objects with somewhere to keep a table or a record. */
-bool has_place(const t_class *c)
+/* Objects with somewhere to keep a table, a record or a place. */
+bool can_keep_extension(const t_class *c)
 {
     return c->c_obexoffset > 0 || uses_inlet_slot(c);
 }
@@ -86,21 +88,97 @@ t_class *class_of_valid(void *x)
 
 namespace {
 
+/* What an object keeps where its table goes, told apart by the low bits of
+   the stored pointer: a table (no bit), a record kept alone, or a place.
+   A place holds only the patcher, box and scheduler, the three items most
+   objects ever store, and the flags that need nothing else of a record:
+   four words where a record takes thirteen.  The first time anything else
+   is asked of the object a record is made, the place copied into it; the
+   place stays beside the record until the object is freed, since a reader
+   on another thread may still be reading it. */
 constexpr uintptr_t kRecordAloneTag = 1;
+constexpr uintptr_t kPlaceTag = 2;
+constexpr uintptr_t kTags = kRecordAloneTag | kPlaceTag;
+
+struct Place {
+    t_object *patcher;
+    t_object *box;
+    t_object *scheduler;
+    uint64_t flags; // changed only atomically
+};
+
+constexpr uint64_t kPlaceFlags =
+    OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_SCHEDPURGE | OBEX_FLAG_QUEUEPURGE | OBEX_FLAG_CONSOLEPURGE;
+/* The free of an object keeping a place has begun: what a record's retain
+   count falling to zero says. */
+constexpr uint64_t kPlaceReleased = uint64_t(1) << 63;
+
+uint64_t place_flags(const Place *p)
+{
+    return __atomic_load_n(&p->flags, __ATOMIC_ACQUIRE);
+}
+
+/* A record kept alone, with the place it replaced.  It takes the pool
+   class a bare record takes. */
+struct RecordAlone {
+    t_obex_record record;
+    Place *retired;
+};
+static_assert(offsetof(RecordAlone, record) == 0, "a record alone is freed through its record");
+
+bool has_tag(const t_hashtab *stored, uintptr_t tag)
+{
+    return (reinterpret_cast<uintptr_t>(stored) & kTags) == tag;
+}
 
 bool is_record_alone(const t_hashtab *stored)
 {
-    return (reinterpret_cast<uintptr_t>(stored) & kRecordAloneTag) != 0;
+    return has_tag(stored, kRecordAloneTag);
+}
+
+bool is_place(const t_hashtab *stored)
+{
+    return has_tag(stored, kPlaceTag);
+}
+
+bool is_table(const t_hashtab *stored)
+{
+    return stored && has_tag(stored, 0);
+}
+
+template <class T> T *untagged(const t_hashtab *stored)
+{
+    return reinterpret_cast<T *>(reinterpret_cast<uintptr_t>(stored) & ~kTags);
 }
 
 t_obex_record *record_alone(const t_hashtab *stored)
 {
-    return reinterpret_cast<t_obex_record *>(reinterpret_cast<uintptr_t>(stored) & ~kRecordAloneTag);
+    return untagged<t_obex_record>(stored);
 }
 
-t_hashtab *stored_record_alone(t_obex_record *record)
+Place *place_of(const t_hashtab *stored)
 {
-    return reinterpret_cast<t_hashtab *>(reinterpret_cast<uintptr_t>(record) | kRecordAloneTag);
+    return untagged<Place>(stored);
+}
+
+template <class T> t_hashtab *tagged(T *value, uintptr_t tag)
+{
+    return reinterpret_cast<t_hashtab *>(reinterpret_cast<uintptr_t>(value) | tag);
+}
+
+/* The place's field for the key; null for the keys only a record keeps. */
+t_object **place_field(Place *p, vyl::obex::FastKey key)
+{
+    switch (key) {
+    case vyl::obex::FastKey::patcher:
+        return &p->patcher;
+    case vyl::obex::FastKey::box:
+        return &p->box;
+    case vyl::obex::FastKey::scheduler:
+        return &p->scheduler;
+    default:
+        return nullptr;
+    }
 }
 
 /* Where the object keeps its table or its record alone; null for bare
@@ -124,16 +202,34 @@ t_hashtab *stored(void *x)
     return at ? load_published(at) : nullptr;
 }
 
-t_obex_record *record_new()
+/* A bare block, without the 16-byte block header. */
+t_obex_record *record_new(Place *replaced)
 {
-    // Every box, text field and wrapped object has one: a bare block,
-    // without the 16-byte block header.
-    auto *r = static_cast<t_obex_record *>(sysmem_newrecordclear(sizeof(t_obex_record)));
-    if (r) {
-        r->r_notify = OBEX_NOTIFY_UNKNOWN;
-        r->r_retaincount = 1;
+    auto *alone = static_cast<RecordAlone *>(sysmem_newrecordclear(sizeof(RecordAlone)));
+    if (!alone)
+        return nullptr;
+    t_obex_record *r = &alone->record;
+    r->r_notify = OBEX_NOTIFY_UNKNOWN;
+    r->r_retaincount = 1;
+    if (replaced) {
+        r->r_patcher = replaced->patcher;
+        r->r_box = replaced->box;
+        r->r_scheduler = replaced->scheduler;
+        uint64_t flags = place_flags(replaced);
+        r->r_flags = flags & kPlaceFlags;
+        if (flags & kPlaceReleased)
+            r->r_retaincount = 0;
+        alone->retired = replaced;
     }
     return r;
+}
+
+void record_alone_free(t_obex_record *r)
+{
+    auto *alone = reinterpret_cast<RecordAlone *>(r);
+    if (alone->retired)
+        sysmem_freerecord(alone->retired);
+    sysmem_freerecord(alone);
 }
 
 /* Puts the value where the object keeps its table, making the inlet
@@ -182,22 +278,42 @@ t_hashtab *table_for_record_alone(void *x, t_obex_record *record)
     return table;
 }
 
+/* The record that takes over from the object's place; under the making
+   lock. */
+t_obex_record *record_for_place(void *x, Place *place)
+{
+    t_obex_record *made = record_new(place);
+    if (made)
+        publish(stored_at(x), tagged(made, kRecordAloneTag));
+    return made;
+}
+
+/* The record of what the object stores; null for a place. */
+t_obex_record *record_in(const t_hashtab *s)
+{
+    if (!s || is_place(s))
+        return nullptr;
+    return is_record_alone(s) ? record_alone(s) : static_cast<t_obex_record *>(s->extra);
+}
+
 } // namespace
 
 t_hashtab *object_obex_get(void *x)
 {
     t_hashtab *s = stored(x);
-    if (!s || !is_record_alone(s))
+    if (!s || is_table(s))
         return s;
     std::lock_guard<std::recursive_mutex> lock(making_lock());
     s = stored(x);
+    if (is_place(s) && record_for_place(x, place_of(s)))
+        s = stored(x);
     return is_record_alone(s) ? table_for_record_alone(x, record_alone(s)) : s;
 }
 
 t_hashtab *obex_table_made(void *x)
 {
     t_hashtab *s = stored(x);
-    return s && !is_record_alone(s) ? s : nullptr;
+    return is_table(s) ? s : nullptr;
 }
 
 bool object_obex_present(void *x)
@@ -223,7 +339,7 @@ t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
 {
     t_obex_container *first = first_inlet_record(x);
     t_hashtab *existing = first ? load_published(&first->c_extension) : nullptr;
-    if (obex && existing && !is_record_alone(existing)) {
+    if (obex && is_table(existing)) {
         error("object_obex_set_sneaky: already existing outlet object %s for %s",
               object_classname(existing)->s_name, object_classname(x)->s_name);
         return KERNEL_ERR_GENERIC;
@@ -265,7 +381,7 @@ t_hashtab *object_obex_enforce(void *x)
     if (t_hashtab *existing = object_obex_get(x))
         return existing;
     t_class *c = class_of_valid(x);
-    if (!c || !has_place(c))
+    if (!c || !can_keep_extension(c))
         return nullptr;
     t_hashtab *made = obex_new();
     if (made && object_obex_set(x, made) != KERNEL_ERR_NONE) {
@@ -277,40 +393,106 @@ t_hashtab *object_obex_enforce(void *x)
 
 t_obex_record *object_obex_record(void *x)
 {
-    t_hashtab *s = stored(x);
-    if (!s)
-        return nullptr;
-    return is_record_alone(s) ? record_alone(s) : static_cast<t_obex_record *>(s->extra);
+    return record_in(stored(x));
 }
 
 t_obex_record *object_obex_record_enforce(void *x)
 {
-    if (stored(x))
-        return object_obex_record(x);
+    t_hashtab *s = stored(x);
+    if (s && !is_place(s))
+        return record_in(s);
     std::lock_guard<std::recursive_mutex> lock(making_lock());
-    if (stored(x))
-        return object_obex_record(x);
+    s = stored(x);
+    if (is_place(s))
+        return record_for_place(x, place_of(s));
+    if (s)
+        return record_in(s);
     t_class *c = class_of_valid(x);
-    if (!c || !has_place(c))
+    if (!c || !can_keep_extension(c))
         return nullptr;
-    t_obex_record *made = record_new();
-    if (made && publish_stored(x, stored_record_alone(made)) != KERNEL_ERR_NONE) {
-        sysmem_freerecord(made);
+    t_obex_record *made = record_new(nullptr);
+    if (made && publish_stored(x, tagged(made, kRecordAloneTag)) != KERNEL_ERR_NONE) {
+        record_alone_free(made);
         made = nullptr;
     }
     return made;
 }
 
-void obex_give_record(void *x)
+void obex_give_place(void *x)
 {
-    if (t_obex_record *made = record_new())
-        publish_stored(x, stored_record_alone(made));
+    auto *made = static_cast<Place *>(sysmem_newrecordclear(sizeof(Place)));
+    if (made && publish_stored(x, tagged(made, kPlaceTag)) != KERNEL_ERR_NONE)
+        sysmem_freerecord(made);
+}
+
+namespace {
+
+/* The object's place, made when it keeps nothing yet; null when it keeps a
+   record or a table, or can keep nothing.  Called under the making lock,
+   so that a record taking over from the place cannot copy it while it is
+   being changed. */
+Place *place_made(void *x)
+{
+    t_hashtab *s = stored(x);
+    if (!s) {
+        t_class *c = class_of_valid(x);
+        if (!c || !can_keep_extension(c))
+            return nullptr;
+        obex_give_place(x);
+        s = stored(x);
+    }
+    return is_place(s) ? place_of(s) : nullptr;
+}
+
+Place *place_kept(void *x)
+{
+    t_hashtab *s = stored(x);
+    return is_place(s) ? place_of(s) : nullptr;
+}
+
+} // namespace
+
+bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
+{
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    Place *p = place_made(x);
+    t_object **field = p ? place_field(p, key) : nullptr;
+    if (field)
+        *field = value;
+    return field != nullptr;
+}
+
+void vyl::obex::release_place(void *x)
+{
+    if (Place *p = place_kept(x))
+        __atomic_fetch_or(&p->flags, kPlaceReleased, __ATOMIC_ACQ_REL);
+}
+
+bool vyl::obex::place_released(void *x)
+{
+    Place *p = place_kept(x);
+    return p && (place_flags(p) & kPlaceReleased);
+}
+
+t_object *vyl::obex::held_item(void *x, FastKey key)
+{
+    t_hashtab *s = stored(x);
+    if (is_place(s)) {
+        t_object **field = place_field(place_of(s), key);
+        return field ? *field : nullptr;
+    }
+    t_obex_record *r = record_in(s);
+    return r ? *record_field(r, key) : nullptr;
 }
 
 void obex_free(t_hashtab *obex)
 {
+    if (is_place(obex)) {
+        sysmem_freerecord(place_of(obex));
+        return;
+    }
     if (is_record_alone(obex)) {
-        sysmem_freerecord(record_alone(obex));
+        record_alone_free(record_alone(obex));
         return;
     }
     hashtab_chuckkey(obex, _sym_(dumpout));
@@ -320,8 +502,8 @@ void obex_free(t_hashtab *obex)
         hashtab_chuckkey(obex, _sym_(pound_P));
         hashtab_chuckkey(obex, _sym_(pound_B));
     }
-    if (obex->extra != record_beside(obex))
-        sysmem_freerecord(obex->extra); // made alone by record_new, the table around it later
+    if (obex->extra && obex->extra != record_beside(obex))
+        record_alone_free(static_cast<t_obex_record *>(obex->extra)); // made alone, the table around it later
     obex->extra = nullptr;
     if (obex->ob.o_messlist)
         freeobject(&obex->ob);
@@ -364,7 +546,7 @@ void object_obex_free_internal(void *x)
     t_hashtab *s = stored(x);
     if (!s)
         return;
-    if (!is_record_alone(s) && s->ob.o_magic != OB_MAGIC) {
+    if (is_table(s) && s->ob.o_magic != OB_MAGIC) {
         cpost("object_obex_free: %lx: bad obex object", reinterpret_cast<unsigned long>(s));
         return;
     }
@@ -384,8 +566,24 @@ void object_obex_free(void *)
 
 namespace {
 
+void set_place_flag(Place *p, uint64_t bit, bool on)
+{
+    if (on)
+        __atomic_fetch_or(&p->flags, bit, __ATOMIC_ACQ_REL);
+    else
+        __atomic_fetch_and(&p->flags, ~bit, __ATOMIC_ACQ_REL);
+}
+
+/* In the place while the object keeps one, else in its record. */
 t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 {
+    if (bit & kPlaceFlags) {
+        std::lock_guard<std::recursive_mutex> lock(making_lock());
+        if (Place *p = place_made(x)) {
+            set_place_flag(p, bit, on != 0);
+            return KERNEL_ERR_NONE;
+        }
+    }
     t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         return KERNEL_ERR_GENERIC;
@@ -397,6 +595,8 @@ t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 
 uint64_t object_obex_flags_get(void *x)
 {
+    if (Place *p = place_kept(x))
+        return place_flags(p) & kPlaceFlags;
     t_obex_record *r = object_obex_record(x);
     return r ? vyl::obex::flags_of(r) : 0;
 }

@@ -2,7 +2,8 @@
  * Named items of an object's extension table.  Five keys ("attributes",
  * "#P", "#B", "time", "#S") have fast copies in the record, so the lookups
  * made for every box and every attribute access cost a compare and a load;
- * "#P", "#B" and "#S" live only there.  Sticky items are tables of their own
+ * "#P", "#B" and "#S" live only there, or, until the object needs a record,
+ * in its place.  Sticky items are tables of their own
  * kept under a category key.
  */
 #include "vyl/internal/common_symbols.h"
@@ -22,17 +23,24 @@ t_symbol *scheduler_key()
     return s;
 }
 
+/* Whether the key is one of those a record keeps in fields of its own. */
+bool find_fast_key(t_symbol *key, FastKey *found)
+{
+    for (int k = 0; k < vyl::obex::kFastKeys; ++k)
+        if (key == vyl::obex::fast_key_symbol(FastKey(k))) {
+            *found = FastKey(k);
+            return true;
+        }
+    return false;
+}
+
 /* The record field that mirrors the key, or null for an ordinary key.  A
    table stored by a plug-in may come without a record; all its keys are
    then ordinary. */
 t_object **fast_field(t_obex_record *r, t_symbol *key)
 {
-    if (!r)
-        return nullptr;
-    for (int k = 0; k < vyl::obex::kFastKeys; ++k)
-        if (key == vyl::obex::fast_key_symbol(FastKey(k)))
-            return vyl::obex::record_field(r, FastKey(k));
-    return nullptr;
+    FastKey k;
+    return r && find_fast_key(key, &k) ? vyl::obex::record_field(r, k) : nullptr;
 }
 
 bool held_only_in_record(t_symbol *key)
@@ -100,11 +108,11 @@ t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
     *value = nullptr;
     if (t_hashtab *table = obex_table_made(x))
         return obex_lookup_in(table, key, value);
-    // A record kept alone holds no ordinary item.
-    t_object **field = fast_field(object_obex_record(x), key);
-    if (!field)
+    // A record kept alone, or a place, holds no ordinary item.
+    FastKey k;
+    if (!object_obex_present(x) || !find_fast_key(key, &k))
         return KERNEL_ERR_GENERIC;
-    *value = *field;
+    *value = vyl::obex::held_item(x, k);
     return KERNEL_ERR_NONE;
 }
 
@@ -130,12 +138,17 @@ t_kernel_err object_obex_lookupsym(void *x, t_symbol *key, t_symbol **value)
 
 t_kernel_err object_obex_storeflags(void *x, t_symbol *key, t_object *value, long flags)
 {
-    // The patcher, box and scheduler need no table: the record holds them.
-    if (held_only_in_record(key) && !obex_table_made(x))
+    // The patcher, box and scheduler need no table: the place or the record
+    // holds them.
+    FastKey k;
+    if (held_only_in_record(key) && !obex_table_made(x) && find_fast_key(key, &k)) {
+        if (vyl::obex::keep_in_place(x, k, value))
+            return KERNEL_ERR_NONE;
         if (t_obex_record *r = object_obex_record_enforce(x)) {
-            *fast_field(r, key) = value;
+            *vyl::obex::record_field(r, k) = value;
             return KERNEL_ERR_NONE;
         }
+    }
     t_hashtab *table = object_obex_enforce(x);
     if (!table)
         return KERNEL_ERR_GENERIC;

@@ -150,7 +150,7 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     if (!vyl::classes::kernel_started())
         return made_too_early(x);
     if (c->c_obexoffset > 0)
-        obex_give_record(x);
+        obex_give_place(x);
     else if (c->c_tiny)
         return x;
     if (c->c_flags & CLASS_FLAG_BOX)

@@ -33,8 +33,8 @@ bool record_asks_whole_teardown(t_object *x)
     t_class *c = x ? vyl::classes::class_of(x) : nullptr;
     if (c && class_is_box(c))
         return true;
-    t_obex_record *r = object_obex_record(x);
-    return r && ((vyl::obex::flags_of(r) & kWholeTeardown) || r->r_box || r->r_scheduler);
+    return (object_obex_flags_get(x) & kWholeTeardown) || vyl::obex::held_item(x, vyl::obex::FastKey::box) ||
+           vyl::obex::held_item(x, vyl::obex::FastKey::scheduler);
 }
 
 } // namespace

@@ -365,8 +365,13 @@ void remove_name(void *x, t_obex_record *r, const Dropped &d)
 t_kernel_err object_unregister(void *x)
 {
     t_obex_record *r = object_obex_record(x);
-    if (!r)
+    if (!r) {
+        // An object keeping a place was never registered, but it may
+        // listen to itself.
+        if (vyl::obex::place_released(x) && (object_obex_flags_get(x) & OBEX_FLAG_NOTIFYSELF))
+            object_notify(x, _sym_(free), nullptr);
         return KERNEL_ERR_NONE;
+    }
     Dropped d = drop_reference(x, r);
     switch (d.how) {
     case Drop::StillHeld:

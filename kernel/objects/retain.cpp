@@ -43,8 +43,10 @@ t_kernel_err object_release(void *x)
 long object_release_canfree(void *x)
 {
     t_obex_record *r = object_obex_record(x);
-    if (!r)
+    if (!r) {
+        vyl::obex::release_place(x);
         return 1;
+    }
     vyl::registration::Lock lock;
     if (vyl::obex::add_retain(r, -1) >= 1) {
         object_decrement_registered(x);

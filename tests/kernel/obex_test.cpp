@@ -2,9 +2,12 @@
 // and their release when the object is freed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "log_capture.h"
 #include "vyl/internal/class.h"
@@ -121,7 +124,7 @@ TEST_F(Obex, TableLivesWhereTheClassSays)
 TEST_F(Obex, NewRecordStartsCleared)
 {
     t_object *x = make(field_class());
-    t_obex_record *r = object_obex_record(x);
+    t_obex_record *r = object_obex_record_enforce(x);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->r_flags, 0u);
     EXPECT_EQ(r->r_notify, OBEX_NOTIFY_UNKNOWN);
@@ -169,29 +172,58 @@ TEST_F(Obex, ATableTakesItsSlotsWithItsFirstItem)
     freeobject(b);
 }
 
-/* Until something asks for the table itself, an object keeps its record
-   alone (the stored pointer's low bit set): the patcher and box, retains
-   and flags need no table.  The table made later takes that same record. */
-TEST_F(Obex, ARecordStandsAloneUntilTheTableIsAskedFor)
+/* An object keeps a place for its patcher, box and scheduler (the stored
+   pointer's low bits 2) until something else is asked of it.  A retain or
+   a flag brings its record alone (low bit 1), the three copied into it:
+   retains and flags need no table.  The table made later takes that same
+   record. */
+TEST_F(Obex, APlaceThenARecordStandAloneUntilTheTableIsAskedFor)
 {
-    auto alone = [](const void *stored) { return (reinterpret_cast<uintptr_t>(stored) & 1) != 0; };
+    auto tag = [](const void *stored) { return reinterpret_cast<uintptr_t>(stored) & 3; };
     t_object *patcher = make(field_class());
+    t_object *scheduler = make(field_class());
     t_object *x = make(field_class());
-    t_obex_record *record = object_obex_record(x);
-    ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(alone(reinterpret_cast<WithField *>(x)->obex));
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 2u);
+    EXPECT_EQ(object_obex_record(x), nullptr);
+    EXPECT_TRUE(object_obex_present(x));
     EXPECT_EQ(obex_table_made(x), nullptr);
     EXPECT_EQ(object_obex_store(x, gensym("#P"), patcher), 0);
     EXPECT_EQ(object_obex_store(x, gensym("#B"), patcher), 0);
-    EXPECT_EQ(object_retain(x), 0);
-    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
-    EXPECT_TRUE(alone(reinterpret_cast<WithField *>(x)->obex));
+    EXPECT_EQ(object_obex_store(x, gensym("#S"), scheduler), 0);
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 2u) << "the three items need no record";
     t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(x, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, patcher);
+    EXPECT_EQ(vyl::obex::held_item(x, vyl::obex::FastKey::scheduler), scheduler);
+    EXPECT_EQ(object_obex_lookup(x, gensym("attributes"), &value), 0);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(object_obex_lookup(x, gensym("thing"), &value), -1);
+    EXPECT_EQ(object_obex_flags_get(x), 0u);
+    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
+    EXPECT_EQ(object_obex_needsqueuepurge_set(x, 1), 0);
+    EXPECT_EQ(object_obex_needsqueuepurge_set(x, 0), 0);
+    EXPECT_EQ(object_obex_flags_get(x), uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 2u) << "nor do these flags";
+
+    EXPECT_EQ(object_retain(x), 0);
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 1u);
+    t_obex_record *record = object_obex_record(x);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->r_patcher, patcher);
+    EXPECT_EQ(record->r_box, patcher);
+    EXPECT_EQ(record->r_scheduler, scheduler);
+    EXPECT_EQ(record->r_flags, uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(record->r_retaincount, 2);
+    EXPECT_EQ(object_obex_record_enforce(x), record);
+    EXPECT_EQ(object_obex_store(x, gensym("#B"), scheduler), 0);
+    EXPECT_EQ(record->r_box, scheduler) << "once the record has come, the items are stored there";
+    EXPECT_EQ(tag(reinterpret_cast<WithField *>(x)->obex), 1u);
     EXPECT_EQ(object_obex_lookup(x, gensym("#P"), &value), 0);
     EXPECT_EQ(value, patcher);
     EXPECT_EQ(object_obex_lookup(x, gensym("thing"), &value), -1);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(object_obex_chuck(x, gensym("thing")), -1);
+    EXPECT_EQ(object_obex_store(x, gensym("#B"), patcher), 0);
 
     t_hashtab *table = object_obex_get(x);
     ASSERT_NE(table, nullptr);
@@ -204,17 +236,17 @@ TEST_F(Obex, ARecordStandsAloneUntilTheTableIsAskedFor)
     EXPECT_NE(object_obex_flags_get(x) & OBEX_FLAG_NOTIFYSELF, 0u);
     EXPECT_EQ(object_release(x), 0);
 
-    /* In the inlet slot, the container holds the record alone, and the
-       first ordinary item brings the table around it. */
+    /* In the inlet slot, the container holds the place, and the first
+       ordinary item brings the record and the table around it. */
     t_object *in_slot = make(inlet_slot_class());
     EXPECT_EQ(object_obex_store(in_slot, gensym("#P"), patcher), 0);
     auto *container = reinterpret_cast<t_obex_container *>(in_slot->o_inlet);
     ASSERT_NE(container, nullptr);
-    EXPECT_TRUE(alone(container->c_extension));
-    t_obex_record *slot_record = object_obex_record(in_slot);
+    EXPECT_EQ(tag(container->c_extension), 2u);
     EXPECT_EQ(object_obex_storelong(in_slot, gensym("thing"), 7), 0);
-    EXPECT_FALSE(alone(container->c_extension));
-    EXPECT_EQ(object_obex_record(in_slot), slot_record);
+    EXPECT_EQ(tag(container->c_extension), 0u);
+    ASSERT_NE(object_obex_record(in_slot), nullptr);
+    EXPECT_EQ(object_obex_record(in_slot)->r_patcher, patcher);
     EXPECT_EQ(object_obex_lookup(in_slot, gensym("#P"), &value), 0);
     EXPECT_EQ(value, patcher);
     t_atom_long stored = 0;
@@ -223,6 +255,84 @@ TEST_F(Obex, ARecordStandsAloneUntilTheTableIsAskedFor)
 
     freeobject(in_slot);
     freeobject(x);
+    freeobject(scheduler);
+    freeobject(patcher);
+}
+
+std::vector<std::string> g_told;
+
+void *told_notify(t_object *, t_symbol *, t_symbol *word, void *, void *)
+{
+    g_told.push_back(word->s_name);
+    return nullptr;
+}
+
+/* An object inside a box passes a notification on to its box, which it
+   finds in its place as well as in a record.  A box keeping only a place
+   listens to itself, to the end. */
+TEST_F(Obex, AnObjectKeepingAPlaceTellsItsBox)
+{
+    static t_class *told = [] {
+        t_class *c = make_obex_class("obextest_told", sizeof(WithField), offsetof(WithField, obex), false);
+        class_addmethod(c, as_method(told_notify), "notify", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    static t_class *inside = [] {
+        t_class *c = make_obex_class("obextest_inside", sizeof(WithField), offsetof(WithField, obex), false);
+        c->c_flags |= CLASS_FLAG_BOX;
+        return c;
+    }();
+    t_object *box = make(told);
+    ASSERT_EQ(object_obex_autostimulate_set(box, 1), 0);
+    t_object *x = make(inside);
+    ASSERT_EQ(object_obex_store(x, gensym("#B"), box), 0);
+    g_told.clear();
+    EXPECT_EQ(object_notify(x, gensym("changed"), nullptr), 0);
+    EXPECT_EQ(g_told, std::vector<std::string>{"changed"});
+    EXPECT_EQ(object_obex_record(x), nullptr) << "telling needs no record";
+    EXPECT_EQ(object_obex_record(box), nullptr) << "nor listening";
+    freeobject(x);
+    g_told.clear();
+    freeobject(box);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"willfree", "free"}));
+}
+
+/* Readers on other threads find the patcher and box while another thread
+   brings the record that takes over from the place: the place they may
+   still read stays until the object is freed. */
+TEST_F(Obex, ThreadsReadThePlaceWhileItsRecordIsMade)
+{
+    constexpr int kObjects = 2000;
+    t_object *patcher = make(field_class());
+    std::vector<t_object *> objects(kObjects);
+    for (t_object *&x : objects) {
+        x = make(field_class());
+        object_obex_store(x, gensym("#P"), patcher);
+        object_obex_store(x, gensym("#B"), x);
+    }
+    std::atomic<int> wrong{0};
+    auto read_all = [&] {
+        for (t_object *x : objects) {
+            t_object *value = nullptr;
+            object_obex_lookup(x, gensym("#P"), &value);
+            wrong += value != patcher;
+            wrong += vyl::obex::held_item(x, vyl::obex::FastKey::box) != x;
+        }
+    };
+    std::thread reader([&] {
+        for (int round = 0; round < 4; ++round)
+            read_all();
+    });
+    for (t_object *x : objects)
+        object_retain(x);
+    reader.join();
+    read_all();
+    EXPECT_EQ(wrong.load(), 0);
+    for (t_object *x : objects) {
+        EXPECT_EQ(object_obex_record(x)->r_box, x);
+        object_release(x);
+        freeobject(x);
+    }
     freeobject(patcher);
 }
 
@@ -352,7 +462,8 @@ TEST_F(Obex, FlagBits)
         EXPECT_EQ(object_obex_flags_get(x) & c.bit, 0u);
         EXPECT_EQ(c.set(nullptr, 1), -1);
     }
-    object_obex_record(x)->r_flags |= OBEX_FLAG_CONSOLEPURGE | OBEX_FLAG_SCHEDPURGE;
+    EXPECT_EQ(object_obex_record(x), nullptr) << "the flags were kept in the place";
+    object_obex_record_enforce(x)->r_flags |= OBEX_FLAG_CONSOLEPURGE | OBEX_FLAG_SCHEDPURGE;
     EXPECT_EQ(object_obex_needsconsolepurge_get(x), static_cast<uint64_t>(OBEX_FLAG_CONSOLEPURGE));
     object_obex_record(x)->r_flags = 0;
     freeobject(x);

@@ -17,12 +17,13 @@ t_obex_record *object_obex_record(void *x);
 /* The object's record, made (alone, without a table) when it has none;
    null for objects that cannot keep one. */
 t_obex_record *object_obex_record_enforce(void *x);
-/* A newly allocated object's record, before anyone else can see it. */
-void obex_give_record(void *x);
+/* A newly allocated object's place for its patcher, box and scheduler,
+   before anyone else can see it. */
+void obex_give_place(void *x);
 /* The table when one was made; unlike object_obex_get, never makes the
    table around a record kept alone. */
 t_hashtab *obex_table_made(void *x);
-/* Whether the object keeps a table or a record. */
+/* Whether the object keeps a table, a record or a place. */
 bool object_obex_present(void *x);
 /* The item of an extension table already found (object_obex_get), as
    object_obex_lookup reads it: callers that need several items of one
@@ -65,6 +66,20 @@ inline t_object **record_field(t_obex_record *r, FastKey key)
     }
     return &r->r_scheduler;
 }
+
+/* The item an object keeps in a field of its own for the key, in its
+   record or its place; null when it keeps neither or the item is unset. */
+t_object *held_item(void *x, FastKey key);
+
+/* Stores the patcher, box or scheduler of an object that keeps no record
+   or table in its place, making the place when the object has nothing yet;
+   false when the object keeps a record or table, or can keep nothing. */
+bool keep_in_place(void *x, FastKey key, t_object *value);
+
+/* Marks the free of an object keeping a place as begun, as a record's
+   retain count falling to zero does; and whether it was marked. */
+void release_place(void *x);
+bool place_released(void *x);
 
 /* The key's symbol ("attributes", "#P", "#B", "time", "#S"), for a table
    that came without a record and holds the item as an ordinary one. */
