@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cord_menu_fixture.h"
 #include "mouse_fixtures.h"
 #include "patchline_handle_component.h"
 #include "vyl/internal/atom.h"
-#include "vyl/internal/jcommand.h"
-#include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpatcheranimator.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
@@ -712,15 +711,7 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
 // the interface nothing is shown.
 TEST_F(CordConnecting, AContextClickOnACordOpensTheCordMenuAtThePointerAfterThePress)
 {
-    jmenu_init();
-    t_symbol *const clear = gensym("clr");
-    if (!jcommand_lookup(clear))
-        jcommand_new(clear, gensym("Clear"), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
-    t_atom entry;
-    atom_setsym(&entry, clear);
-    t_jmenu *menu = jmenu_new(gensym("linecontextmenu"), gensym("Patch Cord"), nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, 0, 0, 1, &entry);
+    t_jmenu *menu = canvastest::make_cord_menu();
     t_object *line = connect(box("tout", 100, 100), 0, box("tin", 100, 300), 0);
     juce::Path p = path_of(line);
     const juce::Point<float> mid = p.getPointAlongPath(p.getLength() / 2);

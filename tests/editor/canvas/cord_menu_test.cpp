@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "cord_menu_fixture.h"
 #include "patcher_component.h"
 #include "patchline_component.h"
 #include "view_fixtures.h"
-#include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jpatchline.h"
@@ -55,14 +55,7 @@ protected:
 
 TEST_F(CordMenu, ARightClickOnACordOffersClearWhichRemovesItAsOneUndoStep)
 {
-    t_symbol *const clear = gensym("clr");
-    if (!jcommand_lookup(clear))
-        jcommand_new(clear, gensym("Clear"), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
-    t_atom entry;
-    atom_setsym(&entry, clear);
-    t_jmenu *menu = jmenu_new(gensym("linecontextmenu"), gensym("Patch Cord"), nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, 0, 0, 1, &entry);
+    t_jmenu *menu = canvastest::make_cord_menu();
     t_object *from = box("tout", 100, 100), *to = box("tin", 100, 300);
     t_object *view = recorded_view();
     object_attr_setlong(patcher, gensym("locked"), 0);
