@@ -196,8 +196,7 @@ void ParameterMappingOverlay::setParameterEnable(t_object *patcher, t_object *bo
     atom_setobj(&target, box);
     atom_setlong(&value, on ? 1 : 0);
     eventcontext_begin(EVENTCONTEXT_CLASS_MAPPING, 0, 4096, patcher);
-    jpatchercontroller_setattr(jpatcher_get_controller(patcher), 1, &target, gensym("parameter_enable"), -1, 1,
-                               &value);
+    jpatchercontroller_setattr(jpatcher_get_controller(patcher), 1, &target, gensym("parameter_enable"), -1, 1, &value);
     eventcontext_end();
 }
 

@@ -421,8 +421,7 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             selectedPatchlines.deselect(cord);
     // The press on a cord set the toggle: this release opens the cord menu,
     // once the gesture is over, as the menu runs its own loop.
-    const bool cordMenu =
-        !cordsPending && mouseDownHit == HITTEST_LINE && is_context_click(mods) && contextClickToggle;
+    const bool cordMenu = !cordsPending && mouseDownHit == HITTEST_LINE && is_context_click(mods) && contextClickToggle;
     bool skipHover = false, setToggle = false;
     if (!cordsPending && mouseDownHit == HITTEST_NONE) {
         if (held(mods, MODIFIER_COMMAND) && !scrolled) {

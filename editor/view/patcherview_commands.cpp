@@ -655,7 +655,7 @@ long enable_scale_selection(t_patcherview *x, t_symbol *cmd)
     if (!canvas)
         return 0;
     const bool shown = scale_mode_of(cmd) == BoxScalingComponent::SCALE_SPACING ? canvas->isScaleSpaceActive()
-                                                                               : canvas->isScaleActive();
+                                                                                : canvas->isScaleActive();
     jmenu_command_setstate(cmd, shown ? 1 : 0);
     return enable_box_edit(x, cmd);
 }

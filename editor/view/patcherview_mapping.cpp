@@ -167,8 +167,8 @@ void add_mapping_methods(t_class *c)
     for (const char *name : {"enablemidimapping", "enablekeymapping", "midimap", "keymap"})
         patcherview_addcommand(c, as_method(toggle_mapping), as_method(enable_toggle_mapping), name, 0);
     patcherview_addcommand(c, as_method(delete_mapping), as_method(enable_delete_mapping), "deletemapping", 0);
-    patcherview_addcommand(c, as_method(enable_for_mapping), as_method(enable_enable_for_mapping),
-                           "enableformapping", 0);
+    patcherview_addcommand(c, as_method(enable_for_mapping), as_method(enable_enable_for_mapping), "enableformapping",
+                           0);
 }
 
 } // namespace vyl::editor::view
