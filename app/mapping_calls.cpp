@@ -80,7 +80,7 @@ void vyl::app::install_mapping_calls()
 {
     editor_set_mapping_calls(mapping_enabled, is_mapped, parameter_map_learningfocus_changed, delete_mapping,
                              parameter_map_view_made);
-    editor_set_mappable_call(parameter_api_objectismappable);
+    editor_set_mappable_calls(parameter_api_objectismappable, parameter_api_getparameterenablestate);
     // The sidebar's Mappings tab shows the patcher's mapping window.
     drawercontroller_set_mappings_maker(parameter_map_showmappings);
     parameter_map_set_key_layout(character_of_keycode);

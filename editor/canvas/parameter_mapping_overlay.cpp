@@ -190,19 +190,23 @@ void ParameterMappingOverlay::paint(juce::Graphics &g)
     }
 }
 
+void ParameterMappingOverlay::setParameterEnable(t_object *patcher, t_object *box, bool on)
+{
+    t_atom target, value;
+    atom_setobj(&target, box);
+    atom_setlong(&value, on ? 1 : 0);
+    eventcontext_begin(EVENTCONTEXT_CLASS_MAPPING, 0, 4096, patcher);
+    jpatchercontroller_setattr(jpatcher_get_controller(patcher), 1, &target, gensym("parameter_enable"), -1, 1, &value);
+    eventcontext_end();
+}
+
 /* Command on a box that could be a parameter makes it one, as one edit. */
 bool ParameterMappingOverlay::makeParameter(BoxComponent *box)
 {
     PatcherComponent *canvas = box->getCanvas();
-    t_object *patcher = canvas->getPatcher();
     if (!mappable(canvas, box->box, 1))
         return false;
-    t_atom target, on;
-    atom_setobj(&target, box->box);
-    atom_setlong(&on, 1);
-    eventcontext_begin(EVENTCONTEXT_CLASS_MAPPING, 0, 4096, patcher);
-    jpatchercontroller_setattr(jpatcher_get_controller(patcher), 1, &target, gensym("parameter_enable"), -1, 1, &on);
-    eventcontext_end();
+    setParameterEnable(canvas->getPatcher(), box->box, true);
     return true;
 }
 

@@ -63,6 +63,9 @@ public:
     };
     /* The box under the click, through the overlays of nested views. */
     static bool getParameterBoxUnderMouse(t_object *patcher, MouseEventInfo &info);
+    /* Sets the "parameter_enable" of a box's object as one undoable edit of
+       the mapping. */
+    static void setParameterEnable(t_object *patcher, t_object *box, bool on);
 
 private:
     void showContextMenu(const MouseEventInfo &info);

@@ -248,6 +248,9 @@ public:
         long (*objectIsParameter)(t_object *patcher, t_object *box) = nullptr;
         /* A parameter box (potential 0), or one that could become one (1). */
         long (*objectIsMappable)(t_object *patcher, t_object *box, char potential) = nullptr;
+        /* 0 no parameter, 1 a fixed one, 2 one that can be switched on and is
+           off, 3 one switched on. */
+        long (*parameterEnableState)(t_object *patcher, t_object *box) = nullptr;
         void (*mappingEnabled)(t_object *patcher, t_symbol *kind, long on) = nullptr;
         t_symbol *(*parameterName)(t_object *object) = nullptr;
         long (*isMapped)(t_object *patcher, t_object *object, t_symbol *kind) = nullptr;
@@ -380,7 +383,10 @@ public:
 
     // What the gestures need of the canvas.
     void scrollSelectedObjectsIntoView(bool animate);
-    void lineContextualMenu(const juce::MouseEvent &) {}
+    /* The cord menu ("linecontextmenu" of the interface file) at the
+       pointer, through the patcher view; its commands act on the
+       selected cords. */
+    void lineContextualMenu(const juce::MouseEvent &e);
     /* In a locked view that lets cords be edited: the deleter under the
        pointer over a cord.  The deleter's way out: with freeLine its cord
        is removed from the patcher too. */

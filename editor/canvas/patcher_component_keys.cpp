@@ -463,9 +463,11 @@ void editor_set_parameter_calls(long (*isParameter)(t_object *, t_object *),
     calls.parameterName = parameterName ? +[](t_object *object) { return s_parameter_name(object, object); } : nullptr;
 }
 
-void editor_set_mappable_call(long (*isMappable)(t_object *, t_object *, char))
+void editor_set_mappable_calls(long (*isMappable)(t_object *, t_object *, char),
+                               long (*enableState)(t_object *, t_object *))
 {
     vyl::editor::PatcherComponent::s_outsideCalls.objectIsMappable = isMappable;
+    vyl::editor::PatcherComponent::s_outsideCalls.parameterEnableState = enableState;
 }
 
 void editor_set_mapping_calls(void (*mappingEnabled)(t_object *, t_symbol *, long),

@@ -14,6 +14,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jpatchline.h"
@@ -418,6 +419,9 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
     if (held(mods, MODIFIER_SHIFT) && mouseDownHit == HITTEST_LINE && !lineAddedByClick)
         if (auto *cord = dynamic_cast<PatchlineComponent *>(mouseDownComponent.getComponent()))
             selectedPatchlines.deselect(cord);
+    // The press on a cord set the toggle: this release opens the cord menu,
+    // once the gesture is over, as the menu runs its own loop.
+    const bool cordMenu = !cordsPending && mouseDownHit == HITTEST_LINE && is_context_click(mods) && contextClickToggle;
     bool skipHover = false, setToggle = false;
     if (!cordsPending && mouseDownHit == HITTEST_NONE) {
         if (held(mods, MODIFIER_COMMAND) && !scrolled) {
@@ -431,8 +435,8 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             }
         }
     }
-    if (bandRan && held(mods, MODIFIER_COMMAND) && patcherView)
-        object_method(patcherView, gensym("handle_scale_menu"), nullptr);
+    if (bandRan && held(mods, MODIFIER_COMMAND))
+        handle_scale_menu(BoxScalingComponent::SCALE_OBJECTS);
     gestures.openRectSizing.end();
     previousMouseDownHit = mouseDownHit;
     mouseDownHit = HITTEST_NONE;
@@ -448,6 +452,17 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
         hoverAfterRelease(e);
     if (setToggle)
         contextClickToggle = true;
+    if (cordMenu)
+        lineContextualMenu(e);
+}
+
+void PatcherComponent::lineContextualMenu(const juce::MouseEvent &e)
+{
+    t_jmenu *menu = jmenu_lookup(gensym("linecontextmenu"));
+    if (!menu || !patcherView)
+        return;
+    const juce::Point<int> at = e.getScreenPosition();
+    object_method(patcherView, gensym("popupmenu"), menu, t_atom_long(at.x), t_atom_long(at.y));
 }
 
 void PatcherComponent::releaseLocked(long mods, bool scrolled)

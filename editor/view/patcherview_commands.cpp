@@ -293,13 +293,6 @@ long enable_transform(t_patcherview *x, t_symbol *cmd)
     return 0;
 }
 
-/* The mapping commands: a view has no mappings, so they are never
-   enabled. */
-long never_enabled(t_patcherview *, t_symbol *)
-{
-    return 0;
-}
-
 /* Showing and hiding the Fonts panel are always enabled. */
 long always_enabled(t_patcherview *, t_symbol *)
 {
@@ -641,6 +634,32 @@ long enable_box_edit(t_patcherview *x, t_symbol *)
     return x->patchercomponent && !x->locked && !editing_text(x) && selection_facts(x).boxcount > 0 ? 1 : 0;
 }
 
+/* The Edit menu's scaling tool around the selected boxes, in the mode its
+   command names; the same command again hides it. */
+BoxScalingComponent::Mode scale_mode_of(t_symbol *cmd)
+{
+    return cmd == sym("scalespacing") ? BoxScalingComponent::SCALE_SPACING : BoxScalingComponent::SCALE_OBJECTS;
+}
+
+void *scale_selection(t_patcherview *x, t_symbol *cmd, void *, void *, void *)
+{
+    if (x->patchercomponent && enable_box_edit(x, cmd))
+        x->patchercomponent->handle_scale_menu(scale_mode_of(cmd));
+    return nullptr;
+}
+
+/* Checked while its tool shows. */
+long enable_scale_selection(t_patcherview *x, t_symbol *cmd)
+{
+    PatcherComponent *canvas = x->patchercomponent;
+    if (!canvas)
+        return 0;
+    const bool shown = scale_mode_of(cmd) == BoxScalingComponent::SCALE_SPACING ? canvas->isScaleSpaceActive()
+                                                                                : canvas->isScaleActive();
+    jmenu_command_setstate(cmd, shown ? 1 : 0);
+    return enable_box_edit(x, cmd);
+}
+
 // ---- Box editing and menus ----
 
 /* The canvas edits box text in place.  A box is named by the box itself,
@@ -825,12 +844,13 @@ void add_command_methods(t_class *c)
         add_command(c, as_method(zoom_step), as_method(enable_zoom_step), name, 0);
     for (const char *name : k_box_edits)
         add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
+    for (const char *name : {"scaleobjects", "scalespacing"})
+        add_command(c, as_method(scale_selection), as_method(enable_scale_selection), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(reference), as_method(enable_newobjectbox), "reference", 0);
     add_command(c, as_method(lessons), as_method(always_enabled), "lessonbrowser", 0);
     add_command(c, as_method(show_mappings), as_method(enable_show_mappings), "showmappings", 1);
     add_command(c, as_method(show_parameters), as_method(enable_showparameters), "showparameters", 0);
-    add_command(c, as_method(do_nothing), as_method(never_enabled), "enableformapping", 0);
     add_command(c, as_method(sidebar_search), as_method(enable_sidebar_search), "showsidebarsearch", 1);
     add_command(c, as_method(object_palette), as_method(enable_object_palette), "objectpalette", 0);
     add_command(c, as_method(show_fonts), as_method(always_enabled), "showfontpanel", 0);

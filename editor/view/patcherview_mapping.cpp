@@ -2,16 +2,20 @@
  * The patcher view in mapping mode: what the mapping table tells every
  * view ("mappingenabled" with the source type and its colour, the
  * learning focus set, asked and repainted), and the commands that switch
- * mapping mode and delete the mapping of the context menu's box.  The
+ * mapping mode, and that enable for mapping or delete the mapping of the
+ * context menu's box.  The
  * table is reached through the calls the application installs on the
  * canvas.  Main thread only.
  */
 #include "patcherview_record.h"
+#include "../canvas/parameter_mapping_overlay.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::editor::view {
@@ -98,6 +102,54 @@ long enable_delete_mapping(t_patcherview *x, t_symbol *)
     return box && calls().isMapped && calls().isMapped(x->patcher, jbox_get_object(box), x->mappingkind) ? 1 : 0;
 }
 
+/* The menu's box when it could be mapped, with its parameter's enable
+   state. */
+t_object *mappable_context_box(t_patcherview *x, long &state)
+{
+    t_object *box = context_box(x);
+    if (!box || !jbox_get_object(box) || !calls().objectIsMappable || !calls().parameterEnableState ||
+        !calls().objectIsMappable(x->patcher, box, 1))
+        return nullptr;
+    state = calls().parameterEnableState(x->patcher, box);
+    return box;
+}
+
+/* Switches the box's parameter on, in mapping mode for the type and as the
+   learn target; or off, and then nothing is learnt for it. */
+void enable_for_mapping_as(t_patcherview *x, t_symbol *kind, t_object *box, bool enable)
+{
+    static t_symbol *const enableattr = gensym("parameter_enable");
+    t_object *object = jbox_get_object(box);
+    if (object_attr_get(object, enableattr) && (object_attr_getlong(object, enableattr) != 0) != enable)
+        ParameterMappingOverlay::setParameterEnable(x->patcher, box, enable);
+    PatcherComponent *canvas = x->patchercomponent;
+    if (enable) {
+        if (calls().mappingEnabled)
+            calls().mappingEnabled(jpatcher_get_toppatcher(x->patcher), kind, 1);
+        canvas->setLearningFocusBox(canvas->boxComponentFromBox(box), true);
+    } else if (x->ismappingenabled) {
+        canvas->setLearningFocusBox(nullptr, false);
+    }
+}
+
+void *enable_for_mapping(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    long state = 0;
+    if (t_object *box = mappable_context_box(x, state))
+        enable_for_mapping_as(x, x->mappingkind, box, state != 3);
+    return nullptr;
+}
+
+/* Offered for a parameter that can be switched, named for what it does. */
+long enable_enable_for_mapping(t_patcherview *x, t_symbol *command)
+{
+    long state = 0;
+    if (!mappable_context_box(x, state))
+        return 0;
+    jmenu_command_settext(command, gensym_tr(state == 3 ? "Disable for Mapping" : "Enable for Mapping")->s_name);
+    return state == 2 || state == 3 ? 1 : 0;
+}
+
 } // namespace
 
 void follow_mapping_mode(t_patcherview *x)
@@ -115,6 +167,8 @@ void add_mapping_methods(t_class *c)
     for (const char *name : {"enablemidimapping", "enablekeymapping", "midimap", "keymap"})
         patcherview_addcommand(c, as_method(toggle_mapping), as_method(enable_toggle_mapping), name, 0);
     patcherview_addcommand(c, as_method(delete_mapping), as_method(enable_delete_mapping), "deletemapping", 0);
+    patcherview_addcommand(c, as_method(enable_for_mapping), as_method(enable_enable_for_mapping), "enableformapping",
+                           0);
 }
 
 } // namespace vyl::editor::view

@@ -779,8 +779,8 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
 
     // The view's commands, but those that wait for the parts that answer
     // them (mapping modes, transforms), whose enablers say no.
-    const std::set<std::string> waiting = {"enablemidimapping", "enablekeymapping", "midimap",         "keymap",
-                                           "enableformapping",  "deletemapping",    "transform_object"};
+    const std::set<std::string> waiting = {"enablemidimapping", "enablekeymapping", "midimap", "keymap",
+                                           "deletemapping",     "transform_object"};
     auto *commands = reinterpret_cast<t_hashtab *>(class_extra_lookup(view, gensym("commandtab")));
     ASSERT_NE(commands, nullptr);
     t_atom_long count = 0;

@@ -206,6 +206,12 @@ void view_getframecomponent(RecordingView *x, void **out)
         *out = x->framecomponent;
 }
 
+void view_popupmenu(RecordingView *x, void *menu, t_atom_long sx, t_atom_long sy)
+{
+    x->popupmenu = menu;
+    x->calls->push_back("popupmenu " + std::to_string(sx) + " " + std::to_string(sy));
+}
+
 void view_vis(RecordingView *x)
 {
     x->calls->push_back("vis");
@@ -269,6 +275,7 @@ t_class *view_class()
         class_addmethod(made, as_method(view_getsaverect), "getsaverect", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_getframecomponent), "getframecomponent_nosearch", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_vis), "vis", 0);
+        class_addmethod(made, as_method(view_popupmenu), "popupmenu", ATOMTYPE_CANT, 0);
         add_attribute(made, "visible", "char", offsetof(RecordingView, visible));
         class_addattr(made, attr_offset_array_new("rect", gensym("float64"), 4, 0, nullptr, nullptr, 0,
                                                   offsetof(RecordingView, rect)));

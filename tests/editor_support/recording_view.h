@@ -76,6 +76,9 @@ struct RecordingView {
     // "toolbarcommandvisible" answers 0 for this item after the patcher's
     // own inclusions and exclusions (useexclusions 1), else 1.
     t_symbol *hiddentoolbaritem;
+    // The menu of the last "popupmenu", which records "popupmenu X Y" with
+    // the screen point it is asked for.
+    void *popupmenu;
 };
 
 // A new view watching the patcher (linked as its view); free it with

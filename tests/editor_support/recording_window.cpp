@@ -67,6 +67,18 @@ long window_focusonvis(RecordingWindow *x)
     return x->focusonvis;
 }
 
+/* What the window shows, which its menus' "owner" commands go to; and
+   the window itself, as the view asks for it. */
+t_object *window_getassoc(RecordingWindow *x)
+{
+    return x->assoc;
+}
+
+void *window_getwind(RecordingWindow *x)
+{
+    return x;
+}
+
 } // namespace
 
 void recording_window_init()
@@ -82,6 +94,8 @@ void recording_window_init()
     class_addmethod(c, as_method(window_setrect), "setrect", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_focusonvis), "focusonvis", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_window), "window", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(window_getassoc), "getassoc", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(window_getwind), "getwind", ATOMTYPE_CANT, 0);
     class_addattr(c, attr_offset_new("commandtarget", _sym_(object), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(RecordingWindow, commandtarget))));
     class_addattr(c, attr_offset_new("assoc", _sym_(object), 0, nullptr, nullptr,

@@ -1,4 +1,5 @@
-// The canvas's scaling tool: toggled by mode, its handles and move area by
+// The canvas's scaling tool: toggled by mode and by a rubber band ended
+// with Command, its handles and move area by
 // position (also zoomed), a drag of its bottom-right handle scaling
 // positions and sizes (mode 0) or only positions (mode 1) from where the
 // gesture began, one undo giving the boxes back, and the move tool's choice
@@ -37,6 +38,23 @@ protected:
     }
     t_object *a = nullptr, *b = nullptr;
 };
+
+// A rubber band ended with Command shows the tool around what it took;
+// the press of a plain band lets go of the boxes, and so of the tool.
+TEST_F(BoxScaling, ARubberBandEndedWithCommandShowsTheTool)
+{
+    down({175, 130}, COMMAND);
+    drag({120, 90}, COMMAND);
+    drag({40, 10}, COMMAND);
+    up({40, 10}, COMMAND, 1, true);
+    EXPECT_EQ(2u, selected().size());
+    EXPECT_TRUE(canvas->isScaleActive());
+    down({175, 130});
+    drag({120, 90});
+    drag({40, 10});
+    up({40, 10}, 0, 1, true);
+    EXPECT_EQ(nullptr, canvas->getScalingComponent());
+}
 
 TEST_F(BoxScaling, TheSameModeTwiceTurnsTheToolOff)
 {

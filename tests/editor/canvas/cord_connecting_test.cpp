@@ -1,15 +1,17 @@
 // Connecting and editing cords on the canvas: the mouse-near state and
 // its notifications, the proximity rules for a loose end, pending cords
-// made, completed and abandoned by the mouse, clicks and segment drags on
-// cords, reconnecting cords by their end handles, and where the handles
+// made, completed and abandoned by the mouse, clicks, segment drags and
+// the menu on cords, reconnecting cords by their end handles, and where the handles
 // sit and what they hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cord_menu_fixture.h"
 #include "mouse_fixtures.h"
 #include "patchline_handle_component.h"
 #include "vyl/internal/atom.h"
@@ -700,6 +702,44 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
         EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
         EXPECT_FALSE(transaction_open());
     }
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
+// A context click on a cord opens the cord menu at the pointer once the
+// press is over, so the next press is the canvas's again; a plain click
+// opens nothing, a click off the cord neither, and without the menu in
+// the interface nothing is shown.
+TEST_F(CordConnecting, AContextClickOnACordOpensTheCordMenuAtThePointerAfterThePress)
+{
+    t_jmenu *menu = canvastest::make_cord_menu();
+    t_object *line = connect(box("tout", 100, 100), 0, box("tin", 100, 300), 0);
+    juce::Path p = path_of(line);
+    const juce::Point<float> mid = p.getPointAlongPath(p.getLength() / 2);
+    const t_pt on = {mid.x, mid.y}, off = {400, 200};
+    struct CordMenuRow {
+        t_pt at;
+        int flags;
+        bool shown;
+    } rows[] = {{on, RIGHT, true}, {on, CONTROL | LEFT, true}, {on, LEFT, false}, {off, RIGHT, false}};
+    for (const CordMenuRow &r : rows) {
+        SCOPED_TRACE(r.flags);
+        view->calls->clear();
+        view->popupmenu = nullptr;
+        const juce::MouseEvent press = press_event(content(), r.at, r.flags, 1);
+        canvas->mouseDown(press);
+        EXPECT_TRUE(view->calls->empty()) << "nothing shows while the button is down";
+        canvas->mouseUp(event(content(), r.at, r.flags, 1, false));
+        const juce::Point<int> screen = content()->localPointToGlobal(press.position).roundToInt();
+        const std::string asked = "popupmenu " + std::to_string(screen.x) + " " + std::to_string(screen.y);
+        EXPECT_EQ(r.shown ? 1 : 0, std::count(view->calls->begin(), view->calls->end(), asked));
+        EXPECT_EQ(r.shown ? menu : nullptr, view->popupmenu);
+        EXPECT_FALSE(canvas->insideMouseDown) << "the press is over";
+    }
+    object_free(menu);
+    view->calls->clear();
+    canvas->mouseDown(press_event(content(), on, RIGHT, 1));
+    canvas->mouseUp(event(content(), on, RIGHT, 1, false));
+    EXPECT_TRUE(view->calls->empty()) << "no cord menu in the interface";
     canvas->getSelectedPatchlineSet().deselectAll();
 }
 

@@ -5,7 +5,8 @@
 // canvas clears it; Command on a candidate makes it a parameter as one
 // undo step and the learn target; a click finds a box inside a shown
 // subpatcher; inside the plug-in wrapper it paints nothing but still
-// takes clicks.
+// takes clicks; Enable for Mapping and Delete Mapping act on the box the
+// context menu was opened on.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,6 +16,10 @@
 #include "view_fixtures.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbpatcher.h"
+#include "vyl/internal/jcommand.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/sysmenu.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/jboxview.h"
@@ -272,6 +277,80 @@ TEST_F(MappingOverlay, DeleteMappingActsOnTheContextMenusBox)
     EXPECT_EQ(0, patcherview_updatecommand(view, command));
     object_method_typed(view, command, 0, nullptr, &rv);
     EXPECT_EQ(std::vector<t_object *>{clicked}, deleted);
+}
+
+// Enable for Mapping acts on the context menu's box: a box that could be
+// a parameter becomes one as one undo step, mapping mode is switched on
+// for the type and the box is learnt; the item then says Disable, which
+// switches the parameter off and learns nothing.  A fixed parameter and a
+// box that cannot be mapped are not offered, and sending the command for
+// a box that cannot be mapped changes nothing.
+TEST_F(MappingOverlay, EnableForMappingSwitchesTheMenusBoxAndSaysWhichWay)
+{
+    static std::vector<std::pair<t_symbol *, long>> modes;
+    modes.clear();
+    auto &calls = PatcherComponent::s_outsideCalls;
+    calls.mappingEnabled = [](t_object *, t_symbol *kind, long on) { modes.emplace_back(kind, on); };
+    calls.parameterEnableState = [](t_object *, t_object *box) -> long {
+        if (s_candidates.count(box))
+            return object_attr_getlong(jbox_get_object(box), gensym("parameter_enable")) ? 3 : 2;
+        return s_parameters.count(box) ? 1 : 0;
+    };
+    static t_symbol *const ctx = gensym("mapping_ctx_box"), *const command = gensym("enableformapping");
+    jmenu_init();
+    jcommand_new(command, command, gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0, nullptr,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_atom name;
+    atom_setsym(&name, command);
+    t_jmenu *menu = jmenu_new(gensym("enableformappingtest"), gensym("Mapping"), nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, 0, 0, 1, &name);
+    auto offered = [&](std::string &text) {
+        const long answer = patcherview_updatecommand(view, command);
+        auto *item = static_cast<t_jmenuitem *>(linklist_getindex(menu->items, 0));
+        char shown[SYSMENU_TEXT_MAX + 1] = "";
+        sysmenu_gettext(item->parent->native, item->index, shown);
+        text = shown;
+        return answer;
+    };
+    auto choose = [&] {
+        t_atom rv;
+        object_method_typed(view, command, 0, nullptr, &rv);
+    };
+    auto enabled_of = [](t_object *b) { return object_attr_getlong(jbox_get_object(b), gensym("parameter_enable")); };
+    t_object *made = candidate(40, 40), *fixed = parameter(200, 40), *plain = box("tui", 40, 200, 60, 30);
+    const double green[4] = {0.1, 0.7, 0.2, 1.0};
+    object_method(view, gensym("mappingenabled"), reinterpret_cast<void *>(1), gensym("midi"), green);
+    std::string text;
+
+    object_attr_setobj(view, ctx, made);
+    EXPECT_EQ(1, offered(text));
+    EXPECT_EQ("Enable for Mapping", text);
+    choose();
+    EXPECT_EQ(1, enabled_of(made));
+    EXPECT_EQ(made, learning());
+    EXPECT_EQ((std::vector<std::pair<t_symbol *, long>>{{gensym("midi"), 1}}), modes);
+    jpatchercontroller_undo(jpatcher_get_controller(patcher));
+    EXPECT_EQ(0, enabled_of(made)) << "one undo takes the switch back";
+    choose();
+    s_parameters.insert(made); // the parameters now count it as one
+    EXPECT_EQ(1, offered(text));
+    EXPECT_EQ("Disable for Mapping", text);
+    choose();
+    EXPECT_EQ(0, enabled_of(made));
+    EXPECT_EQ(nullptr, learning()) << "nothing is learnt for a switched-off box";
+
+    object_attr_setobj(view, ctx, fixed);
+    EXPECT_EQ(0, offered(text)) << "a fixed parameter cannot be switched";
+    object_attr_setobj(view, ctx, plain);
+    EXPECT_EQ(0, offered(text));
+    modes.clear();
+    choose();
+    EXPECT_TRUE(modes.empty()) << "a box that cannot be mapped is left alone";
+    EXPECT_EQ(0, enabled_of(plain));
+    EXPECT_EQ(nullptr, learning());
+    object_attr_setobj(view, ctx, nullptr);
+    EXPECT_EQ(0, offered(text)) << "no menu's box";
+    object_free(menu);
 }
 
 } // namespace mappingoverlaytest

@@ -4,8 +4,8 @@
 // clipboard enablers over lock, selection and focus, with the selection
 // facts gathered once per event; the edit lock, undo and redo, and a new
 // object box opened for typing; the settings that the menus tick, the
-// zoom steps and the selected boxes' edits; the toolbar visibility rule;
-// the parents menu.
+// zoom steps, the selected boxes' edits and the scaling tools; the
+// toolbar visibility rule; the parents menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -369,6 +369,50 @@ TEST_F(PatcherviewCommands, TheSelectedBoxesEditsAreUndoableAndNeedASelection)
     EXPECT_EQ(b, jpatcher_get_firstobject(patcher)) << "brought to the front it is last again";
     object_attr_setlong(patcher, gensym("locked"), 1);
     EXPECT_EQ(0, enabled(view, "hide")) << "a locked view edits no boxes";
+    object_free(view);
+}
+
+// The Edit menu's two scaling tools: offered in an unlocked view with
+// boxes selected, each shows its tool around them and is checked while it
+// shows; the other command swaps the tool, the same one hides it, and a
+// locked view refuses even a command sent by name.
+TEST_F(PatcherviewCommands, TheScalingCommandsShowSwapAndHideTheToolAndTickWhileItShows)
+{
+    for (const char *name : {"scaleobjects", "scalespacing"})
+        jcommand_new(gensym(name), gensym(name), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 3, 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    auto ticked = [](const char *name) {
+        long s = -1;
+        jmenu_command_getstate(gensym(name), &s);
+        return s;
+    };
+    t_object *a = box("tui", 10, 10), *b = box("tui", 80, 40);
+    t_object *view = bare_view();
+    vyl::editor::PatcherComponent *canvas = rec(view)->patchercomponent;
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    EXPECT_EQ(0, enabled(view, "scaleobjects")) << "nothing selected";
+    send(view, "scaleobjects");
+    EXPECT_EQ(nullptr, canvas->getScalingComponent());
+    select(view, {a, b});
+    struct ScaleStep {
+        const char *command;
+        bool objects, spacing;
+    } steps[] = {{"scaleobjects", true, false}, {"scalespacing", false, true}, {"scalespacing", false, false}};
+    for (const ScaleStep &step : steps) {
+        SCOPED_TRACE(step.command);
+        EXPECT_EQ(1, enabled(view, step.command));
+        send(view, step.command);
+        EXPECT_EQ(step.objects, canvas->isScaleActive());
+        EXPECT_EQ(step.spacing, canvas->isScaleSpaceActive());
+        enabled(view, "scaleobjects");
+        enabled(view, "scalespacing");
+        EXPECT_EQ(step.objects ? 1 : 0, ticked("scaleobjects"));
+        EXPECT_EQ(step.spacing ? 1 : 0, ticked("scalespacing"));
+    }
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    EXPECT_EQ(0, enabled(view, "scaleobjects")) << "a locked view scales nothing";
+    send(view, "scaleobjects");
+    EXPECT_EQ(nullptr, canvas->getScalingComponent());
     object_free(view);
 }
 

@@ -75,8 +75,10 @@ void editor_set_key_calls(long (*keydown)(long character, long extra, long modif
 void editor_set_parameter_calls(long (*isParameter)(t_object *context, t_object *box),
                                 t_symbol *(*parameterName)(t_object *context, t_object *box));
 /* Whether a box is a parameter (potential 0) or could become one (1), for
-   the mapping overlay's marks. */
-void editor_set_mappable_call(long (*isMappable)(t_object *context, t_object *box, char potential));
+   the mapping overlay's marks, and its parameter's enable state (0 none, 1
+   fixed, 2 switchable and off, 3 switched on) for the mapping menu. */
+void editor_set_mappable_calls(long (*isMappable)(t_object *context, t_object *box, char potential),
+                               long (*enableState)(t_object *context, t_object *box));
 
 /* The parameter mappings the canvas reaches in mapping mode: mapping mode
    switched for a source type (off with on 0), whether a box's object is
