@@ -137,11 +137,22 @@ scroll_steps() {
     xdotool click --repeat 10 --delay 1 5
 }
 timed "ten scroll steps" 1000 scroll_steps
+# The canvas may lose its keyboard focus to the probe's window for good
+# on a loaded machine: a click, not timed, gives it back.
+focus "$big"
+xdotool mousemove --window "$big" 600 100 click 1
+answered
 select_and_move() {
     focus "$big"
     xdotool key ctrl+a Right
 }
 timed "select all and an arrow-key move" 2000 select_and_move
+# A loaded machine may lose the keys on their way to the canvas; a move
+# that was never made is no figure.
+if [ "$(xdotool getwindowname "$big" 2>/dev/null)" != "*big" ]; then
+    echo "big_patcher_window: the boxes were not moved (the window is not marked modified)" >&2
+    exit 1
+fi
 rss_peak=$(rss_mb)
 undo_move() {
     focus "$big"

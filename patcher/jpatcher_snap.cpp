@@ -4,7 +4,9 @@
  * and a box sideways so that a cord to or from it becomes vertical.  The
  * caller chooses when to snap, the distance and which result to apply.
  */
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "jpatcher_record.h"
@@ -88,6 +90,11 @@ std::vector<t_atom> candidates_of(t_object *patcher, long count, t_atom *boxes)
     return all;
 }
 
+t_object *box_of(const t_atom &a)
+{
+    return a.a_type == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(&a)) : nullptr;
+}
+
 bool among(t_object *box, long count, t_atom *boxes)
 {
     for (long k = 0; boxes && k < count; ++k)
@@ -139,18 +146,27 @@ long jpatcher_hcenterisnearto_selector(t_object *box, void *argument)
     return near_feature(box, argument, 6);
 }
 
+/* Each excluded box is looked up among the candidates rather than marked
+   in the patcher: a snap while a big selection moves excludes every box
+   of it, against the few candidates left on the visible canvas. */
 t_kernel_err jpatcher_excludeboxes(t_object *patcher, long excludecount, t_atom *exclude, long *count, t_atom *boxes)
 {
     if (!patcher || !count || (excludecount > 0 && !exclude) || (*count > 0 && !boxes))
         return KERNEL_ERR_GENERIC;
     if (excludecount <= 0 || *count <= 0)
         return KERNEL_ERR_NONE;
-    jpatcher_box_pushtemp(patcher);
-    jpatcher_box_cleartemp(patcher);
-    jpatcher_box_marktemp(patcher, excludecount, exclude);
-    t_kernel_err err = jpatcher_excludemarkedboxes(patcher, count, boxes);
-    jpatcher_box_poptemp(patcher);
-    return err;
+    std::unordered_set<t_object *> candidates, dropped;
+    for (long k = 0; k < *count; ++k)
+        candidates.insert(box_of(boxes[k]));
+    for (long k = 0; k < excludecount; ++k)
+        if (t_object *box = box_of(exclude[k]); box && candidates.count(box))
+            dropped.insert(box);
+    t_atom *end = std::remove_if(boxes, boxes + *count, [&](const t_atom &a) {
+        t_object *box = box_of(a);
+        return !box || dropped.count(box);
+    });
+    *count = static_cast<long>(end - boxes);
+    return KERNEL_ERR_NONE;
 }
 
 long jpatcher_rectintersectsboxrect_selector(t_object *box, void *argument)
@@ -180,8 +196,8 @@ t_object *jpatcher_snappointtoobject(t_object *patcher, t_object *view, double *
     if (view)
         object_method(view, _sym_(getvisiblecanvasrect), &visible);
     t_symbol *rectname = view && patcherview_get_presentation(view) ? _sym_(presentation_rect) : _sym_(patching_rect);
-    jpatcher_excludeboxes(patcher, excludecount, exclude, &n, candidates.data());
     jpatcher_rectintersectsboxrect(patcher, &visible, rectname, &n, candidates.data());
+    jpatcher_excludeboxes(patcher, excludecount, exclude, &n, candidates.data());
     t_jpatcher_pointarg at = {rectname, {*x, *y}, distance};
     jpatcher_apply_selector(patcher, near, &at, &n, candidates.data());
     t_object *target = nullptr;

@@ -264,6 +264,33 @@ TEST_F(PatcherGeometry, PointsSnapToTheBoxTheyAreNear)
     EXPECT_EQ(nullptr, jpatcher_snappointtoobject(patcher, &view->ob, &x, &y, 0, nullptr, 0, nullptr, 7, 5));
 }
 
+TEST_F(PatcherGeometry, ExcludingBoxesKeepsTheRestInTheirOrder)
+{
+    t_object *b[5] = {box_at(0, 0, 10, 10), box_at(20, 0, 10, 10), box_at(40, 0, 10, 10), box_at(60, 0, 10, 10),
+                      box_at(80, 0, 10, 10)};
+    t_object *outside = box_at(100, 0, 10, 10);
+    struct Case {
+        std::vector<t_atom> candidates, exclude, kept;
+    } cases[] = {
+        {objs({b[0], b[1], b[2], b[3], b[4]}), objs({b[3], b[1]}), objs({b[0], b[2], b[4]})},
+        // Far more excluded than candidates, some of them not candidates.
+        {objs({b[4], b[2]}), objs({b[0], b[1], b[2], b[3], outside}), objs({b[4]})},
+        // A box excluded twice, and an atom that is no box.
+        {objs({b[0], b[1]}), {obj(b[1]), sym("x"), obj(b[1])}, objs({b[0]})},
+        {objs({b[0], b[1]}), objs({outside}), objs({b[0], b[1]})},
+        {objs({b[0]}), objs({b[0]}), {}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        Case &c = cases[k];
+        long n = static_cast<long>(c.candidates.size());
+        ASSERT_EQ(KERNEL_ERR_NONE, jpatcher_excludeboxes(patcher, static_cast<long>(c.exclude.size()),
+                                                         c.exclude.data(), &n, c.candidates.data()));
+        ASSERT_EQ(static_cast<long>(c.kept.size()), n) << k;
+        for (long i = 0; i < n; ++i)
+            EXPECT_EQ(atom_getobj(&c.kept[i]), atom_getobj(&c.candidates[i])) << k << " " << i;
+    }
+}
+
 TEST_F(PatcherGeometry, ABoxSnapsSidewaysToStraightenACordIntoIt)
 {
     t_object *source = box_at(100, 100, 60, 20);

@@ -152,7 +152,6 @@ void SizingPatcherComponentListener::movedBox(PatcherComponent *canvas)
     std::vector<t_object *> boxes = current_boxes(canvas);
     if (boxes.empty())
         return;
-    const t_rect span = span_of(canvas, boxes);
     t_object *reference = boxes.front();
     if (withMouse) {
         BoxComponent *under = canvas->getMouseNearBox();
@@ -162,9 +161,13 @@ void SizingPatcherComponentListener::movedBox(PatcherComponent *canvas)
         std::vector<t_atom> list(boxes.size());
         for (size_t k = 0; k < boxes.size(); ++k)
             atom_setobj(&list[k], boxes[k]);
-        if (!reference)
+        // The span takes in every cord between the boxes: it is found only
+        // when a reference is looked for, never for a key move.
+        if (!reference) {
+            const t_rect span = span_of(canvas, boxes);
             jpatcher_nearestbox(canvas->getPatcher(), canvas->getPatcherView(), static_cast<long>(list.size()),
                                 list.data(), &reference, span.x, span.y);
+        }
         if (!reference)
             return;
     }
