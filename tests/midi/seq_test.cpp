@@ -411,12 +411,15 @@ struct TextWindow {
 };
 
 std::vector<std::pair<std::string, std::string>> g_shown; // title, text
+std::vector<t_object *> g_windows; // what a real window would own
 
 void *textwindow_new(t_object *, long)
 {
     auto *w = static_cast<TextWindow *>(object_alloc(class_findbyname(gensym("nobox"), gensym("jed"))));
-    if (w)
+    if (w) {
         w->title = gensym("");
+        g_windows.push_back(&w->ob);
+    }
     return w;
 }
 
@@ -465,6 +468,9 @@ TEST_F(Seq, DumpShowsTheChosenFilesBytesInATextWindow)
         EXPECT_EQ(g_shown, c.shown) << c.file;
         EXPECT_EQ(objectstest::texts(), c.said) << c.file;
     }
+    for (t_object *w : g_windows)
+        object_free(w);
+    g_windows.clear();
 }
 
 TEST_F(Seq, ACancelledFilePanelChangesNothing)
