@@ -103,9 +103,12 @@ bool close_frees_patcher(t_patcherview *x, long numviews)
 
 void view_close(t_patcherview *x)
 {
-    const long numviews = static_cast<long>(object_attr_getlong(x->patcher, sym("numviews")));
     x->freeing = 1;
     patcherview_invis(&x->ob);
+    // Counted once the view is hidden: a view that only follows this one
+    // (the magnifier's lens) lets go of the patcher as this one hides, and
+    // counted before, it would keep the patcher alive with nothing showing it.
+    const long numviews = static_cast<long>(object_attr_getlong(x->patcher, sym("numviews")));
     if (close_frees_patcher(x, numviews))
         object_free(x->patcher); // frees the view with it
     else

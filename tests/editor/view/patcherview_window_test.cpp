@@ -3,7 +3,8 @@
 // again beside a shown find bar, "window
 // exec" skipping the next activation pass, hiding the only
 // window view storing the patcher's rectangle, closing freeing the view or
-// the patcher, "okclose"; the file questions a save dialog asks, and
+// the patcher (also when a view that only follows it goes as it hides),
+// "okclose"; the file questions a save dialog asks, and
 // "saveto" writing a file that reads back.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,48 @@ namespace {
 using namespace viewtest;
 
 class PatcherviewWindow : public ViewTest {};
+
+/* Shows a patcher in a window-less view of its own only while another view
+   of it shows, as the magnifier's lens does, and hears its patcher go. */
+struct FollowingView {
+    t_object ob;
+    t_object *followed;
+    t_object *own;
+    bool patcherfreed;
+};
+
+t_atom_long followingview_notify(FollowingView *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+{
+    if (msg == gensym("free")) {
+        if (sender != x->followed)
+            x->patcherfreed = true;
+        return 0;
+    }
+    if (sender != x->followed || msg != gensym("attr_modified") || !data || !x->own)
+        return 0;
+    if (object_method(data, gensym("getname")) == gensym("visible") && !patcherview_get_visible(x->followed)) {
+        object_free(x->own);
+        x->own = nullptr;
+    }
+    return 0;
+}
+
+FollowingView *follow_view(t_object *followed, t_object *own)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("followingview", nullptr, nullptr, sizeof(FollowingView), nullptr, 0);
+        class_addmethod(made, as_method(followingview_notify), "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<FollowingView *>(object_alloc(c));
+    x->followed = followed;
+    x->own = own;
+    x->patcherfreed = false;
+    object_attach_byptr_register(x, followed, gensym("nobox"));
+    object_attach_byptr_register(x, patcherview_get_patcher(followed), gensym("nobox"));
+    return x;
+}
 
 TEST_F(PatcherviewWindow, ActivatingAViewDeactivatesTheWindowsCommandTarget)
 {
@@ -170,6 +213,23 @@ TEST_F(PatcherviewWindow, ClosingTheOnlyViewOfATopLevelPatcherFreesThePatcher)
     // freed: nothing else frees it).
     object_method(view, gensym("close"));
     EXPECT_EQ(before - 1, vyl::editor::view::instances());
+}
+
+TEST_F(PatcherviewWindow, ClosingTheOnlyWindowViewFreesThePatcherWhenTheViewFollowingItGoesAsItHides)
+{
+    t_object *own = new_patcher();
+    t_object *view = view_of(own);
+    ASSERT_NE(nullptr, view);
+    patcherview_dovisible(view, 0);
+    FollowingView *follower = follow_view(view, bare_view(own));
+    ASSERT_NE(nullptr, follower->own);
+    ASSERT_EQ(2, object_attr_getlong(own, gensym("numviews")));
+    object_method(view, gensym("close"));
+    EXPECT_EQ(nullptr, follower->own);
+    EXPECT_TRUE(follower->patcherfreed) << "the patcher outlived its last window";
+    if (!follower->patcherfreed)
+        object_free(own);
+    object_free(follower);
 }
 
 TEST_F(PatcherviewWindow, FileQuestionsOfASaveDialog)
