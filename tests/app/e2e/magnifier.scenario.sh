@@ -17,13 +17,16 @@ start "$home/lens.vylpat"
 window=$(window_named lens)
 xdotool windowminimize "$(window_named "Vyl Console")"
 sleep 0.5
-keys "$window" ctrl+e
 read -r wx wy _ _ <<<"$(geometry "$window")"
 # The lens opens centred on the screen, over the long box's row; the box's
 # right end lies beside the lens, where the window shows it itself.
 box_end_x=520 box_end_y=205 empty_y=250
 boxed() { differs "$(pixel "$1" $box_end_x $box_end_y)" "$(pixel "$1" $box_end_x $empty_y)"; }
-shot_until "$window" lens_before boxed lens_before || fail "the long box is not shown"
+shot_until "$window" lens_locked boxed lens_locked || fail "the long box is not shown"
+# Unlocked, the empty canvas shows its grid; a loaded machine loses a key
+# now and then, so Ctrl+E is pressed again until it does.
+unlocked() { ! same_region lens_locked "$1" 150 60 150 60 200 30; }
+press_until "$window" ctrl+e lens_before unlocked lens_before || fail "Ctrl+E did not unlock the patcher"
 # The pointer over the box's middle, under the lens: the lens follows it
 # and shows the box under its own centre, where the pointer rests.
 xdotool mousemove $((wx + 334)) $((wy + 205))
