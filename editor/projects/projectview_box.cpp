@@ -14,6 +14,7 @@
 #include "vyl/attribute.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/component_box.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/object.h"
@@ -33,21 +34,12 @@ t_symbol *sym(const char *text)
 
 void projectview_vis(t_projectview *x, t_object *view)
 {
-    if (x->view == view)
-        return;
-    if (x->view)
-        object_detach_byptr(x, x->view);
-    x->view = view;
-    if (view)
-        object_attach_byptr_register(x, view, sym("nobox"));
+    component_box_follow_view(&x->box.b_ob, &x->view, view);
 }
 
 void projectview_invis(t_projectview *x, t_object *view)
 {
-    if (!x->view || x->view != view)
-        return;
-    object_detach_byptr(x, x->view);
-    x->view = nullptr;
+    component_box_forget_view(&x->box.b_ob, &x->view, view);
 }
 
 void projectview_newpatcherview(t_projectview *x, t_object *view)
@@ -196,15 +188,14 @@ void projectview_initclass(void)
                            sizeof(t_projectview), nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);
+    const t_component_box_methods views = {as_method(projectview_newpatcherview),
+                                           as_method(projectview_freepatcherview), as_method(projectview_vis),
+                                           as_method(projectview_invis), as_method(projectview_notify)};
+    component_box_addmethods(c, &views);
     const struct {
         method fn;
         const char *name;
     } messages[] = {
-        {as_method(projectview_notify), "notify"},
-        {as_method(projectview_vis), "patcherview_vis"},
-        {as_method(projectview_invis), "patcherview_invis"},
-        {as_method(projectview_newpatcherview), "newpatcherview"},
-        {as_method(projectview_freepatcherview), "freepatcherview"},
         {as_method(projectview_getname), "getname"},
         {as_method(projectview_getselection), "getselection"},
         {as_method(projectview_restoreselection), "restoreselection"},
