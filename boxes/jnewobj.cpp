@@ -43,7 +43,6 @@ using vyl::boxes::SavedKeys;
 
 struct t_jnewobj {
     t_jbox j_box;
-    t_jrgba j_bgcolor;
 };
 
 t_class *s_class = nullptr;
@@ -507,6 +506,7 @@ void jnewobj_free(t_jnewobj *x)
     if (object)
         freeobject(object);
     jbox_free(&x->j_box);
+    vyl::boxes::jnewobj_bgcolor_forget(&x->j_box.b_ob);
 }
 
 /* The name posted for the box: a placeholder's first word, else its
@@ -581,7 +581,7 @@ void jnewobj_initclass(void)
     class_holdboxdefaults(c, vyl::boxes::reads_held_default);
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
-    vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
+    vyl::boxes::jnewobj_addattributes(c);
     class_addmethod(c, as_method(jnewobj_jsave), "jsave", ATOMTYPE_CANT, 0);
     jnewobj_addstandardtransforms(c);
     class_addmethod(c, as_method(jnewobj_enter), "enter", ATOMTYPE_CANT, 0);

@@ -1,6 +1,6 @@
 /*
  * The attributes the object box adds to those of every box: its
- * background colour (kept in the object box's own record), the border
+ * background colour (most boxes share one, jnewobj_bgcolor.cpp), the border
  * colour under the name "bordercolor" too, and the appearance details of
  * its colours, with the defaults an old document's boxes had; its colours,
  * font and justification follow the style until the box sets its own.
@@ -16,7 +16,6 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/color_attributes.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
@@ -42,9 +41,10 @@ void attr_long(t_class *c, const char *attr, const char *key, t_atom_long value)
     class_attr_addattr_atoms(c, attr, key, gensym("long"), 0, 1, &a);
 }
 
-t_object *rgba_attribute(const char *name, method set, long offset)
+t_object *bgcolor_attribute()
 {
-    return attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, set, 0, offset);
+    return attr_offset_array_new("bgcolor", gensym("float64"), 4, 0, as_method(vyl::boxes::jnewobj_bgcolor_get),
+                                 as_method(vyl::boxes::jnewobj_bgcolor_set), 0, 0);
 }
 
 /* The colours whose default differs in an old document, and that default. */
@@ -71,9 +71,9 @@ void make_style_attributes(t_class *c)
 
 } // namespace
 
-void vyl::boxes::jnewobj_addattributes(t_class *c, long bgcolor_offset)
+void vyl::boxes::jnewobj_addattributes(t_class *c)
 {
-    class_addattr(c, rgba_attribute("bgcolor", as_method(jgraphics_attr_setrgba), bgcolor_offset));
+    class_addattr(c, bgcolor_attribute());
     attr_long(c, "bgcolor", "paint", 1);
     attr_sym(c, "bgcolor", "style", "rgba");
     attr_sym(c, "bgcolor", "label", str_tr("Background Color"));

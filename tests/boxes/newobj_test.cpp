@@ -500,6 +500,38 @@ TEST_F(NewObj, BackgroundAndBorderColoursAreKeptAndSaved)
     EXPECT_TRUE(dictionary_hasentry(legacy, gensym("textcolor")));
 }
 
+/* Boxes that keep the colour they start with share it; one given its own
+   keeps it apart from the others until it is freed. */
+TEST_F(NewObj, ABoxGivenItsOwnBackgroundColourKeepsItApartFromTheSharedOne)
+{
+    auto bgcolor = [](t_object *box) {
+        std::vector<double> c(4, -1);
+        EXPECT_EQ(object_attr_getdouble_array(box, gensym("bgcolor"), 4, c.data()), 4);
+        return c;
+    };
+    t_object *plain = typed("tfoo");
+    t_object *coloured = typed("tfoo");
+    ASSERT_TRUE(plain && coloured);
+    const std::vector<double> shared = bgcolor(plain); // the style's, painted over the shared one
+    EXPECT_EQ(bgcolor(coloured), shared);
+
+    double green[4] = {0, 1, 0, 0.5};
+    ASSERT_EQ(object_attr_setdouble_array(coloured, gensym("bgcolor"), 4, green), KERNEL_ERR_NONE);
+    EXPECT_EQ(bgcolor(coloured), (std::vector<double>{0, 1, 0, 0.5}));
+    EXPECT_EQ(bgcolor(plain), shared) << "the other box still shares the colour";
+
+    double red_only[1] = {1};
+    ASSERT_EQ(object_attr_setdouble_array(plain, gensym("bgcolor"), 1, red_only), KERNEL_ERR_NONE);
+    EXPECT_EQ(bgcolor(plain), (std::vector<double>{1, 0, 0, 1})) << "missing values are 0, alpha 1";
+
+
+    // A box made where a coloured one was freed starts with the shared colour.
+    object_free(coloured);
+    object_free(plain);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(bgcolor(typed("tfoo")), shared);
+}
+
 TEST_F(NewObj, ObjectAndPlaceholderBoxesAreNotMadeFromObjectBoxText)
 {
     for (const char *text : {"newex", "NEWOBJ tfoo", "juibogus"}) {
