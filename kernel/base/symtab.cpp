@@ -12,9 +12,11 @@
  * fills a new array and publishes it with release ordering; the old array
  * is left as it was, so a reader still probing it finds every symbol made
  * before the growth, and a reader that misses there looks again under the
- * lock in the current array.  No chain is ever relinked.  Old arrays are
- * kept (each new one links the one before), which costs at most as much
- * memory again as the current array.
+ * lock in the current array.  No chain is ever relinked.  Old arrays keep
+ * their addresses (each new one links the one before) but give their pages
+ * back to the system: a reader still in one reads empty slots there, which
+ * end its probe as a miss, and every miss is looked up again under the
+ * mutex.
  */
 #include <algorithm>
 #include <atomic>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "symtab_static.h"
 #include "vyl/internal/atom.h"
@@ -52,7 +55,7 @@ struct Slot {
 };
 
 struct DynamicIndex {
-    DynamicIndex *previous;    // the array this one replaced, kept for readers still in it
+    DynamicIndex *previous;    // the array this one replaced, its pages given back
     size_t mask;               // slot count minus one
     Slot *slots;               // a power of two of them, in a block of their own
 };
@@ -229,6 +232,17 @@ __attribute__((always_inline)) inline t_symbol *find_indexed(const char *text, s
     return find_in(dynamic_index.load(std::memory_order_acquire), text, n, hash);
 }
 
+// The whole pages of a replaced array go back to the system, which reads
+// them as zeros from then on: empty slots to a reader still probing there.
+void give_back_pages(const DynamicIndex *x)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(x->slots) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(x->slots + x->mask + 1) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+}
+
 // Puts a record in the first free slot of its run; under the mutex.
 void place(DynamicIndex *x, t_symbol *r, uint64_t key, std::memory_order order)
 {
@@ -255,6 +269,7 @@ bool make_room()
         if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
             place(grown, r, old->slots[i].key, std::memory_order_relaxed);
     dynamic_index.store(grown, std::memory_order_release);
+    give_back_pages(old);
     return true;
 }
 
@@ -408,6 +423,11 @@ t_symbol *lookupsym(const char *text, uint64_t *bucket)
     size_t n;
     uint64_t hash = 0;
     t_symbol *s = find(text, &n, &hash);
+    if (!s) {
+        // The probe may have run in an array whose pages were given back.
+        vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
+        s = find_indexed(text, n, hash);
+    }
     if (!s && bucket)
         *bucket = hash;
     return s;

@@ -2,6 +2,7 @@
 // names, the hash, the context digits and dollar-symbols.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -146,6 +147,37 @@ TEST(Symtab, EightThreadsMakingTheSameNewTexts)
         EXPECT_EQ(seen[0][i]->s_name, "race_" + std::to_string(i));
     }
     EXPECT_EQ(distinct.size(), size_t(kTexts));
+}
+
+/* The index grows under readers, and the arrays it leaves give their pages
+   back: a reader probing one must still find every symbol made before. */
+TEST(Symtab, ReadersFindEverySymbolWhileTheIndexGrows)
+{
+    constexpr int kKnown = 500, kMade = 150000;
+    std::vector<std::string> names;
+    std::vector<t_symbol *> known;
+    for (int i = 0; i < kKnown; i++) {
+        names.push_back("grown_known_" + std::to_string(i));
+        known.push_back(gensym(names.back().c_str()));
+    }
+    std::atomic<bool> done{false};
+    std::atomic<long> wrong{0}, rounds{0};
+    std::thread reader([&] {
+        while (!done.load() || rounds.load() == 0) {
+            for (int i = 0; i < kKnown; i++) {
+                wrong += lookupsym(names[i].c_str(), nullptr) != known[i];
+                wrong += gensym(names[i].c_str()) != known[i];
+            }
+            ++rounds;
+        }
+    });
+    for (int k = 0; k < kMade; k++)
+        gensym(("grown_made_" + std::to_string(k)).c_str());
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (int k = 0; k < kMade; k += 997)
+        EXPECT_NE(lookupsym(("grown_made_" + std::to_string(k)).c_str(), nullptr), nullptr) << k;
 }
 
 TEST(Symtab, TotalCountsStaticSlotsAndNewSymbols)
