@@ -14,6 +14,7 @@
  */
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -164,6 +165,8 @@ private:
     bool member();
     bool object();
     bool array();
+    bool move_batch(size_t first, ArrayBlock *&block);
+    bool end_long_array(bool read, size_t first, ArrayBlock *block);
     bool push_array(t_atomarray *array);
     bool string_text(StringText &out);
     bool unescape(const unsigned char *stop, StringText &out);
@@ -495,14 +498,15 @@ bool Direct::object()
 bool Direct::array()
 {
     const size_t first = stack.size();
-    ArrayBlock block;
+    ArrayBlock *block = nullptr; /* made when the items fill a batch */
     auto item = [this, first, &block] {
-        return value() && (stack.size() - first < kArrayBatch || block.take(stack, first));
+        return value() && (stack.size() - first < kArrayBatch || move_batch(first, block));
     };
-    if (!items(']', item))
+    const bool read = items(']', item);
+    if (block)
+        return end_long_array(read, first, block);
+    if (!read)
         return false;
-    if (!block.empty())
-        return block.take(stack, first) && push_array(block.make_array());
     const auto count = static_cast<long>(stack.size() - first);
     t_atomarray *array = atomarray_new(count, stack.data() + first);
     if (!array || atomarray_getsize(array) != count) {
@@ -512,6 +516,23 @@ bool Direct::array()
     }
     stack.resize(first);
     return push_array(array);
+}
+
+/* The long array's path stays out of line, so that reading a short array
+   keeps nothing of it. */
+__attribute__((noinline)) bool Direct::move_batch(size_t first, ArrayBlock *&block)
+{
+    if (!block)
+        block = new (std::nothrow) ArrayBlock;
+    return block && block->take(stack, first);
+}
+
+/* Ends a long array once its items are read (read) or the read gave up,
+   and frees its block. */
+__attribute__((noinline)) bool Direct::end_long_array(bool read, size_t first, ArrayBlock *block)
+{
+    const std::unique_ptr<ArrayBlock> owned(block);
+    return read && owned->take(stack, first) && push_array(owned->make_array());
 }
 
 bool Direct::push_array(t_atomarray *array)
