@@ -5,18 +5,23 @@
  * the text unless they hold escapes, which are undone into a buffer the
  * thread keeps, numbers computed exactly where they can be and otherwise
  * converted from their text, the atoms of open containers on one stack
- * kept by the thread between reads.  What it makes is what the
+ * kept by the thread between reads (a long array's moved off it, a batch
+ * at a time, into the block the array keeps).  What it makes is what the
  * table's parse makes of the same text, and the reader is left with the
  * same state, position, line, column, mode and key.  At the first byte it
  * does not expect it frees what it made and gives up, leaving the text to
  * the table's parse, which judges and describes every error.
  */
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/object.h"
 #include "json_internal.h"
@@ -35,6 +40,79 @@ thread_local std::vector<t_atom> t_stack;
    conversion; a buffer kept grown past this is given back after the read. */
 thread_local std::vector<char> t_scratch;
 constexpr size_t kScratchKept = 4096;
+
+/* An array longer than this moves its items off the stack, a batch of
+   this many at a time, into a block of its own (ArrayBlock). */
+constexpr size_t kArrayBatch = 1024;
+
+/* The items of a long array, appended a batch at a time from the stack
+   into a block grown in place that the array then takes as it is, so that
+   each item is copied once and the stack stays small.  Until the array
+   takes it, what it holds is its own to free. */
+class ArrayBlock {
+public:
+    ArrayBlock() = default;
+    ~ArrayBlock()
+    {
+        if (!atoms_)
+            return;
+        free_atoms_tree(atoms_, static_cast<t_atom_long>(count_));
+        sysmem_freeptr(atoms_);
+    }
+    ArrayBlock(const ArrayBlock &) = delete;
+    ArrayBlock &operator=(const ArrayBlock &) = delete;
+
+    bool empty() const
+    {
+        return !count_;
+    }
+    /* Moves the stack's atoms from `first` on to the block's end; false,
+       leaving them on the stack, when the block cannot grow. */
+    bool take(std::vector<t_atom> &stack, size_t first);
+    /* An array of the block's atoms, null when it cannot be made. */
+    t_atomarray *make_array();
+
+private:
+    t_atom *atoms_ = nullptr;
+    size_t count_ = 0;
+    size_t capacity_ = 0;
+
+    bool resize(size_t capacity);
+};
+
+bool ArrayBlock::resize(size_t capacity)
+{
+    char *grown = sysmem_resizeptr(atoms_, capacity * sizeof(t_atom));
+    if (!grown)
+        return false;
+    atoms_ = reinterpret_cast<t_atom *>(grown);
+    capacity_ = capacity;
+    return true;
+}
+
+bool ArrayBlock::take(std::vector<t_atom> &stack, size_t first)
+{
+    const size_t n = stack.size() - first;
+    if (count_ + n > capacity_ && !resize(std::max(2 * capacity_, count_ + n)))
+        return false;
+    std::memcpy(atoms_ + count_, stack.data() + first, n * sizeof(t_atom));
+    count_ += n;
+    stack.resize(first);
+    return true;
+}
+
+t_atomarray *ArrayBlock::make_array()
+{
+    /* The array's block holds exactly its atoms. */
+    if (capacity_ > count_ && !resize(count_))
+        return nullptr;
+    t_atomarray *array = atomarray_adopt(static_cast<t_atom_long>(count_), atoms_);
+    if (array) {
+        atoms_ = nullptr;
+        count_ = capacity_ = 0;
+    }
+    return array;
+}
 
 /* A string's text, in the document or in the scratch buffer.  `escaped`
    when it held a backslash-u escape: the text then ends at its first NUL.
@@ -87,6 +165,9 @@ private:
     bool member();
     bool object();
     bool array();
+    bool move_batch(size_t first, ArrayBlock *&block);
+    bool end_long_array(bool read, size_t first, ArrayBlock *block);
+    bool push_array(t_atomarray *array);
     bool string_text(StringText &out);
     bool unescape(const unsigned char *stop, StringText &out);
     bool key_symbol(t_symbol **made);
@@ -417,7 +498,14 @@ bool Direct::object()
 bool Direct::array()
 {
     const size_t first = stack.size();
-    if (!items(']', [this] { return value(); }))
+    ArrayBlock *block = nullptr; /* made when the items fill a batch */
+    auto item = [this, first, &block] {
+        return value() && (stack.size() - first < kArrayBatch || move_batch(first, block));
+    };
+    const bool read = items(']', item);
+    if (block)
+        return end_long_array(read, first, block);
+    if (!read)
         return false;
     const auto count = static_cast<long>(stack.size() - first);
     t_atomarray *array = atomarray_new(count, stack.data() + first);
@@ -426,9 +514,33 @@ bool Direct::array()
             object_free(array);
         return false;
     }
+    stack.resize(first);
+    return push_array(array);
+}
+
+/* The long array's path stays out of line, so that reading a short array
+   keeps nothing of it. */
+__attribute__((noinline)) bool Direct::move_batch(size_t first, ArrayBlock *&block)
+{
+    if (!block)
+        block = new (std::nothrow) ArrayBlock;
+    return block && block->take(stack, first);
+}
+
+/* Ends a long array once its items are read (read) or the read gave up,
+   and frees its block. */
+__attribute__((noinline)) bool Direct::end_long_array(bool read, size_t first, ArrayBlock *block)
+{
+    const std::unique_ptr<ArrayBlock> owned(block);
+    return read && owned->take(stack, first) && push_array(owned->make_array());
+}
+
+bool Direct::push_array(t_atomarray *array)
+{
+    if (!array)
+        return false;
     /* The array owns the atoms now and frees them with itself. */
     atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
-    stack.resize(first);
     return push(object_atom(array));
 }
 

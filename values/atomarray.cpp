@@ -105,6 +105,16 @@ t_atomarray *atomarray_new(long ac, t_atom *av)
     return x;
 }
 
+t_atomarray *atomarray_adopt(t_atom_long ac, t_atom *block)
+{
+    t_atomarray *x = block && ac > 0 ? atomarray_new(0, nullptr) : nullptr;
+    if (!x)
+        return nullptr;
+    x->ac = ac;
+    x->av = block;
+    return x;
+}
+
 void atomarray_free(t_atomarray *x)
 {
     if (!x)

@@ -128,11 +128,12 @@ int find_or_append_waiting(t_dictionary *d, NewEntry &n, t_dictionary_entry **en
 // find_or_append of an unshared dictionary, without clients, whose table
 // waits: nothing can fill the table meanwhile, so the entry goes into the
 // list without a lock or a notice.  The caller keeps the dictionary's
-// index (index_of) in *index from one key to the next.
+// index (index_of) in *index from one key to the next; with known_new it
+// knows the key is not in the dictionary, which is then not searched.
 t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, void **index,
-                          t_dictionary_entry **entry, bool *made)
+                          t_dictionary_entry **entry, bool *made, bool known_new)
 {
-    if ((*entry = *index ? indexed_entry(d, *index, key) : listed_entry(d, key)))
+    if (!known_new && (*entry = *index ? indexed_entry(d, *index, key) : listed_entry(d, key)))
         return 0;
     *entry = dictionary_entry_new(key, value);
     if (!*entry)
@@ -145,6 +146,15 @@ t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, v
     *index = list_entry(d, e, *entry, *index);
     *made = true;
     return 0;
+}
+
+// Whether key is one of the first n keys of the key and value pairs.
+bool among_keys(const t_atom *pairs, t_atom_long n, const t_symbol *key)
+{
+    for (t_atom_long i = 0; i < n; ++i)
+        if (pairs[2 * i].a_w.w_sym == key)
+            return true;
+    return false;
 }
 
 // The key's entry, or a new one at the end of the list and, once the table
@@ -230,13 +240,18 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
         return 0;
     const bool listed = waits(d);
     void *index = listed ? index_of(d) : nullptr;
+    // An empty dictionary holds, of its first keys, only those stored
+    // before: looking among the pairs, which lie side by side, is quicker
+    // than walking the entries.
+    const bool empty = listed && !index && !d->d_entries->l_head;
     t_atom_long stored = 0;
     for (; stored < count; ++stored) {
         t_symbol *key = pairs[2 * stored].a_w.w_sym;
         const t_atom *value = &pairs[2 * stored + 1];
         t_dictionary_entry *entry = nullptr;
         bool made = false;
-        if (!key || (listed ? find_or_list(d, key, value, &index, &entry, &made)
+        const bool known_new = empty && stored < kListedMost && !among_keys(pairs, stored, key);
+        if (!key || (listed ? find_or_list(d, key, value, &index, &entry, &made, known_new)
                             : find_or_append(d, key, value, 0, &entry, &made, true)) != 0)
             break;
         if (!made) {

@@ -81,6 +81,39 @@ TEST_F(JsonReader, ReadDictionariesFindEveryKey)
     }
 }
 
+/* A long read array keeps its atoms in a block it took from the reader
+   whole: it grows, shrinks, is copied and is freed as any other array,
+   with the objects it owns. */
+TEST_F(JsonReader, LongArraysGrowShrinkAndCopyAsAnyOther)
+{
+    for (int count : {1025, 5000}) {
+        SCOPED_TRACE(count);
+        std::string text = "[";
+        for (int i = 0; i < count; ++i)
+            text += (i ? "," : "") + (i % 100 ? std::to_string(i) : "{\"i\":[" + std::to_string(i) + "]}");
+        Parsed p;
+        auto *array = read_object<t_atomarray>(p, text + "]");
+        ASSERT_NE(array, nullptr);
+        ASSERT_EQ(atomarray_getsize(array), count);
+        t_atom more;
+        atom_setlong(&more, -1);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(atomarray_appendatom(array, &more), 0);
+        ASSERT_EQ(atomarray_chuckindex(array, 1), 0);
+        ASSERT_EQ(atomarray_getsize(array), count + 2);
+        EXPECT_EQ(atom_getlong(&array->av[1]), 2);
+        EXPECT_EQ(atom_getlong(&array->av[count + 1]), -1);
+        auto *copy = static_cast<t_atomarray *>(atomarray_clone(array));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(atomarray_getsize(copy), count + 2);
+        EXPECT_NE(copy->av[99].a_w.w_obj, array->av[99].a_w.w_obj);
+        auto *d = reinterpret_cast<t_dictionary *>(copy->av[99].a_w.w_obj);
+        EXPECT_EQ(render(copy->av[99]), "{i: [100]}");
+        EXPECT_EQ(dictionary_getentrycount(d), 1);
+        object_free(copy);
+    }
+}
+
 /* Keys of every length around the word sizes keys are compared by, keys
    sharing long heads and differing only further on, and more keys than the
    reader remembers, each read twice: every key reads as the symbol of its

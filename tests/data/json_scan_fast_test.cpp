@@ -286,6 +286,15 @@ bool read_straight(const std::string &text)
     return read;
 }
 
+/* An array of count copies of item. */
+std::string long_array(int count, const std::string &item)
+{
+    std::string text = "[";
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + item;
+    return text + "]";
+}
+
 std::string nested(int depth)
 {
     return std::string(static_cast<size_t>(depth), '[') + "1" + std::string(static_cast<size_t>(depth), ']');
@@ -298,8 +307,8 @@ std::string nested(int depth)
    escaped separator or dollar argument stays text, a pair of surrogate
    halves joins, a lone half is replaced, an escaped NUL ends the text of
    a key or string), numbers that need the general conversion, line breaks
-   of every kind before the last byte, and containers past the stack it
-   keeps. */
+   of every kind before the last byte, containers past the stack it
+   keeps, and long arrays, which move their items off it. */
 TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
 {
     std::vector<std::string> texts = {"{}",
@@ -335,6 +344,13 @@ TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
     for (int i = 0; i < 5000; ++i)
         wide += std::to_string(i) + (i % 7 ? "," : ",{\"i\":[1,2]},");
     texts.push_back(wide + "0]");
+    /* Long arrays leave the stack a batch at a time: counts around the
+       batch and its multiples, inside objects and other long arrays. */
+    for (int count : {1023, 1024, 1025, 2047, 2048, 2049, 4097}) {
+        texts.push_back(long_array(count, "\"s\""));
+        texts.push_back("{\"k\":" + long_array(count, "[1.5,{\"a\":\"b\"}]") + ",\"z\":0}");
+    }
+    texts.push_back(long_array(1500, long_array(1100, "7")));
     for (const std::string &text : texts) {
         SCOPED_TRACE(printable(text.substr(0, 80)));
         EXPECT_TRUE(read_straight(text));
@@ -345,7 +361,8 @@ TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
 /* What the straight pass does not take it leaves whole to the table's
    steps, having freed what it made on the way: stray control bytes and
    NULs, escapes that are none, nesting past its depth, scalars at the top
-   and every error. */
+   and every error, long arrays it had begun to move off its stack among
+   them. */
 TEST(JsonScanFast, TextTheStraightPassLeavesIsReadByTheTable)
 {
     const std::vector<std::string> texts = {"[1,\x01 2]",
@@ -367,7 +384,10 @@ TEST(JsonScanFast, TextTheStraightPassLeavesIsReadByTheTable)
                                             "[\"a\"\"b\"]",
                                             "[\"a\tb\"]",
                                             "[\"\xA0\"]",
-                                            "{\"a\":[{\"b\":[1,2,3]},\"c\"] x"};
+                                            "{\"a\":[{\"b\":[1,2,3]},\"c\"] x",
+                                            long_array(3000, "{\"a\":[\"b\"]}") + " x",
+                                            "[" + long_array(2500, "1") + ",]",
+                                            "{\"a\":" + long_array(1200, "\"t\"") + ",\"b\":[1,\x01]}"};
     for (const std::string &text : texts) {
         SCOPED_TRACE(printable(text));
         EXPECT_FALSE(read_straight(text));

@@ -14,6 +14,10 @@ void atomarray_init(void);
 t_class *atomarray_getclass(void);
 
 void atomarray_free(t_atomarray *x);
+/* A new array owning block, which holds exactly ac atoms (ac > 0) and
+   came from sysmem_newptr or sysmem_resizeptr; null when it cannot be
+   made, the block then staying the caller's. */
+t_atomarray *atomarray_adopt(t_atom_long ac, t_atom *block);
 
 t_kernel_err atomarray_setatoms64(t_atomarray *x, t_atom_long ac, t_atom *av);
 t_kernel_err atomarray_getatoms64(t_atomarray *x, t_atom_long *ac, t_atom **av);
