@@ -16,7 +16,7 @@ void SizingGrips::add(BoxComponent *box, SizingMode mode, SizingMode position)
     g.asked.push_back({mode, position});
     // Whether the box is seen changes only as it or the view moves, which
     // is followed: its first grip decides for the rest.
-    if (g.asked.size() == 1 ? canBeSeen(box) : !g.made.empty())
+    if (g.asked.size() == 1 ? Sight(canvas).sees(box) : !g.made.empty())
         make(box, g.asked.back(), g);
 }
 
@@ -52,27 +52,34 @@ void SizingGrips::followBox(BoxComponent *box)
         return;
     auto found = grips.find(box);
     if (found != grips.end())
-        show(box, found->second, canBeSeen(box));
+        show(box, found->second, Sight(canvas).sees(box));
 }
 
 void SizingGrips::followView()
 {
+    Sight sight(canvas);
     for (auto &[box, g] : grips)
-        show(box, g, canBeSeen(box));
+        show(box, g, sight.sees(box));
 }
 
 /* Whether the box with its grips meets the viewport's view; a box in no
    layer or a canvas without a view shows its grips as before. */
-bool SizingGrips::canBeSeen(BoxComponent *box) const
+bool SizingGrips::Sight::sees(BoxComponent *box)
 {
-    PatcherViewport *viewport = canvas.getViewport();
-    juce::Component *layer = box->getParentComponent();
-    juce::Component *content = viewport ? viewport->getViewedComponent() : nullptr;
-    if (!layer || !content)
+    juce::Component *parent = box->getParentComponent();
+    if (!known || parent != layer) {
+        known = true;
+        layer = parent;
+        PatcherViewport *viewport = canvas.getViewport();
+        juce::Component *content = viewport ? viewport->getViewedComponent() : nullptr;
+        everything = !layer || !content;
+        if (!everything)
+            area = layer->getLocalArea(content, viewport->getViewArea());
+    }
+    if (everything)
         return true;
-    juce::Rectangle<int> seen = layer->getLocalArea(content, viewport->getViewArea());
     auto side = static_cast<int>(std::ceil(BoxSizingComponent::getSquareSizeForBox(box) * canvas.getZoomFactor()));
-    return box->getBounds().expanded(side).intersects(seen);
+    return box->getBounds().expanded(side).intersects(area);
 }
 
 void SizingGrips::show(BoxComponent *box, BoxGrips &g, bool seen)

@@ -46,7 +46,21 @@ private:
         std::vector<std::unique_ptr<BoxSizingComponent>> made;
     };
 
-    bool canBeSeen(BoxComponent *box) const;
+    // What the viewport shows, in the coordinates of the layer of the
+    // boxes asked about: worked out once for a walk over many boxes.
+    class Sight {
+    public:
+        explicit Sight(PatcherComponent &canvas) : canvas(canvas) {}
+        bool sees(BoxComponent *box);
+
+    private:
+        PatcherComponent &canvas;
+        bool known = false; // whether layer and area are worked out
+        juce::Component *layer = nullptr;
+        juce::Rectangle<int> area;
+        bool everything = false;
+    };
+
     void show(BoxComponent *box, BoxGrips &grips, bool seen);
     void make(BoxComponent *box, const Grip &grip, BoxGrips &grips);
 
