@@ -50,7 +50,8 @@ t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_o
     if (!patcher || !rect)
         return KERNEL_ERR_GENERIC;
     std::vector<t_object *> chosen;
-    if (count > 0 && boxes)
+    const bool all = !(count > 0 && boxes);
+    if (!all)
         chosen.assign(boxes, boxes + count);
     else
         for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
@@ -64,10 +65,15 @@ t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_o
             u.add(r);
     }
     if (!view || !patcherview_get_presentation(view)) {
-        std::unordered_set<t_object *> among(chosen.begin(), chosen.end());
+        // Every line joins two of the patcher's boxes: with all of them
+        // chosen, no line needs looking up.
+        std::unordered_set<t_object *> among;
+        if (!all)
+            among.insert(chosen.begin(), chosen.end());
+        auto chosen_box = [&](t_object *b) { return all || among.count(b) != 0; };
         bool locked = view && patcherview_get_locked(view);
         for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
-            if (among.count(jpatchline_get_box1(line)) && among.count(jpatchline_get_box2(line)) &&
+            if (chosen_box(jpatchline_get_box1(line)) && chosen_box(jpatchline_get_box2(line)) &&
                 !(locked && jpatchline_get_hidden(line)))
                 add_line(u, line);
     }

@@ -293,6 +293,8 @@ void BoxComponent::moved()
         progressBar->setBounds(inside);
     if (textfieldComponent)
         textfieldComponent->updateComponentBounds();
+    if (canvas)
+        canvas->gripsFollowBox(this);
 }
 
 bool jbox_is_selected_in_view(t_object *box, t_object *view)

@@ -1,8 +1,7 @@
 /*
  * The canvas: its construction and teardown, the switching of boxes and
  * cords between editing, locked and presentation appearance, the
- * scrollable area, the sizing grips of selected boxes, the box snap margin
- * preference.
+ * scrollable area, the box snap margin preference.
  */
 #include "patcher_component.h"
 
@@ -370,38 +369,9 @@ void PatcherComponent::doUpdateBounds()
     t_pt kept = {tlx, tly};
     scrollViewportTo(&kept, false);
     viewport->constrainVisibleArea();
+    // The world may have moved under the view without a scroll.
+    gripsFollowView();
     qelem_unset(updateBoundsQelem);
-}
-
-std::vector<BoxSizingComponent *> PatcherComponent::getBoxSizingComponents(BoxComponent *box) const
-{
-    std::vector<BoxSizingComponent *> out;
-    auto found = boxSizingComponents.find(box);
-    if (found != boxSizingComponents.end())
-        for (auto &g : found->second)
-            out.push_back(g.get());
-    return out;
-}
-
-void PatcherComponent::createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position)
-{
-    boxSizingComponents[box].push_back(std::make_unique<BoxSizingComponent>(box, mode, position));
-}
-
-void PatcherComponent::freeBoxSizingComponentsForBoxComponent(BoxComponent *box)
-{
-    boxSizingComponents.erase(box);
-}
-
-void PatcherComponent::freeAllBoxSizingComponents()
-{
-    // Off the layer from its last child down, so that no grip searches the
-    // layer's children when it goes.
-    PatcherLayerComponent *layer = hideWhenDraggingLayer.get();
-    for (int k = layer ? layer->getNumChildComponents() : 0; --k >= 0;)
-        if (dynamic_cast<BoxSizingComponent *>(layer->getChildComponent(k)))
-            layer->removeChildComponent(k);
-    boxSizingComponents.clear();
 }
 
 } // namespace vyl::editor

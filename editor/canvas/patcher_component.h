@@ -32,6 +32,7 @@
 #include "patchline_component.h"
 #include "patchline_deleter_component.h"
 #include "selection.h"
+#include "sizing_grips.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
@@ -182,10 +183,28 @@ public:
     void notifySelectionChanged(t_symbol *which);
     bool isBoxSelected(t_object *box);
 
-    // Sizing grips.
-    void createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position);
-    void freeBoxSizingComponentsForBoxComponent(BoxComponent *box);
-    void freeAllBoxSizingComponents();
+    // Sizing grips: components only for the boxes that can be seen.
+    void createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position)
+    {
+        sizingGrips.add(box, mode, position);
+    }
+    void freeBoxSizingComponentsForBoxComponent(BoxComponent *box)
+    {
+        sizingGrips.remove(box);
+    }
+    void freeAllBoxSizingComponents()
+    {
+        sizingGrips.removeAll();
+    }
+    /* A box component moved or changed size, or the visible area changed. */
+    void gripsFollowBox(BoxComponent *box)
+    {
+        sizingGrips.followBox(box);
+    }
+    void gripsFollowView()
+    {
+        sizingGrips.followView();
+    }
     bool scalingHandlesActive() const
     {
         return scalingComponent != nullptr;
@@ -536,8 +555,11 @@ public:
     {
         return selectedPatchlines;
     }
-    /* The grips of one box, in the order they were made. */
-    std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
+    /* The grip components of one box, in the order they were made. */
+    std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const
+    {
+        return sizingGrips.componentsOf(box);
+    }
     const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const
     {
         return listeners;
@@ -655,9 +677,7 @@ private:
     std::unique_ptr<PatcherLayerComponent> hideWhenDraggingLayer;
     std::unique_ptr<PatcherLayerComponent> toolsLayer;
     std::unique_ptr<PatcherLayerComponent> patchingToolsLayer;
-    // Grips by box, so that making and freeing one box's grips costs no
-    // walk over every grip.
-    std::unordered_map<BoxComponent *, std::vector<std::unique_ptr<BoxSizingComponent>>> boxSizingComponents;
+    SizingGrips sizingGrips{*this};
     // The components in the order they were made, each found by its box or
     // line through its place in the list: undoing a paste of thousands of
     // boxes takes each out without moving the others.

@@ -120,6 +120,7 @@ void PatcherViewport::visibleAreaChanged(const juce::Rectangle<int> &)
     mappingOverlay->setBounds(getLocalBounds());
     if (t_object *view = patcherComponent->getPatcherView())
         object_method(view, visiblecanvasrectnotify);
+    patcherComponent->gripsFollowView();
     if (juce::Component *content = getViewedComponent())
         content->repaint();
 }

@@ -1,6 +1,6 @@
-// The span of boxes as a view shows them, and whether a box shows in a
-// view at all: hidden boxes in a locked view and boxes outside the
-// presentation of a presentation view are left out.
+// The span of boxes as a view shows them, with the cords between them,
+// and whether a box shows in a view at all: hidden boxes in a locked view
+// and boxes outside the presentation of a presentation view are left out.
 #include <gtest/gtest.h>
 
 #include "patcher_fixtures.h"
@@ -62,6 +62,30 @@ TEST_F(BoxSpan, TheUnionOfTheBoxesShownInTheView)
     EXPECT_EQ(0, jbox_hiddenforview(a, &view->ob));
     EXPECT_EQ(-1, jbox_hiddenforview(b, &view->ob));
     expect_rect({0, 0, 10, 10}, span(&view->ob));
+}
+
+// A cord counts when both its boxes are among those spanned (all of them,
+// or the ones given), unless it is hidden in a locked view.
+TEST_F(BoxSpan, TheCordsBetweenTheBoxesCount)
+{
+    jpatcher_connectobj(patcher, a, 0, b, 0, 0, nullptr, 0);
+    t_object *cord = jpatcher_getpatchline(patcher, a, 0, b, 0);
+    ASSERT_NE(nullptr, cord);
+    t_atom bend[2];
+    atom_setfloat(bend, 300);
+    atom_setfloat(bend + 1, 200);
+    object_attr_setvalueof(cord, gensym("midpoints"), 2, bend);
+    t_object *both[] = {a, b}, *one[] = {a};
+    t_rect all = span(&view->ob), given = span(&view->ob, 2, both);
+    EXPECT_GE(all.x + all.width, 300);
+    EXPECT_GE(all.y + all.height, 200);
+    expect_rect(all, given);
+    expect_rect({10, 10, 50, 20}, span(&view->ob, 1, one));
+    jpatchline_set_hidden(cord, 1);
+    expect_rect(all, span(&view->ob));
+    view->locked = 1;
+    expect_rect({10, 10, 120, 50}, span(&view->ob));
+    expect_rect({10, 10, 120, 50}, span(&view->ob, 2, both));
 }
 
 TEST_F(BoxSpan, NothingShownSpansNothing)

@@ -1,7 +1,7 @@
 // Sizing grips: which a selected box gets in each mode and for each grow
 // flag, their size at each zoom, their place on the box's border, their
-// look, the press they hand to the canvas, and the box snap margin
-// preference of the canvas.
+// look, the press they hand to the canvas, their components made only for
+// boxes in sight, and the box snap margin preference of the canvas.
 #include <gtest/gtest.h>
 
 #include "canvas_fixtures.h"
@@ -145,6 +145,53 @@ TEST_F(SizingGrips, APressReachesTheCanvasAsASizerHitWithItsMode)
     EXPECT_EQ(SIZING_RIGHT, canvas->mouseDownIndex);
     g->mouseUp(e);
     EXPECT_EQ(HITTEST_NONE, canvas->mouseDownHit);
+}
+
+// Grip components exist only for selected boxes the view shows, and come
+// and go as the view scrolls or zooms and as the boxes move.
+TEST_F(SizingGrips, OnlyBoxesInSightHaveGripComponents)
+{
+    t_object *near = box("tui", 100, 100, 100, 20), *far = box("tui", 2000, 1500, 100, 20);
+    canvas->doUpdateBounds();
+    canvas->getSelectedBoxSet().addToSelection(component(near));
+    canvas->getSelectedBoxSet().addToSelection(component(far));
+    auto shown = [&] { return std::make_pair(grips(near).size(), grips(far).size()); };
+    using Shown = std::pair<size_t, size_t>;
+    EXPECT_EQ(Shown(4, 0), shown());
+    EXPECT_EQ(4, canvas->getHideWhenDraggingLayer()->getNumChildComponents());
+
+    t_pt there = {1800, 1400};
+    canvas->scrollViewportTo(&there, false);
+    EXPECT_EQ(Shown(0, 4), shown()) << "scrolled to the far box";
+    EXPECT_EQ((std::vector<std::string>{"7@0", "3@2", "3@4", "7@6"}), grips(far));
+
+    t_rect beside = {1850, 1450, 100, 20};
+    jbox_set_patching_rect(near, &beside);
+    EXPECT_EQ(Shown(4, 4), shown()) << "the near box moved into sight";
+    EXPECT_DOUBLE_EQ(1850 + 0.5 - 4, rect_of(canvas->getBoxSizingComponents(component(near))[0]).x);
+
+    t_pt origin = {0, 0};
+    canvas->scrollViewportTo(&origin, false);
+    canvas->ZoomTo(0.25, false, {0, 0});
+    EXPECT_EQ(Shown(4, 4), shown()) << "both in sight at a quarter";
+    canvas->ZoomTo(1.0, false, {0, 0});
+    canvas->scrollViewportTo(&origin, false);
+    EXPECT_EQ(Shown(0, 0), shown()) << "neither in sight";
+
+    // A grip made while the boxes move stays hidden until the move ends.
+    auto &move = canvas->getGestures().boxMove;
+    move.beginMoveSelectedBoxes(false);
+    move.moveBoxes(-1700, -1300);
+    ASSERT_EQ(Shown(4, 4), shown()) << "moved into sight";
+    EXPECT_FALSE(canvas->getBoxSizingComponents(component(far))[0]->isVisible());
+    move.endMoveBoxes();
+    EXPECT_TRUE(canvas->getBoxSizingComponents(component(far))[0]->isVisible());
+
+    canvas->getSelectedBoxSet().deselect(component(far));
+    EXPECT_EQ(Shown(4, 0), shown());
+    EXPECT_EQ(4, canvas->getHideWhenDraggingLayer()->getNumChildComponents());
+    canvas->getSelectedBoxSet().deselectAll();
+    EXPECT_EQ(0, canvas->getHideWhenDraggingLayer()->getNumChildComponents());
 }
 
 TEST_F(SizingGrips, TheSnapMarginPreferenceStoresNoNegativeValue)
