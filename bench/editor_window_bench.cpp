@@ -3,15 +3,15 @@
 // tests/support/with_xvfb.sh --screen 5000x1400x24, software rendering):
 //
 // - FirstPaintBesideLoad: a file of 5,000 object boxes "+ 1" in a grid,
-//   each joined to the next of its row, opened the way the application
-//   opens a file named on its command line (the loader, its load bangs and
-//   the work they queued): without a window (load_s), against the same
-//   open followed by a patcher view whose canvas is shown in a window
-//   large enough for every box and painted once (first_paint_s);
-//   first_paint_over_load at most 2.  Beside them, in the same rounds, the
-//   application's own headless load of the file, `vyl --headless
-//   --quit-after-load FILE` less the same run on an empty patcher
-//   (app_headless_load_s), and first_paint_over_app_load;
+//   each joined to the next of its row.  The application's own headless
+//   load of it, `vyl --headless --quit-after-load FILE` less the same run
+//   on an empty patcher (app_headless_load_s), and the file read and made
+//   a patcher in this program with no view (load_s), against the file
+//   opened as the windowed application opens it (the loader, its load
+//   bangs and the patcher's view) with the view's canvas in a window large
+//   enough for every box, up to the window's first paint (first_paint_s);
+//   first_paint_over_app_load (the measure) at most 2, and
+//   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
 //   the repaint it asks for, in main-thread processor time (at most 4 ms);
 // - DragFrames: 500 selected boxes dragged by one of them with the main
@@ -145,8 +145,9 @@ std::string grid_file(long boxes, long columns, long dx, long dy, const char *ki
     return path.string();
 }
 
-// The file opened as the application opens a file named on its command
-// line: the loader, with the patcher's load bangs.  Null when it fails.
+// The file opened as the windowed application opens a file named on its
+// command line: the loader, with the patcher's load bangs and the view that
+// shows it.  Null when it fails.
 t_object *open_file(const std::string &file)
 {
     t_pathid folder = 0;
@@ -166,7 +167,8 @@ double app_headless_seconds(const std::string &file)
     return run.ok ? run.seconds : 0;
 }
 
-// The load without a window: the file read, parsed and made a patcher.
+// The load without a window: the file read, parsed and made a patcher that
+// no view shows.
 t_object *load(const std::string &file)
 {
     std::ifstream in(file);
@@ -205,16 +207,21 @@ struct PaintCount : juce::Component {
     long paints = 0;
 };
 
-// A patcher's view shown in a window of its own on the display.
+// A patcher's view shown in a window of its own on the display: the view
+// the loader made for it, as the application's window shows, or else a new
+// one.  The window is painted once.
 struct Shown {
     Shown(t_object *p, int width, int height) : patcher(p)
     {
         if (!patcher)
             return;
-        t_atom args[2];
-        atom_setobj(args, patcher);
-        atom_setsym(args + 1, gensym(""));
-        view = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("patcherview"), 2, args));
+        view = jpatcher_get_firstview(patcher);
+        if (!view) {
+            t_atom args[2];
+            atom_setobj(args, patcher);
+            atom_setsym(args + 1, gensym(""));
+            view = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("patcherview"), 2, args));
+        }
         patcherview_dovisible(view, 0);
         juce::Component *shown = nullptr;
         object_method(view, gensym("getcomponent"), &shown);
@@ -233,8 +240,11 @@ struct Shown {
         // repaint reaches it.
         for (int k = 0; k < 500 && !window.isShowing(); ++k)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        window.repaint();
-        paint();
+        // The window's own first paint, whatever asks for it first.
+        if (count.paints == 0) {
+            window.repaint();
+            paint();
+        }
     }
     ~Shown()
     {
@@ -293,10 +303,10 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
         }
         app_loads.push_back(app_file - app_empty);
         Clock::time_point start = Clock::now();
-        t_object *alone = open_file(file);
+        t_object *alone = load(file);
         loads.push_back(seconds_since(start));
         if (!alone) {
-            state.SkipWithError("the file did not open");
+            state.SkipWithError("the file did not load");
             return;
         }
         object_free(alone);
