@@ -5,11 +5,13 @@
 // - FirstPaintBesideLoad: a file of 5,000 object boxes "+ 1" in a grid,
 //   each joined to the next of its row.  The application's own headless
 //   load of it, `vyl --headless --quit-after-load FILE` less the same run
-//   on an empty patcher (app_headless_load_s), and the file read and made
+//   on an empty patcher (medians of three alternating runs a round,
+//   app_headless_load_s), and the file read and made
 //   a patcher in this program with no view (load_s), against the file
 //   opened as the windowed application opens it (the loader, its load
 //   bangs and the patcher's view) with the view's canvas in a window large
-//   enough for every box, up to the window's first paint (first_paint_s);
+//   enough for every box, up to the window's first paint (first_paint_s,
+//   and the main thread's processor time of it, first_paint_cpu_s);
 //   first_paint_over_app_load (the measure) at most 2, and
 //   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
@@ -294,14 +296,18 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     // Every box fits the window: 100 to a row, 48 by 24 apart.
     const std::string file = grid_file(boxes, 100, 48, 24, "newobj", "+ 1"), empty = grid_file(0, 1, 0, 0);
     const int width = 100 * 48 + 20, height = int((boxes + 99) / 100) * 24 + 20;
-    std::vector<double> loads, paints, app_loads;
+    std::vector<double> loads, paints, paint_cpu, app_empty, app_file;
     for (auto _ : state) {
-        const double app_empty = app_headless_seconds(empty), app_file = app_headless_seconds(file);
-        if (app_empty <= 0 || app_file <= 0) {
-            state.SkipWithError("the application did not load the file headless");
-            return;
+        // The application's runs alternate, three of each a round: on a
+        // busy machine one pair's difference is mostly noise.
+        for (int k = 0; k < 3; ++k) {
+            app_empty.push_back(app_headless_seconds(empty));
+            app_file.push_back(app_headless_seconds(file));
+            if (app_empty.back() <= 0 || app_file.back() <= 0) {
+                state.SkipWithError("the application did not load the file headless");
+                return;
+            }
         }
-        app_loads.push_back(app_file - app_empty);
         Clock::time_point start = Clock::now();
         t_object *alone = load(file);
         loads.push_back(seconds_since(start));
@@ -310,9 +316,11 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
             return;
         }
         object_free(alone);
+        const double cpu = thread_cpu_seconds();
         start = Clock::now();
         auto shown = std::make_unique<Shown>(open_file(file), width, height);
         paints.push_back(seconds_since(start));
+        paint_cpu.push_back(thread_cpu_seconds() - cpu);
         if (!shown->ok()) {
             state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
             return;
@@ -320,10 +328,11 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
         state.SetIterationTime(paints.back());
     }
     const double load_s = percentile(loads, 0.5), paint_s = percentile(paints, 0.5);
-    const double app_s = percentile(app_loads, 0.5);
+    const double app_s = percentile(app_file, 0.5) - percentile(app_empty, 0.5);
     state.counters["load_s"] = load_s;
     state.counters["app_headless_load_s"] = app_s;
     state.counters["first_paint_s"] = paint_s;
+    state.counters["first_paint_cpu_s"] = percentile(paint_cpu, 0.5);
     state.counters["first_paint_over_load"] = paint_s / std::max(load_s, 1e-9);
     state.counters["first_paint_over_app_load"] = paint_s / std::max(app_s, 1e-9);
 }
