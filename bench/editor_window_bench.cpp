@@ -35,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -87,15 +88,24 @@ double percentile(std::vector<double> v, double q)
     return v[static_cast<size_t>(q * double(v.size() - 1))];
 }
 
-// The folder of the benchmark's files, and its home and XDG folders.
+// The folder of the benchmark's files and of its home, removed at exit.
+struct WorkFolder {
+    WorkFolder() : path(fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid())))
+    {
+        fs::create_directories(path / "home");
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    const fs::path path;
+};
+
 const fs::path &work_folder()
 {
-    static const fs::path folder = [] {
-        const fs::path made = fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid()));
-        fs::create_directories(made / "home");
-        return made;
-    }();
-    return folder;
+    static const WorkFolder folder;
+    return folder.path;
 }
 
 void start_once()
@@ -104,6 +114,12 @@ void start_once()
         // The toolkit treats the process as an application (its X error
         // handling), as the program's entry has it.
         juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
+        // What the loader notes of the files it opens goes to the
+        // benchmark's own home, never the person's.
+        const std::string home = (work_folder() / "home").string();
+        setenv("HOME", home.c_str(), 1);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            unsetenv(name);
         // Every class the application has, with the editor's painting of
         // the object boxes and cords.
         startup_application();
