@@ -136,11 +136,10 @@ void start_once()
 // A grid of boxes, `columns` to a row, `dx` by `dy` apart, each joined to
 // the next of its row: the file's path.  The boxes are of the class `kind`,
 // or object boxes of the text `text` when one is given.
-std::string grid_file(long boxes, long columns, long dx, long dy, const char *kind = "tui",
-                      const char *text = nullptr)
+std::string grid_file(long boxes, long columns, long dx, long dy, const char *kind = "tui", const char *text = nullptr)
 {
-    const fs::path path = work_folder() / (std::to_string(boxes) + "-" + std::to_string(dx) +
-                                           (text ? "newobj" : kind) + ".vylpat");
+    const fs::path path =
+        work_folder() / (std::to_string(boxes) + "-" + std::to_string(dx) + (text ? "newobj" : kind) + ".vylpat");
     std::ofstream out(path);
     out << R"({"patcher":{"rect":[0,0,1200,800],"boxes":[)";
     for (long k = 0; k < boxes; ++k) {
@@ -149,7 +148,8 @@ std::string grid_file(long boxes, long columns, long dx, long dy, const char *ki
             out << R"(","text":")" << text << R"(","numinlets":2,"numoutlets":1)";
         else
             out << '"';
-        out << R"(,"patching_rect":[)" << 10 + dx * (k % columns) << "," << 10 + dy * (k / columns) << (text ? ",40,22]}}" : ",40,20]}}");
+        out << R"(,"patching_rect":[)" << 10 + dx * (k % columns) << "," << 10 + dy * (k / columns)
+            << (text ? ",40,22]}}" : ",40,20]}}");
     }
     out << R"(],"lines":[)";
     bool first = true;
@@ -180,8 +180,8 @@ t_object *open_file(const std::string &file)
 // it failed).
 double app_headless_seconds(const std::string &file)
 {
-    const benchchild::Run run = benchchild::run({VYL_BINARY, "--headless", "--quit-after-load", file},
-                                                (work_folder() / "home").string());
+    const benchchild::Run run =
+        benchchild::run({VYL_BINARY, "--headless", "--quit-after-load", file}, (work_folder() / "home").string());
     return run.ok ? run.seconds : 0;
 }
 
