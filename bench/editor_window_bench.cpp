@@ -2,10 +2,18 @@
 // loading the same patcher file without one (run under
 // tests/support/with_xvfb.sh --screen 5000x1400x24, software rendering):
 //
-// - FirstPaintBesideLoad: a file of 5,000 boxes in a grid read and made
-//   into a patcher (load_s), against the same load followed by a patcher
-//   view whose canvas is shown in a window large enough for every box and
-//   painted once (first_paint_s); first_paint_over_load at most 2;
+// - FirstPaintBesideLoad: a file of 5,000 object boxes "+ 1" in a grid,
+//   each joined to the next of its row.  The application's own headless
+//   load of it, `vyl --headless --quit-after-load FILE` less the same run
+//   on an empty patcher (medians of three alternating runs a round,
+//   app_headless_load_s), and the file read and made
+//   a patcher in this program with no view (load_s), against the file
+//   opened as the windowed application opens it (the loader, its load
+//   bangs and the patcher's view) with the view's canvas in a window large
+//   enough for every box, up to the window's first paint (first_paint_s,
+//   and the main thread's processor time of it, first_paint_cpu_s);
+//   first_paint_over_app_load (the issue's measure) at most 2, and
+//   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
 //   the repaint it asks for, in main-thread processor time (at most 4 ms);
 // - DragFrames: 500 selected boxes dragged by one of them with the main
@@ -27,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,16 +45,21 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "child_process.h"
 #include "patcher_component.h"
 #include "test_boxes.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/editor.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/pathobject.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -74,12 +88,42 @@ double percentile(std::vector<double> v, double q)
     return v[static_cast<size_t>(q * double(v.size() - 1))];
 }
 
+// The folder of the benchmark's files and of its home, removed at exit.
+struct WorkFolder {
+    WorkFolder() : path(fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid())))
+    {
+        fs::create_directories(path / "home");
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    const fs::path path;
+};
+
+const fs::path &work_folder()
+{
+    static const WorkFolder folder;
+    return folder.path;
+}
+
 void start_once()
 {
     static bool started = [] {
         // The toolkit treats the process as an application (its X error
         // handling), as the program's entry has it.
         juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
+        // What the loader notes of the files it opens goes to the
+        // benchmark's own home, never the person's.
+        const std::string home = (work_folder() / "home").string();
+        setenv("HOME", home.c_str(), 1);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            unsetenv(name);
+        // Every class the application has, with the editor's painting of
+        // the object boxes and cords.
+        startup_application();
+        editor_init();
         jpatcher_api_init();
         editorsupport::test_boxes_init();
         juce::MessageManager::getInstance();
@@ -89,18 +133,24 @@ void start_once()
     (void)started;
 }
 
-// A grid of test boxes, `columns` to a row, `dx` by `dy` apart, each joined
-// to the next of its row: the file's path.
-std::string grid_file(long boxes, long columns, long dx, long dy, const char *kind = "tui")
+// A grid of boxes, `columns` to a row, `dx` by `dy` apart, each joined to
+// the next of its row: the file's path.  The boxes are of the class `kind`,
+// or object boxes of the text `text` when one is given.
+std::string grid_file(long boxes, long columns, long dx, long dy, const char *kind = "tui", const char *text = nullptr)
 {
     const fs::path path =
-        fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid()) + "-" + std::to_string(boxes) + "-" +
-                                     std::to_string(dx) + kind + ".vylpat");
+        work_folder() / (std::to_string(boxes) + "-" + std::to_string(dx) + (text ? "newobj" : kind) + ".vylpat");
     std::ofstream out(path);
     out << R"({"patcher":{"rect":[0,0,1200,800],"boxes":[)";
-    for (long k = 0; k < boxes; ++k)
-        out << (k ? "," : "") << R"({"box":{"vylclass":")" << kind << R"(","id":"obj-)" << k << R"(","patching_rect":[)"
-            << 10 + dx * (k % columns) << "," << 10 + dy * (k / columns) << ",40,20]}}";
+    for (long k = 0; k < boxes; ++k) {
+        out << (k ? "," : "") << R"({"box":{"vylclass":")" << (text ? "newobj" : kind) << R"(","id":"obj-)" << k;
+        if (text)
+            out << R"(","text":")" << text << R"(","numinlets":2,"numoutlets":1)";
+        else
+            out << '"';
+        out << R"(,"patching_rect":[)" << 10 + dx * (k % columns) << "," << 10 + dy * (k / columns)
+            << (text ? ",40,22]}}" : ",40,20]}}");
+    }
     out << R"(],"lines":[)";
     bool first = true;
     for (long k = 0; k + 1 < boxes; ++k)
@@ -113,7 +163,30 @@ std::string grid_file(long boxes, long columns, long dx, long dy, const char *ki
     return path.string();
 }
 
-// The load without a window: the file read, parsed and made a patcher.
+// The file opened as the windowed application opens a file named on its
+// command line: the loader, with the patcher's load bangs and the view that
+// shows it.  Null when it fails.
+t_object *open_file(const std::string &file)
+{
+    t_pathid folder = 0;
+    char name[MAX_PATH_CHARS] = "";
+    t_object *patcher = nullptr;
+    if (path_frompathname(file.c_str(), &folder, name) != 0 || !dropload_extended(name, short(folder), &patcher))
+        return nullptr;
+    return patcher;
+}
+
+// The application's own run without windows on the file, in seconds (0 when
+// it failed).
+double app_headless_seconds(const std::string &file)
+{
+    const benchchild::Run run =
+        benchchild::run({VYL_BINARY, "--headless", "--quit-after-load", file}, (work_folder() / "home").string());
+    return run.ok ? run.seconds : 0;
+}
+
+// The load without a window: the file read, parsed and made a patcher that
+// no view shows.
 t_object *load(const std::string &file)
 {
     std::ifstream in(file);
@@ -152,14 +225,21 @@ struct PaintCount : juce::Component {
     long paints = 0;
 };
 
-// A patcher's view shown in a window of its own on the display.
+// A patcher's view shown in a window of its own on the display: the view
+// the loader made for it, as the application's window shows, or else a new
+// one.  The window is painted once.
 struct Shown {
     Shown(t_object *p, int width, int height) : patcher(p)
     {
-        t_atom args[2];
-        atom_setobj(args, patcher);
-        atom_setsym(args + 1, gensym(""));
-        view = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("patcherview"), 2, args));
+        if (!patcher)
+            return;
+        view = jpatcher_get_firstview(patcher);
+        if (!view) {
+            t_atom args[2];
+            atom_setobj(args, patcher);
+            atom_setsym(args + 1, gensym(""));
+            view = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("patcherview"), 2, args));
+        }
         patcherview_dovisible(view, 0);
         juce::Component *shown = nullptr;
         object_method(view, gensym("getcomponent"), &shown);
@@ -178,8 +258,11 @@ struct Shown {
         // repaint reaches it.
         for (int k = 0; k < 500 && !window.isShowing(); ++k)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        window.repaint();
-        paint();
+        // The window's own first paint, whatever asks for it first.
+        if (count.paints == 0) {
+            window.repaint();
+            paint();
+        }
     }
     ~Shown()
     {
@@ -187,7 +270,8 @@ struct Shown {
         window.removeFromDesktop();
         if (view)
             object_free(view);
-        object_free(patcher);
+        if (patcher)
+            object_free(patcher);
     }
     bool ok() const
     {
@@ -226,17 +310,33 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     start_once();
     const long boxes = long(state.range(0));
     // Every box fits the window: 100 to a row, 48 by 24 apart.
-    const std::string file = grid_file(boxes, 100, 48, 24);
+    const std::string file = grid_file(boxes, 100, 48, 24, "newobj", "+ 1"), empty = grid_file(0, 1, 0, 0);
     const int width = 100 * 48 + 20, height = int((boxes + 99) / 100) * 24 + 20;
-    std::vector<double> loads, paints;
+    std::vector<double> loads, paints, paint_cpu, app_empty, app_file;
     for (auto _ : state) {
+        // The application's runs alternate, three of each a round: on a
+        // busy machine one pair's difference is mostly noise.
+        for (int k = 0; k < 3; ++k) {
+            app_empty.push_back(app_headless_seconds(empty));
+            app_file.push_back(app_headless_seconds(file));
+            if (app_empty.back() <= 0 || app_file.back() <= 0) {
+                state.SkipWithError("the application did not load the file headless");
+                return;
+            }
+        }
         Clock::time_point start = Clock::now();
         t_object *alone = load(file);
         loads.push_back(seconds_since(start));
+        if (!alone) {
+            state.SkipWithError("the file did not load");
+            return;
+        }
         object_free(alone);
+        const double cpu = thread_cpu_seconds();
         start = Clock::now();
-        auto shown = std::make_unique<Shown>(load(file), width, height);
+        auto shown = std::make_unique<Shown>(open_file(file), width, height);
         paints.push_back(seconds_since(start));
+        paint_cpu.push_back(thread_cpu_seconds() - cpu);
         if (!shown->ok()) {
             state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
             return;
@@ -244,9 +344,13 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
         state.SetIterationTime(paints.back());
     }
     const double load_s = percentile(loads, 0.5), paint_s = percentile(paints, 0.5);
+    const double app_s = percentile(app_file, 0.5) - percentile(app_empty, 0.5);
     state.counters["load_s"] = load_s;
+    state.counters["app_headless_load_s"] = app_s;
     state.counters["first_paint_s"] = paint_s;
+    state.counters["first_paint_cpu_s"] = percentile(paint_cpu, 0.5);
     state.counters["first_paint_over_load"] = paint_s / std::max(load_s, 1e-9);
+    state.counters["first_paint_over_app_load"] = paint_s / std::max(app_s, 1e-9);
 }
 BENCHMARK(BM_FirstPaintBesideLoad)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

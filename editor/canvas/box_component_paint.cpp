@@ -12,6 +12,8 @@
  * top-left corner; layers cover the margin too and sit 7 units up and left.
  */
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "box_component.h"
 #include "patcher_component.h"
@@ -78,17 +80,40 @@ void fill_disc(t_jgraphics *g, double x, double y, double size, const t_jrgba &c
     jgraphics_fill(g);
 }
 
-/* The half of a disc that lies inside the box, its straight edge through
-   the disc's centre. */
-void fill_half_disc(t_jgraphics *g, double x, double y, double size, bool outlet, const t_jrgba &colour)
+/* The half of a disc of this size that lies inside the box, its straight
+   edge through the disc's centre, with its corner at the origin: made once
+   for each size and side, since every box has two or three and building
+   the arc anew for each cost more than filling it. */
+t_jpath *half_disc_shape(t_jgraphics *g, double size, bool outlet)
 {
+    static std::map<std::pair<double, bool>, t_jpath *> shapes;
+    t_jpath *&shape = shapes[{size, outlet}];
+    if (shape)
+        return shape;
+    t_jmatrix user;
+    jgraphics_get_matrix(g, &user);
+    jgraphics_identity_matrix(g);
     double r = size / 2;
     jgraphics_new_path(g);
     if (outlet)
-        jgraphics_arc(g, x + r, y + r, r, M_PI, 2 * M_PI);
+        jgraphics_arc(g, r, r, r, M_PI, 2 * M_PI);
     else
-        jgraphics_arc(g, x + r, y + r, r, 0, M_PI);
+        jgraphics_arc(g, r, r, r, 0, M_PI);
     jgraphics_close_path(g);
+    shape = jgraphics_copy_path(g);
+    jgraphics_set_matrix(g, &user);
+    return shape;
+}
+
+void fill_half_disc(t_jgraphics *g, double x, double y, double size, bool outlet, const t_jrgba &colour)
+{
+    t_jpath *shape = half_disc_shape(g, size, outlet);
+    t_jmatrix user;
+    jgraphics_get_matrix(g, &user);
+    jgraphics_translate(g, x, y);
+    jgraphics_new_path(g);
+    jgraphics_append_path(g, shape);
+    jgraphics_set_matrix(g, &user);
     jgraphics_set_source_jrgba(g, &colour);
     jgraphics_fill(g);
 }
