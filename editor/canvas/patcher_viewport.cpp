@@ -160,7 +160,9 @@ void PatcherViewport::visibleAreaChanged(const juce::Rectangle<int> &)
     if (t_object *view = patcherComponent->getPatcherView())
         object_method(view, visiblecanvasrectnotify);
     // Moved pixels show the content already; what came into view is painted.
-    if (juce::Component *content = getViewedComponent(); content && !(scrollRepaint && scrollRepaint->movedPixels()))
+    // (The first notice comes with the content: the hook goes in then.)
+    ScrollRepaint *repaint = getScrollRepaint();
+    if (juce::Component *content = getViewedComponent(); content && !(repaint && repaint->movedPixels()))
         content->repaint();
 }
 
