@@ -78,7 +78,8 @@ bool ScrollRepaint::canMovePixels() const
     if (painting || !peer || !holder.isShowing() || content.getParentComponent() != &holder)
         return false;
     if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsSemiTransparent) != 0 || peer->isMinimised() ||
-        peer->getPlatformScaleFactor() != 1.0 || juce::Component::getApproximateScaleFactorForComponent(&holder) != 1.0f)
+        peer->getPlatformScaleFactor() != 1.0 ||
+        juce::Component::getApproximateScaleFactorForComponent(&holder) != 1.0f)
         return false;
     // Pixels blended with what lies behind, or kept in an image of an
     // enclosing component, would not move alike.

@@ -65,8 +65,8 @@ private:
     juce::Component &holder;
     PatcherContentComponent &content;
     State state = State::idle;
-    juce::Rectangle<int> from;  // the content's bounds in the holder when the step began
-    juce::Rectangle<int> held;  // its repaint of the old place, held back
+    juce::Rectangle<int> from; // the content's bounds in the holder when the step began
+    juce::Rectangle<int> held; // its repaint of the old place, held back
     // What the moved pixels leave to paint, in the window: what came into
     // view, the overlays' old and new places, what the display could not move.
     juce::RectangleList<int> again;

@@ -192,7 +192,7 @@ TEST_F(CanvasLayers, ScrollRepaintsOnlyTheCordsComingIntoView)
         for (auto &k : cords)
             repainted += k->paints > 0;
         EXPECT_GT(repainted, 0) << c.name;
-        EXPECT_LT(repainted, 20) << c.name; // the strip of 137 pixels, not the whole view (about 35)
+        EXPECT_LT(repainted, 20) << c.name;   // the strip of 137 pixels, not the whole view (about 35)
         layer()->setBufferLayerToImage(true); // a new, empty cache
         EXPECT_EQ(0, differing_pixels(kept, paint())) << c.name;
         clear_cords();

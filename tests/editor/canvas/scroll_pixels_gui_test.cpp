@@ -118,7 +118,8 @@ protected:
     }
     unsigned long window() const
     {
-        return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(canvas->getPeer()->getNativeHandle()));
+        return static_cast<unsigned long>(
+            reinterpret_cast<juce::pointer_sized_uint>(canvas->getPeer()->getNativeHandle()));
     }
     std::vector<unsigned long> shown() const
     {
