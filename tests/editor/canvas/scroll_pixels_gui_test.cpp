@@ -1,8 +1,9 @@
 // On a display: a canvas scrolled by the wheel and by its scroll bars, in
 // several steps, shows in its window what a repaint of the whole view at
-// the same place shows, also when another window covered part of it while
-// it scrolled; and a step moves the pixels the window showed rather than
-// painting them again.
+// the same place shows, also with scroll bars lying over the view and when
+// another window covered part of it while it scrolled; a step moves the
+// pixels the window showed rather than painting them again, except where
+// moved pixels would not match.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "canvas_fixtures.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/preferences.h"
 
 bool x11_window_pixels(unsigned long window, int width, int height, std::vector<unsigned long> &pixels);
 void x11_fill_window(unsigned long window, int x, int y, int width, int height, unsigned long rgb);
@@ -181,6 +183,22 @@ TEST_F(ScrollPixels, WheelAndScrollBarStepsLookAsARepaintOfTheWholeView)
         EXPECT_NE(before, view_position()) << s.name;
         expect_as_repainted(s.name);
     }
+}
+
+TEST_F(ScrollPixels, ScrollBarsOverTheViewAreRepaintedWhereTheyAreAndWhereTheyWentWithThePixels)
+{
+    preferences_setlong("setscrollbarmode", 0); // bars that fade lie over the content
+    juce::Viewport *viewport = canvas->getViewport();
+    viewport->setScrollBarThickness(viewport->getLookAndFeel().getDefaultScrollbarWidth());
+    canvas->doUpdateBounds();
+    viewport->resized();
+    settle();
+    ASSERT_EQ(canvas->getWidth(), viewport->getMaximumVisibleWidth());
+    for (float down : {0.3f, 0.25f}) {
+        wheel(0, -down);
+        expect_as_repainted("under bars that fade");
+    }
+    preferences_setlong("setscrollbarmode", 2);
 }
 
 TEST_F(ScrollPixels, AreaCoveredWhileScrollingIsRepaintedWhereItMovedTo)
