@@ -15,7 +15,8 @@
 //   first_paint_over_app_load (the measure) at most 2, and
 //   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
-//   the repaint it asks for, in main-thread processor time (at most 4 ms);
+//   the repaint it asks for (which the step may already have painted), in
+//   main-thread processor time (at most 4 ms);
 // - DragFrames: 500 selected boxes dragged by one of them with the main
 //   thread held to one core, drag steps sent as fast as the loop takes
 //   them for two seconds: the window's frames_per_second (its repaints
@@ -212,13 +213,11 @@ PatcherComponent *canvas_in(juce::Component *c)
     return nullptr;
 }
 
-// Over the whole window, painting nothing: counts the window's paints.
+// The window, which counts its paints: whatever part of it is painted, it
+// paints over its children last (a component over them would lie over the
+// canvas, which a scroll then repaints whole).
 struct PaintCount : juce::Component {
-    PaintCount()
-    {
-        setInterceptsMouseClicks(false, false);
-    }
-    void paint(juce::Graphics &) override
+    void paintOverChildren(juce::Graphics &) override
     {
         ++paints;
     }
@@ -248,10 +247,8 @@ struct Shown {
             return;
         window.setOpaque(true);
         window.addAndMakeVisible(shown);
-        window.addAndMakeVisible(count);
         window.setBounds(0, 0, width, height);
         shown->setBounds(window.getLocalBounds());
-        count.setBounds(window.getLocalBounds());
         window.addToDesktop(0);
         window.setVisible(true);
         // Shown once the display has mapped the window: before that no
@@ -279,11 +276,13 @@ struct Shown {
     }
     // Whatever waits to be painted, painted and handed to the display now:
     // a window paints once the display has taken its last frame, so the
-    // display's events are served until the paint has happened.
-    // (Nothing to paint waits a tenth of a second.)
-    void paint()
+    // display's events are served until a paint has happened since the
+    // count `before` (by default, from now on).  (Nothing to paint waits a
+    // tenth of a second.)
+    void paint(long before = -1)
     {
-        const long before = count.paints;
+        if (before < 0)
+            before = count.paints;
         const Clock::time_point start = Clock::now();
         while (count.paints == before && seconds_since(start) < 0.1) {
             window.getPeer()->performAnyPendingRepaintsNow();
@@ -301,8 +300,8 @@ struct Shown {
     t_object *patcher;
     t_object *view = nullptr;
     PatcherComponent *canvas = nullptr;
-    juce::Component window;
-    PaintCount count;
+    PaintCount window;
+    PaintCount &count = window;
 };
 
 void BM_FirstPaintBesideLoad(benchmark::State &state)
@@ -372,10 +371,11 @@ void BM_ScrollStep(benchmark::State &state)
         down = !down;
         t_rect was = {0, 0, 0, 0}, now = was;
         patcherview_getvisiblecanvasrect(shown.view, &was);
+        const long painted = shown.count.paints;
         const double before = thread_cpu_seconds();
         peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(),
                                wheel);
-        shown.paint();
+        shown.paint(painted);
         cpu.push_back(thread_cpu_seconds() - before);
         state.SetIterationTime(cpu.back());
         patcherview_getvisiblecanvasrect(shown.view, &now);

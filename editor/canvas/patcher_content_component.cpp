@@ -279,6 +279,15 @@ void PatcherContentComponent::makeGridBrushImageCurrent()
         tile.fillRect(0, y, w, 1);
 }
 
+juce::Point<int> PatcherContentComponent::gridTileAnchor(juce::Point<int> viewPosition) const
+{
+    juce::Point<int> origin;
+    patcherComponent->canvasToComponentPosition(const_cast<PatcherContentComponent *>(this), 0, 0, origin.x, origin.y);
+    TileAxis ax = {gridBrush.getWidth(), gridTileErrorX}, ay = {gridBrush.getHeight(), gridTileErrorY};
+    return {grid_anchor(origin.x, gridSpacingX, viewPosition.x, ax),
+            grid_anchor(origin.y, gridSpacingY, viewPosition.y, ay)};
+}
+
 void PatcherContentComponent::paintGridWithTiledImage(juce::Graphics &g)
 {
     PatcherViewport *viewport = patcherComponent->getViewport();
@@ -287,13 +296,20 @@ void PatcherContentComponent::paintGridWithTiledImage(juce::Graphics &g)
     makeGridBrushImageCurrent();
     if (!(gridSpacingX > 0) || !(gridSpacingY > 0))
         return;
-    juce::Point<int> origin;
-    patcherComponent->canvasToComponentPosition(this, 0, 0, origin.x, origin.y);
-    TileAxis ax = {gridBrush.getWidth(), gridTileErrorX}, ay = {gridBrush.getHeight(), gridTileErrorY};
-    int anchorX = grid_anchor(origin.x, gridSpacingX, at.x, ax);
-    int anchorY = grid_anchor(origin.y, gridSpacingY, at.y, ay);
-    g.setFillType(juce::FillType(gridBrush, juce::AffineTransform::translation(float(anchorX), float(anchorY))));
+    juce::Point<int> anchor = gridTileAnchor(at);
+    g.setFillType(juce::FillType(gridBrush, juce::AffineTransform::translation(anchor.toFloat())));
     g.fillRect(at.x, at.y, w, h);
+}
+
+// The grid is drawn over the visible area only, from a tile whose whole
+// pixels drift from the exact grid: it moves with the content while the
+// tile's anchor stays.  The drop frame keeps to the view.
+bool PatcherContentComponent::paintsAlikeWhenScrolled(juce::Point<int> from, juce::Point<int> to) const
+{
+    if (!patcherComponent->getCurrentBackgroundColour().isOpaque() || patcherComponent->getGestures().drop.isShowing())
+        return false;
+    bool grid = !patcherComponent->getLocked() && gridBrush.isValid() && gridSpacingX > 0 && gridSpacingY > 0;
+    return !grid || gridTileAnchor(from) == gridTileAnchor(to);
 }
 
 void PatcherContentComponent::paintOverChildren(juce::Graphics &g)

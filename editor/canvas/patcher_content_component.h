@@ -43,6 +43,11 @@ public:
     void paintOverChildren(juce::Graphics &g) override;
     void paintGridWithTiledImage(juce::Graphics &g);
     void makeGridBrushImageCurrent();
+    /* Where the grid's tile starts, for the view at this position. */
+    juce::Point<int> gridTileAnchor(juce::Point<int> viewPosition) const;
+    /* Whether what it paints with the view at `to` is what it painted
+       with the view at `from`, moved along (view positions). */
+    bool paintsAlikeWhenScrolled(juce::Point<int> from, juce::Point<int> to) const;
 
     /* Whether this is the active canvas of an opaque window. */
     bool isActiveCanvas() const;

@@ -3,13 +3,34 @@
  * layer's children only (the layer itself spans the whole world), at the
  * display's pixel scale; a change inside the layer invalidates only its
  * rectangle; a scroll moves what is still good with the image and paints
- * the newly visible strip.
+ * the newly visible strip, also when it changes the image's size.
  */
 #include "patcher_layer_component.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vyl::editor {
+
+namespace {
+
+// The pixels of one image copied into another of the same format, with its
+// top-left at `at`.
+void copy_pixels(juce::Image from, juce::Image &to, juce::Point<int> at)
+{
+    juce::Rectangle<int> target = to.getBounds().getIntersection(from.getBounds() + at);
+    if (target.isEmpty())
+        return;
+    const juce::Image::BitmapData source(from, target.getX() - at.x, target.getY() - at.y, target.getWidth(),
+                                         target.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination(to, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
+                                        juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < target.getHeight(); ++y)
+        std::memcpy(destination.getLinePointer(y), source.getLinePointer(y),
+                    size_t(target.getWidth()) * size_t(source.pixelStride));
+}
+
+} // namespace
 
 PatcherLayerComponent::~PatcherLayerComponent()
 {
@@ -88,6 +109,25 @@ void LayerImage::followOrigin(juce::Point<int> to)
     validArea.clipTo((image.getBounds().toFloat() / cacheScale).toNearestInt());
 }
 
+// A new image for bounds of another size (a scroll across the edge of the
+// children, say) takes the old one's good pixels where the two cover the
+// same part of the layer, by whole pixels.
+void LayerImage::remakeImage(int w, int h, juce::Point<int> to)
+{
+    juce::Image fresh(owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, w, h, !owner.isOpaque());
+    juce::Point<int> shift = origin - to;
+    float dx = shift.x * cacheScale, dy = shift.y * cacheScale;
+    if (image.isValid() && image.getFormat() == fresh.getFormat() && dx == std::round(dx) && dy == std::round(dy)) {
+        copy_pixels(image, fresh, {int(dx), int(dy)});
+        validArea.offsetAll(shift);
+        validArea.clipTo((fresh.getBounds().toFloat() / cacheScale).toNearestInt());
+    } else {
+        validArea.clear();
+    }
+    image = fresh;
+    origin = to;
+}
+
 void LayerImage::repaintInvalidArea(const juce::Rectangle<int> &bounds)
 {
     juce::Graphics ig(image);
@@ -113,11 +153,8 @@ void LayerImage::paint(juce::Graphics &g)
     juce::Rectangle<int> pixels =
         (bounds.withZeroOrigin().toFloat() * cacheScale).getSmallestIntegerContainer().withZeroOrigin();
     int w = juce::jmax(1, pixels.getWidth()), h = juce::jmax(1, pixels.getHeight());
-    if (!image.isValid() || image.getWidth() != w || image.getHeight() != h) {
-        image = juce::Image(owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, w, h, !owner.isOpaque());
-        validArea.clear();
-        origin = bounds.getPosition();
-    }
+    if (!image.isValid() || image.getWidth() != w || image.getHeight() != h)
+        remakeImage(w, h, bounds.getPosition());
     followOrigin(bounds.getPosition());
     juce::Rectangle<int> area = bounds.withZeroOrigin();
     if (!validArea.containsRectangle(area))

@@ -46,6 +46,7 @@ public:
         }
 
     private:
+        void remakeImage(int w, int h, juce::Point<int> to);
         void followOrigin(juce::Point<int> to);
         void repaintInvalidArea(const juce::Rectangle<int> &bounds);
 

@@ -1,8 +1,9 @@
 /*
  * The canvas viewport: animated scrolling over a 33 ms timer, in equal
  * shares of the distance left so that a retargeted scroll still ends on
- * time; the clamp; the strips outside the visible area; and the notice of
- * each change of the visible area to the patcher view.
+ * time; the clamp; the strips outside the visible area; the notice of
+ * each change of the visible area to the patcher view; and the scroll
+ * steps of the wheel, the scroll bars and the animation.
  */
 #include "patcher_viewport.h"
 
@@ -64,8 +65,19 @@ void PatcherViewport::setViewPosition(int x, int y, int ms)
     startTimer(tick_ms);
 }
 
+ScrollRepaint *PatcherViewport::getScrollRepaint()
+{
+    juce::Component *content = getViewedComponent();
+    if (!scrollRepaint && content == patcherComponent->getContentComponent() && content->getParentComponent()) {
+        scrollRepaint = new ScrollRepaint(*content->getParentComponent(), *patcherComponent->getContentComponent());
+        content->getParentComponent()->setCachedComponentImage(scrollRepaint);
+    }
+    return scrollRepaint;
+}
+
 void PatcherViewport::timerCallback()
 {
+    const auto scrolling = scrollStep();
     int period = getTimerInterval();
     if (period > 0) {
         auto left = static_cast<juce::int32>(scrollEndTime - juce::Time::getMillisecondCounter());
@@ -104,6 +116,33 @@ bool PatcherViewport::keyPressed(const juce::KeyPress &key)
     return juce::Viewport::keyPressed(key);
 }
 
+// The toolkit's wheel handling; only its own scroll is the step, what it
+// hands on to the enclosing components is not.
+void PatcherViewport::mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWheelDetails &wheel)
+{
+    if (e.eventComponent != this)
+        return;
+    {
+        const auto scrolling = scrollStep();
+        if (useMouseWheelMoveIfNeeded(e, wheel))
+            return;
+    }
+    juce::Component::mouseWheelMove(e, wheel);
+}
+
+// The scroll bars' drags, clicks, wheel and keys.  They also tell of every
+// change of the visible area made elsewhere, which moves nothing more.
+void PatcherViewport::scrollBarMoved(juce::ScrollBar *bar, double newRangeStart)
+{
+    const juce::Point<int> at = juce::Viewport::getViewPosition();
+    if (juce::roundToInt(newRangeStart) == (bar->isVertical() ? at.y : at.x)) {
+        juce::Viewport::scrollBarMoved(bar, newRangeStart);
+        return;
+    }
+    const auto scrolling = scrollStep();
+    juce::Viewport::scrollBarMoved(bar, newRangeStart);
+}
+
 void PatcherViewport::paint(juce::Graphics &g)
 {
     int w = getMaximumVisibleWidth(), h = getMaximumVisibleHeight();
@@ -121,7 +160,10 @@ void PatcherViewport::visibleAreaChanged(const juce::Rectangle<int> &)
     if (t_object *view = patcherComponent->getPatcherView())
         object_method(view, visiblecanvasrectnotify);
     patcherComponent->gripsFollowView();
-    if (juce::Component *content = getViewedComponent())
+    // Moved pixels show the content already; what came into view is painted.
+    // (The first notice comes with the content: the hook goes in then.)
+    ScrollRepaint *repaint = getScrollRepaint();
+    if (juce::Component *content = getViewedComponent(); content && !(repaint && repaint->movedPixels()))
         content->repaint();
 }
 

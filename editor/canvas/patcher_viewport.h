@@ -3,6 +3,9 @@
  * animated scroll towards a target, a clamp that keeps the view inside the
  * content, and a notice to the patcher view whenever the visible area
  * changes.  It holds the parameter-mapping overlay over its whole area.
+ * The scrolls a person makes (the wheel, the scroll bars and their keys,
+ * the animated scroll, dragging the view) move the pixels already shown
+ * and paint only what comes into view (scroll_repaint.h).
  */
 #ifndef VYL_EDITOR_PATCHER_VIEWPORT_H
 #define VYL_EDITOR_PATCHER_VIEWPORT_H
@@ -12,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "parameter_mapping_overlay.h"
+#include "scroll_repaint.h"
 
 namespace vyl::editor {
 
@@ -51,8 +55,17 @@ public:
         return mappingOverlay.get();
     }
 
+    /* The scroll that a person makes, as one step that moves pixels
+       (see scroll_repaint.h); the scroll gesture makes its own. */
+    ScrollRepaint::Step scrollStep()
+    {
+        return ScrollRepaint::Step(getScrollRepaint());
+    }
+
     bool keyPressed(const juce::KeyPress &key) override;
+    void mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWheelDetails &wheel) override;
     void paint(juce::Graphics &g) override;
+    void scrollBarMoved(juce::ScrollBar *bar, double newRangeStart) override;
     void visibleAreaChanged(const juce::Rectangle<int> &area) override;
 
     static constexpr int tick_ms = 33;
@@ -61,12 +74,15 @@ public:
 
 private:
     void timerCallback() override;
+    /* The content holder's repaint hook, put there on first use. */
+    ScrollRepaint *getScrollRepaint();
 
     juce::uint32 scrollEndTime = 0; // 0: no animated scroll runs
     int scrollTargetX = 0;
     int scrollTargetY = 0;
     bool constrainViewPosition = true;
     std::unique_ptr<ParameterMappingOverlay> mappingOverlay;
+    ScrollRepaint *scrollRepaint = nullptr; // owned by the content holder
 };
 
 } // namespace vyl::editor

@@ -24,6 +24,7 @@ void ScrollGesture::dragStep(const juce::MouseEvent &e)
     // view scrolls.
     PatcherViewport &viewport = *canvas.getViewport();
     juce::Point<int> d = e.getScreenPosition() - pressed;
+    const auto scrolling = viewport.scrollStep();
     if (viewport.getViewedComponent())
         viewport.setViewPosition(viewport.getViewPositionX() + moved.x - d.x,
                                  viewport.getViewPositionY() + moved.y - d.y);
@@ -59,6 +60,7 @@ void ScrollGesture::scrollPastEdges(const juce::MouseEvent &e)
         nx = juce::jlimit(0, std::max(0, viewed->getWidth() - viewport.getViewWidth()), nx);
         ny = juce::jlimit(0, std::max(0, viewed->getHeight() - viewport.getViewHeight()), ny);
     }
+    const auto scrolling = viewport.scrollStep();
     viewport.setViewPosition(nx, ny);
 }
 

@@ -1,7 +1,8 @@
 // The canvas layers and the cord layer's image cache: the layers' order
 // and clicks; an image of only the visible part of the cords, at the
 // display's scale; a scroll that moves the cached image and paints what
-// came into view, alike pixel for pixel to a fresh paint; a changed
+// came into view, alike pixel for pixel to a fresh paint, also when the
+// visible part of the cords changes size; a changed
 // cord that repaints only the cords meeting its rectangle; and a valid
 // area in too many pieces, which is dropped for one whole repaint.
 #include <gtest/gtest.h>
@@ -38,10 +39,14 @@ protected:
     }
     void TearDown() override
     {
+        clear_cords();
+        CanvasTest::TearDown();
+    }
+    void clear_cords()
+    {
         for (auto &c : cords)
             layer()->removeChildComponent(c.get());
         cords.clear();
-        CanvasTest::TearDown();
     }
     PatcherLayerComponent *layer()
     {
@@ -165,17 +170,33 @@ TEST_F(CanvasLayers, ScrolledCacheEqualsAFreshPaint)
 
 TEST_F(CanvasLayers, ScrollRepaintsOnlyTheCordsComingIntoView)
 {
-    grid_of_cords();
-    paint();
-    for (auto &c : cords)
-        c->paints = 0;
-    canvas->getViewport()->setViewPosition(0, 137, 0);
-    paint();
-    int repainted = 0;
-    for (auto &c : cords)
-        repainted += c->paints > 0;
-    EXPECT_GT(repainted, 0);
-    EXPECT_LT(repainted, 20); // the strip of 137 pixels, not the whole view (about 35)
+    struct Cords {
+        const char *name;
+        int bottom; // of the rows of cords, in canvas pixels
+    };
+    // Cords below the view's bottom all the way, and cords that end inside
+    // the scrolled view, whose visible part (the image) then shrinks.
+    for (const Cords &c : {Cords{"the view within the cords", 3000}, Cords{"the view past their end", 460}}) {
+        for (int y = 0; y < c.bottom; y += 90)
+            for (int x = 0; x < 3000; x += 110)
+                cord(x, y, 70, 50);
+        canvas->getViewport()->setViewPosition(0, 0, 0);
+        paint();
+        const juce::Rectangle<int> before = cache()->getBounds();
+        for (auto &k : cords)
+            k->paints = 0;
+        canvas->getViewport()->setViewPosition(0, 137, 0);
+        const juce::Image kept = paint();
+        EXPECT_EQ(c.bottom < 3000, before.getHeight() != cache()->getBounds().getHeight()) << c.name;
+        int repainted = 0;
+        for (auto &k : cords)
+            repainted += k->paints > 0;
+        EXPECT_GT(repainted, 0) << c.name;
+        EXPECT_LT(repainted, 20) << c.name;   // the strip of 137 pixels, not the whole view (about 35)
+        layer()->setBufferLayerToImage(true); // a new, empty cache
+        EXPECT_EQ(0, differing_pixels(kept, paint())) << c.name;
+        clear_cords();
+    }
 }
 
 TEST_F(CanvasLayers, ChangedCordRepaintsOnlyTheCordsMeetingIt)
