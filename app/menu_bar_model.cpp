@@ -31,6 +31,15 @@ t_jm *item_at(t_jm *menu, t_atom_long i)
 
 VylMenuModel *s_model = nullptr;
 
+/* The window object of the window a shortcut was typed in; the front
+   window when the key came from elsewhere. */
+t_object *window_typed_in(juce::Component *origin)
+{
+    auto *window = origin ? dynamic_cast<VylTopLevelWindow *>(origin->getTopLevelComponent()) : nullptr;
+    t_object *typed_in = window ? vyl::windows::object_of(window->windowObject()) : nullptr;
+    return typed_in ? typed_in : interface_gettopwindow();
+}
+
 } // namespace
 
 VylMenuModel::VylMenuModel()
@@ -120,9 +129,12 @@ void VylMenuModel::getCommandInfo(juce::CommandID id, juce::ApplicationCommandIn
 bool VylMenuModel::perform(const InvocationInfo &info)
 {
     // Items chosen in a menu come to menuItemSelected; only key presses
-    // reach the interface model from here.
+    // reach the interface model from here, for the window that has the
+    // keyboard: the window manager may raise another window without
+    // focusing it (a Console that maps as a patcher is clicked), and that
+    // window is then the front one.
     if (info.invocationMethod == InvocationInfo::fromKeyPress)
-        interface_process(info.commandID, interface_gettopwindow());
+        interface_process(info.commandID, window_typed_in(info.originatingComponent));
     return true;
 }
 

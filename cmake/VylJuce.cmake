@@ -21,7 +21,8 @@
 # mends of faults that absurd drawings reached (a number's
 # exponent and a rectangle's whole edges overflowing, glyph tables larger
 # than any surface, an overlapping copy in the edge table, an SVG path read
-# past its end), and a JACK device's channels changed under its lock.  With
+# past its end), a JACK device's channels changed under its lock, and its
+# blocks ended before its client is deactivated.  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)

@@ -117,6 +117,22 @@ TEST_F(MenuBar, TheWindowShowsTheFilesMenusAndAShortcutRunsItsCommand)
     ASSERT_EQ(std::system("xdotool key ctrl+s"), 0);
     EXPECT_TRUE(dispatch_until(saved)) << "Ctrl+S saves the front window's document";
 
+    // The window manager may raise another window without focusing it,
+    // which makes that one the front window: a shortcut is still for the
+    // window it was typed in.
+    TestOwner *raised_owner = editorsupport::test_owner_new();
+    owners.push_back(raised_owner);
+    raised_owner->rawsave = 1;
+    t_atom of_raised;
+    atom_setobj(&of_raised, raised_owner);
+    auto *raised = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jwind"), 1, &of_raised));
+    made.push_back(raised);
+    object_attr_setobj(gensym("vyl")->s_thing, gensym("activewindow"), raised);
+    owners[0]->heard->clear();
+    ASSERT_EQ(std::system("xdotool key ctrl+s"), 0);
+    EXPECT_TRUE(dispatch_until(saved)) << "Ctrl+S saves the document of the window it was typed in";
+    EXPECT_EQ(std::count(raised_owner->heard->begin(), raised_owner->heard->end(), "rawsave"), 0);
+
     object_attr_setlong(w, gensym("hasmenu"), 0);
     EXPECT_EQ(t.getMenuBarComponent(), nullptr);
     object_attr_setlong(w, gensym("hasmenu"), 1);
