@@ -51,6 +51,7 @@ public:
 
 private:
     void activateView();
+    void takeFocusLeftWithNobody();
 
     PatcherFrameComponent &frame;
     juce::Component::SafePointer<juce::Component> lastFocused;
