@@ -1,8 +1,9 @@
 /*
  * A patcher's part in the workspace: the record that describes it (its
- * file or template, its windows, where its unsaved edits are logged), the
- * restore of a record at launch, with the pending edits replayed onto the
- * file as saved, and the clean-up of a record's logs when it is not
+ * file or template, its project, its windows, where its unsaved edits are
+ * logged), the restore of a record at launch (a patcher of a project
+ * through its project), with the pending edits replayed onto the file as
+ * saved, and the clean-up of a record's logs when it is not
  * restored.  A device of the host audio program is never loaded here: its
  * record goes into its open window, or waits in the workspace's data until
  * the host makes the device's patcher with the record's key.  Shown top-level patchers are the workspace's clients unless
