@@ -336,10 +336,10 @@ Dropped drop(char *name, short path, t_object **made)
     if (is_patcher_like(type) || type == k_device)
         return drop_patcher(name, path, type, made);
     if (type == k_lesson) {
-        loader_lesson_open(name, path);
+        const bool shown = loader_lesson_open(name, path);
         recent_add(name, path, type);
         opened_load(name, path, type);
-        return {0, true};
+        return {0, shown};
     }
     if (type == k_project) {
         *made = loader_project_load(name, path);
