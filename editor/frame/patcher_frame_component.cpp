@@ -225,28 +225,11 @@ PatcherFrameComponentFocusContainer::~PatcherFrameComponentFocusContainer()
 
 void PatcherFrameComponentFocusContainer::globalFocusChanged(juce::Component *focused)
 {
-    if (!focused) {
-        takeFocusLeftWithNobody();
-        return;
-    }
-    if (focused != this && !isParentOf(focused))
+    if (!focused || (focused != this && !isParentOf(focused)))
         return;
     if (focused != this)
         lastFocused = focused;
     activateView();
-}
-
-/* A window that closed while it held the keyboard focus (a question
-   about its changes gives the focus back to it just before it goes)
-   leaves the focus with no component.  The window the system brought
-   forward meanwhile was told of its activation before that, and would
-   hear no key until clicked: the shown frame of the focused window takes
-   the focus as its activation gives it. */
-void PatcherFrameComponentFocusContainer::takeFocusLeftWithNobody()
-{
-    juce::ComponentPeer *peer = getPeer();
-    if (peer && isShowing() && peer->isFocused() && !juce::Component::getCurrentlyFocusedComponent())
-        grabKeyboardFocus();
 }
 
 void PatcherFrameComponentFocusContainer::focusGained(FocusChangeType)

@@ -51,7 +51,6 @@ public:
 
 private:
     void activateView();
-    void takeFocusLeftWithNobody();
 
     PatcherFrameComponent &frame;
     juce::Component::SafePointer<juce::Component> lastFocused;
