@@ -67,7 +67,8 @@ bool folder_and_name(const std::string &full, const std::filesystem::file_status
     return path_frompathname(full.c_str(), path, name) == 0 && name[0];
 }
 
-/* True when the argument was opened; logs a name that is not a file. */
+/* True when the argument opened in what it opens in (a patcher or text
+   window, an external's classes, ...); logs a name that is not a file. */
 bool open_document(const std::string &argument)
 {
     std::error_code ec;
@@ -86,9 +87,7 @@ bool open_document(const std::string &argument)
         cpost("Vyl: unable to open %s\n", argument.c_str());
         return false;
     }
-    t_object *opened = nullptr;
-    dropload_extended(name, path, &opened);
-    return opened != nullptr;
+    return dropload_extended(name, path, nullptr) != 0;
 }
 
 } // namespace

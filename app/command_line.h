@@ -17,7 +17,7 @@ namespace vyl::app {
 
 struct Opened {
     size_t named = 0;  // arguments taken as documents
-    size_t opened = 0; // of them, those the drop loader opened
+    size_t opened = 0; // of them, those that opened in what they open in
 };
 
 Opened open_arguments(const std::vector<std::string> &arguments);

@@ -1,11 +1,11 @@
 /*
  * Reading a saved box dictionary into a new box: the text (with the
  * patcher's "#" arguments put in and the text as read kept as
- * "frozen_text"), the "#" arguments of the other entries, then the
- * rectangles and the other saved entries in their settled order.  Every
- * entry is checked before it is used: a bad one is reported once, by
- * name, and the box keeps its initial value, so a damaged document still
- * gives a usable box.
+ * "frozen_text"), the "#" arguments of the other entries, the box's
+ * style, then the rectangles and the other saved entries in their settled
+ * order.  Every entry is checked before it is used: a bad one is reported
+ * once, by name, and the box keeps its initial value, so a damaged
+ * document still gives a usable box.
  */
 #include <algorithm>
 #include <array>
@@ -30,6 +30,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/atombuf.h"
 #include "vyl/internal/saved_entry.h"
+#include "vyl/jstyle.h"
 
 namespace vyl::boxes {
 namespace {
@@ -369,6 +370,10 @@ bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
 {
     read_text(b, d, keys, saved);
+    // The style before the other entries: a colour saved on the box wins
+    // over its style's.
+    object_style_init(&b->b_ob);
+    object_attr_style_process(&b->b_ob, d);
     Sources from(b, d, keys);
     read_rects(b, from, keys);
     read_entries(b, from, saved);

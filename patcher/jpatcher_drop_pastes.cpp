@@ -58,10 +58,8 @@ void insert_file(t_jpatcher *x, t_object *drag, long item, t_object *view)
         jpatcher_snippet_drop(&x->p_ob, view, drag, item, name.c_str());
         return;
     }
-    t_object *controller = jpatcher_get_controller(&x->p_ob);
-    jpatchercontroller_begintransaction_localized(controller, gensym("drag"));
-    jpatchercontroller_pastefileat(controller, name.c_str(), 0, px + 15.0 * item, py + 15.0 * item);
-    jpatchercontroller_endtransaction(controller);
+    jpatchercontroller_pastefileatforview(jpatcher_get_controller(&x->p_ob), view, name.c_str(), "drag",
+                                          px + 15.0 * item, py + 15.0 * item);
 }
 
 void drag_patcher_insert(t_jpatcher *x, t_object *drag, long item, t_object *view, void *)

@@ -1,8 +1,9 @@
 /*
  * A patcher's part in the workspace: the record that describes it (its
- * file or template, its windows, where its unsaved edits are logged), the
- * restore of a record at launch, with the pending edits replayed onto the
- * file as saved, and the clean-up of a record's logs when it is not
+ * file or template, its project, its windows, where its unsaved edits are
+ * logged), the restore of a record at launch (a patcher of a project
+ * through its project), with the pending edits replayed onto the file as
+ * saved, and the clean-up of a record's logs when it is not
  * restored.  A device of the host audio program is never loaded here: its
  * record goes into its open window, or waits in the workspace's data until
  * the host makes the device's patcher with the record's key.  Shown top-level patchers are the workspace's clients unless
@@ -128,6 +129,12 @@ void add_file(t_jpatcher *x, t_dictionary *d)
         dictionary_appendsym(d, sym("filepath"), gensym(full));
 }
 
+void add_project(t_jpatcher *x, t_dictionary *d)
+{
+    if (t_symbol *file = x->p_project ? object_attr_getsym(x->p_project, sym("filepath")) : nullptr; has_text(file))
+        dictionary_appendsym(d, sym("projectfilepath"), file);
+}
+
 void add_log(t_jpatcher *x, t_dictionary *d)
 {
     char name[MAX_PATH_CHARS] = "";
@@ -166,6 +173,7 @@ long record_of(t_jpatcher *x, t_dictionary *d)
         return -1;
     if (!untitled) {
         add_file(x, d);
+        add_project(x, d);
     } else {
         t_object *made_from = nullptr;
         object_obex_lookup(&x->p_ob, sym("##template_file_pathname##"), &made_from);
@@ -196,6 +204,32 @@ bool resolve_file(const char *filepath, char *name, t_pathid *folder)
         return true;
     error("crash recovery: patcher no longer exists at path [%s]", filepath);
     return false;
+}
+
+/* The record's project, opened from its file; one that will not open is
+   said, and the patcher is then reopened as if it had none. */
+t_object *open_project(t_dictionary *d)
+{
+    const char *projectpath = string_of(d, "projectfilepath");
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    if (!projectpath || path_frompathname(projectpath, &folder, name) != 0)
+        return nullptr;
+    const t_vylworkspace_hooks *hooks = vylworkspace_hooks();
+    t_object *project = hooks->project_load ? hooks->project_load(name, static_cast<short>(folder)) : nullptr;
+    if (!project)
+        error("crash recovery: unable to load project from path [%s]", projectpath);
+    return project;
+}
+
+t_object *open_from_project(t_object *project, t_dictionary *d, const char *name)
+{
+    const t_vylworkspace_hooks *hooks = vylworkspace_hooks();
+    t_object *patcher = hooks->project_openpatcher ? hooks->project_openpatcher(project, gensym(name)) : nullptr;
+    if (!patcher)
+        error("crash recovery: unable to open patcher [%s] from project [%s]", name,
+              string_of(d, "projectfilepath"));
+    return patcher;
 }
 
 t_object *open_from_file(const char *name, t_pathid folder)
@@ -487,13 +521,16 @@ t_object *jpatcher_restorefromvylworkspace(t_dictionary *d, long restore)
         delete_logs(d);
         return nullptr;
     }
+    t_object *project = open_project(d);
     const char *filepath = string_of(d, "filepath");
     char name[MAX_PATH_CHARS] = "";
     t_pathid folder = 0;
     if (filepath && !resolve_file(filepath, name, &folder))
         return nullptr;
     t_object *patcher = nullptr;
-    if (long_of(d, "sornowner", 0)) {
+    if (project) {
+        patcher = open_from_project(project, d, name);
+    } else if (long_of(d, "sornowner", 0)) {
         patcher = open_device_window(d, filepath ? name : nullptr, folder);
         if (!patcher) {
             keep_device_record(d);

@@ -246,6 +246,13 @@ t_object *project_open_patcher(t_project *x, t_symbol *name, long show)
     return item->patcher;
 }
 
+t_object *project_openpatcher(t_object *project, t_symbol *name, long show)
+{
+    if (!project || object_classname(project) != gensym("project"))
+        return nullptr;
+    return project_open_patcher(reinterpret_cast<t_project *>(project), name, show);
+}
+
 void project_load_addmessages(t_class *c)
 {
     class_addmethod(c, as_method(msg_reloadproject), "reloadproject", ATOMTYPE_CANT, 0);

@@ -292,61 +292,80 @@ void loader_record_opened(const char *name, short path, t_fourcc type, const cha
     calendar_addevent(full, name, code, gensym(kind));
 }
 
+namespace {
+
+/* What a dropped file came to: whether its type has a handler (what
+   dropload answers) and whether it opened in what it opens in. */
+struct Dropped {
+    long handled = 0;
+    bool opened = false;
+};
+
+Dropped drop_patcher(char *name, short path, t_fourcc type, t_object **made)
+{
+    const long windows_before = loader_textwindows_opened();
+    t_object *x = fileload_unique(name, path, long(type), 1);
+    send_vis(x);
+    *made = x;
+    if (x) {
+        recent_add(name, path, type);
+        loader_record_opened(name, path, type, "document");
+    } else {
+        opened_load(name, path, type);
+    }
+    // Plain text makes no patcher but opens in a text window.
+    return {1, x || loader_textwindows_opened() != windows_before};
+}
+
+Dropped drop(char *name, short path, t_object **made)
+{
+    *made = nullptr;
+    t_fourcc type = 0;
+    if (!name || !file_type(name, path, 79, &type))
+        return {};
+    if (is_collective(type)) {
+        t_atom placeholders[10];
+        crosshatch(placeholders);
+        *made = loader_collective_open(name, path, type, 10, placeholders);
+        if (*made)
+            recent_add(name, path, type);
+        return {1, *made != nullptr};
+    }
+    if (type == k_external)
+        return {1, loader_external_load(name, path) == 0};
+    if (is_patcher_like(type) || type == k_device)
+        return drop_patcher(name, path, type, made);
+    if (type == k_lesson) {
+        const bool shown = loader_lesson_open(name, path);
+        recent_add(name, path, type);
+        opened_load(name, path, type);
+        return {0, shown};
+    }
+    if (type == k_project) {
+        *made = loader_project_load(name, path);
+        if (*made)
+            loader_record_opened(name, path, type, "project");
+        return {1, *made != nullptr};
+    }
+    opened_load(name, path, type);
+    return {};
+}
+
+} // namespace
+
 long dropload(char *name, short path)
 {
-    return dropload_extended(name, path, nullptr);
+    t_object *made = nullptr;
+    return drop(name, path, &made).handled;
 }
 
 long dropload_extended(char *name, short path, t_object **opened)
 {
+    t_object *made = nullptr;
+    Dropped dropped = drop(name, path, &made);
     if (opened)
-        *opened = nullptr;
-    t_fourcc type = 0;
-    if (!name || !file_type(name, path, 79, &type))
-        return 0;
-    if (is_collective(type)) {
-        t_atom placeholders[10];
-        crosshatch(placeholders);
-        t_object *mounted = loader_collective_open(name, path, type, 10, placeholders);
-        if (opened)
-            *opened = mounted;
-        if (mounted)
-            recent_add(name, path, type);
-        return 1;
-    }
-    if (type == k_external) {
-        loader_external_load(name, path);
-        return 1;
-    }
-    if (is_patcher_like(type) || type == k_device) {
-        t_object *x = fileload_unique(name, path, long(type), 1);
-        send_vis(x);
-        if (opened)
-            *opened = x;
-        if (x) {
-            recent_add(name, path, type);
-            loader_record_opened(name, path, type, "document");
-        } else {
-            opened_load(name, path, type);
-        }
-        return 1;
-    }
-    if (type == k_lesson) {
-        loader_lesson_open(name, path);
-        recent_add(name, path, type);
-        opened_load(name, path, type);
-        return 0;
-    }
-    if (type == k_project) {
-        t_object *x = loader_project_load(name, path);
-        if (opened)
-            *opened = x;
-        if (x)
-            loader_record_opened(name, path, type, "project");
-        return 1;
-    }
-    opened_load(name, path, type);
-    return 0;
+        *opened = made;
+    return dropped.opened ? 1 : 0;
 }
 
 /* The Open command.  Its dialog starts where the last one ended (the key

@@ -34,6 +34,12 @@ void loader_showdoc(const char *name, short path)
         object_method_typed(app, gensym("showdoc"), 1, &file, nullptr);
 }
 
+namespace {
+
+long s_textwindows_opened = 0;
+
+} // namespace
+
 /* A run without windows would make a text window nobody sees: it says so
    instead, naming the file. */
 void loader_open_in_editor(const char *name, short path, t_binbuf *binary)
@@ -44,8 +50,14 @@ void loader_open_in_editor(const char *name, short path, t_binbuf *binary)
     }
     if (binary)
         jed_binbuf(binary);
-    else
-        jed_openfile(name, path);
+    else if (jed_openfile(name, path) != 0)
+        return;
+    ++s_textwindows_opened;
+}
+
+long loader_textwindows_opened(void)
+{
+    return s_textwindows_opened;
 }
 
 t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv)
@@ -71,7 +83,7 @@ t_object *loader_project_load(const char *name, short path)
     return x;
 }
 
-void loader_lesson_open(const char *name, short path)
+bool loader_lesson_open(const char *name, short path)
 {
-    lesson_open(name, path, 1);
+    return lesson_open(name, path, 1) != nullptr;
 }

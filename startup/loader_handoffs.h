@@ -15,6 +15,9 @@ void loader_showdoc(const char *name, short path);
 /* Opens the file, or shows a legacy binary buffer, in a new text window;
    without windows (a headless run) posts that nothing is shown. */
 void loader_open_in_editor(const char *name, short path, t_binbuf *binary);
+/* How many text windows loader_open_in_editor has opened so far: a load
+   that makes no patcher tells by it whether the file opened as text. */
+long loader_textwindows_opened(void);
 /* Loads the device file's patcher inside the device-load context
    (loader_avyd.cpp); NULL when it makes none. */
 t_object *loader_devicefile(const char *name, short path, short argc, t_atom *argv);
@@ -27,6 +30,7 @@ short loader_external_load(char *name, short path);
 /* Opens the project of a ".vylproj" file and records the file as recently
    used; the project, or NULL after posting why not. */
 t_object *loader_project_load(const char *name, short path);
-void loader_lesson_open(const char *name, short path);
+/* Opens the lesson and shows it; false when it could not be opened. */
+bool loader_lesson_open(const char *name, short path);
 
 #endif

@@ -322,9 +322,9 @@ t_object *window_titled(t_symbol *title)
     return search.patcher;
 }
 
-/* The workspace reopens patchers through the loader, keeps the
-   untitled-window numbers of the windows it restores and finds the open
-   windows of the host's devices. */
+/* The workspace reopens patchers through the loader or their project,
+   keeps the untitled-window numbers of the windows it restores and finds
+   the open windows of the host's devices. */
 void install_workspace_hooks()
 {
     static const t_vylworkspace_hooks hooks = {
@@ -343,6 +343,8 @@ void install_workspace_hooks()
             return loader_findtoplevelwindow(&copy[0], path);
         },
         window_titled,
+        [](const char *name, short path) { return project_load(name, path); },
+        [](t_object *project, t_symbol *name) { return project_openpatcher(project, name, 0); },
     };
     vylworkspace_set_hooks(&hooks);
 }

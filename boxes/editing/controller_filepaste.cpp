@@ -123,6 +123,18 @@ t_atom_long jpatchercontroller_pastefileat(t_object *controller, const char *fil
     return jpatchercontroller_dopastefileat(controller, filename, path, 0, px, py);
 }
 
+t_atom_long jpatchercontroller_pastefileatforview(t_object *controller, t_object *view, const char *filename,
+                                                  const char *edit, double px, double py)
+{
+    // The placement moves the boxes onto the point only for a view.
+    jpatchercontroller_setpatcherview(controller, view);
+    jpatchercontroller_begintransaction_localized(controller, gensym(edit));
+    jpatchercontroller_pastefileat(controller, filename, 0, px, py);
+    jpatchercontroller_endtransaction(controller);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    return 0;
+}
+
 t_atom_long jpatchercontroller_pastefileintoobject(t_object *, t_object *object, const char *filename)
 {
     if (!object || !filename)

@@ -177,12 +177,8 @@ void view_pastefrom(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
     }
     t_rect r = {0, 0, 0, 0};
     jbox_get_rect_for_view(box, &x->ob, &r);
-    // Placed for this view: the paste's top left goes to the point.
-    jpatchercontroller_setpatcherview(controller, &x->ob);
-    jpatchercontroller_begintransaction_localized(controller, gensym("paste from"));
-    jpatchercontroller_pastefileat(controller, file->s_name, 0, r.x, r.y + r.height + k_gap_below_box);
-    jpatchercontroller_endtransaction(controller);
-    jpatchercontroller_setpatcherview(controller, nullptr);
+    jpatchercontroller_pastefileatforview(controller, &x->ob, file->s_name, "paste from", r.x,
+                                          r.y + r.height + k_gap_below_box);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jnewobj.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/obex.h"
@@ -288,6 +289,31 @@ TEST_F(NewObj, ASavedTextColourReadsBackAsSavedAndSurvivesASave)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(text_colour(again), red);
     object_free(reopened);
+}
+
+// A saved style is the box's own: its style colours come from the style,
+// a colour saved on the box itself still wins.
+TEST_F(NewObj, ASavedStyleIsTheBoxsAndGivesItsStyleColours)
+{
+    t_dictionary *style = dictionary_fromjson(R"({"name":"red","default":{"bgcolor":[1.0,0.0,0.0,1.0]}})");
+    long conflict = 0;
+    style_mergetopatcher(patcher, style, &conflict);
+    object_free(style);
+    auto colour = [](t_object *box, const char *name) {
+        std::vector<double> c(4, -1);
+        object_attr_getdouble_array(box, gensym(name), 4, c.data());
+        return c;
+    };
+    t_dictionary *d = dictionary_fromjson(
+        R"({"box":{"vylclass":"newobj","text":"tfoo","style":"red","textcolor":[0.0,0.0,1.0,1.0]}})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_attr_getsym(box, gensym("style")), gensym("red"));
+    EXPECT_EQ(colour(box, "bgcolor"), (std::vector<double>{1, 0, 0, 1}));
+    EXPECT_TRUE(object_attr_getinherited(box, gensym("bgcolor")));
+    EXPECT_EQ(colour(box, "textcolor"), (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_FALSE(object_attr_getinherited(box, gensym("textcolor")));
 }
 
 TEST_F(NewObj, UnknownTextWrapsABogusPlaceholderThatGrowsForCords)

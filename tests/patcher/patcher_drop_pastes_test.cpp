@@ -1,10 +1,13 @@
 // The drop actions that paste files: a patcher file inserted (one undoable
 // edit, later items 15 further), a snippet dropped as a snippet, a clipping
 // without an embedded patcher box inserted like a patcher file, and a
-// patcher file made into a new subpatcher.
+// patcher file made into a new subpatcher.  Inserted boxes are placed with
+// their top left at the drop point.
 #include "patcher_fixtures.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "temp_home.h"
@@ -87,6 +90,27 @@ TEST_F(DropPastes, FilesAreInsertedAsOneEditEachAndSnippetsAsSnippets)
         jpatchercontroller_undo(jpatcher_get_controller(patcher));
         EXPECT_EQ(count(patcher), 0) << "one undo takes the drop back";
     }
+}
+
+// The boxes keep their layout, the first item's top left at the drop
+// point and the next item's 15 further right and down, whatever their
+// saved position.
+TEST_F(DropPastes, InsertedFilesBoxesMoveTheirTopLeftOntoTheDropPoint)
+{
+    const std::string file = home.file("docs/two.vylpat", k_two_boxes);
+    drag_of({file, file}, "patcher");
+    jdrag_process_drop(drag, patcher, &view->ob, nullptr, 100, 80); // offers nothing: only the point is kept
+    run("drag_patcher_insert", 0);
+    run("drag_patcher_insert", 1);
+    std::vector<std::pair<double, double>> corners;
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b)) {
+        t_rect r = {};
+        jbox_get_patching_rect(b, &r);
+        corners.emplace_back(r.x, r.y);
+    }
+    std::sort(corners.begin(), corners.end());
+    const std::vector<std::pair<double, double>> expected = {{100, 80}, {115, 95}, {160, 110}, {175, 125}};
+    EXPECT_EQ(corners, expected);
 }
 
 TEST_F(DropPastes, APatcherFileBecomesANewSubpatcher)

@@ -42,6 +42,11 @@ struct Loads {
     // The windows open now, as the window list would find them.
     std::vector<std::pair<std::string, t_object *>> windows_by_file;
     std::vector<std::pair<t_symbol *, t_object *>> windows_by_title;
+    // Projects opened, by file name, and the patchers asked of them.
+    std::vector<std::string> projects;
+    std::vector<std::string> project_patchers;
+    t_object *project = nullptr;      // what a project file opens as (null: fails)
+    t_object *project_item = nullptr; // the patcher its item gives (null: none)
 };
 Loads *s_loads = nullptr;
 
@@ -71,6 +76,38 @@ t_object *host_device()
     }();
     static t_object *device = static_cast<t_object *>(object_alloc(kind));
     return device;
+}
+
+// A project as far as a patcher's record asks: its file's path.
+struct WorkspaceTestProject {
+    t_object ob;
+    t_symbol *filepath;
+};
+
+t_object *new_test_project(const char *filepath)
+{
+    static t_class *kind = [] {
+        t_class *c = class_new("workspacetestproject", nullptr, nullptr, sizeof(WorkspaceTestProject), nullptr, 0);
+        class_addattr(c, attr_offset_new("filepath", gensym("symbol"), 0, nullptr, nullptr,
+                                         offsetof(WorkspaceTestProject, filepath)));
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    auto *x = static_cast<WorkspaceTestProject *>(object_alloc(kind));
+    x->filepath = gensym(filepath);
+    return &x->ob;
+}
+
+t_object *load_project(const char *name, short)
+{
+    s_loads->projects.push_back(name);
+    return s_loads->project;
+}
+
+t_object *open_project_patcher(t_object *, t_symbol *name)
+{
+    s_loads->project_patchers.push_back(name->s_name);
+    return s_loads->project_item;
 }
 
 t_object *load(const char *name, short path)
@@ -108,7 +145,9 @@ protected:
                                                    [] { return "Untitled"; },
                                                    [](long n) { s_loads->untitled_in_use.push_back(n); },
                                                    window_of_file,
-                                                   window_of_title};
+                                                   window_of_title,
+                                                   load_project,
+                                                   open_project_patcher};
         vylworkspace_set_hooks(&hooks);
         char path[MAX_PATH_CHARS];
         ASSERT_TRUE(vylworkspace_filepath(path, sizeof path));
@@ -335,6 +374,60 @@ TEST_F(Workspace, RestoringReportsVanishedFilesAndKeepsUntitledNumbers)
         EXPECT_TRUE(found) << c.json;
         EXPECT_EQ(loads.untitled_in_use, c.in_use) << c.json;
     }
+}
+
+// A patcher of a project names the project's file, and reopens through
+// the project; a project that will not open leaves the patcher to its
+// file, and a project without the patcher restores nothing.
+TEST_F(Workspace, APatcherOfAProjectIsRecordedAndRestoredThroughItsProject)
+{
+    const std::string projectfile = home.file("songs/song/song.vylproj", "{}");
+    t_object *project = new_test_project(projectfile.c_str());
+    saved_and_shown(patcher, "main.vylpat");
+    object_attr_setobj(patcher, gensym("project"), project);
+    t_symbol *recorded = nullptr;
+    EXPECT_EQ(dictionary_getsym(record_of(patcher), gensym("projectfilepath"), &recorded), 0);
+    EXPECT_EQ(recorded, gensym(projectfile.c_str()));
+    object_attr_setobj(patcher, gensym("project"), nullptr);
+
+    const std::string mainfile = home.path() + "/docs/main.vylpat";
+    t_dictionary *d = parsed(("{\"filepath\": \"" + mainfile + "\", \"projectfilepath\": \"" + projectfile + "\"}").c_str());
+    ASSERT_NE(d, nullptr);
+    t_object *item = new_patcher();
+    extra.push_back(item);
+    struct Case {
+        t_object *opens, *gives;
+        t_object *restored;
+        std::vector<std::string> loaded_files, asked;
+        const char *posted;
+    } cases[] = {
+        {project, item, item, {}, {"main.vylpat"}, nullptr},
+        {nullptr, item, nullptr, {"main.vylpat"}, {}, "crash recovery: unable to load project from path ["},
+        {project, nullptr, nullptr, {}, {"main.vylpat"}, "crash recovery: unable to open patcher [main.vylpat] from project ["},
+    };
+    for (const Case &c : cases) {
+        loads.project = c.opens;
+        loads.project_item = c.gives;
+        loads.projects.clear();
+        loads.project_patchers.clear();
+        loads.files.clear();
+        LogCapture log;
+        t_object *made = jpatcher_restorefromvylworkspace(d, 1);
+        EXPECT_EQ(loads.projects, std::vector<std::string>{"song.vylproj"});
+        EXPECT_EQ(loads.project_patchers, c.asked);
+        EXPECT_EQ(loads.files, c.loaded_files);
+        if (c.restored)
+            EXPECT_EQ(made, c.restored);
+        else if (!c.loaded_files.empty())
+            EXPECT_EQ(made, loads.made.back());
+        else
+            EXPECT_EQ(made, nullptr);
+        bool found = !c.posted;
+        for (const std::string &line : log.lines())
+            found = found || line.find(c.posted ? c.posted : "") != std::string::npos;
+        EXPECT_TRUE(found) << (c.posted ? c.posted : "");
+    }
+    object_free(project);
 }
 
 TEST_F(Workspace, CleaningUpDeletesOnlyPlainNamesInTheLogsFolder)

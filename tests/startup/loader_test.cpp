@@ -632,12 +632,18 @@ TEST_F(Loader, FilesFoundByNameOrDroppedLoadAndTheRestAreRefused)
     dropload(project, g_folder);
     write("notes.zzz", "just some words");
     char notes[] = "notes.zzz";
-    EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 1) << "plain text goes to the text editor";
+    EXPECT_EQ(dropload(notes, g_folder), 1) << "plain text goes to the text editor";
+    EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 0) << "a run without windows has no text editor";
     EXPECT_EQ(opened, nullptr);
     EXPECT_NE(rows_text().find("notes.zzz: not shown: a run without windows has no text window"), std::string::npos);
     write("noise.zzz", std::string("\x00\x01\x02\xff\xfe", 5));
     char noise[] = "noise.zzz";
     EXPECT_EQ(dropload_extended(noise, g_folder, &opened), 0);
+    EXPECT_EQ(opened, nullptr);
+    write("broken.vylpat", "{\"patcher\": {\"rect\": [0, 0,");
+    char broken[] = "broken.vylpat";
+    EXPECT_EQ(dropload(broken, g_folder), 1) << "a patcher file is the drop loader's to handle";
+    EXPECT_EQ(dropload_extended(broken, g_folder, &opened), 0) << "a patcher file that fails to load opened nothing";
     EXPECT_EQ(opened, nullptr);
 }
 

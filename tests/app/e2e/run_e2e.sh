@@ -335,6 +335,20 @@ external_opened)
     expect_status 0
     expect_lines "print: 1"
     ;;
+external_opened_alone)
+    # An external bundle that loads is a file that opened, though it shows
+    # no window; one that fails to load is not.
+    bundle=$home/elsewhere/counter.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/counter.so"
+    run --headless --quit-after-load "$bundle"
+    expect_status 0
+    broken=$home/elsewhere/broken.vyo
+    mkdir -p "$broken/Contents/Linux"
+    printf 'no library' >"$broken/Contents/Linux/broken.so"
+    run --headless --quit-after-load "$broken"
+    expect_status 1
+    ;;
 text_headless)
     # A plain text file opens in a text window; a run without windows has
     # none and says so.

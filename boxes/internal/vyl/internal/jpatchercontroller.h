@@ -162,6 +162,11 @@ t_atom_long jpatchercontroller_processnewgroups(t_object *controller);
 t_atom_long jpatchercontroller_dopastefileat(t_object *controller, const char *filename, short path, long asgroup,
                                              double x, double y);
 t_atom_long jpatchercontroller_pastefileat(t_object *controller, const char *filename, short path, double x, double y);
+/* The file pasted at the point of the view (its boxes' top-left moved
+   onto it), as one edit under the localized name; the controller works
+   for the view meanwhile and forgets it after.  0. */
+t_atom_long jpatchercontroller_pastefileatforview(t_object *controller, t_object *view, const char *filename,
+                                                  const char *edit, double x, double y);
 /* The file pasted into every subpatcher of the object; 0. */
 t_atom_long jpatchercontroller_pastefileintoobject(t_object *controller, t_object *object, const char *filename);
 /* Replaces the box by itself with its class's prototype of that name

@@ -52,9 +52,10 @@ bool vylworkspace_markerpath(char *out, long size);
 
 /* What restoring needs of the layers above: loading a patcher file as its
    single instance or as a further instance, the untitled-window
-   numbering, and the patcher an open window shows, found by its file or
-   by its patcher's title (a device of the host audio program is not
-   loaded here: its window is looked for). */
+   numbering, the patcher an open window shows, found by its file or by
+   its patcher's title (a device of the host audio program is not loaded
+   here: its window is looked for), and a project opened from its file,
+   whose patcher of a file name is opened through it without showing. */
 typedef struct _vylworkspace_hooks {
     t_object *(*fileload_unique)(const char *name, short path);
     t_object *(*fileload)(const char *name, short path);
@@ -62,6 +63,8 @@ typedef struct _vylworkspace_hooks {
     void (*setuntitlednum_inuse)(long n);
     t_object *(*findtoplevelwindow)(const char *name, short path);
     t_object *(*findwindowbytitle)(t_symbol *title);
+    t_object *(*project_load)(const char *name, short path);
+    t_object *(*project_openpatcher)(t_object *project, t_symbol *name);
 } t_vylworkspace_hooks;
 void vylworkspace_set_hooks(const t_vylworkspace_hooks *hooks);
 const t_vylworkspace_hooks *vylworkspace_hooks(void);

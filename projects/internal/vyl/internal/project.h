@@ -39,6 +39,10 @@ t_object *project_new(t_symbol *name, t_pathid folder, long flags);
    projects; null, with the reason posted, when the folder is not named
    like the file or no project can be made there. */
 t_object *project_load(const char *file, t_pathid folder);
+/* The patcher of the project's "patchers" item of that name (letter case
+   ignored), opened (and shown with show) when needed; null when the
+   object is no project or the project has no such item. */
+t_object *project_openpatcher(t_object *project, t_symbol *name, long show);
 
 /* Unpacks a project archive into the default projects folder (beside a
    folder of the same name, as "NAME 2" ...) and opens its project; null

@@ -62,7 +62,10 @@ void loader_setpatcherfilereader(t_patcherfile_reader reader);
 t_object *stringload_unique(char *name, long unique);
 /* 1 when the file was handled. */
 long dropload(char *name, short path);
-/* dropload, also giving the document or object the file became (a
+/* dropload, answering instead whether the file opened in what it opens
+   in (a patcher window, a text window, an external's classes, a mounted
+   collective, a project, a lesson): 1, or 0 when it failed or nothing
+   opens it; also gives the document or object the file became (a
    collective: the mounted collective; NULL when it made none). */
 long dropload_extended(char *name, short path, t_object **opened);
 /* The Open command: the open dialog, then the chosen file is opened,
