@@ -367,13 +367,24 @@ bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
     return gives(from, syms().textjustification) || gives(from, syms().textcolor);
 }
 
+/* Saved boxes carry "style" even when empty ("" is the default look). */
+bool names_a_style(t_dictionary *d)
+{
+    t_symbol *name = nullptr;
+    return dictionary_getsym(d, _sym_(style), &name) == KERNEL_ERR_NONE && name && name->s_name[0];
+}
+
 void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
 {
     read_text(b, d, keys, saved);
     // The style before the other entries: a colour saved on the box wins
-    // over its style's.
-    object_style_init(&b->b_ob);
-    object_attr_style_process(&b->b_ob, d);
+    // over its style's.  Only a box that names a style gets its record now;
+    // the others get one when a flag is first set on them, which answers
+    // the same and keeps a plain box small.
+    if (names_a_style(d)) {
+        object_style_init(&b->b_ob);
+        object_attr_style_process(&b->b_ob, d);
+    }
     Sources from(b, d, keys);
     read_rects(b, from, keys);
     read_entries(b, from, saved);
