@@ -4,7 +4,8 @@
  * model's command manager, so the toolkit shows their key and reads their
  * enabled and ticked states through getCommandInfo; every other item is a
  * plain item.  Chosen items come back asynchronously, shortcuts included,
- * and run for the window in front.
+ * and run for the window in front; a shortcut's window is brought to be
+ * the front one first.
  */
 #include "menu_bar_model.h"
 
@@ -121,8 +122,16 @@ bool VylMenuModel::perform(const InvocationInfo &info)
 {
     // Items chosen in a menu come to menuItemSelected; only key presses
     // reach the interface model from here.
-    if (info.invocationMethod == InvocationInfo::fromKeyPress)
+    if (info.invocationMethod == InvocationInfo::fromKeyPress) {
+        // The toolkit tells a window of its activation from a timer: on a
+        // busy main thread a key typed just after the focus moved comes
+        // first, and is meant for the window it came to, not the one the
+        // application still takes as active.
+        auto *origin = info.originatingComponent ? info.originatingComponent->getTopLevelComponent() : nullptr;
+        if (auto *window = dynamic_cast<VylTopLevelWindow *>(origin))
+            window->becomeActiveWindow();
         interface_process(info.commandID, interface_gettopwindow());
+    }
     return true;
 }
 
