@@ -4,7 +4,8 @@
  * model's command manager, so the toolkit shows their key and reads their
  * enabled and ticked states through getCommandInfo; every other item is a
  * plain item.  Chosen items come back asynchronously, shortcuts included,
- * and run for the window in front.
+ * and run for the window in front; a shortcut's window is brought to be
+ * the front one first.
  */
 #include "menu_bar_model.h"
 
@@ -31,11 +32,18 @@ t_jm *item_at(t_jm *menu, t_atom_long i)
 
 VylMenuModel *s_model = nullptr;
 
-/* The window object of the window a shortcut was typed in; the front
-   window when the key came from elsewhere. */
-t_object *window_typed_in(juce::Component *origin)
+/* The window object of the window a shortcut was typed in, made the active
+   window first; the front window when the key came from elsewhere.  The
+   application's active window can be another one: the toolkit tells a
+   window of its activation from a timer, so on a busy main thread a key
+   typed just after the focus moved comes first; and the window manager may
+   raise a window without focusing it (a Console that maps as a patcher is
+   clicked), which then counts as active. */
+t_object *activate_window_typed_in(juce::Component *origin)
 {
     auto *window = origin ? dynamic_cast<VylTopLevelWindow *>(origin->getTopLevelComponent()) : nullptr;
+    if (window)
+        window->becomeActiveWindow();
     t_object *typed_in = window ? vyl::windows::object_of(window->windowObject()) : nullptr;
     return typed_in ? typed_in : interface_gettopwindow();
 }
@@ -129,12 +137,9 @@ void VylMenuModel::getCommandInfo(juce::CommandID id, juce::ApplicationCommandIn
 bool VylMenuModel::perform(const InvocationInfo &info)
 {
     // Items chosen in a menu come to menuItemSelected; only key presses
-    // reach the interface model from here, for the window that has the
-    // keyboard: the window manager may raise another window without
-    // focusing it (a Console that maps as a patcher is clicked), and that
-    // window is then the front one.
+    // reach the interface model from here, for the window they were typed in.
     if (info.invocationMethod == InvocationInfo::fromKeyPress)
-        interface_process(info.commandID, window_typed_in(info.originatingComponent));
+        interface_process(info.commandID, activate_window_typed_in(info.originatingComponent));
     return true;
 }
 

@@ -648,6 +648,11 @@ void VylTopLevelWindow::activeWindowStatusChanged()
 void VylTopLevelWindow::broughtToFront()
 {
     juce::DocumentWindow::broughtToFront();
+    becomeActiveWindow();
+}
+
+void VylTopLevelWindow::becomeActiveWindow()
+{
     t_object *app = gensym("vyl")->s_thing;
     if (!app || object_attr_getobj(app, gensym("activewindow")) != vyl::windows::object_of(jwind))
         jwind_activation_changed(jwind, 1);

@@ -49,6 +49,8 @@ public:
     bool canHaveTransparentBackground();
     juce::Colour getOwnerBackgroundColor();
     void recreateDesktopWindow();
+    /* Makes this window the application's active one, unless it is already. */
+    void becomeActiveWindow();
 
     // The window object's seam.
     bool isResizable() override;

@@ -159,6 +159,12 @@ undo_move() {
     xdotool key ctrl+z
 }
 timed "undo of the move" 2000 undo_move
+# Undone, the patcher is back at its saved state; a window still marked
+# modified had its undo key lost on the way, and the figure is none.
+if [ "$(xdotool getwindowname "$big" 2>/dev/null)" != "big" ]; then
+    echo "big_patcher_window: the move was not undone (the window is still marked modified)" >&2
+    exit 1
+fi
 focus "$big"
 close_start=$(now_ms)
 xdotool key ctrl+w

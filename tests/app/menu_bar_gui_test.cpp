@@ -1,7 +1,8 @@
 // The menu bar read from the shipped interface definition file, inside a
 // document window on a real desktop: its menus, shortcuts typed on the
 // keyboard reaching their commands (the application's "newpatcher", the
-// front window's "save"), and a window that wants no menu bar.
+// front window's "save", also when the key comes before the toolkit has
+// told the windows of a focus change), and a window that wants no menu bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,24 @@ TEST_F(MenuBar, TheWindowShowsTheFilesMenusAndAShortcutRunsItsCommand)
     ASSERT_EQ(std::system("xdotool key ctrl+s"), 0);
     EXPECT_TRUE(dispatch_until(saved)) << "Ctrl+S saves the document of the window it was typed in";
     EXPECT_EQ(std::count(raised_owner->heard->begin(), raised_owner->heard->end(), "rawsave"), 0);
+
+    // On a busy main thread the toolkit's word that a window became active
+    // (from a timer) comes after a key typed into it: the application
+    // still takes the window before as active, and the key's command must
+    // not go there.
+    t_object *before = window();
+    ASSERT_TRUE(dispatch_until([&] { return top(before).isShowing(); }));
+    t.toFront(true);
+    t.grabKeyboardFocus();
+    ASSERT_TRUE(dispatch_until([&] { return object_attr_getobj(app, gensym("activewindow")) == w; }));
+    object_attr_setobj(app, gensym("activewindow"), before);
+    owners.front()->heard->clear();
+    owners.back()->rawsave = 1;
+    const std::vector<std::string> &before_heard = *owners.back()->heard;
+    ASSERT_EQ(std::system("xdotool key ctrl+s"), 0);
+    EXPECT_TRUE(dispatch_until(saved)) << "Ctrl+S saves the document it was typed in";
+    EXPECT_EQ(std::count(before_heard.begin(), before_heard.end(), "rawsave"), 0);
+    EXPECT_EQ(object_attr_getobj(app, gensym("activewindow")), w);
 
     object_attr_setlong(w, gensym("hasmenu"), 0);
     EXPECT_EQ(t.getMenuBarComponent(), nullptr);
