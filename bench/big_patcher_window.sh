@@ -142,39 +142,35 @@ timed "ten scroll steps" 1000 scroll_steps
 focus "$big"
 xdotool mousemove --window "$big" 600 100 click 1
 answered
+# until_titled TITLE WHY: waits (up to 60 s) until the big window is titled
+# so.  The edit's keys must be heard before the probe takes the keyboard: on
+# a busy main thread the focus change would be read after the keys, and they
+# would go to the probe's canvas.  An edit never made is no figure.
+until_titled() {
+    for _ in $(seq 3000); do
+        [ "$(xdotool getwindowname "$big" 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.02
+    done
+    echo "big_patcher_window: $2" >&2
+    exit 1
+}
 select_and_move() {
     focus "$big"
     xdotool key ctrl+a Right
+    until_titled "*big" "the boxes were not moved (the window is not marked modified)"
 }
 timed "select all and an arrow-key move" 2000 select_and_move
-# A loaded machine may lose the keys on their way to the canvas; a move
-# that was never made is no figure.
-if [ "$(xdotool getwindowname "$big" 2>/dev/null)" != "*big" ]; then
-    echo "big_patcher_window: the boxes were not moved (the window is not marked modified)" >&2
-    exit 1
-fi
 rss_peak=$(rss_mb)
 undo_move() {
     focus "$big"
     xdotool key ctrl+z
+    until_titled big "the move was not undone (the window is still marked modified)"
 }
 timed "undo of the move" 2000 undo_move
-# Undone, the patcher is back at its saved state; a window still marked
-# modified had its undo key lost on the way, and the figure is none.
-if [ "$(xdotool getwindowname "$big" 2>/dev/null)" != "big" ]; then
-    echo "big_patcher_window: the move was not undone (the window is still marked modified)" >&2
-    exit 1
-fi
 focus "$big"
 close_start=$(now_ms)
+# The patcher is at its saved state again, so the close asks nothing.
 xdotool key ctrl+w
-# A question about the changes (which a loaded machine may show late) is
-# answered Don't Save (Ctrl+D).
-alert=$(window_named "Save changes to big\\.vylpat before closing\\?" 30)
-if [ -n "$alert" ]; then
-    focus "$alert"
-    xdotool key ctrl+d
-fi
 for _ in $(seq 600); do
     xdotool search --onlyvisible --name '^\*?big$' >/dev/null 2>&1 || break
     sleep 0.1
