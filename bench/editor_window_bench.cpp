@@ -274,6 +274,13 @@ struct Shown {
     {
         return canvas && window.isShowing();
     }
+    // The display's first events served (the expose of the mapped window
+    // among them), as the application's loop serves them before anyone
+    // scrolls; one left queued would be taken for pixels still to paint.
+    void settle()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    }
     // Whatever waits to be painted, painted and handed to the display now:
     // a window paints once the display has taken its last frame, so the
     // display's events are served until a paint has happened since the
@@ -361,6 +368,7 @@ void BM_ScrollStep(benchmark::State &state)
         state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
         return;
     }
+    shown.settle();
     juce::ComponentPeer *peer = shown.window.getPeer();
     const juce::Point<float> at(600, 400);
     std::vector<double> cpu;
