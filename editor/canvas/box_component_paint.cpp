@@ -13,6 +13,7 @@
  */
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "box_component.h"
@@ -83,13 +84,24 @@ void fill_disc(t_jgraphics *g, double x, double y, double size, const t_jrgba &c
 /* The half of a disc of this size that lies inside the box, its straight
    edge through the disc's centre, with its corner at the origin: made once
    for each size and side, since every box has two or three and building
-   the arc anew for each cost more than filling it. */
+   the arc anew for each cost more than filling it.  The shapes are kept
+   while the sizes in use are few (zooming through many sizes starts the
+   keeping again) and freed with the program. */
+struct PathFree {
+    void operator()(t_jpath *p) const
+    {
+        jgraphics_path_destroy(p);
+    }
+};
+
 t_jpath *half_disc_shape(t_jgraphics *g, double size, bool outlet)
 {
-    static std::map<std::pair<double, bool>, t_jpath *> shapes;
-    t_jpath *&shape = shapes[{size, outlet}];
-    if (shape)
-        return shape;
+    static std::map<std::pair<double, bool>, std::unique_ptr<t_jpath, PathFree>> shapes;
+    constexpr size_t k_most_kept = 64;
+    if (auto found = shapes.find({size, outlet}); found != shapes.end())
+        return found->second.get();
+    if (shapes.size() >= k_most_kept)
+        shapes.clear();
     t_jmatrix user;
     jgraphics_get_matrix(g, &user);
     jgraphics_identity_matrix(g);
@@ -100,7 +112,8 @@ t_jpath *half_disc_shape(t_jgraphics *g, double size, bool outlet)
     else
         jgraphics_arc(g, r, r, r, 0, M_PI);
     jgraphics_close_path(g);
-    shape = jgraphics_copy_path(g);
+    t_jpath *shape = jgraphics_copy_path(g);
+    shapes[{size, outlet}].reset(shape);
     jgraphics_set_matrix(g, &user);
     return shape;
 }
