@@ -77,6 +77,13 @@ t_object *box_named(t_object *x)
     return object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE ? box : nullptr;
 }
 
+/* The patcher an object was made in. */
+t_object *patcher_named(t_object *x)
+{
+    t_object *patcher = nullptr;
+    return object_obex_lookup(x, _sym_(pound_P), &patcher) == KERNEL_ERR_NONE ? patcher : nullptr;
+}
+
 /* The creator itself, also while an outer paste's stand-in is in its place. */
 t_object *real_creator()
 {
@@ -113,9 +120,12 @@ void OrphansFreed::forget(t_object *x)
     keep(x);
     // A box freed without the object made in it leaves it a name of
     // nothing: cleared, so that only a box that takes it later names it.
-    for (t_object *k : m_kept)
+    for (t_object *k : m_kept) {
         if (box_named(k) == x)
             object_obex_store(k, _sym_(pound_B), nullptr);
+        if (patcher_named(k) == x)
+            object_obex_store(k, _sym_(pound_P), nullptr);
+    }
     if (m_outer)
         m_outer->forget(x);
 }
