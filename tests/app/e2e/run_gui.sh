@@ -299,10 +299,18 @@ has_ink() {
     [ "$(inked "$@")" -gt 10 ]
 }
 
+# painted_ink NAME X Y W H: the rectangle holds text on a painted window;
+# a window the display shows before its first paint reads all dark.
+painted_ink() {
+    local dark
+    dark=$(inked "$@")
+    [ "$dark" -gt 10 ] && [ "$dark" -lt $(($4 * $5)) ]
+}
+
 # wait_until_inked WINDOW NAME X Y W H: the screenshot, taken until the
 # rectangle holds text: what is clicked next has been laid out and painted.
 wait_until_inked() {
-    shot_until "$1" "$2" has_ink "$2" "$3" "$4" "$5" "$6"
+    shot_until "$1" "$2" painted_ink "$2" "$3" "$4" "$5" "$6"
 }
 
 # click_then WINDOW X Y PATTERN: a click at the point, after the
