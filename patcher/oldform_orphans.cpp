@@ -69,19 +69,13 @@ t_class *standin_class()
     return c;
 }
 
-/* The box an object was made in (the first object made while a box is
-   built takes it as its box, though the box may take another). */
-t_object *box_named(t_object *x)
+/* The box or patcher an object was made in ("#B", "#P"; the first object
+   made while a box is built takes it as its box, though the box may take
+   another). */
+t_object *named(t_object *x, t_symbol *key)
 {
-    t_object *box = nullptr;
-    return object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE ? box : nullptr;
-}
-
-/* The patcher an object was made in. */
-t_object *patcher_named(t_object *x)
-{
-    t_object *patcher = nullptr;
-    return object_obex_lookup(x, _sym_(pound_P), &patcher) == KERNEL_ERR_NONE ? patcher : nullptr;
+    t_object *found = nullptr;
+    return object_obex_lookup(x, key, &found) == KERNEL_ERR_NONE ? found : nullptr;
 }
 
 /* The creator itself, also while an outer paste's stand-in is in its place. */
@@ -121,9 +115,9 @@ void OrphansFreed::forget(t_object *x)
     // A box freed without the object made in it leaves it a name of
     // nothing: cleared, so that only a box that takes it later names it.
     for (t_object *k : m_kept) {
-        if (box_named(k) == x)
+        if (named(k, _sym_(pound_B)) == x)
             object_obex_store(k, _sym_(pound_B), nullptr);
-        if (patcher_named(k) == x)
+        if (named(k, _sym_(pound_P)) == x)
             object_obex_store(k, _sym_(pound_P), nullptr);
     }
     if (m_outer)
@@ -136,7 +130,7 @@ bool OrphansFreed::held(t_object *x) const
 {
     if (jpatcher_is_patcher(x) || jbox_get_patcher(x) || object_classname(x) == _sym_(jpatchline))
         return true;
-    t_object *box = box_named(x);
+    t_object *box = named(x, _sym_(pound_B));
     return box && jbox_get_object(box) == x;
 }
 
