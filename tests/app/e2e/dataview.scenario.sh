@@ -58,8 +58,22 @@ done
 [ "$(inked reversed 80 118 120 18)" -gt 10 ] || fail "section one moved"
 
 # The header's menu lists the hideable column "three"; choosing it hides it.
-xdotool mousemove --window "$window" 179 98 click 3
-menu=$(window_named menu)
+# header_menu: the menu's window, the right click made again (after the
+# window is made active) when a busy machine lost it.
+header_menu() {
+    local id
+    for _attempt in 1 2 3; do
+        focus "$window"
+        xdotool mousemove --window "$window" 179 98 click 3
+        for _ in $(seq 25); do
+            id=$(xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -1)
+            [ -n "$id" ] && echo "$id" && return 0
+            sleep 0.2
+        done
+    done
+    return 1
+}
+menu=$(header_menu) || fail "the header's menu did not open"
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 sleep 0.5 # a menu takes no click at once
 xdotool mousemove --window "$menu" 50 $((HEIGHT - 14))

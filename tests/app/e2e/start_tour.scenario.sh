@@ -12,8 +12,14 @@ rm -f "$XDG_CONFIG_HOME/Tolvarn/vyl/Settings/vylpreferences.vylpref"
 start
 tour=$(window_named Welcome)
 # 800 x 600, with the left toolbar (34) beside it and the top and bottom
-# toolbars (34 each) and the menu bar (24) over and under it.
-read -r _ _ width height <<<"$(geometry "$tour")"
+# toolbars (34 each) and the menu bar (24) over and under it.  The menu
+# bar comes with the first pass of the event loop, which a slow start may
+# show the window before: the size may take a moment to come to that.
+for _ in $(seq 50); do
+    read -r _ _ width height <<<"$(geometry "$tour")"
+    [ "$width x $height" = "834 x 692" ] && break
+    sleep 0.1
+done
 [ "$width x $height" = "834 x 692" ] || fail "the tour window is $width x $height, not 834 x 692"
 hints=$(xprop -id "$tour" WM_NORMAL_HINTS)
 grep -q "minimum size: 834 by 692" <<<"$hints" && grep -q "maximum size: 834 by 692" <<<"$hints" ||
