@@ -261,6 +261,7 @@ void jbox_initclass(t_class *c, t_atom_long flags)
     if (flags & BOXFLAG_MULTITOUCH)
         class_set_multitouch(c);
     class_obexoffset_set(c, static_cast<long>(offsetof(t_jbox, b_obex)));
+    answer_own_place(c);
     for (const Row &row : k_rows)
         if (row.needs == ALWAYS || (flags & row.needs))
             add_row(c, row);

@@ -6,7 +6,8 @@
  * inlet slot (an extra inlet, or an obex container put there for the
  * purpose).  Bare classes without an offset carry no table.  Until an
  * object needs a table, it keeps there its record alone, or, until it needs
- * a record, a place for its patcher, box and scheduler.
+ * a record, a place for its patcher, box and scheduler; an object that
+ * answers for its place itself keeps nothing there until it needs more.
  *
  * The flag bits of an object's extension record that the object's teardown
  * reads: purge its clocks, its queue elements, its console rows; and
@@ -18,6 +19,7 @@
  * slot the way an inlet does; an inlet added later takes the table over and
  * frees it.
  */
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -109,9 +111,26 @@ struct Place {
 
 constexpr uint64_t kPlaceFlags =
     OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_SCHEDPURGE | OBEX_FLAG_QUEUEPURGE | OBEX_FLAG_CONSOLEPURGE;
-/* The free of an object keeping a place has begun: what a record's retain
-   count falling to zero says. */
-constexpr uint64_t kPlaceReleased = uint64_t(1) << 63;
+using vyl::obex::kPlaceReleased;
+
+/* The answers of the classes that answer for their place, set before any
+   of their instances is made. */
+std::atomic<const vyl::obex::PlaceAnswers *> g_place_answers{nullptr};
+
+/* What the object answers for its place; null when its class does not. */
+const vyl::obex::PlaceAnswers *answers_of(void *x)
+{
+    t_class *c = class_of_valid(x);
+    if (!c || !(c->c_flags & CLASS_FLAG_ANSWERS_PLACE))
+        return nullptr;
+    return g_place_answers.load(std::memory_order_acquire);
+}
+
+/* The answers of an object that keeps nothing yet. */
+const vyl::obex::PlaceAnswers *answers_alone(void *x, const t_hashtab *kept)
+{
+    return kept ? nullptr : answers_of(x);
+}
 
 uint64_t place_flags(const Place *p)
 {
@@ -296,15 +315,104 @@ t_obex_record *record_in(const t_hashtab *s)
     return is_record_alone(s) ? record_alone(s) : static_cast<t_obex_record *>(s->extra);
 }
 
+/* Publishes a new place holding the initial items and flags. */
+void give_place(void *x, const Place &initial)
+{
+    auto *made = static_cast<Place *>(sysmem_newrecord(sizeof(Place)));
+    if (!made)
+        return;
+    *made = initial;
+    if (publish_stored(x, tagged(made, kPlaceTag)) != KERNEL_ERR_NONE)
+        sysmem_freerecord(made);
+}
+
+/* The place of an object that answered for it until now. */
+Place answered_place(void *x, const vyl::obex::PlaceAnswers *answers)
+{
+    using vyl::obex::FastKey;
+    return Place{answers->item(x, FastKey::patcher), answers->item(x, FastKey::box), nullptr, answers->flags(x)};
+}
+
+/* The object's place, made when it keeps nothing yet; null when it keeps a
+   record or a table, or can keep nothing.  Called under the making lock,
+   so that a record taking over from the place cannot copy it while it is
+   being changed. */
+Place *place_made(void *x)
+{
+    t_hashtab *s = stored(x);
+    if (!s) {
+        t_class *c = class_of_valid(x);
+        if (!c || !can_keep_extension(c))
+            return nullptr;
+        const vyl::obex::PlaceAnswers *answers = answers_of(x);
+        give_place(x, answers ? answered_place(x, answers) : Place{});
+        s = stored(x);
+    }
+    return is_place(s) ? place_of(s) : nullptr;
+}
+
+/* What the object keeps, a place made first for one that answered for it
+   alone; under the making lock. */
+t_hashtab *stored_or_answered(void *x)
+{
+    t_hashtab *s = stored(x);
+    if (answers_alone(x, s)) {
+        place_made(x);
+        s = stored(x);
+    }
+    return s;
+}
+
+/* The place flags of an object that keeps a place or answers for one;
+   false for the others. */
+bool place_bits(void *x, uint64_t *bits)
+{
+    t_hashtab *s = stored(x);
+    if (is_place(s)) {
+        *bits = place_flags(place_of(s));
+        return true;
+    }
+    if (const vyl::obex::PlaceAnswers *answers = answers_alone(x, s)) {
+        *bits = answers->flags(x);
+        return true;
+    }
+    return false;
+}
+
+void set_place_flag(Place *p, uint64_t bit, bool on)
+{
+    if (on)
+        __atomic_fetch_or(&p->flags, bit, __ATOMIC_ACQ_REL);
+    else
+        __atomic_fetch_and(&p->flags, ~bit, __ATOMIC_ACQ_REL);
+}
+
+/* Sets a place flag where the object keeps it: with its own answers while
+   they have room for it, else in its place, made when it keeps nothing;
+   false when it keeps a record or a table. */
+bool set_place_bit(void *x, uint64_t bit, bool on)
+{
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    if (const vyl::obex::PlaceAnswers *answers = answers_alone(x, stored(x))) {
+        uint64_t bits = answers->flags(x);
+        if (answers->keep_flags(x, on ? bits | bit : bits & ~bit))
+            return true;
+    }
+    Place *p = place_made(x);
+    if (p)
+        set_place_flag(p, bit, on);
+    return p != nullptr;
+}
+
 } // namespace
 
 t_hashtab *object_obex_get(void *x)
 {
     t_hashtab *s = stored(x);
-    if (!s || is_table(s))
+    if (is_table(s) || (!s && !answers_of(x)))
         return s;
     std::lock_guard<std::recursive_mutex> lock(making_lock());
-    s = stored(x);
+    s = stored_or_answered(x);
     if (is_place(s) && record_for_place(x, place_of(s)))
         s = stored(x);
     return is_record_alone(s) ? table_for_record_alone(x, record_alone(s)) : s;
@@ -318,7 +426,7 @@ t_hashtab *obex_table_made(void *x)
 
 bool object_obex_present(void *x)
 {
-    return stored(x) != nullptr;
+    return stored(x) != nullptr || answers_of(x);
 }
 
 t_kernel_err object_obex_set(void *x, t_hashtab *obex)
@@ -402,7 +510,7 @@ t_obex_record *object_obex_record_enforce(void *x)
     if (s && !is_place(s))
         return record_in(s);
     std::lock_guard<std::recursive_mutex> lock(making_lock());
-    s = stored(x);
+    s = stored_or_answered(x);
     if (is_place(s))
         return record_for_place(x, place_of(s));
     if (s)
@@ -420,41 +528,24 @@ t_obex_record *object_obex_record_enforce(void *x)
 
 void obex_give_place(void *x)
 {
-    auto *made = static_cast<Place *>(sysmem_newrecordclear(sizeof(Place)));
-    if (made && publish_stored(x, tagged(made, kPlaceTag)) != KERNEL_ERR_NONE)
-        sysmem_freerecord(made);
+    if (!answers_of(x))
+        give_place(x, Place{});
 }
 
-namespace {
-
-/* The object's place, made when it keeps nothing yet; null when it keeps a
-   record or a table, or can keep nothing.  Called under the making lock,
-   so that a record taking over from the place cannot copy it while it is
-   being changed. */
-Place *place_made(void *x)
+void vyl::obex::class_answers_place(t_class *c, const PlaceAnswers *answers)
 {
-    t_hashtab *s = stored(x);
-    if (!s) {
-        t_class *c = class_of_valid(x);
-        if (!c || !can_keep_extension(c))
-            return nullptr;
-        obex_give_place(x);
-        s = stored(x);
-    }
-    return is_place(s) ? place_of(s) : nullptr;
+    if (!c || !answers || c->c_obexoffset <= 0)
+        return;
+    g_place_answers.store(answers, std::memory_order_release);
+    c->c_flags |= CLASS_FLAG_ANSWERS_PLACE;
 }
-
-Place *place_kept(void *x)
-{
-    t_hashtab *s = stored(x);
-    return is_place(s) ? place_of(s) : nullptr;
-}
-
-} // namespace
 
 bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
 {
     std::lock_guard<std::recursive_mutex> lock(making_lock());
+    const PlaceAnswers *answers = answers_alone(x, stored(x));
+    if (answers && answers->keeps_item(x, key, value))
+        return true;
     Place *p = place_made(x);
     t_object **field = p ? place_field(p, key) : nullptr;
     if (field)
@@ -464,19 +555,24 @@ bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
 
 void vyl::obex::release_place(void *x)
 {
-    if (Place *p = place_kept(x))
-        __atomic_fetch_or(&p->flags, kPlaceReleased, __ATOMIC_ACQ_REL);
+    t_hashtab *s = stored(x);
+    if (is_place(s))
+        __atomic_fetch_or(&place_of(s)->flags, kPlaceReleased, __ATOMIC_ACQ_REL);
+    else if (answers_alone(x, s))
+        set_place_bit(x, kPlaceReleased, true);
 }
 
 bool vyl::obex::place_released(void *x)
 {
-    Place *p = place_kept(x);
-    return p && (place_flags(p) & kPlaceReleased);
+    uint64_t bits = 0;
+    return place_bits(x, &bits) && (bits & kPlaceReleased);
 }
 
 t_object *vyl::obex::held_item(void *x, FastKey key)
 {
     t_hashtab *s = stored(x);
+    if (const PlaceAnswers *answers = answers_alone(x, s))
+        return answers->item(x, key);
     if (is_place(s)) {
         t_object **field = place_field(place_of(s), key);
         return field ? *field : nullptr;
@@ -566,24 +662,11 @@ void object_obex_free(void *)
 
 namespace {
 
-void set_place_flag(Place *p, uint64_t bit, bool on)
-{
-    if (on)
-        __atomic_fetch_or(&p->flags, bit, __ATOMIC_ACQ_REL);
-    else
-        __atomic_fetch_and(&p->flags, ~bit, __ATOMIC_ACQ_REL);
-}
-
 /* In the place while the object keeps one, else in its record. */
 t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 {
-    if (bit & kPlaceFlags) {
-        std::lock_guard<std::recursive_mutex> lock(making_lock());
-        if (Place *p = place_made(x)) {
-            set_place_flag(p, bit, on != 0);
-            return KERNEL_ERR_NONE;
-        }
-    }
+    if ((bit & kPlaceFlags) && set_place_bit(x, bit, on != 0))
+        return KERNEL_ERR_NONE;
     t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         return KERNEL_ERR_GENERIC;
@@ -595,8 +678,9 @@ t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 
 uint64_t object_obex_flags_get(void *x)
 {
-    if (Place *p = place_kept(x))
-        return place_flags(p) & kPlaceFlags;
+    uint64_t bits = 0;
+    if (place_bits(x, &bits))
+        return bits & kPlaceFlags;
     t_obex_record *r = object_obex_record(x);
     return r ? vyl::obex::flags_of(r) : 0;
 }

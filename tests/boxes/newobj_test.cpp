@@ -17,6 +17,7 @@
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/nametab.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/dictionary.h"
@@ -163,6 +164,29 @@ TEST_F(NewObj, TextMakesTheWrappedObjectThatKnowsItsBox)
 
     t_object *plain = typed("tnoinlet");
     EXPECT_EQ(rec(plain)->b_drawfirstin, 0) << "the class has the no-inlet mark";
+}
+
+/* A box answers for its own patcher and box, and notifies itself, without a
+   place; one that stores another box there (an orphan) is given one. */
+TEST_F(NewObj, ABoxAnswersForItsPlaceFromItsOwnRecord)
+{
+    t_object *box = typed("tfoo");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rec(box)->b_obex, nullptr);
+    t_object *named = nullptr;
+    EXPECT_EQ(object_obex_lookup(box, gensym("#P"), &named), KERNEL_ERR_NONE);
+    EXPECT_EQ(named, patcher);
+    EXPECT_EQ(object_obex_lookup(box, gensym("#B"), &named), KERNEL_ERR_NONE);
+    EXPECT_EQ(named, box);
+    EXPECT_NE(object_obex_flags_get(box) & OBEX_FLAG_NOTIFYSELF, 0u);
+
+    ASSERT_EQ(object_obex_store(box, gensym("#B"), nullptr), KERNEL_ERR_NONE);
+    EXPECT_NE(rec(box)->b_obex, nullptr);
+    EXPECT_EQ(object_obex_lookup(box, gensym("#B"), &named), KERNEL_ERR_NONE);
+    EXPECT_EQ(named, nullptr);
+    EXPECT_EQ(object_obex_lookup(box, gensym("#P"), &named), KERNEL_ERR_NONE);
+    EXPECT_EQ(named, patcher) << "the place starts from what the box answered";
+    EXPECT_NE(object_obex_flags_get(box) & OBEX_FLAG_NOTIFYSELF, 0u);
 }
 
 TEST_F(NewObj, ItsTextIsTypedUnlockedAndReturnEndsTheEdit)

@@ -297,6 +297,140 @@ TEST_F(Obex, AnObjectKeepingAPlaceTellsItsBox)
     EXPECT_EQ(g_told, (std::vector<std::string>{"willfree", "free"}));
 }
 
+/* An object that answers for its place: it holds its patcher in a field of
+   its own, keeps notify-self and the start of its free in a flags word,
+   and takes any other flag only in a place. */
+struct Answering {
+    t_object ob;
+    t_hashtab *obex;
+    t_object *patcher;
+    uint64_t flags;
+};
+
+t_object *answered_item(void *x, vyl::obex::FastKey key)
+{
+    auto *a = static_cast<Answering *>(x);
+    if (key == vyl::obex::FastKey::patcher)
+        return a->patcher;
+    return key == vyl::obex::FastKey::box ? &a->ob : nullptr;
+}
+
+bool answered_keeps(void *x, vyl::obex::FastKey key, t_object *value)
+{
+    return value == answered_item(x, key);
+}
+
+uint64_t answered_flags(void *x)
+{
+    return static_cast<Answering *>(x)->flags;
+}
+
+bool answered_keep_flags(void *x, uint64_t flags)
+{
+    if (flags & ~(uint64_t(OBEX_FLAG_NOTIFYSELF) | vyl::obex::kPlaceReleased))
+        return false;
+    static_cast<Answering *>(x)->flags = flags;
+    return true;
+}
+
+const vyl::obex::PlaceAnswers k_answers = {answered_item, answered_keeps, answered_flags, answered_keep_flags};
+
+t_class *answering_class()
+{
+    static t_class *c = [] {
+        t_class *made = make_obex_class("obextest_answering", sizeof(Answering), offsetof(Answering, obex), false);
+        class_addmethod(made, as_method(told_notify), "notify", ATOMTYPE_CANT, 0);
+        vyl::obex::class_answers_place(made, &k_answers);
+        return made;
+    }();
+    return c;
+}
+
+Answering *answering(t_object *patcher)
+{
+    auto *a = reinterpret_cast<Answering *>(make(answering_class()));
+    a->patcher = patcher;
+    return a;
+}
+
+/* Lookups, agreeing stores and its own flags need nothing stored; anything
+   else brings a place, or a record, that starts from what it answered. */
+TEST_F(Obex, AnObjectAnsweringForItsPlaceKeepsNoneUntilItNeedsMore)
+{
+    t_object *patcher = make(field_class());
+    t_object *other = make(field_class());
+    Answering *a = answering(patcher);
+    t_object *x = &a->ob;
+    EXPECT_EQ(a->obex, nullptr) << "made with no place";
+    EXPECT_TRUE(object_obex_present(x));
+    t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(x, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, patcher);
+    EXPECT_EQ(object_obex_lookup(x, gensym("#B"), &value), 0);
+    EXPECT_EQ(value, x);
+    EXPECT_EQ(object_obex_lookup(x, gensym("thing"), &value), -1);
+    EXPECT_EQ(object_obex_store(x, gensym("#P"), patcher), 0);
+    EXPECT_EQ(object_obex_store(x, gensym("#B"), x), 0);
+    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
+    EXPECT_EQ(a->obex, nullptr) << "what it answers needs no place";
+    EXPECT_EQ(a->flags, uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(object_obex_flags_get(x), uint64_t(OBEX_FLAG_NOTIFYSELF));
+    g_told.clear();
+    EXPECT_EQ(object_notify(x, gensym("changed"), nullptr), 0);
+    EXPECT_EQ(g_told, std::vector<std::string>{"changed"});
+
+    // A flag it has no room for: a place, from its answers.
+    EXPECT_EQ(object_obex_needsschedpurge_set(x, 1), 0);
+    ASSERT_NE(a->obex, nullptr);
+    EXPECT_EQ(object_obex_flags_get(x), uint64_t(OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_SCHEDPURGE));
+    EXPECT_EQ(vyl::obex::held_item(x, vyl::obex::FastKey::patcher), patcher);
+    a->patcher = other;
+    EXPECT_EQ(vyl::obex::held_item(x, vyl::obex::FastKey::patcher), patcher) << "the place holds from then on";
+    freeobject(x);
+
+    // A store it does not answer brings the place; a retain, the record.
+    Answering *b = answering(patcher);
+    EXPECT_EQ(object_obex_store(&b->ob, gensym("#B"), other), 0);
+    ASSERT_NE(b->obex, nullptr);
+    EXPECT_EQ(vyl::obex::held_item(&b->ob, vyl::obex::FastKey::box), other);
+    EXPECT_EQ(vyl::obex::held_item(&b->ob, vyl::obex::FastKey::patcher), patcher);
+    freeobject(&b->ob);
+
+    Answering *c = answering(patcher);
+    ASSERT_EQ(object_obex_autostimulate_set(&c->ob, 1), 0);
+    ASSERT_EQ(object_retain(&c->ob), 0);
+    t_obex_record *record = object_obex_record(&c->ob);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->r_patcher, patcher);
+    EXPECT_EQ(record->r_box, &c->ob);
+    EXPECT_EQ(record->r_flags, uint64_t(OBEX_FLAG_NOTIFYSELF));
+    EXPECT_EQ(record->r_retaincount, 2);
+    object_release(&c->ob);
+    g_told.clear();
+    freeobject(&c->ob);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"willfree", "free"}));
+
+    Answering *d = answering(patcher);
+    t_hashtab *table = object_obex_get(&d->ob);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(object_obex_lookup(&d->ob, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, patcher) << "the table's record starts from the answers";
+    freeobject(&d->ob);
+    freeobject(other);
+    freeobject(patcher);
+}
+
+/* One that keeps no place hears "willfree" and "free" as it is freed: the
+   start of its free is kept with its answers. */
+TEST_F(Obex, AnObjectAnsweringForItsPlaceHearsItsFree)
+{
+    Answering *a = answering(nullptr);
+    ASSERT_EQ(object_obex_autostimulate_set(&a->ob, 1), 0);
+    g_told.clear();
+    freeobject(&a->ob);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"willfree", "free"}));
+}
+
 /* Readers on other threads find the patcher and box while another thread
    brings the record that takes over from the place: the place they may
    still read stays until the object is freed. */

@@ -10,6 +10,10 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* Class flag of the classes whose instances answer for their own place
+   (vyl::obex::class_answers_place). */
+#define CLASS_FLAG_ANSWERS_PLACE 0x20000000000ULL
+
 /* Kernel-internal: flags, making and releasing tables, the container. */
 t_hashtab *obex_new(void);
 void obex_free(t_hashtab *obex);
@@ -18,7 +22,8 @@ t_obex_record *object_obex_record(void *x);
    null for objects that cannot keep one. */
 t_obex_record *object_obex_record_enforce(void *x);
 /* A newly allocated object's place for its patcher, box and scheduler,
-   before anyone else can see it. */
+   before anyone else can see it; none for an object that answers for its
+   place itself. */
 void obex_give_place(void *x);
 /* The table when one was made; unlike object_obex_get, never makes the
    table around a record kept alone. */
@@ -67,8 +72,35 @@ inline t_object **record_field(t_obex_record *r, FastKey key)
     return &r->r_scheduler;
 }
 
+/* The place flag that marks the free of an object keeping a place as
+   begun, what a record's retain count falling to zero says. */
+constexpr uint64_t kPlaceReleased = uint64_t(1) << 63;
+
+/* What the instances of a class answer for their own place while they keep
+   none: their record already holds their patcher and box, so until
+   something else is stored in them they need no place at all.  Once one
+   is made, it is filled from these answers and holds from then on. */
+struct PlaceAnswers {
+    /* The object's patcher or box; null for the other keys. */
+    t_object *(*item)(void *x, FastKey key);
+    /* Whether storing the value under the key leaves the object answering
+       for itself (the value is what it answers, say). */
+    bool (*keeps_item)(void *x, FastKey key, t_object *value);
+    /* The place flags the object keeps (kPlaceReleased among them), and
+       keeping a new word of them; false for a word with a flag it has no
+       room for. */
+    uint64_t (*flags)(void *x);
+    bool (*keep_flags)(void *x, uint64_t flags);
+};
+
+/* Marks the class's instances as answering for their place.  There is one
+   set of answers (the boxes'): the class must keep its table at a positive
+   offset. */
+void class_answers_place(t_class *c, const PlaceAnswers *answers);
+
 /* The item an object keeps in a field of its own for the key, in its
-   record or its place; null when it keeps neither or the item is unset. */
+   record or its place, or answers itself; null when it keeps neither or
+   the item is unset. */
 t_object *held_item(void *x, FastKey key);
 
 /* Stores the patcher, box or scheduler of an object that keeps no record
