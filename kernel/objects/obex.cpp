@@ -542,10 +542,12 @@ void vyl::obex::class_answers_place(t_class *c, const PlaceAnswers *answers)
 
 bool vyl::obex::keep_in_place(void *x, FastKey key, t_object *value)
 {
-    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    // What the object answers itself writes nothing: no lock is needed, and
+    // a place made meanwhile starts from the same answer.
     const PlaceAnswers *answers = answers_alone(x, stored(x));
     if (answers && answers->keeps_item(x, key, value))
         return true;
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
     Place *p = place_made(x);
     t_object **field = p ? place_field(p, key) : nullptr;
     if (field)

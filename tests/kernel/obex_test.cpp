@@ -438,34 +438,47 @@ TEST_F(Obex, ThreadsReadThePlaceWhileItsRecordIsMade)
 {
     constexpr int kObjects = 2000;
     t_object *patcher = make(field_class());
-    std::vector<t_object *> objects(kObjects);
-    for (t_object *&x : objects) {
-        x = make(field_class());
-        object_obex_store(x, gensym("#P"), patcher);
-        object_obex_store(x, gensym("#B"), x);
-    }
-    std::atomic<int> wrong{0};
-    auto read_all = [&] {
-        for (t_object *x : objects) {
-            t_object *value = nullptr;
-            object_obex_lookup(x, gensym("#P"), &value);
-            wrong += value != patcher;
-            wrong += vyl::obex::held_item(x, vyl::obex::FastKey::box) != x;
-        }
+    /* Objects keeping a place, and objects answering for theirs, whose
+       record starts from a place made from their answers. */
+    struct Kind {
+        const char *name;
+        t_object *(*make)(t_object *patcher);
     };
-    std::thread reader([&] {
-        for (int round = 0; round < 4; ++round)
-            read_all();
-    });
-    for (t_object *x : objects)
-        object_retain(x);
-    reader.join();
-    read_all();
-    EXPECT_EQ(wrong.load(), 0);
-    for (t_object *x : objects) {
-        EXPECT_EQ(object_obex_record(x)->r_box, x);
-        object_release(x);
-        freeobject(x);
+    const Kind kinds[] = {
+        {"place", [](t_object *) { return make(field_class()); }},
+        {"answers", [](t_object *in) { return &answering(in)->ob; }},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::vector<t_object *> objects(kObjects);
+        for (t_object *&x : objects) {
+            x = kind.make(patcher);
+            object_obex_store(x, gensym("#P"), patcher);
+            object_obex_store(x, gensym("#B"), x);
+        }
+        std::atomic<int> wrong{0};
+        auto read_all = [&] {
+            for (t_object *x : objects) {
+                t_object *value = nullptr;
+                object_obex_lookup(x, gensym("#P"), &value);
+                wrong += value != patcher;
+                wrong += vyl::obex::held_item(x, vyl::obex::FastKey::box) != x;
+            }
+        };
+        std::thread reader([&] {
+            for (int round = 0; round < 4; ++round)
+                read_all();
+        });
+        for (t_object *x : objects)
+            object_retain(x);
+        reader.join();
+        read_all();
+        EXPECT_EQ(wrong.load(), 0);
+        for (t_object *x : objects) {
+            EXPECT_EQ(object_obex_record(x)->r_box, x);
+            object_release(x);
+            freeobject(x);
+        }
     }
     freeobject(patcher);
 }
