@@ -276,7 +276,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
     if (flags & BOXFLAG_TEXTATOMS)
         b->b_textatoms = atombuf_new(0, nullptr);
     if (jpatcher_get_visibleviewcount(b->b_patcher) < 1)
-        b->b_state = JBOX_STATE_DEFERRED;
+        b->b_state |= JBOX_STATE_DEFERRED;
     Saved saved;
     SavedKeys keys(d);
     if (d)

@@ -3,8 +3,10 @@
  * extension table goes; a box's record already holds both (its patcher,
  * and the box is itself), so a box answers for them from its record and
  * keeps the two flags a box sets, notify-self and the start of its free,
- * in state bits of the box layer's own.  Only a box that stores something
- * else there, or another flag, is given a place of its own.
+ * in state bits of the box layer's own.  It names itself as its box only
+ * once jbox_new has stored it so: a box jbox_new could not make (given no
+ * patcher) names no box, as its place did.  Only a box that stores
+ * something else there, or another flag, is given a place of its own.
  */
 #include "jbox_internal.h"
 #include "vyl/internal/obex.h"
@@ -14,13 +16,28 @@ namespace {
 using vyl::obex::FastKey;
 
 /* State bits of the box layer's own: the box notifies itself; its free has
-   begun. */
+   begun; its box is itself. */
 constexpr char k_state_notifies_itself = 16;
 constexpr char k_state_released = 32;
+constexpr char k_state_names_itself = 64;
 
 t_jbox *box_of(void *x)
 {
     return static_cast<t_jbox *>(x);
+}
+
+char state_of(void *x)
+{
+    return __atomic_load_n(&box_of(x)->b_state, __ATOMIC_ACQUIRE);
+}
+
+void set_state_bits(void *x, char bits, bool on)
+{
+    char *state = &box_of(x)->b_state;
+    if (on)
+        __atomic_fetch_or(state, bits, __ATOMIC_ACQ_REL);
+    else
+        __atomic_fetch_and(state, static_cast<char>(~bits), __ATOMIC_ACQ_REL);
 }
 
 t_object *item(void *x, FastKey key)
@@ -29,7 +46,7 @@ t_object *item(void *x, FastKey key)
     case FastKey::patcher:
         return box_of(x)->b_patcher;
     case FastKey::box:
-        return &box_of(x)->b_ob;
+        return (state_of(x) & k_state_names_itself) ? &box_of(x)->b_ob : nullptr;
     default:
         return nullptr;
     }
@@ -42,16 +59,28 @@ bool not_made(const t_jbox *b)
     return !b->b_patcher && !(b->b_state & JBOX_STATE_READY);
 }
 
-bool keeps_item(void *x, FastKey key, t_object *value)
+/* The box as its box, or none, is a state bit; any other box needs a
+   place. */
+bool keeps_box(void *x, t_object *value)
 {
-    if (key != FastKey::patcher && key != FastKey::box)
-        return key == FastKey::scheduler && !value;
-    return value == item(x, key) || not_made(box_of(x));
+    if (value && value != &box_of(x)->b_ob)
+        return false;
+    set_state_bits(x, k_state_names_itself, value != nullptr);
+    return true;
 }
 
-char state_of(void *x)
+bool keeps_item(void *x, FastKey key, t_object *value)
 {
-    return __atomic_load_n(&box_of(x)->b_state, __ATOMIC_ACQUIRE);
+    switch (key) {
+    case FastKey::patcher:
+        return value == box_of(x)->b_patcher || not_made(box_of(x));
+    case FastKey::box:
+        return keeps_box(x, value);
+    case FastKey::scheduler:
+        return !value;
+    default:
+        return false;
+    }
 }
 
 uint64_t flags(void *x)
@@ -65,12 +94,8 @@ bool keep_flags(void *x, uint64_t kept)
 {
     if (kept & ~(uint64_t(OBEX_FLAG_NOTIFYSELF) | vyl::obex::kPlaceReleased))
         return false;
-    char *state = &box_of(x)->b_state;
-    constexpr char bits = k_state_notifies_itself | k_state_released;
-    const char now = static_cast<char>(((kept & OBEX_FLAG_NOTIFYSELF) ? k_state_notifies_itself : 0) |
-                                       ((kept & vyl::obex::kPlaceReleased) ? k_state_released : 0));
-    __atomic_fetch_and(state, static_cast<char>(~bits), __ATOMIC_ACQ_REL);
-    __atomic_fetch_or(state, now, __ATOMIC_ACQ_REL);
+    set_state_bits(x, k_state_notifies_itself, (kept & OBEX_FLAG_NOTIFYSELF) != 0);
+    set_state_bits(x, k_state_released, (kept & vyl::obex::kPlaceReleased) != 0);
     return true;
 }
 

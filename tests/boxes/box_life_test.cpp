@@ -111,13 +111,15 @@ TEST_F(BoxLife, WithoutAVisibleViewLayoutWaitsAndReadySetsItsBitAndTellsTheViews
     box_class("lifebox");
     watch();
     t_object *box = make_text("@vylclass lifebox @patching_rect 0 0 5 5");
-    EXPECT_EQ(rec(box)->b_state, JBOX_STATE_READY | JBOX_STATE_DEFERRED);
+    // The box layer keeps bits of its own beside the public ones.
+    constexpr char public_bits = JBOX_STATE_READY | JBOX_STATE_DEFERRED | JBOX_STATE_VALIDATING;
+    EXPECT_EQ(rec(box)->b_state & public_bits, JBOX_STATE_READY | JBOX_STATE_DEFERRED);
     EXPECT_EQ(rec(box)->b_patching_rect.width, 5) << "the saved size waits for the first showing";
     EXPECT_EQ(count_heard("newobject", box), 1);
 
     jpatcher_set_visibleviewcount(patcher, 1);
     t_object *shown = make_text("@vylclass lifebox @patching_rect 0 0 5 5");
-    EXPECT_EQ(rec(shown)->b_state, JBOX_STATE_READY);
+    EXPECT_EQ(rec(shown)->b_state & public_bits, JBOX_STATE_READY);
     EXPECT_EQ(rec(shown)->b_patching_rect.width, 10) << "the minimum applies at once";
 }
 

@@ -167,7 +167,8 @@ TEST_F(NewObj, TextMakesTheWrappedObjectThatKnowsItsBox)
 }
 
 /* A box answers for its own patcher and box, and notifies itself, without a
-   place; one that stores another box there (an orphan) is given one. */
+   place; naming no box keeps none either, while naming another box (an
+   orphan's) makes one. */
 TEST_F(NewObj, ABoxAnswersForItsPlaceFromItsOwnRecord)
 {
     t_object *box = typed("tfoo");
@@ -181,12 +182,38 @@ TEST_F(NewObj, ABoxAnswersForItsPlaceFromItsOwnRecord)
     EXPECT_NE(object_obex_flags_get(box) & OBEX_FLAG_NOTIFYSELF, 0u);
 
     ASSERT_EQ(object_obex_store(box, gensym("#B"), nullptr), KERNEL_ERR_NONE);
-    EXPECT_NE(rec(box)->b_obex, nullptr);
+    EXPECT_EQ(rec(box)->b_obex, nullptr);
     EXPECT_EQ(object_obex_lookup(box, gensym("#B"), &named), KERNEL_ERR_NONE);
     EXPECT_EQ(named, nullptr);
+    t_object *other = typed("tfoo");
+    ASSERT_EQ(object_obex_store(box, gensym("#B"), other), KERNEL_ERR_NONE);
+    EXPECT_NE(rec(box)->b_obex, nullptr);
+    EXPECT_EQ(object_obex_lookup(box, gensym("#B"), &named), KERNEL_ERR_NONE);
+    EXPECT_EQ(named, other);
     EXPECT_EQ(object_obex_lookup(box, gensym("#P"), &named), KERNEL_ERR_NONE);
     EXPECT_EQ(named, patcher) << "the place starts from what the box answered";
     EXPECT_NE(object_obex_flags_get(box) & OBEX_FLAG_NOTIFYSELF, 0u);
+}
+
+/* A box made without a patcher (old text's creator can make one) is in no
+   patcher and names no box: it is not itself a box someone holds. */
+TEST_F(NewObj, ABoxMadeWithoutAPatcherNamesNoBox)
+{
+    t_atom argv[5];
+    atom_setlong(argv, 10);
+    atom_setlong(argv + 1, 10);
+    atom_setlong(argv + 2, 50);
+    atom_setlong(argv + 3, 196617);
+    atom_setsym(argv + 4, gensym("a"));
+    auto *box = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("newobj"), 5, argv));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(jbox_get_patcher(box), nullptr);
+    t_object *named = box;
+    object_obex_lookup(box, gensym("#B"), &named);
+    EXPECT_EQ(named, nullptr);
+    object_obex_lookup(box, gensym("#P"), &named);
+    EXPECT_EQ(named, nullptr);
+    object_free(box);
 }
 
 TEST_F(NewObj, ItsTextIsTypedUnlockedAndReturnEndsTheEdit)

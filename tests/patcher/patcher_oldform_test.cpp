@@ -208,6 +208,8 @@ TEST_F(OldForm, ObjectsPastedTextMakesOutsideAnyBoxAreFreedAndNamed)
         {"#N trec;", 0, "old text made objects outside any box (trec): left out"},
         {"#N trec 1; #N trec 2;", 0, "old text made objects outside any box (trec, trec): left out"},
         {"#N trec; #P newex 5 5 40 196617 trec;", 1, "old text made objects outside any box (trec): left out"},
+        // An object box the creator makes without a patcher is no one's box.
+        {"#N newobj 10 10 50 196617 a;", 0, "old text made objects outside any box (newobj): left out"},
         {"#N vpatcher 0 0 100 100; #P newex 5 5 40 196617 trec; #P pop;", 1, nullptr},
     };
     t_object *const creator = _sym_(pound_N)->s_thing;
