@@ -74,6 +74,11 @@ void forget_boxid(t_jpatcher *x, t_object *box)
         ids_of(x).erase(id);
 }
 
+void boxids_expect(t_jpatcher *x, size_t boxes)
+{
+    ids_of(x).reserve(boxes);
+}
+
 t_kernel_err attr_get_boxidprefix(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
 {
     char alloc = 0;

@@ -179,6 +179,12 @@ void lineindex_remove(t_jpatcher *x, t_object *line)
     drop(*index, jpatchline_get_box2(line), line);
 }
 
+void lineindex_expect(t_jpatcher *x, size_t boxes)
+{
+    if (Index *index = index_of(x))
+        index->boxes.reserve(boxes);
+}
+
 std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box)
 {
     Index *index = index_of(x);

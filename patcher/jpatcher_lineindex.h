@@ -17,6 +17,8 @@ void lineindex_make(t_jpatcher *x);
 void lineindex_free(t_jpatcher *x);
 void lineindex_add(t_jpatcher *x, t_object *line);
 void lineindex_remove(t_jpatcher *x, t_object *line);
+/* Room for the lines of as many boxes, made at once. */
+void lineindex_expect(t_jpatcher *x, size_t boxes);
 /* A copy of the lines with an end on the box, newest first. */
 std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box);
 

@@ -224,6 +224,8 @@ void boxids_make(t_jpatcher *x);
 void boxids_free(t_jpatcher *x);
 void remember_boxid(t_jpatcher *x, t_object *box);
 void forget_boxid(t_jpatcher *x, t_object *box);
+/* Room for the ids of as many boxes, made at once. */
+void boxids_expect(t_jpatcher *x, size_t boxes);
 
 /* Entries of the wrong kind (jpatcher_wrongentries.cpp), set aside
    while a patcher or box dictionary is read and put back after. */

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "jpatcher_styles.h"
 #include "paste_reads.h"
@@ -128,6 +129,33 @@ bool for_each_entry(t_dictionary *d, bool lines, const t_jpatcher_consumed *cons
         return for_each_parsed(*consumed->entries, lines, key, fn);
     for_each_stored(d, lines ? _sym_(lines) : _sym_(boxes), key, consumed != nullptr, fn);
     return true;
+}
+
+/* How many boxes the document holds, as the reader or the array says. */
+long box_count(t_dictionary *d, const t_jpatcher_consumed *consumed)
+{
+    if (consumed && consumed->entries)
+        return consumed->entries->count(consumed->entries->context, 0);
+    t_object *array = nullptr;
+    if (dictionary_getatomarray(d, _sym_(boxes), &array) != KERNEL_ERR_NONE || !array)
+        return 0;
+    return static_cast<long>(atomarray_getsize(reinterpret_cast<t_atomarray *>(array)));
+}
+
+/* The tables that hold every box are sized once for the boxes coming, so
+   that a large document leaves behind none of the smaller arrays they
+   would have grown through.  Entries are only what the text says: a
+   document of empty ones is not let make tables larger than these (some
+   20 MB), past which they grow as boxes come. */
+constexpr long k_expected_boxes_most = 1L << 18;
+
+void expect_boxes(t_jpatcher *x, long coming)
+{
+    if (coming <= 0)
+        return;
+    const size_t boxes = static_cast<size_t>(linklist_getsize(x->p_boxes) + std::min(coming, k_expected_boxes_most));
+    vyl::patcher::boxids_expect(x, boxes);
+    vyl::patcher::lineindex_expect(x, boxes);
 }
 
 /* The box id at the start of a line's end ("source" or "destination"). */
@@ -276,6 +304,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     vyl::patcher::parameters_paste(x, d);
     DoubledIds doubled;
     bool readable = true;
+    expect_boxes(x, box_count(d, taken));
     {
         vyl::patcher::PasteStyles styles(x, d);
         vyl::patcher::PasteReads reads(patcher);

@@ -110,3 +110,24 @@ TEST(OpenTable, AMixOfChangesWhileGrowingMatchesAPlainMap)
     EXPECT_EQ(table.find(nullptr), nullptr);
     expect_same(table, oracle, keys, "after null");
 }
+
+// Room made ahead keeps what the table holds, and the entries made into it
+// never move: no array is made again until more come than were expected.
+TEST(OpenTable, RoomMadeAheadKeepsTheEntriesAndTakesThemWithoutGrowing)
+{
+    std::vector<int> keys(3000);
+    Table table;
+    Oracle oracle;
+    for (int k = 0; k < 20; ++k)
+        put(table, oracle, &keys[size_t(k)], k);
+    table.reserve(keys.size());
+    expect_same(table, oracle, keys, "room made after twenty");
+
+    const Entry *first = table.find(&keys[0]);
+    for (size_t k = 20; k < keys.size(); ++k)
+        put(table, oracle, &keys[k], int(k));
+    EXPECT_EQ(table.find(&keys[0]), first) << "the array was made again";
+    table.reserve(10);
+    EXPECT_EQ(table.find(&keys[0]), first) << "less room than held changes nothing";
+    expect_same(table, oracle, keys, "all of them");
+}

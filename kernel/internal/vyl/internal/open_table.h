@@ -73,6 +73,18 @@ public:
 
     size_t size() const { return count_; }
 
+    /* Room for `entries` entries without growing again: a reader that
+       knows how many are coming makes the one array they need, not the
+       run of smaller ones before it. */
+    void reserve(size_t entries)
+    {
+        size_t slots = slots_.empty() ? 16 : slots_.size();
+        while (entries * 5 > slots * 4)
+            slots *= 2;
+        if (slots != slots_.size())
+            rehash(slots);
+    }
+
     /* Calls fn with each entry, in no particular order. */
     template <typename Fn>
     void for_each(Fn fn) const
@@ -99,9 +111,11 @@ private:
         return i;
     }
 
-    void grow()
+    void grow() { rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+    void rehash(size_t slots)
     {
-        std::vector<Entry> old(slots_.empty() ? 16 : slots_.size() * 2);
+        std::vector<Entry> old(slots);
         old.swap(slots_);
         for (Entry &e : old)
             if (e.key)
