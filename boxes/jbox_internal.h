@@ -140,7 +140,7 @@ bool sets_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &ke
 constexpr char k_state_textfield_waits = 8;
 
 /* Makes the class's boxes answer for their own place (jbox_place.cpp,
-   which keeps state bits 16 and 32). */
+   which keeps state bits 16, 32 and 64). */
 void answer_own_place(t_class *c);
 /* Whether a new box with the text field flag may make its field later. */
 bool textfield_may_wait(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
