@@ -72,6 +72,7 @@ std::atomic<DynamicIndex *> dynamic_index{nullptr};
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
 char *store_next, *store_end;
+char *store_newest; // the newest block of records, which begins with the one before
 size_t dynamic_count;                  // made at run time; the index also holds the static ones
 
 std::atomic<int> context_digits{0};   // three digits, 0..999
@@ -315,13 +316,19 @@ bool make_room()
     return true;
 }
 
+// A block for size bytes of records.  Each block begins with the address
+// of the one before: the index holds records' addresses packed with their
+// tags, which a leak checker cannot read as pointers, so the chain is what
+// shows every block still in use.
 bool new_block(size_t size)
 {
-    char *block = sysmem_newptrclear(size);
+    char *block = sysmem_newptrclear(sizeof(char *) + size);
     if (!block)
         return false;
-    store_next = block;
-    store_end = block + size;
+    std::memcpy(block, &store_newest, sizeof(char *));
+    store_newest = block;
+    store_next = block + sizeof(char *);
+    store_end = store_next + size;
     return true;
 }
 
