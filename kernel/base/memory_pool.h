@@ -4,8 +4,8 @@
  * cut from slabs that each belong to one thread, so the common allocation
  * and release take no lock; a block is handed out at the lowest free
  * address of the slab its thread is filling.  Pool memory is kept for
- * reuse; slabs left wholly free serve any class, and give their pages back
- * to the system after a while.  Built with VYL_PLAIN_HEAPS
+ * reuse; slabs left wholly free serve any class, and give their pages (and
+ * those of their records) back to the system after a while.  Built with VYL_PLAIN_HEAPS
  * or with the address checker the pool is off and every block is a plain
  * allocation, so memory checkers see each one (the checker's leak search
  * does not look inside the pool's arenas either).

@@ -5,7 +5,11 @@
  * and filled as arenas appear.  Spare slabs are
  * taken last-in-first-out, so the slab freed most recently (still warm)
  * serves first; those idle for a while give their pages back (the
- * addresses stay mapped and read as zeros afterwards).  Fresh slabs have
+ * addresses stay mapped and read as zeros afterwards) and leave the spare
+ * slabs, to serve again, lowest first, before fresh ones.  A page of slab
+ * records left holding only such slabs, or slabs not yet cut, goes back
+ * too: after a large document is freed, the arenas it filled keep
+ * neither pages nor records of their idle slabs.  Fresh slabs have
  * their pages brought in before they are filled: by runs that grow while a
  * program keeps taking them, and, once it has taken a few megabytes (or
  * from the start of a large read that announces itself), by a thread of
@@ -14,7 +18,6 @@
 #include "memory_pool_slabs.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
@@ -33,11 +36,22 @@ std::atomic<std::atomic<Slab *> *> g_arena_map{nullptr};
 namespace {
 
 constexpr size_t kMostArenas = kArenaNumbers / 1024;
+constexpr uintptr_t kPage = 4096; // the smallest page, by which records go back
 
+// An arena's records: those of its slabs, each array whole pages, then the
+// arena's own, on a page of its own that always stays.
 struct Arena {
     Slab slabs[kSlabsPerArena];
     SlabShared shared[kSlabsPerArena];
+    // Under the slabs' lock.
+    char *base;
+    Arena *older;    // the arena made before this one
+    size_t cut;      // slabs cut so far, from the arena's start
+    size_t returned; // slabs whose pages went back, each a bit:
+    uint64_t returned_bits[kSlabsPerArena / 64];
 };
+static_assert(sizeof(Slab) * kSlabsPerArena % kPage == 0 && sizeof(SlabShared) * kSlabsPerArena % kPage == 0,
+              "the records of a slab never share a page with the arena's own");
 
 
 // The longest run of fresh pages brought in at once, and the boundary no
@@ -54,10 +68,10 @@ constexpr size_t kPopulatePiece = 256 * 1024;
 // Slabs not yet cut from the newest arena (those below populated have their
 // pages in already, or being brought in), the length of the next run of
 // pages to bring in, how far the populating thread is asked to bring them
-// in, the spare slabs and their count, the count of arenas made, and the
-// bursts announced and the fresh bytes they are still expected to take,
-// all under one lock: a slab changes hands here only once per 64 KB of
-// blocks.
+// in, the spare slabs and their count, the slabs given back, the arenas
+// made, and the bursts announced and the fresh bytes they are still
+// expected to take, all under one lock: a slab changes hands here only
+// once per 64 KB of blocks.
 struct Slabs {
     std::mutex lock;
     std::condition_variable asked;
@@ -68,6 +82,8 @@ struct Slabs {
     size_t run = kSlabBytes;
     Slab *spare = nullptr;
     size_t spares = 0;
+    size_t returned = 0;     // slabs whose pages went back, in every arena
+    Arena *newest = nullptr; // the arena being cut
     size_t arenas = 0;
     unsigned bursts = 0;
     size_t expected = 0;
@@ -123,23 +139,46 @@ char *map_aligned_arena()
 // of such a region would fault in (and clear, and often first compact
 // memory for) a whole 2 MB page, which made a program's first large read
 // pay mostly in system time; the system may still back the region with
-// huge pages when its setting is "always".  The records are allocated
-// cleared, so their pages too are touched only as slabs come into use.
-// Called under the slabs' lock.
+// huge pages when its setting is "always".  The records are mapped
+// cleared, so their pages too are touched only as slabs come into use (and
+// a page of them given back reads as cleared again).  Called under the
+// slabs' lock.
 char *new_arena(Slabs &all)
 {
     std::atomic<Slab *> *map = arena_map();
     if (!map || all.arenas == kMostArenas)
         return nullptr;
-    auto *arena = static_cast<Arena *>(std::calloc(1, sizeof(Arena)));
+    void *records = mmap(nullptr, sizeof(Arena), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    auto *arena = records == MAP_FAILED ? nullptr : static_cast<Arena *>(records);
     char *base = arena ? map_aligned_arena() : nullptr;
     if (!base) {
-        std::free(arena);
+        if (arena)
+            munmap(arena, sizeof(Arena));
         return nullptr;
     }
+    arena->base = base;
+    arena->older = all.newest;
+    all.newest = arena;
     map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena->slabs, std::memory_order_release);
     ++all.arenas;
     return base;
+}
+
+Arena &arena_of(const Slab *slab)
+{
+    const auto at = reinterpret_cast<uintptr_t>(slab->base);
+    return *reinterpret_cast<Arena *>(g_arena_map.load(std::memory_order_relaxed)[at >> kArenaShift].load(
+        std::memory_order_relaxed));
+}
+
+// The record of the arena's slab at index, made ready to serve: one whose
+// page went back reads as cleared.
+Slab *ready(Arena &arena, size_t index)
+{
+    Slab *slab = &arena.slabs[index];
+    slab->base = arena.base + index * kSlabBytes;
+    slab->shared = &arena.shared[index];
+    return slab;
 }
 
 // The pages to bring in ahead of the fresh slab at all.next.  A program
@@ -240,28 +279,83 @@ Slab *fresh_slab(Slabs &all, Pages &pages)
         pages = pages_for_burst(all);
     else
         pages = all.run == kMostRun ? pages_from_elsewhere(all, kPopulateAhead) : pages_ahead(all);
-    Slab *slab = slab_at(all.next);
-    const size_t index = static_cast<size_t>(all.next - (all.end - kArenaBytes)) / kSlabBytes;
-    slab->base = all.next;
-    slab->shared = &reinterpret_cast<Arena *>(slab - index)->shared[index];
     all.next += kSlabBytes;
-    return slab;
+    return ready(*all.newest, all.newest->cut++);
 }
 
-// The most recent spare slab, else a fresh one, and the pages to bring in
-// for it (those of a spare slab that went back to the system).
+// The lowest slab whose pages went back, of the newest arena that has one;
+// called under the slabs' lock when there is one.
+Slab *returned_slab(Slabs &all)
+{
+    Arena *arena = all.newest;
+    while (!arena->returned)
+        arena = arena->older;
+    size_t word = 0;
+    while (!arena->returned_bits[word])
+        ++word;
+    uint64_t &bits = arena->returned_bits[word];
+    const auto index = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+    bits &= bits - 1;
+    --arena->returned;
+    --all.returned;
+    return ready(*arena, index);
+}
+
+// The most recent spare slab, else one whose pages went back (and its pages
+// to bring in), else a fresh one (and the pages to bring in for it).
 Slab *spare_or_fresh_slab(Pages &pages)
 {
     Slabs &all = slabs();
     std::lock_guard<std::mutex> hold(all.lock);
-    Slab *slab = all.spare;
-    if (!slab)
+    if (Slab *slab = all.spare) {
+        all.spare = slab->next;
+        --all.spares;
+        return slab;
+    }
+    if (!all.returned)
         return fresh_slab(all, pages);
-    if (slab->returned)
-        pages = {slab->base, kSlabBytes};
-    all.spare = slab->next;
-    --all.spares;
+    Slab *slab = returned_slab(all);
+    pages = {slab->base, kSlabBytes};
     return slab;
+}
+
+bool in_use(const Arena &arena, size_t index)
+{
+    return index < arena.cut && !(arena.returned_bits[index / 64] >> (index % 64) & 1);
+}
+
+// Gives back the pages of the array of records, around the one at index,
+// that hold no record of a slab in use.
+template <typename Record>
+void return_record_pages(const Arena &arena, const Record *records, size_t index)
+{
+    const auto first = reinterpret_cast<uintptr_t>(records);
+    const uintptr_t end = first + (index + 1) * sizeof(Record);
+    for (uintptr_t page = (first + index * sizeof(Record)) & ~(kPage - 1); page < end; page += kPage) {
+        const size_t last = std::min(kSlabsPerArena, (page + kPage - first + sizeof(Record) - 1) / sizeof(Record));
+        bool idle = true;
+        for (size_t i = (page - first) / sizeof(Record); i < last && idle; ++i)
+            idle = !in_use(arena, i);
+        if (idle)
+            madvise(reinterpret_cast<void *>(page), kPage, MADV_DONTNEED);
+    }
+}
+
+// A spare slab gives its pages back and leaves the spare slabs; it serves
+// no class until it is taken again, and the pages of records it leaves
+// with none in use go back too.  No thread reads its record meanwhile: no
+// block of it is in use.  Called under the slabs' lock.
+void return_slab(Slabs &all, Slab *slab)
+{
+    madvise(slab->base, kSlabBytes, MADV_DONTNEED);
+    slab->class_plus_one.store(0, std::memory_order_relaxed);
+    Arena &arena = arena_of(slab);
+    const auto index = static_cast<size_t>(slab - arena.slabs);
+    arena.returned_bits[index / 64] |= uint64_t(1) << (index % 64);
+    ++arena.returned;
+    ++all.returned;
+    return_record_pages(arena, arena.slabs, index);
+    return_record_pages(arena, arena.shared, index);
 }
 
 void set_all_free(Slab *slab, size_t blocks)
@@ -305,7 +399,6 @@ void release_slab(Slab *slab)
     slab->owner.store(nullptr, std::memory_order_release);
     std::lock_guard<std::mutex> hold(all.lock);
     slab->idle_since = g_sweeps.load(std::memory_order_relaxed);
-    slab->returned = false;
     slab->next = all.spare;
     all.spare = slab;
     ++all.spares;
@@ -318,9 +411,9 @@ void expect_blocks(size_t bytes)
     {
         std::lock_guard<std::mutex> hold(all.lock);
         ++all.bursts;
-        // Spare slabs serve first; a burst too small to be worth another
-        // thread has its slabs brought in one by one.
-        const size_t spare = all.spares * kSlabBytes;
+        // Spare and returned slabs serve first; a burst too small to be
+        // worth another thread has its slabs brought in one by one.
+        const size_t spare = (all.spares + all.returned) * kSlabBytes;
         const size_t fresh = bytes > spare ? bytes - spare : 0;
         if (fresh >= kMostRun) {
             all.expected += fresh;
@@ -347,11 +440,14 @@ size_t return_spare_slabs(uint32_t idle_sweeps)
     const uint32_t now = g_sweeps.load(std::memory_order_relaxed);
     size_t returned = 0;
     std::lock_guard<std::mutex> hold(all.lock);
-    for (Slab *slab = all.spare; slab; slab = slab->next) {
-        if (slab->returned || now - slab->idle_since < idle_sweeps)
+    for (Slab **link = &all.spare; Slab *slab = *link;) {
+        if (now - slab->idle_since < idle_sweeps) {
+            link = &slab->next;
             continue;
-        madvise(slab->base, kSlabBytes, MADV_DONTNEED);
-        slab->returned = true;
+        }
+        *link = slab->next;
+        --all.spares;
+        return_slab(all, slab);
         returned += kSlabBytes;
     }
     return returned;

@@ -4,8 +4,9 @@
  * slab, kept beside the arena rather than inside the slab so that no pool
  * bookkeeping ever lives in (or reads) a block.  A slab belongs to one
  * thread's cache while it has blocks in use; a wholly free slab goes back
- * to the spare slabs, which any class may take, and whose pages go back to
- * the system after a while.
+ * to the spare slabs, which any class may take.  After a while a spare
+ * slab gives its pages back to the system, and so do the pages of records
+ * that hold only such slabs.
  */
 #ifndef VYL_KERNEL_MEMORY_POOL_SLABS_H
 #define VYL_KERNEL_MEMORY_POOL_SLABS_H
@@ -55,7 +56,6 @@ struct alignas(64) Slab {
 
     // The spare slabs' side, under their lock.
     uint32_t idle_since; // the sweep count when the slab became spare
-    bool returned;       // its pages went back to the system
 };
 
 // Every arena starts on a multiple of its own size, so the arena of any
@@ -89,8 +89,9 @@ void release_slab(Slab *slab);
 // The clock of idleness, one tick per sweep.
 extern std::atomic<uint32_t> g_sweeps;
 
-// Returns the pages of spare slabs idle for idle_sweeps sweeps or more;
-// the bytes returned.
+// Returns the pages of spare slabs idle for idle_sweeps sweeps or more,
+// and of the records left holding no slab in use; the slabs' bytes
+// returned.
 size_t return_spare_slabs(uint32_t idle_sweeps);
 
 } // namespace vyl::memory_pool

@@ -7,8 +7,9 @@
  * empty slot or the whole new record.  Symbols are never freed or moved.
  *
  * A run-time symbol is the two words plug-ins see, with its text right
- * after them.  The dynamic index is an open-addressing array of record
- * pointers and their texts' hashes that doubles when four fifths full.  Growing
+ * after them.  The dynamic index is an open-addressing array of one word a
+ * symbol, its record's address and a tag of its text, that doubles when
+ * four fifths full.  Growing
  * fills a new array and publishes it with release ordering; the old array
  * is left as it was, so a reader still probing it finds every symbol made
  * before the growth, and a reader that misses there looks again under the
@@ -45,14 +46,20 @@ constexpr size_t kStoreBlock = 32768;    // records and their texts
 constexpr size_t kFirstSlots = 32768;    // a power of two
 constexpr size_t kStaticSlots = 1973;    // what the count reports for the static part
 
-// A slot of the index: the record, published last, with the low half of
-// its text's hash (growing never hashes a text again) and the text's
-// length in one word (key_of), so that a probe compares texts only when
-// both agree, and then with one fixed-length compare.
+// A slot of the index: one word, the record's address with a tag of its
+// text above it (entry_of), published whole, so that a probe compares
+// texts only when the tags agree.  Records lie on eight-byte boundaries
+// below 2^47, so the address takes 44 bits; the tag is the text's length
+// (below 255, for a fixed-length compare) and 12 bits of its hash.  One
+// word a slot keeps the index of a document that names every box at half
+// the memory two would take; growing hashes each text again instead.
 struct Slot {
-    std::atomic<t_symbol *> record;
-    uint64_t key;
+    std::atomic<uint64_t> entry;
 };
+static_assert(alignof(t_symbol) >= 8, "a record's address loses its three low bits in a slot");
+
+constexpr unsigned kTagShift = 44;
+constexpr size_t kLongText = 255; // from this length on a tag no longer tells the length
 
 struct DynamicIndex {
     DynamicIndex *previous;    // the array this one replaced, its pages given back
@@ -65,6 +72,7 @@ std::atomic<DynamicIndex *> dynamic_index{nullptr};
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
 char *store_next, *store_end;
+char *store_newest; // the newest block of records, which begins with the one before
 size_t dynamic_count;                  // made at run time; the index also holds the static ones
 
 std::atomic<int> context_digits{0};   // three digits, 0..999
@@ -181,11 +189,35 @@ inline bool same_text(const char *a, const char *b, size_t n)
     return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
-// What a slot compares before the texts: the low half of the hash and the
-// length, as one word.
-inline uint64_t key_of(uint64_t hash, size_t n)
+// What a slot compares before the texts: the length (or kLongText for any
+// longer one) and the hash's top 12 bits (its low bits pick the slot).
+inline uint64_t tag_of(uint64_t hash, size_t n)
 {
-    return uint64_t(n) << 32 | static_cast<uint32_t>(hash);
+    return uint64_t(std::min(n, kLongText)) << 12 | hash >> 52;
+}
+
+inline uint64_t entry_of(const t_symbol *r, uint64_t tag)
+{
+    return reinterpret_cast<uintptr_t>(r) >> 3 | tag << kTagShift;
+}
+
+inline t_symbol *record_of(uint64_t entry)
+{
+    return reinterpret_cast<t_symbol *>((entry & ((uint64_t(1) << kTagShift) - 1)) << 3);
+}
+
+// Whether the record's text is the text of n bytes, once the tags agree:
+// below kLongText the lengths are known to be the same; a longer record's
+// text is read byte by byte, no further than its own end (the text has no
+// zero byte before n).  Nothing here calls, so that a lookup needs no frame.
+inline bool names(const t_symbol *r, const char *text, size_t n)
+{
+    if (__builtin_expect(n < kLongText, 1))
+        return same_text(r->s_name, text, n);
+    for (size_t i = 0; i < n; ++i)
+        if (r->s_name[i] != text[i])
+            return false;
+    return r->s_name[n] == '\0';
 }
 
 // A large index is asked to live in huge pages: lookups in a big table
@@ -216,14 +248,13 @@ DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
 __attribute__((always_inline)) inline t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n,
                                                         uint64_t hash)
 {
-    const uint64_t key = key_of(hash, n);
+    const uint64_t tag = tag_of(hash, n);
     for (size_t slot = hash & x->mask;; slot = (slot + 1) & x->mask) {
-        const Slot &here = x->slots[slot];
-        t_symbol *r = here.record.load(std::memory_order_acquire);
-        if (!r)
+        const uint64_t entry = x->slots[slot].entry.load(std::memory_order_acquire);
+        if (!entry)
             return nullptr;
-        if (here.key == key && same_text(r->s_name, text, n))
-            return r;
+        if (entry >> kTagShift == tag && names(record_of(entry), text, n))
+            return record_of(entry);
     }
 }
 
@@ -243,14 +274,19 @@ void give_back_pages(const DynamicIndex *x)
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
 }
 
-// Puts a record in the first free slot of its run; under the mutex.
-void place(DynamicIndex *x, t_symbol *r, uint64_t key, std::memory_order order)
+// Puts an entry in the first free slot of its hash's run; under the mutex.
+void place(DynamicIndex *x, uint64_t entry, uint64_t hash, std::memory_order order)
 {
-    size_t slot = key & x->mask;
-    while (x->slots[slot].record.load(std::memory_order_relaxed))
+    size_t slot = hash & x->mask;
+    while (x->slots[slot].entry.load(std::memory_order_relaxed))
         slot = (slot + 1) & x->mask;
-    x->slots[slot].key = key;
-    x->slots[slot].record.store(r, order);
+    x->slots[slot].entry.store(entry, order);
+}
+
+// Enters a symbol whose text's length and hash are known; under the mutex.
+void enter(DynamicIndex *x, const t_symbol *r, size_t n, uint64_t hash)
+{
+    place(x, entry_of(r, tag_of(hash, n)), hash, std::memory_order_release);
 }
 
 // Doubles the index when it would be more than four fifths full with one
@@ -265,21 +301,34 @@ bool make_room()
     DynamicIndex *grown = new_index((old->mask + 1) * 2, old);
     if (!grown)
         return false;
-    for (size_t i = 0; i <= old->mask; i++)
-        if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
-            place(grown, r, old->slots[i].key, std::memory_order_relaxed);
+    // The records lie in the order they were made, the slots in no order:
+    // each record is asked for a few slots ahead of its hashing.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i <= old->mask; i++) {
+        __builtin_prefetch(record_of(old->slots[(i + kAhead) & old->mask].entry.load(std::memory_order_relaxed)));
+        if (const uint64_t entry = old->slots[i].entry.load(std::memory_order_relaxed)) {
+            const char *text = record_of(entry)->s_name;
+            place(grown, entry, hash_of(text, std::strlen(text)), std::memory_order_relaxed);
+        }
+    }
     dynamic_index.store(grown, std::memory_order_release);
     give_back_pages(old);
     return true;
 }
 
+// A block for size bytes of records.  Each block begins with the address
+// of the one before: the index holds records' addresses packed with their
+// tags, which a leak checker cannot read as pointers, so the chain is what
+// shows every block still in use.
 bool new_block(size_t size)
 {
-    char *block = sysmem_newptrclear(size);
+    char *block = sysmem_newptrclear(sizeof(char *) + size);
     if (!block)
         return false;
-    store_next = block;
-    store_end = block + size;
+    std::memcpy(block, &store_newest, sizeof(char *));
+    store_newest = block;
+    store_next = block + sizeof(char *);
+    store_end = store_next + size;
     return true;
 }
 
@@ -310,7 +359,7 @@ __attribute__((noinline)) t_symbol *make_symbol(const char *text, size_t n, uint
         return nullptr;
     }
     r->s_thing = nullptr;
-    place(dynamic_index.load(std::memory_order_relaxed), r, key_of(hash, n), std::memory_order_release);
+    enter(dynamic_index.load(std::memory_order_relaxed), r, n, hash);
     dynamic_count++;
     return r;
 }
@@ -402,7 +451,7 @@ void mess_init(void)
     symbols_init();
     for (t_symbol &s : static_symbols) {
         size_t n = std::strlen(s.s_name);
-        place(first, &s, key_of(hash_of(s.s_name, n), n), std::memory_order_release);
+        enter(first, &s, n, hash_of(s.s_name, n));
     }
     common_symbols_init();
 }

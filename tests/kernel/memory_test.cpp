@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -554,4 +555,66 @@ TEST(Memory, BlocksFreedWhileTheirMakerGoesOn)
     }
     freer.join();
     EXPECT_FALSE(reused_live) << "a block was handed out again before it was freed";
+}
+
+/* Threads make blocks and free their own and each other's while another
+   gives idle slabs back to the system again and again (as freeing a large
+   document does): a slab, or a page of records, goes back only once none
+   of its blocks is in use, and one given back serves again. */
+TEST(Memory, IdleSlabsGoBackWhileOtherThreadsUseThePool)
+{
+    constexpr int kThreads = 4, kRounds = 6, kBlocks = 12000;
+    auto size_of = [](int i) { return 8 + static_cast<size_t>(i * 7 % 480); };
+    auto fill_of = [](int maker, int i) { return static_cast<char>((maker * 31 + i) & 0xFF); };
+    auto intact = [&](const char *p, int maker, int i) {
+        return sysmem_ptrsize(const_cast<char *>(p)) == size_of(i) &&
+               std::all_of(p, p + size_of(i), [&](char c) { return c == fill_of(maker, i); });
+    };
+    std::atomic<bool> done{false};
+    std::thread sweeper([&done] {
+        while (!done.load())
+            vyl::memory_pool::return_idle_slabs(0);
+    });
+    // Each thread frees the first half of its neighbour's blocks of a
+    // round, the second half of its own.
+    std::vector<std::vector<std::pair<char *, int>>> handed(kThreads);
+    std::mutex handed_lock;
+    std::atomic<int> changed{0};
+    auto work = [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<char *> made(kBlocks);
+            for (int i = 0; i < kBlocks; ++i) {
+                made[i] = sysmem_newptr(size_of(i));
+                std::memset(made[i], fill_of(t, i), size_of(i));
+            }
+            std::vector<std::pair<char *, int>> theirs;
+            {
+                std::lock_guard<std::mutex> hold(handed_lock);
+                theirs.swap(handed[(t + 1) % kThreads]);
+                for (int i = 0; i < kBlocks / 2; ++i)
+                    handed[t].emplace_back(made[i], i);
+            }
+            for (auto [p, i] : theirs) {
+                changed += !intact(p, (t + 1) % kThreads, i);
+                sysmem_freeptr(p);
+            }
+            for (int i = kBlocks / 2; i < kBlocks; ++i) {
+                changed += !intact(made[i], t, i);
+                sysmem_freeptr(made[i]);
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back(work, t);
+    for (std::thread &w : workers)
+        w.join();
+    done.store(true);
+    sweeper.join();
+    EXPECT_EQ(changed.load(), 0) << "blocks changed while in use";
+    for (int t = 0; t < kThreads; ++t)
+        for (auto [p, i] : handed[t]) {
+            EXPECT_TRUE(intact(p, t, i));
+            sysmem_freeptr(p);
+        }
 }

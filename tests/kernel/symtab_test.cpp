@@ -111,6 +111,24 @@ TEST(Symtab, TextsOfEveryLengthAndPlaceFindTheirOwnRecord)
     munmap(area, 2 * page);
 }
 
+// Around the length past which the index no longer keeps a text's length
+// beside its symbol: each text finds its own record, and a text one byte
+// shorter or longer, or differing in its last byte, finds another.
+TEST(Symtab, LongTextsFindTheirOwnRecord)
+{
+    for (size_t n : {254, 255, 256, 300, 4000}) {
+        const std::string text(n, 'z');
+        t_symbol *s = gensym(text.c_str());
+        EXPECT_EQ(gensym(text.c_str()), s) << n;
+        EXPECT_EQ(lookupsym(text.c_str(), nullptr), s) << n;
+        for (const std::string &other : {text.substr(0, n - 1), text + "z", text.substr(0, n - 1) + "y"}) {
+            t_symbol *o = gensym(other.c_str());
+            EXPECT_NE(o, s) << other.size() << " bytes against " << n;
+            EXPECT_EQ(std::string(o->s_name), other);
+        }
+    }
+}
+
 TEST(Symtab, ContextDigits)
 {
     utils_setcontext(nullptr, 1234);

@@ -68,6 +68,20 @@ bool stays_within(const Case &c)
     return within;
 }
 
+// Runs the check in a child forked from this process, which never touched
+// the pool; whether it held.
+template <typename Check>
+bool in_a_child(Check check)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        _exit(check() ? 0 : 1);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 TEST(PoolResident, PagesComeInForWhatIsTaken)
@@ -85,13 +99,51 @@ TEST(PoolResident, PagesComeInForWhatIsTaken)
         {"a large announced burst", 8 * 1024 * 1024, 8 * 1024 * 1024, 1.1},
         {"a burst that takes more than announced", 4 * 1024 * 1024, 8 * 1024 * 1024, 1.1},
     };
-    for (const Case &c : cases) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            _exit(stays_within(c) ? 0 : 1);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    for (const Case &c : cases)
+        EXPECT_TRUE(in_a_child([&c] { return stays_within(c); })) << c.what;
+}
+
+namespace {
+
+// Takes and frees bytes of 64-byte blocks, announced as one burst, then
+// gives the idle slabs back; whether what stayed in memory is within the
+// bound.
+bool gives_back_after(size_t bytes, long bound, const char *what)
+{
+    constexpr size_t kBlock = 64, kTotal = kBlock + 16;
+    sysmem_freeptr(sysmem_newptr(kBlock));
+    const long before = resident_bytes();
+    {
+        std::vector<char *> blocks(bytes / kTotal);
+        sysmem_expect(bytes);
+        for (char *&p : blocks)
+            p = sysmem_newptr(kBlock);
+        sysmem_expect_done();
+        for (char *p : blocks)
+            sysmem_freeptr(p);
     }
+    sysmem_returnfree();
+    const long stayed = resident_bytes() - before;
+    if (stayed > bound)
+        std::fprintf(stderr, "%s: %ld bytes stayed\n", what, stayed);
+    return stayed <= bound;
+}
+
+} // namespace
+
+// A large burst of blocks fills several arenas; once it is freed and the
+// idle slabs are given back, neither their pages nor their records stay
+// (the records of an arena's slabs are some 700 KB), and the slabs given
+// back serve a second burst just as well.
+TEST(PoolResident, ALargeFreeLeavesNeitherPagesNorRecords)
+{
+#if defined(VYL_POOL_OFF) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "no pool here, or a checker whose own memory grows with every page touched";
+#endif
+    TempHome home;
+    constexpr size_t kBurst = 200 * 1024 * 1024; // three arenas and more
+    constexpr long kBound = 512 * 1024;
+    EXPECT_TRUE(in_a_child([] {
+        return gives_back_after(kBurst, kBound, "the first burst") && gives_back_after(kBurst, kBound, "the second");
+    }));
 }
