@@ -141,7 +141,7 @@ TEST_F(BoxNotify, ABoxPaintedStraightAndFromItsImageShowsTheSamePixels)
                 worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
                                   std::abs(p.getBlue() - q.getBlue()), std::abs(p.getAlpha() - q.getAlpha())});
             }
-    EXPECT_LE(worst, 1);
+    EXPECT_EQ(0, worst);
 }
 
 TEST_F(BoxNotify, AnInvisibleBoxInPresentationIsDeselected)
