@@ -1,9 +1,15 @@
 /*
  * Font objects: a reference count and a toolkit font, made by family name,
  * slant, weight and point size.  The current font of every context state
- * has the same shape, so these calls work on it in place.
+ * has the same shape, so these calls work on it in place.  Fonts made are
+ * kept by what they were made from, since a patcher's boxes mostly share
+ * a font or two: a new one of the same is a copy of the kept one.
  */
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
 
 #include "graphics_internal.h"
 #include "vyl/fontinfo.h"
@@ -42,6 +48,40 @@ double point_size(const juce::Font &font)
 
 } // namespace vyl::graphics
 
+namespace {
+
+juce::Font new_font(const char *family, int style, double size)
+{
+    juce::Font font(vyl::graphics::text_from_utf8(family), juce::Font().getHeight(), style);
+    vyl::graphics::set_point_size(font, size);
+    return font;
+}
+
+/* The toolkit font of the family, style and point size.  Making one looks
+   its typeface up and parses its style's name; a copy of one made before
+   shares the typeface found (a copy changed later changes only itself),
+   so each font is made once and kept.  The fonts in use are few; past
+   that many, the keeping starts again. */
+juce::Font made_font(const char *family, int style, double size)
+{
+    static std::mutex lock;
+    static std::map<std::tuple<std::string, int, double>, juce::Font> made;
+    constexpr size_t k_most_kept = 256;
+    if (!std::isfinite(size)) // sizes without an order are not kept
+        return new_font(family, style, size);
+    std::lock_guard<std::mutex> held(lock);
+    auto key = std::make_tuple(std::string(family ? family : ""), style, size);
+    if (auto found = made.find(key); found != made.end())
+        return found->second;
+    if (made.size() >= k_most_kept)
+        made.clear();
+    juce::Font font = new_font(family, style, size);
+    font.getTypefacePtr(); // looked up once, here, for every copy
+    return made.emplace(std::move(key), font).first->second;
+}
+
+} // namespace
+
 juce::Font *jfont_juce_font(t_jfont *f)
 {
     return f ? &f->font : nullptr;
@@ -54,8 +94,7 @@ t_jfont *jfont_create(const char *family, t_jgraphics_font_slant slant, t_jgraph
     // Made with its style at once: setting bold and italic one by one
     // parses the style's name each time, most of the cost of a font.
     const int style = (slant != 0 ? juce::Font::italic : 0) | (weight != 0 ? juce::Font::bold : 0);
-    f->font = juce::Font(vyl::graphics::text_from_utf8(family), f->font.getHeight(), style);
-    vyl::graphics::set_point_size(f->font, size);
+    f->font = made_font(family, style, size);
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "box_component_mouse.h"
+#include "box_image_buffer.h"
 #include "patcher_component.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
@@ -212,10 +213,8 @@ void BoxComponent::notify_canhilite(bool locked)
 
 void BoxComponent::discardCachedImage()
 {
-    if (!getCachedComponentImage())
-        return;
-    setBufferedToImage(false);
-    setBufferedToImage(true);
+    if (getCachedComponentImage())
+        setCachedComponentImage(new BoxImageBuffer(*this));
 }
 
 void BoxComponent::selectionStatusChanged(bool selected)
@@ -264,8 +263,13 @@ void BoxComponent::updateImageBuffer()
     // A buffer larger than any screen saves no painting, and that of a box
     // whose saved size is huge would not fit in memory.
     constexpr int k_max_buffered_side = 8192;
-    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0 && zoomController->zoomFactor <= 4.0 &&
-                       getWidth() <= k_max_buffered_side && getHeight() <= k_max_buffered_side);
+    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
+    bool buffered = object_attr_getlong(box, useimagebuffer) != 0 && zoomController->zoomFactor <= 4.0 &&
+                    getWidth() <= k_max_buffered_side && getHeight() <= k_max_buffered_side;
+    if (!buffered)
+        setCachedComponentImage(nullptr);
+    else if (!getCachedComponentImage())
+        setCachedComponentImage(new BoxImageBuffer(*this));
 }
 
 void BoxComponent::resized()

@@ -150,6 +150,27 @@ TEST(Font, EqualityAndReferences)
     EXPECT_EQ(jfont_isequalto(a.f, b.f), 1);
 }
 
+// Fonts of one making are copies of a kept one: changing one after it was
+// made changes neither the others nor those made later.
+TEST(Font, AFontChangedAfterItWasMadeChangesOnlyItself)
+{
+    Font changed("Arial", 0, 0, 12), other("Arial", 0, 0, 12);
+    jfont_set_font_size(changed.f, 30);
+    jfont_set_underline(changed.f, 1);
+    jfont_set_weight(changed.f, JGRAPHICS_FONT_WEIGHT_BOLD);
+    jfont_set_family(changed.f, gensym("Courier"));
+    Font later("Arial", 0, 0, 12);
+    for (t_jfont *f : {other.f, later.f}) {
+        EXPECT_NEAR(jfont_get_font_size(f), 12, 1e-4);
+        EXPECT_EQ(jfont_get_underline(f), 0);
+        EXPECT_EQ(jfont_get_weight(f), JGRAPHICS_FONT_WEIGHT_NORMAL);
+        EXPECT_EQ(jfont_juce_font(f)->getTypefacePtr()->getName(), "Liberation Sans");
+    }
+    EXPECT_EQ(jfont_isequalto(other.f, later.f), 1);
+    Font larger("Arial", 0, 0, 13);
+    EXPECT_NEAR(jfont_get_font_size(larger.f), 13, 1e-4);
+}
+
 TEST(Font, Measurements)
 {
     const Font font("Arial", 0, 0, 24);

@@ -103,20 +103,45 @@ TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
     // paints it.
     auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
     canvas->setVisible(true);
-    paint_layer();
+    paint_layer(); // straight into the parent's context
     long painted = heard_by_box(b, "paint");
     EXPECT_GT(painted, 0);
+    paint_layer(); // into the image, made now
+    EXPECT_EQ(2 * painted, heard_by_box(b, "paint"));
     paint_layer();
-    EXPECT_EQ(painted, heard_by_box(b, "paint")); // drawn from the kept image
+    EXPECT_EQ(2 * painted, heard_by_box(b, "paint")); // drawn from the kept image
     canvas->setVisible(false);
     EXPECT_NE(nullptr, c->getCachedComponentImage()); // still buffered, but afresh
     paint_layer();
-    EXPECT_EQ(2 * painted, heard_by_box(b, "paint"));
+    EXPECT_EQ(3 * painted, heard_by_box(b, "paint"));
     // A box that keeps no image is left as it is.
     object_attr_setlong(b, gensym("useimagebuffer"), 0);
     canvas->boxnotify_useimagebuffer(b);
     canvas->freeCachedImages();
     EXPECT_EQ(nullptr, c->getCachedComponentImage());
+}
+
+/* The first paint goes straight to the parent and the later ones come
+   from the image: a box looks the same either way. */
+TEST_F(BoxNotify, ABoxPaintedStraightAndFromItsImageShowsTheSamePixels)
+{
+    t_object *b = box("tin", 10, 10, 50, 20);
+    BoxComponent *c = component(b);
+    object_attr_setlong(b, gensym("useimagebuffer"), 1);
+    canvas->boxnotify_useimagebuffer(b);
+    canvas->setVisible(true);
+    juce::Component *parent = c->getParentComponent();
+    auto paint_parent = [&] { return parent->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    juce::Image straight = paint_parent(), made = paint_parent(), kept = paint_parent();
+    int worst = 0;
+    for (const juce::Image *other : {&made, &kept})
+        for (int y = 0; y < straight.getHeight(); ++y)
+            for (int x = 0; x < straight.getWidth(); ++x) {
+                juce::Colour p = straight.getPixelAt(x, y), q = other->getPixelAt(x, y);
+                worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                  std::abs(p.getBlue() - q.getBlue()), std::abs(p.getAlpha() - q.getAlpha())});
+            }
+    EXPECT_EQ(0, worst);
 }
 
 TEST_F(BoxNotify, AnInvisibleBoxInPresentationIsDeselected)
