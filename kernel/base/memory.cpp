@@ -158,9 +158,10 @@ struct Run {
     char *next;
     uint32_t left;
 };
-// Enough for a few small records at once, and not so much that a thread
-// keeps much memory from the others.
-constexpr size_t kRunBytes = 4096;
+// A run lies in the slab the thread is filling, which serves no other
+// thread anyway; the longer it is, the longer blocks freed below it meanwhile
+// wait to serve again.
+constexpr size_t kRunBytes = 16384;
 // Trivially destructible and in the program's own thread block, as the
 // pool's cache is, so reading it takes no call; RunsOwner gives the runs
 // back when the thread ends.
