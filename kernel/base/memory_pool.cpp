@@ -282,8 +282,8 @@ uint32_t take_after(uint64_t &bits, uint32_t bit, uint32_t most)
 {
     if (bit == 63 || !most)
         return 0;
-    const uint64_t taken_not = ~(bits >> (bit + 1));
-    const uint32_t free_after = taken_not ? static_cast<uint32_t>(__builtin_ctzll(taken_not)) : 63 - bit;
+    // The shift brings in clear bits, so some bit of the complement is set.
+    const auto free_after = static_cast<uint32_t>(__builtin_ctzll(~(bits >> (bit + 1))));
     const uint32_t n = std::min(free_after, most);
     bits &= ~(((uint64_t(1) << n) - 1) << (bit + 1));
     return n;
