@@ -507,8 +507,7 @@ TEST(Memory, FreedBlocksComeBackInAddressOrder)
 #if !defined(VYL_PLAIN_HEAPS) && !defined(__SANITIZE_ADDRESS__) && !defined(MEMORY_TEST_ADDRESS_CHECKER)
 /* A thread takes the pool's blocks a run at a time: records and headed
    blocks of one class, taken in turn, still come one after the other from
-   the lowest free address, no two alike, each freed singly; the blocks the
-   run holds when the thread ends go back to the pool. */
+   the lowest free address, no two alike, and each is freed singly. */
 TEST(Memory, BlocksTakenByTheRunComeInOrder)
 {
     static constexpr size_t kRecords = 5000; // several slabs of 48-byte blocks
