@@ -6,7 +6,8 @@
  * elements, extension records) are bare blocks instead: no header, the
  * caller knows what it frees.  Every block is tagged 'LARG', which plug-ins read; small
  * blocks come from the pool (memory_pool.h), which knows them by their
- * address, and the rest are ordinary allocations.  Handles rest on ordinary allocation: a small
+ * address, a run of neighbours at a time that the thread hands out one by
+ * one, and the rest are ordinary allocations.  Handles rest on ordinary allocation: a small
  * record whose first word is the master pointer.
  */
 #include <algorithm>
@@ -149,6 +150,78 @@ char *resize_pooled(BlockHeader *old, size_t cls, t_ptr_size newsize)
     return moved;
 }
 
+// A run of free blocks of one class taken from the pool at once, handed
+// out from its front as the pool would hand them out one by one: a block
+// then costs a pointer's step.  Shared by headed blocks and bare records,
+// whose classes are the same.
+struct Run {
+    char *next;
+    uint32_t left;
+};
+// A run lies in the slab the thread is filling, which serves no other
+// thread anyway; the longer it is, the longer blocks freed below it meanwhile
+// wait to serve again.
+constexpr size_t kRunBytes = 16384;
+// Trivially destructible and in the program's own thread block, as the
+// pool's cache is, so reading it takes no call; RunsOwner gives the runs
+// back when the thread ends.
+__thread Run t_runs[pool::kClasses] VYL_POOL_TLS;
+thread_local bool t_runs_ended = false;
+
+inline void *take_from_run(size_t cls)
+{
+    Run &run = t_runs[cls];
+    if (!run.left)
+        return nullptr;
+    --run.left;
+    char *block = run.next;
+    run.next += pool::class_bytes(cls);
+    return block;
+}
+
+void give_back_runs()
+{
+    for (size_t cls = 0; cls < pool::kClasses; ++cls)
+        while (void *block = take_from_run(cls))
+            pool::give_back(block);
+}
+
+struct RunsOwner {
+    ~RunsOwner()
+    {
+        give_back_runs();
+        t_runs_ended = true;
+    }
+};
+
+// A block of the class from the thread's run, or from a new run when the
+// run is spent; null when the pool cannot serve the class.
+void *take_pooled(size_t cls)
+{
+    if (void *block = take_from_run(cls))
+        return block;
+    if (t_runs_ended)
+        return pool::take(cls); // an ending thread keeps no run
+    static thread_local RunsOwner owner;
+    (void)owner;
+    uint32_t count = 0;
+    const auto most = static_cast<uint32_t>(kRunBytes / pool::class_bytes(cls));
+    auto *first = static_cast<char *>(pool::take_run(cls, most, &count));
+    if (count > 1)
+        t_runs[cls] = {first + pool::class_bytes(cls), count - 1};
+    return first;
+}
+
+// A block of the thread's run; null when it has none (or when a test
+// counts or fails allocations: those go the long way).
+inline void *take_in_line(t_ptr_size total)
+{
+    if (total - 1 >= pool::kPoolLargest || failures_to_come != 0 || blocks_counted)
+        return nullptr;
+    const size_t cls = pool::class_of(total);
+    return cls < pool::kClasses ? take_from_run(cls) : nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -171,7 +244,7 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
     if (!fail_on_purpose() && size <= SIZE_MAX - sizeof(BlockHeader)) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
         if (cls < pool::kClasses)
-            h = static_cast<BlockHeader *>(pool::take(cls));
+            h = static_cast<BlockHeader *>(take_pooled(cls));
         if (!h)
             h = static_cast<BlockHeader *>(std::malloc(size + sizeof(BlockHeader)));
     }
@@ -186,14 +259,10 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
 
 char *sysmem_newptr(t_ptr_size size)
 {
-    // size - 1 wraps for 0, which goes the long way and gets null; so do
-    // allocations a test makes fail or counts.
-    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader) && failures_to_come == 0 && !blocks_counted) {
-        const size_t cls = pool::class_of(size + sizeof(BlockHeader));
-        if (cls < pool::kClasses)
-            if (void *block = pool::take_current(cls))
-                return with_header(static_cast<BlockHeader *>(block), size);
-    }
+    // size - 1 wraps for 0, which goes the long way and gets null.
+    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader))
+        if (void *block = take_in_line(size + sizeof(BlockHeader)))
+            return with_header(static_cast<BlockHeader *>(block), size);
     return newptr_elsewhere(size);
 }
 
@@ -290,14 +359,28 @@ void sysmem_freeptr(void *ptr)
     release_block(h);
 }
 
-void *sysmem_newrecord(t_ptr_size size)
+namespace {
+
+// Every record but one of the thread's run: out of line, as for
+// sysmem_newptr.
+__attribute__((noinline)) void *newrecord_elsewhere(t_ptr_size size)
 {
     count_block();
     if (size == 0 || fail_on_purpose())
         return nullptr;
     const size_t cls = pool::class_of(size);
-    void *block = cls < pool::kClasses ? pool::take(cls) : nullptr;
+    void *block = cls < pool::kClasses ? take_pooled(cls) : nullptr;
     return block ? block : std::malloc(size);
+}
+
+} // namespace
+
+void *sysmem_newrecord(t_ptr_size size)
+{
+    // size - 1 wraps for 0, which goes the long way and gets null.
+    if (void *block = take_in_line(size))
+        return block;
+    return newrecord_elsewhere(size);
 }
 
 void *sysmem_newrecordclear(t_ptr_size size)

@@ -505,6 +505,45 @@ TEST(Memory, FreedBlocksComeBackInAddressOrder)
 }
 #endif
 
+#if !defined(VYL_PLAIN_HEAPS) && !defined(__SANITIZE_ADDRESS__) && !defined(MEMORY_TEST_ADDRESS_CHECKER)
+/* A thread takes the pool's blocks a run at a time: records and headed
+   blocks of one class, taken in turn, still come one after the other from
+   the lowest free address, no two alike, and each is freed singly. */
+TEST(Memory, BlocksTakenByTheRunComeInOrder)
+{
+    static constexpr size_t kRecords = 5000; // several slabs of 48-byte blocks
+    static constexpr size_t kSlab = 64 * 1024;
+    std::thread([] {
+        std::vector<char *> made;
+        std::set<uintptr_t> slabs;
+        size_t descents = 0, steps_of_a_block = 0;
+        for (size_t i = 0; i < kRecords; ++i) {
+            // Records and headed blocks of the same class, taken in turn.
+            char *p = i % 2 ? static_cast<char *>(sysmem_newrecord(48)) : sysmem_newptr(32);
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0x5A, 32);
+            if (i % 2 == 0)
+                p -= 16; // the block's start, before its header
+            if (!made.empty()) {
+                descents += p < made.back();
+                steps_of_a_block += p == made.back() + 48;
+            }
+            slabs.insert(reinterpret_cast<uintptr_t>(p) / kSlab);
+            made.push_back(p);
+        }
+        EXPECT_EQ(std::set<char *>(made.begin(), made.end()).size(), kRecords) << "no block handed out twice";
+        EXPECT_LE(descents, slabs.size()) << "one slab after another, each from its lowest block";
+        EXPECT_GE(steps_of_a_block, kRecords * 9 / 10) << "blocks made together lie together";
+        for (size_t i = 0; i < kRecords; ++i) {
+            if (i % 2)
+                sysmem_freerecord(made[i]);
+            else
+                sysmem_freeptr(made[i] + 16);
+        }
+    }).join();
+}
+#endif
+
 /* One thread makes blocks while another frees them as they arrive (as a
    queue's consumer does), and the maker frees some of its own: no block is
    handed out while still in use, and every block keeps what was written
