@@ -1,5 +1,6 @@
 // Document windows on a real desktop, under a virtual X server with a
-// window manager: where new windows go, activation, the canvas limits of
+// window manager: where new windows go, their first paint once the display
+// shows them, activation, the canvas limits of
 // the bounds constrainer, the title with its unsaved mark, rebuilding the
 // native window, the in-window menu bar and keeping the title bar on a
 // display.
