@@ -10,8 +10,10 @@
 //   a patcher in this program with no view (load_s), against the file
 //   opened as the windowed application opens it (the loader, its load
 //   bangs and the patcher's view) with the view's canvas in a window large
-//   enough for every box, up to the window's first paint (first_paint_s,
-//   and the main thread's processor time of it, first_paint_cpu_s);
+//   enough for every box, up to the end of the last paint before the window
+//   falls quiet, the picture the display shows (first_paint_s, the main
+//   thread's processor time of it, first_paint_cpu_s, and the window's
+//   paints meanwhile, window_paints);
 //   first_paint_over_app_load (the measure) at most 2, and
 //   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
@@ -213,20 +215,27 @@ PatcherComponent *canvas_in(juce::Component *c)
     return nullptr;
 }
 
-// The window, which counts its paints: whatever part of it is painted, it
-// paints over its children last (a component over them would lie over the
-// canvas, which a scroll then repaints whole).
+// The window, which counts its paints and notes when the last one ended (in
+// time and in the main thread's processor time): whatever part of it is
+// painted, it paints over its children last (a component over them would lie
+// over the canvas, which a scroll then repaints whole).
 struct PaintCount : juce::Component {
     void paintOverChildren(juce::Graphics &) override
     {
         ++paints;
+        last_paint_at = Clock::now();
+        last_paint_cpu = thread_cpu_seconds();
     }
     long paints = 0;
+    Clock::time_point last_paint_at;
+    double last_paint_cpu = 0;
 };
 
 // A patcher's view shown in a window of its own on the display: the view
 // the loader made for it, as the application's window shows, or else a new
-// one.  The window is painted once.
+// one.  The display's events are served until the window has been painted
+// and asks for no more paints: what the display shows then is the window's
+// first picture, however many paints it took.
 struct Shown {
     Shown(t_object *p, int width, int height) : patcher(p)
     {
@@ -251,15 +260,7 @@ struct Shown {
         shown->setBounds(window.getLocalBounds());
         window.addToDesktop(0);
         window.setVisible(true);
-        // Shown once the display has mapped the window: before that no
-        // repaint reaches it.
-        for (int k = 0; k < 500 && !window.isShowing(); ++k)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        // The window's own first paint, whatever asks for it first.
-        if (count.paints == 0) {
-            window.repaint();
-            paint();
-        }
+        serve_until_painted();
     }
     ~Shown()
     {
@@ -272,7 +273,18 @@ struct Shown {
     }
     bool ok() const
     {
-        return canvas && window.isShowing();
+        return canvas && window.isShowing() && count.paints > 0;
+    }
+    // The display's events served until the window has painted and then
+    // painted nothing more for a fifth of a second (ten seconds at most).
+    void serve_until_painted()
+    {
+        const Clock::time_point start = Clock::now();
+        while (seconds_since(start) < 10) {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            if (count.paints > 0 && seconds_since(count.last_paint_at) >= 0.2)
+                return;
+        }
     }
     // The display's first events served (the expose of the mapped window
     // among them), as the application's loop serves them before anyone
@@ -318,7 +330,7 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     // Every box fits the window: 100 to a row, 48 by 24 apart.
     const std::string file = grid_file(boxes, 100, 48, 24, "newobj", "+ 1"), empty = grid_file(0, 1, 0, 0);
     const int width = 100 * 48 + 20, height = int((boxes + 99) / 100) * 24 + 20;
-    std::vector<double> loads, paints, paint_cpu, app_empty, app_file;
+    std::vector<double> loads, paints, paint_cpu, window_paints, app_empty, app_file;
     for (auto _ : state) {
         // The application's runs alternate, three of each a round: on a
         // busy machine one pair's difference is mostly noise.
@@ -341,12 +353,13 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
         const double cpu = thread_cpu_seconds();
         start = Clock::now();
         auto shown = std::make_unique<Shown>(open_file(file), width, height);
-        paints.push_back(seconds_since(start));
-        paint_cpu.push_back(thread_cpu_seconds() - cpu);
         if (!shown->ok()) {
             state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
             return;
         }
+        paints.push_back(std::chrono::duration<double>(shown->count.last_paint_at - start).count());
+        paint_cpu.push_back(shown->count.last_paint_cpu - cpu);
+        window_paints.push_back(double(shown->count.paints));
         state.SetIterationTime(paints.back());
     }
     const double load_s = percentile(loads, 0.5), paint_s = percentile(paints, 0.5);
@@ -355,6 +368,7 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     state.counters["app_headless_load_s"] = app_s;
     state.counters["first_paint_s"] = paint_s;
     state.counters["first_paint_cpu_s"] = percentile(paint_cpu, 0.5);
+    state.counters["window_paints"] = percentile(window_paints, 0.5);
     state.counters["first_paint_over_load"] = paint_s / std::max(load_s, 1e-9);
     state.counters["first_paint_over_app_load"] = paint_s / std::max(app_s, 1e-9);
 }

@@ -10,7 +10,8 @@
 # configure time and patched there with cmake/juce-patches/NNNN-*.patch in
 # order: what Vyl adds to the toolkit where it cannot be done from outside
 # (the event contexts of the message loop, its re-entrant passes and its
-# notice of X events already read, the deferred repaints of native windows, modal loops that let windows paint,
+# notice of X events already read, the deferred repaints of native windows, windows painted from
+# their first exposure, modal loops that let windows paint,
 # the X modifier flags, windows placed where they ask to be (a fixed size kept), the text
 # editor's selection notice and synchronous text, the popup menus' zoom,
 # centred placing, highlight callback, measuring and type-to-select, the

@@ -1,11 +1,13 @@
 // Document windows on a real desktop, under a virtual X server with a
-// window manager: where new windows go, activation, the canvas limits of
+// window manager: where new windows go, their first paint once the display
+// shows them, activation, the canvas limits of
 // the bounds constrainer, the title with its unsaved mark, rebuilding the
 // native window, the in-window menu bar and keeping the title bar on a
 // display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jwind.h"
 #include "x11_probe.h"
+
+bool x11_window_pixels(unsigned long window, int width, int height, std::vector<unsigned long> &pixels);
+bool x11_window_viewable(unsigned long window);
 
 using editorsupport::TestOwner;
 using vyl::app::VylTopLevelWindow;
@@ -38,6 +43,21 @@ public:
     {
         return {canvas.x, canvas.y - 30, canvas.width, canvas.height + 30};
     }
+};
+
+// A frame that fills itself with one colour and notes, at each paint,
+// whether the display showed its window then.
+class PaintedFrame : public TestFrame {
+public:
+    void paint(juce::Graphics &g) override
+    {
+        g.fillAll(colour);
+        ++paints;
+        if (!x11_window_viewable(reinterpret_cast<unsigned long>(getWindowHandle())))
+            ++unseen;
+    }
+    const juce::Colour colour{0xff3366cc};
+    int paints = 0, unseen = 0;
 };
 
 class TestMenus : public juce::MenuBarModel {
@@ -135,6 +155,39 @@ TEST_F(TopLevelWindows, NewWindowsCascadeAndAMoveFreesTheSlot)
     EXPECT_EQ(rect_of(window(owner())).x, area.getX() + 25) << "slot 0 was given up by the move";
     t_object *placed = window(owner(200, 150));
     EXPECT_EQ(rect_of(placed).x, 200) << "a window with a place keeps it";
+}
+
+// A window painted before the window manager had mapped it lost those
+// pixels, and the map's exposure had it painted again: shown, rebuilt or
+// shown again, a window paints only once the display shows it, and the
+// display shows what it painted.
+TEST_F(TopLevelWindows, AWindowPaintsOnlyOnceTheDisplayShowsIt)
+{
+    TestOwner *o = owner(100, 100);
+    PaintedFrame frame;
+    o->component = &frame;
+    t_object *w = window(o);
+    auto shown = [&](const char *how, const std::function<void()> &show) {
+        const int before = frame.paints;
+        show();
+        ASSERT_TRUE(dispatch_until([&] { return frame.paints > before; })) << how;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+        EXPECT_EQ(frame.unseen, 0) << how;
+        const juce::Rectangle<int> inside = top(w).getLocalArea(&frame, frame.getLocalBounds()).reduced(4);
+        std::vector<unsigned long> pixels;
+        ASSERT_TRUE(x11_window_pixels(reinterpret_cast<unsigned long>(top(w).getWindowHandle()), inside.getRight(),
+                                      inside.getBottom(), pixels))
+            << how;
+        long other = 0;
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                other += pixels[size_t(y * inside.getRight() + x)] != (frame.colour.getARGB() & 0xFFFFFF);
+        EXPECT_EQ(other, 0) << how;
+    };
+    shown("shown", [&] { object_method(w, gensym("vis")); });
+    shown("rebuilt", [&] { object_attr_setlong(w, gensym("floating"), 1); });
+    object_method(w, gensym("invis"));
+    shown("shown again", [&] { object_method(w, gensym("vis")); });
 }
 
 TEST_F(TopLevelWindows, ActivationReachesTheApplicationAndTheCommandTargets)

@@ -1,7 +1,7 @@
-// The screen's colour at a point and a window's pixels, read from the X
-// server, and a mark drawn on a window behind its toolkit's back, on a
-// connection of their own (apart from the toolkit's headers, which Xlib's
-// names clash with).
+// The screen's colour at a point, a window's pixels and whether it is
+// shown, read from the X server, and a mark drawn on a window behind its
+// toolkit's back, on a connection of their own (apart from the toolkit's
+// headers, which Xlib's names clash with).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -37,6 +37,20 @@ bool x11_window_pixels(unsigned long window, int width, int height, std::vector<
         XDestroyImage(image);
     XCloseDisplay(display);
     return !pixels.empty();
+}
+
+/* Whether the window is mapped with all its ancestors (false without a
+   display). */
+bool x11_window_viewable(unsigned long window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XWindowAttributes attributes{};
+    const bool viewable =
+        XGetWindowAttributes(display, Window(window), &attributes) != 0 && attributes.map_state == IsViewable;
+    XCloseDisplay(display);
+    return viewable;
 }
 
 /* Fills a rectangle of the window with 0xRRGGBB (on a 24-bit display),
