@@ -403,10 +403,12 @@ t_atom_long jinspector_notify(t_jinspector *x, t_symbol *s, t_symbol *msg, void 
 {
     auto *from = static_cast<t_object *>(sender);
     if (from == &x->j_box.b_ob) {
-        t_symbol *name = name_in(data);
-        if (msg == sym("attr_modified") && x->dv && name == sym("fontname"))
+        // Only "attr_modified" carries an attribute; the box's other
+        // notices carry views, rectangles or nothing.
+        const t_symbol *name = msg == sym("attr_modified") && x->dv ? name_in(data) : nullptr;
+        if (name == sym("fontname"))
             jdataview_setfontname(x->dv, jbox_get_fontname(from));
-        if (msg == sym("attr_modified") && x->dv && name == sym("fontsize"))
+        if (name == sym("fontsize"))
             jdataview_setfontsize(x->dv, jbox_get_fontsize(from));
         return x->boxtarget ? jbox_notify(&x->j_box, s, msg, sender, data) : 0;
     }

@@ -539,6 +539,31 @@ TEST_F(InspectorBox, ChangesOfAnInspecteeReachItsRow)
     EXPECT_EQ(jdataview_getfontsize(x->dv), 14);
 }
 
+// The box's own notices other than "attr_modified" carry views and other
+// objects, which the box must not ask for an attribute's name: asked
+// "getname", an object with a "name" attribute answers through the
+// attribute's getter, which wants places to put the value in.
+TEST_F(InspectorBox, ItsOwnNoticesOtherThanAttributeChangesAreNotReadAsAttributes)
+{
+    struct Named {
+        t_object ob;
+        t_symbol *name;
+    };
+    static t_class *c = [] {
+        t_class *made = class_new("tinspnamed", nullptr, nullptr, sizeof(Named), nullptr, 0);
+        class_addattr(made, attr_offset_new("name", gensym("symbol"), 0, nullptr, nullptr, offsetof(Named, name)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    t_jinspector *x = inspect({box("tinsporder")});
+    ASSERT_NE(x, nullptr);
+    auto *named = static_cast<t_object *>(object_alloc(c));
+    extra.push_back(named);
+    object_notify(x, gensym("moved_or_resized"), named);
+    object_attr_setfloat(x, gensym("fontsize"), 13);
+    EXPECT_EQ(jdataview_getfontsize(x->dv), 13) << "attribute changes still reach the data view";
+}
+
 TEST_F(InspectorBox, FreeingAnInspecteeEmptiesTheRows)
 {
     t_object *a = box("tinsporder"), *b = box("tinsporder");
