@@ -12,10 +12,16 @@ namespace vyl::editor {
 
 class PatcherLayerComponent : public juce::Component {
 public:
-    /* Lets clicks reach its children but not itself. */
+    /* Lets clicks reach its children but not itself.  It paints nothing
+       itself, and what lies behind its children is painted whole: a paint
+       then walks its many children once, not once for every ancestor and
+       every child before another. */
     PatcherLayerComponent()
     {
         setInterceptsMouseClicks(false, true);
+#if VYL_JUCE_PATCHED
+        setChildrenHideNothing(true);
+#endif
     }
     ~PatcherLayerComponent() override;
 
