@@ -47,15 +47,19 @@ PatcherLayerComponent::PatcherLayerComponentImage *PatcherLayerComponent::getLay
     return dynamic_cast<PatcherLayerComponentImage *>(getCachedComponentImage());
 }
 
-using LayerImage = PatcherLayerComponent::PatcherLayerComponentImage;
-
-juce::Rectangle<int> LayerImage::getBoundsOfChildComponents() const
+juce::Rectangle<int> PatcherLayerComponent::getChildrenSpan() const
 {
-    juce::Rectangle<int> all;
-    for (juce::Component *c : owner.getChildren())
-        all = all.isEmpty() ? c->getBounds() : all.getUnion(c->getBounds());
-    return all;
+    if (!spanKnown || spanChildren != getNumChildComponents()) {
+        span = {};
+        for (juce::Component *c : getChildren())
+            span = span.isEmpty() ? c->getBounds() : span.getUnion(c->getBounds());
+        spanChildren = getNumChildComponents();
+        spanKnown = true;
+    }
+    return span;
 }
+
+using LayerImage = PatcherLayerComponent::PatcherLayerComponentImage;
 
 juce::Rectangle<int> LayerImage::getVisibleBoundsOfOwner() const
 {
@@ -67,7 +71,7 @@ juce::Rectangle<int> LayerImage::getVisibleBoundsOfOwner() const
 
 juce::Rectangle<int> LayerImage::getBounds() const
 {
-    return getBoundsOfChildComponents().getIntersection(getVisibleBoundsOfOwner());
+    return owner.getChildrenSpan().getIntersection(getVisibleBoundsOfOwner());
 }
 
 bool LayerImage::invalidateAll()

@@ -3,7 +3,8 @@
 // display's scale; a scroll that moves the cached image and paints what
 // came into view, alike pixel for pixel to a fresh paint, also when the
 // visible part of the cords changes size; a changed
-// cord that repaints only the cords meeting its rectangle; and a valid
+// cord that repaints only the cords meeting its rectangle; the span of the
+// cords kept as they move, come and go; and a valid
 // area in too many pieces, which is dropped for one whole repaint.
 #include <gtest/gtest.h>
 
@@ -115,6 +116,9 @@ TEST_F(CanvasLayers, SixLayersBackToFrontAndOnlyTheCordLayerRefusesChildClicks)
         EXPECT_FALSE(self) << i;
         EXPECT_EQ(order[i] != canvas->getPatchlineLayer(), children) << i;
         EXPECT_EQ(world->getLocalBounds(), order[i]->getBounds()) << i;
+#if VYL_JUCE_PATCHED
+        EXPECT_TRUE(order[i]->childrenHideNothing()) << i;
+#endif
     }
     ASSERT_NE(nullptr, cache());
     EXPECT_EQ(nullptr, canvas->getBoxLayer()->getCachedComponentImage());
@@ -141,6 +145,29 @@ TEST_F(CanvasLayers, ImageCoversTheVisibleCordsAfterAScroll)
     EXPECT_EQ(seen.getWidth(), cache()->getImage().getWidth());
     EXPECT_EQ(seen.getHeight(), cache()->getImage().getHeight());
     EXPECT_LT(seen.getWidth(), 700); // not the world
+}
+
+TEST_F(CanvasLayers, TheSpanOfTheCordsFollowsCordsThatMoveComeAndGo)
+{
+    auto union_of_cords = [this] {
+        juce::Rectangle<int> all;
+        for (auto &c : cords)
+            all = all.isEmpty() ? c->getBounds() : all.getUnion(c->getBounds());
+        return all;
+    };
+    EXPECT_TRUE(layer()->getChildrenSpan().isEmpty());
+    cord(100, 100, 50, 40);
+    CountingCord *far = cord(900, 700, 30, 30);
+    EXPECT_EQ(union_of_cords(), layer()->getChildrenSpan());
+    far->setBounds(far->getBounds().translated(-500, 200));
+    EXPECT_EQ(union_of_cords(), layer()->getChildrenSpan()) << "moved";
+    far->setSize(300, 10);
+    EXPECT_EQ(union_of_cords(), layer()->getChildrenSpan()) << "sized";
+    layer()->removeChildComponent(far);
+    cords.pop_back();
+    EXPECT_EQ(union_of_cords(), layer()->getChildrenSpan()) << "gone";
+    cord(-40, 2000, 10, 10);
+    EXPECT_EQ(union_of_cords(), layer()->getChildrenSpan()) << "come";
 }
 
 TEST_F(CanvasLayers, ScaleTwoMakesTwiceThePixelsDrawnAtHalf)
