@@ -2,12 +2,14 @@
  * The keyboard focus after a window that held it goes (see
  * focus_handover.h).  A question about a window's changes gives the focus
  * back to that window as it ends, and the window may then take a while to
- * go.  The window system focuses another window meanwhile, whose peer can
- * count itself focused already and so hears no focus-in; once the first
- * window has gone no component has the focus, and the keys typed in the
- * other reach its top-level window, not what it shows.  Only after such a
- * going, the window the system has focused takes the focus, at the next
- * report of a focus change or at its first key, whichever comes first.
+ * go; or the question keeps the focus as it goes, when the window system
+ * has focused another window before the answer.  The peer of that other
+ * window can count itself focused already and so hears no focus-in; once
+ * the first window has gone no component has the focus, and the keys
+ * typed in the other reach its top-level window, not what it shows.  Only
+ * after such a going, the window the system has focused takes the focus,
+ * at the next report of a focus change or at its first key, whichever
+ * comes first.
  */
 #include "focus_handover.h"
 
