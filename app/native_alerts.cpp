@@ -7,6 +7,8 @@
  */
 #include "native_alerts.h"
 
+#include "focus_handover.h"
+
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -27,6 +29,16 @@ constexpr long k_textdialog_nofield = 4;
 constexpr long k_textdialog_nocancel = 8;
 constexpr long k_textdialog_yesno = 16;
 constexpr long k_textdialog_suppression = 32;
+
+/* The alert's answer, once its loop ends.  The loop gives the focus back
+   to what had it before, unless the window system has focused another
+   window meanwhile: the alert then goes with the focus. */
+int answer_of(juce::AlertWindow &alert)
+{
+    const int pressed = alert.runModalLoop();
+    focus_handover_window_going(alert);
+    return pressed;
+}
 
 juce::String text(const char *utf8)
 {
@@ -128,7 +140,7 @@ int cocoa_utils_advise(void *syswind, const char *message, const char *explanati
     add_button(alert, button3);
     enable_buttons(alert, {enable1 != 0, (button2 && *button2 ? enable2 : enable3) != 0, enable3 != 0});
     alert.giveButtonsTheirKeys();
-    return alert.runModalLoop();
+    return answer_of(alert);
 }
 
 long cocoa_utils_textdialog(const char *message, const char *text, const char *suppressiontitle, long flags,
@@ -162,7 +174,7 @@ long cocoa_utils_textdialog(const char *message, const char *text, const char *s
         alert.addButton(vyl::app::text(str_tr("Cancel")), 0, juce::KeyPress(juce::KeyPress::escapeKey));
     if (yes_no)
         alert.addButton(vyl::app::text(str_tr("No")), 2);
-    const int pressed = alert.runModalLoop();
+    const int pressed = answer_of(alert);
     if (suppressed)
         *suppressed = suppression && suppression->getToggleState() ? 1 : 0;
     if (pressed == 1) {

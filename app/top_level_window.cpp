@@ -7,6 +7,7 @@
  */
 #include "top_level_window.h"
 
+#include "focus_handover.h"
 #include "x11_transient.h"
 
 #include <cmath>
@@ -233,6 +234,7 @@ void VylTopLevelWindow::updateComponent()
 
 void VylTopLevelWindow::makeInvisible()
 {
+    focus_handover_window_going(*this);
     setVisible(false);
     jwind_checkactive(jwind);
     clearContentComponent();
@@ -643,6 +645,16 @@ void VylTopLevelWindow::activeWindowStatusChanged()
 {
     juce::DocumentWindow::activeWindowStatusChanged();
     jwind_activation_changed(jwind, isActiveWindow() ? 1 : 0);
+}
+
+/* A key reaches the window itself only while no component has the focus;
+   its going down comes before its press, so the press finds the
+   component that took the focus meanwhile. */
+bool VylTopLevelWindow::keyStateChanged(bool isKeyDown)
+{
+    if (isKeyDown && !juce::Component::getCurrentlyFocusedComponent())
+        focus_handover_key_reached(*this);
+    return juce::DocumentWindow::keyStateChanged(isKeyDown);
 }
 
 void VylTopLevelWindow::broughtToFront()

@@ -98,6 +98,7 @@ public:
     void paint(juce::Graphics &) override {}
     void focusGained(FocusChangeType) override {}
     void focusLost(FocusChangeType) override {}
+    bool keyStateChanged(bool isKeyDown) override;
     void moved() override;
     void broughtToFront() override;
     int getDesktopWindowStyleFlags() const override;

@@ -355,20 +355,14 @@ t_atom_long jpatcher_snippet_drop_at(t_object *patcher, t_object *view, double x
     return jpatcher_snippet_do_drop(patcher, view, conformed, x - 10, y - 10);
 }
 
-t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *, const char *pathname, double x, double y)
+t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *view, const char *pathname, double x, double y)
 {
     t_object *controller = patcher ? jpatcher_get_controller(patcher) : nullptr;
     t_pathid folder = 0;
     char file[MAX_PATH_CHARS];
-    t_dictionary *document = nullptr;
-    if (!controller || !pathname || path_frompathname(pathname, &folder, file) != 0 ||
-        dictionary_read(file, static_cast<short>(folder), &document) != KERNEL_ERR_NONE || !document)
+    if (!controller || !pathname || path_frompathname(pathname, &folder, file) != 0)
         return -1;
-    jpatchercontroller_begintransaction(controller, "drag");
-    t_atom_long result = jpatchercontroller_pastedictobjat(controller, document, x, y);
-    jpatchercontroller_endtransaction(controller);
-    object_free(document);
-    return result;
+    return jpatchercontroller_pastefileatforview(controller, view, pathname, "drag", x, y);
 }
 
 short snippet_getuserfolder(void)

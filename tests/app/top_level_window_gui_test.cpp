@@ -1,9 +1,9 @@
 // Document windows on a real desktop, under a virtual X server with a
 // window manager: where new windows go, their first paint once the display
-// shows them, activation, the canvas limits of
-// the bounds constrainer, the title with its unsaved mark, rebuilding the
-// native window, the in-window menu bar and keeping the title bar on a
-// display.
+// shows them, activation, the keyboard focus after a window that held it
+// goes, the canvas limits of the bounds constrainer, the title with its
+// unsaved mark, rebuilding the native window, the in-window menu bar and
+// keeping the title bar on a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,12 +28,17 @@ using vyl::app::VylTopLevelWindow;
 namespace {
 
 // A patcher frame in small: a 30-pixel bar above the canvas, which takes
-// the keyboard focus as a canvas does.
+// the keyboard focus as a canvas does, and keeps the characters typed in it.
 class TestFrame : public juce::Component, public vyl::editor::FrameGeometry {
 public:
     TestFrame()
     {
         setWantsKeyboardFocus(true);
+    }
+    bool keyPressed(const juce::KeyPress &key) override
+    {
+        typed << juce::String::charToString(key.getTextCharacter());
+        return true;
     }
     t_rect getPatcherComponentBoundsForPatcherFrameComponentBounds(t_rect frame) override
     {
@@ -43,6 +48,8 @@ public:
     {
         return {canvas.x, canvas.y - 30, canvas.width, canvas.height + 30};
     }
+
+    juce::String typed;
 };
 
 // A frame that fills itself with one colour and notes, at each paint,
@@ -225,6 +232,46 @@ TEST_F(TopLevelWindows, ActivationReachesTheApplicationAndTheCommandTargets)
     EXPECT_EQ(x11_transient_for(object_method(a, gensym("getsyswind"))), nullptr);
     object_method(a, gensym("invis"));
     EXPECT_EQ(object_attr_getobj(app, gensym("activewindow")), nullptr) << "hiding clears it";
+}
+
+// A window goes while it holds the keyboard focus, which it was given
+// back just after the window system had focused another; that other's peer
+// counts itself focused already and hears no focus of its own.  It takes
+// the focus at the next report of a focus change or, before that, at its
+// first key, which reaches what it shows.
+TEST_F(TopLevelWindows, TheFocusedWindowTakesTheFocusAWindowGoingWithItLeaves)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "at a key" : "at the focus report");
+        TestOwner *a_owner = owner(100, 100), *b_owner = owner(500, 100);
+        TestFrame a_frame, b_frame;
+        a_owner->component = &a_frame;
+        b_owner->component = &b_frame;
+        t_object *a = window(a_owner);
+        t_object *b = window(b_owner);
+        object_method(a, gensym("vis"));
+        ASSERT_TRUE(dispatch_until([&] { return a_frame.hasKeyboardFocus(false); }));
+        object_method(b, gensym("vis"));
+        ASSERT_TRUE(dispatch_until([&] { return b_frame.hasKeyboardFocus(false) && top(b).getPeer()->isFocused(); }));
+        // The focus given back to a, and the system's focus moved on to b
+        // before either window reads its focus events.
+        a_frame.grabKeyboardFocus();
+        top(b).getPeer()->grabFocus();
+        ASSERT_TRUE(a_frame.hasKeyboardFocus(false));
+        ASSERT_TRUE(top(b).getPeer()->isFocused());
+
+        object_method(a, gensym("invis"));
+        ASSERT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+        if (byKey) {
+            juce::ComponentPeer *peer = top(b).getPeer();
+            peer->handleKeyUpOrDown(true);
+            peer->handleKeyPress(juce::KeyPress('x', {}, 'x'));
+            EXPECT_EQ(b_frame.typed.toStdString(), "x");
+        }
+        EXPECT_TRUE(dispatch_until([&] { return b_frame.hasKeyboardFocus(false); }));
+        TearDown(); // the windows go before their frames
+        SetUp();
+    }
 }
 
 TEST_F(TopLevelWindows, DraggingTheBottomEdgeStopsTheCanvasAtItsLimit)

@@ -63,6 +63,18 @@ protected:
             ++n;
         return n;
     }
+    // The boxes' top left corners, in order.
+    static std::vector<std::pair<double, double>> corners(t_object *p)
+    {
+        std::vector<std::pair<double, double>> found;
+        for (t_object *b = jpatcher_get_firstobject(p); b; b = jbox_get_nextobject(b)) {
+            t_rect r = {};
+            jbox_get_patching_rect(b, &r);
+            found.emplace_back(r.x, r.y);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
 
     TempHome home;
     t_object *drag = nullptr;
@@ -102,15 +114,26 @@ TEST_F(DropPastes, InsertedFilesBoxesMoveTheirTopLeftOntoTheDropPoint)
     jdrag_process_drop(drag, patcher, &view->ob, nullptr, 100, 80); // offers nothing: only the point is kept
     run("drag_patcher_insert", 0);
     run("drag_patcher_insert", 1);
-    std::vector<std::pair<double, double>> corners;
-    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b)) {
-        t_rect r = {};
-        jbox_get_patching_rect(b, &r);
-        corners.emplace_back(r.x, r.y);
-    }
-    std::sort(corners.begin(), corners.end());
     const std::vector<std::pair<double, double>> expected = {{100, 80}, {115, 95}, {160, 110}, {175, 125}};
-    EXPECT_EQ(corners, expected);
+    EXPECT_EQ(corners(patcher), expected);
+}
+
+// A snippet dropped from a drag that names no canvas lands for the view
+// it is given too: its top left 10 left and up of the drop point.  The
+// controller forgets the view after, so a later paste from code keeps the
+// saved places.
+TEST_F(DropPastes, DroppedSnippetsBoxesMoveTheirTopLeftTenLeftAndUpOfTheDropPoint)
+{
+    const std::string file = home.file("snippets/two.vylsnip", k_two_boxes);
+    drag_of({file}, "snippetfile");
+    jdrag_process_drop(drag, patcher, &view->ob, nullptr, 100, 80);
+    run("drag_snippet", 0);
+    const std::vector<std::pair<double, double>> dropped = {{90, 70}, {150, 100}};
+    EXPECT_EQ(corners(patcher), dropped);
+
+    jpatchercontroller_pastefileat(jpatcher_get_controller(patcher), file.c_str(), 0, 0, 0);
+    const std::vector<std::pair<double, double>> pasted = {{90, 70}, {150, 100}, {300, 300}, {360, 330}};
+    EXPECT_EQ(corners(patcher), pasted) << "the view was kept after the drop";
 }
 
 TEST_F(DropPastes, APatcherFileBecomesANewSubpatcher)

@@ -31,7 +31,9 @@ t_atom_long jpatcher_snippet_drop_at(t_object *patcher, t_object *view, double x
    (cached as above), and the drop at the drag's location. */
 long jpatcher_wantsdrag_snippet(t_object *patcher, t_object *drag);
 t_atom_long jpatcher_snippet_drop(t_object *patcher, t_object *view, t_object *drag, long index, const char *filename);
-/* Pastes the snippet file at the point, as the edit "drag". */
+/* Pastes the snippet file at the point, as the edit "drag", placed for
+   the view (the controller forgets it after); -1 when the path names no
+   file. */
 t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *view, const char *pathname, double x, double y);
 
 /* The user's "snippets" folder (made when missing), 0 without a user folder. */
