@@ -20,7 +20,6 @@
 #include "vyl/internal/filewatcherclient.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/mess.h"

@@ -17,7 +17,6 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"

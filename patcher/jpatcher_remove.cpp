@@ -16,7 +16,6 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/object.h"

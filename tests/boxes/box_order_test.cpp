@@ -6,7 +6,6 @@
 
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 
 namespace {
 
