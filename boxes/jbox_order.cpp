@@ -10,24 +10,23 @@
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/symbol.h"
 
 namespace {
 
-t_linklist *boxes_of(t_jbox *b)
+/* The background boxes of the patcher: the size of the section at the back
+   of its stacking order. */
+long background_count(t_jbox *b)
 {
-    return b ? jpatcher_get_boxlist(b->b_patcher) : nullptr;
+    long n = 0;
+    for (t_object *box = jpatcher_get_firstobject(b->b_patcher); box; box = jbox_get_nextobject(box))
+        n += jbox_get_background(box) ? 1 : 0;
+    return n;
 }
 
-/* The background boxes of the list: the size of the section at its back. */
-t_atom_long background_count(t_linklist *list)
+long place_of(t_jbox *b)
 {
-    t_atom_long n = 0;
-    for (t_llelem *e = list->l_head; e; e = e->l_next)
-        if (e->l_thing && !e->l_marked)
-            n += jbox_get_background(static_cast<t_object *>(e->l_thing)) ? 1 : 0;
-    return n;
+    return b ? jpatcher_boxindex(b->b_patcher, &b->b_ob) : -1;
 }
 
 void told_zorder(t_jbox *b)
@@ -36,25 +35,21 @@ void told_zorder(t_jbox *b)
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, zorder);
 }
 
-/* Takes the box out and puts it at the index the section rule chooses. */
+/* Takes the box out and puts it at the place the section rule chooses. */
 long move_within_section(t_jbox *b, bool to_front)
 {
-    t_linklist *list = boxes_of(b);
     // A new box linked at the front and brought there (every pasted box
     // is) stays put: no walk of the list.
-    if (list && to_front && !b->b_background && list->l_tail && list->l_tail->l_thing == b && !list->l_tail->l_marked) {
+    if (b && to_front && !b->b_background && jpatcher_get_lastobject(b->b_patcher) == &b->b_ob) {
         told_zorder(b);
         return 0;
     }
-    if (!list || linklist_objptr2index(list, b) < 0)
+    if (place_of(b) < 0)
         return -1;
-    linklist_chuckobject(list, b);
-    t_atom_long bgcount = background_count(list);
     bool background = b->b_background != 0;
-    if (to_front && !background)
-        linklist_append(list, b);
-    else
-        linklist_insertindex(list, b, to_front || !background ? bgcount : 0);
+    long others_behind = background_count(b) - (background ? 1 : 0);
+    long place = to_front && !background ? jpatcher_get_count(b->b_patcher) : to_front || !background ? others_behind : 0;
+    jpatcher_placebox(b->b_patcher, &b->b_ob, place);
     told_zorder(b);
     return 0;
 }
@@ -62,8 +57,7 @@ long move_within_section(t_jbox *b, bool to_front)
 /* Defers the move while the list is being walked; true when it did. */
 bool deferred(t_jbox *b, long (*move)(t_jbox *))
 {
-    t_linklist *list = boxes_of(b);
-    if (!list || !linklist_isiterating(list))
+    if (!b || !jpatcher_walkingboxes(b->b_patcher))
         return false;
     auto run = [](t_object *box, t_symbol *, short, t_atom *argv) {
         reinterpret_cast<long (*)(t_jbox *)>(atom_getobj(argv))(reinterpret_cast<t_jbox *>(box));
@@ -74,20 +68,18 @@ bool deferred(t_jbox *b, long (*move)(t_jbox *))
     return true;
 }
 
-t_atom_long section_limit(t_jbox *b, t_linklist *list)
+long section_limit(t_jbox *b)
 {
-    return b->b_background ? background_count(list) : linklist_getsize(list);
+    return b->b_background ? background_count(b) : jpatcher_get_count(b->b_patcher);
 }
 
 long move_relative(t_jbox *b, t_object *other, bool before)
 {
-    t_linklist *list = boxes_of(b);
-    if (!list || !other || jbox_get_patcher(other) != b->b_patcher || linklist_objptr2index(list, b) < 0 ||
-        linklist_objptr2index(list, other) < 0)
+    if (!b || !other || jbox_get_patcher(other) != b->b_patcher || place_of(b) < 0)
         return -1;
-    t_llelem *moved = before ? linklist_movebeforeobjptr(list, b, other) : linklist_moveafterobjptr(list, b, other);
+    long moved = jpatcher_placeboxby(b->b_patcher, &b->b_ob, other, before ? 0 : 1);
     told_zorder(b);
-    return moved ? 0 : -1;
+    return moved;
 }
 
 } // namespace
@@ -110,12 +102,11 @@ long jbox_bringforward(t_jbox *b)
 {
     if (deferred(b, jbox_bringforward))
         return 0;
-    t_linklist *list = boxes_of(b);
-    t_atom_long index = list ? linklist_objptr2index(list, b) : -1;
+    long index = place_of(b);
     if (index < 0)
         return -1;
-    if (index < section_limit(b, list) - 1)
-        linklist_moveafterobjptr(list, b, linklist_getindex(list, index + 1));
+    if (index < section_limit(b) - 1)
+        jpatcher_placeboxby(b->b_patcher, &b->b_ob, jpatcher_getnthobject(b->b_patcher, index + 1), 1);
     told_zorder(b);
     return 0;
 }
@@ -124,30 +115,27 @@ long jbox_sendbackward(t_jbox *b)
 {
     if (deferred(b, jbox_sendbackward))
         return 0;
-    t_linklist *list = boxes_of(b);
-    t_atom_long index = list ? linklist_objptr2index(list, b) : -1;
+    long index = place_of(b);
     if (index <= 0)
         return -1;
     // A foreground box at the front of the background section stays: one
     // step back would put it among the background boxes.
-    if (b->b_background || index > background_count(list))
-        linklist_movebeforeobjptr(list, b, linklist_getindex(list, index - 1));
+    if (b->b_background || index > background_count(b))
+        jpatcher_placeboxby(b->b_patcher, &b->b_ob, jpatcher_getnthobject(b->b_patcher, index - 1), 0);
     told_zorder(b);
     return 0;
 }
 
 long jbox_canmoveforward(t_jbox *b)
 {
-    t_linklist *list = boxes_of(b);
-    t_atom_long index = list ? linklist_objptr2index(list, b) : -1;
-    return index >= 0 && index < section_limit(b, list) - 1 ? 1 : 0;
+    long index = place_of(b);
+    return index >= 0 && index < section_limit(b) - 1 ? 1 : 0;
 }
 
 long jbox_canmovebackward(t_jbox *b)
 {
-    t_linklist *list = boxes_of(b);
-    t_atom_long index = list ? linklist_objptr2index(list, b) : -1;
-    return index >= 1 && (b->b_background || index > background_count(list)) ? 1 : 0;
+    long index = place_of(b);
+    return index >= 1 && (b->b_background || index > background_count(b)) ? 1 : 0;
 }
 
 long jbox_orderbefore(t_jbox *b, t_object *other)
@@ -166,20 +154,12 @@ long jbox_orderafter(t_jbox *b, t_object *other)
 
 long jbox_orderincrement(t_jbox *b)
 {
-    t_linklist *list = boxes_of(b);
-    t_object *next = nullptr;
-    linklist_next(list, b, reinterpret_cast<void **>(&next));
-    if (!list || !next)
-        return -1;
-    return jbox_orderafter(b, next);
+    t_object *next = b ? jbox_get_nextobject(&b->b_ob) : nullptr;
+    return next ? jbox_orderafter(b, next) : -1;
 }
 
 long jbox_orderdecrement(t_jbox *b)
 {
-    t_linklist *list = boxes_of(b);
-    t_object *previous = nullptr;
-    linklist_prev(list, b, reinterpret_cast<void **>(&previous));
-    if (!list || !previous)
-        return -1;
-    return jbox_orderbefore(b, previous);
+    t_object *previous = b ? jbox_get_prevobject(&b->b_ob) : nullptr;
+    return previous ? jbox_orderbefore(b, previous) : -1;
 }

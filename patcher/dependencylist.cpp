@@ -404,7 +404,7 @@ void append_patcher(t_dependencylist *x, t_object *patcher, t_symbol *source, bo
     x->source = source ? source : empty();
     append_declared(x, patcher, x->source, explicit_list);
     append_snapshot_files(x, p);
-    for (t_object *box : vyl::patcher::list_items(p->p_boxes))
+    for (t_object *box : p->p_boxes->items())
         append_box(x, box);
     x->source = before;
     if (p->p_path)

@@ -194,8 +194,8 @@ void msg_imbed(t_jpatcher *x, t_object *box)
         return;
     }
     x->p_box = box;
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k) {
-        auto *b = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
+    for (size_t k = 0; k < x->p_boxes->size(); ++k) {
+        t_object *b = x->p_boxes->at(k);
         if (zgetfn(b, gensym("imbed")))
             object_method(b, gensym("imbed"), box);
     }
@@ -217,8 +217,8 @@ void msg_clean(t_jpatcher *)
 
 void msg_dumpboxes(t_jpatcher *x)
 {
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k)
-        object_method(linklist_getindex(x->p_boxes, k), gensym("dump"));
+    for (size_t k = 0; k < x->p_boxes->size(); ++k)
+        object_method(x->p_boxes->at(k), gensym("dump"));
 }
 
 void msg_setbglock(t_jpatcher *x, t_atom_long on)

@@ -51,8 +51,8 @@ namespace {
 t_atom_long background_count(t_jpatcher *x)
 {
     t_atom_long n = 0;
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k)
-        n += jbox_get_background(static_cast<t_object *>(linklist_getindex(x->p_boxes, k))) ? 1 : 0;
+    for (size_t k = 0; k < x->p_boxes->size(); ++k)
+        n += jbox_get_background(x->p_boxes->at(k)) ? 1 : 0;
     return n;
 }
 
@@ -107,12 +107,12 @@ t_kernel_err attr_set_collective(t_jpatcher *x, t_object *, long count, t_atom *
 
 t_kernel_err attr_get_count(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
 {
-    return answer_long(count, atoms, linklist_getsize(x->p_boxes));
+    return answer_long(count, atoms, t_atom_long(x->p_boxes->size()));
 }
 
 t_kernel_err attr_get_fgcount(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
 {
-    return answer_long(count, atoms, linklist_getsize(x->p_boxes) - background_count(x));
+    return answer_long(count, atoms, t_atom_long(x->p_boxes->size()) - background_count(x));
 }
 
 t_kernel_err attr_get_bgcount(t_jpatcher *x, t_object *, long *count, t_atom **atoms)

@@ -29,31 +29,24 @@ using vyl::patcher::as_patcher;
 
 namespace {
 
-t_kernel_err list_as_atoms(t_linklist *list, long *count, t_atom **atoms)
+t_kernel_err items_as_atoms(const std::vector<t_object *> &items, long *count, t_atom **atoms)
 {
     *count = 0;
     *atoms = nullptr;
-    t_atom_long size = list ? linklist_getsize(list) : 0;
-    if (size <= 0)
+    if (items.empty())
         return KERNEL_ERR_GENERIC;
-    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(size * sizeof(t_atom))));
+    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(items.size() * sizeof(t_atom))));
     if (!*atoms)
         return KERNEL_ERR_OUT_OF_MEM;
-    // One walk of the list, where asking for each index would walk it again.
-    t_atom_long copied = linklist_makeatomarray(list, size, *atoms);
-    *count = static_cast<long>(std::max<t_atom_long>(copied, 0));
+    for (size_t k = 0; k < items.size(); ++k)
+        atom_setobj(*atoms + k, items[k]);
+    *count = static_cast<long>(items.size());
     return KERNEL_ERR_NONE;
 }
 
-/* The item after (or before) one of a list.  The list's cursor stays on
-   the answer, so a walk over the boxes or lines costs one step each, not
-   a search from the head. */
-t_object *neighbour(t_linklist *list, t_object *item, bool after)
+t_kernel_err list_as_atoms(t_linklist *list, long *count, t_atom **atoms)
 {
-    void *out = nullptr;
-    if (list)
-        after ? linklist_next(list, item, &out) : linklist_prev(list, item, &out);
-    return static_cast<t_object *>(out);
+    return items_as_atoms(list ? vyl::patcher::list_items(list) : std::vector<t_object *>{}, count, atoms);
 }
 
 } // namespace
@@ -61,13 +54,7 @@ t_object *neighbour(t_linklist *list, t_object *item, bool after)
 t_object *jpatcher_get_firstobject(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
-    return x && x->p_boxes ? static_cast<t_object *>(linklist_getindex(x->p_boxes, 0)) : nullptr;
-}
-
-t_linklist *jpatcher_get_boxlist(t_object *patcher)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_boxes : nullptr;
+    return x && x->p_boxes ? x->p_boxes->first() : nullptr;
 }
 
 char jpatcher_isfreeing(t_object *patcher)
@@ -79,20 +66,19 @@ char jpatcher_isfreeing(t_object *patcher)
 t_object *jpatcher_get_lastobject(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
-    return x && x->p_boxes ? static_cast<t_object *>(linklist_getindex(x->p_boxes, linklist_getsize(x->p_boxes) - 1))
-                           : nullptr;
+    return x && x->p_boxes ? x->p_boxes->last() : nullptr;
 }
 
 t_object *jpatcher_getnthobject(t_object *patcher, long index)
 {
     t_jpatcher *x = as_patcher(patcher);
-    return x && x->p_boxes && index >= 0 ? static_cast<t_object *>(linklist_getindex(x->p_boxes, index)) : nullptr;
+    return x && x->p_boxes && index >= 0 ? x->p_boxes->at(size_t(index)) : nullptr;
 }
 
 long jpatcher_get_count(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
-    return x && x->p_boxes ? static_cast<long>(linklist_getsize(x->p_boxes)) : 0;
+    return x && x->p_boxes ? static_cast<long>(x->p_boxes->size()) : 0;
 }
 
 t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms)
@@ -100,33 +86,34 @@ t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms)
     t_jpatcher *x = as_patcher(patcher);
     if (!count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
-    t_kernel_err err = list_as_atoms(x ? x->p_boxes : nullptr, count, atoms);
+    t_kernel_err err =
+        items_as_atoms(x && x->p_boxes ? x->p_boxes->items() : std::vector<t_object *>{}, count, atoms);
     return err == KERNEL_ERR_GENERIC ? t_kernel_err(KERNEL_ERR_NONE) : err;
 }
 
 t_object *jbox_get_nextobject(t_object *box)
 {
     t_jpatcher *x = as_patcher(jbox_get_patcher(box));
-    return x ? neighbour(x->p_boxes, box, true) : nullptr;
+    return x && x->p_boxes ? x->p_boxes->next(box) : nullptr;
 }
 
 t_object *jbox_get_prevobject(t_object *box)
 {
     t_jpatcher *x = as_patcher(jbox_get_patcher(box));
-    return x ? neighbour(x->p_boxes, box, false) : nullptr;
+    return x && x->p_boxes ? x->p_boxes->prev(box) : nullptr;
 }
 
 t_object *jpatcher_get_firstline(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
-    return x && x->p_lines ? static_cast<t_object *>(linklist_getindex(x->p_lines, 0)) : nullptr;
+    return x && x->p_lines ? x->p_lines->first() : nullptr;
 }
 
 t_object *jpatchline_get_nextline(t_object *line)
 {
     t_jpatchline *l = vyl::patcher::as_line(line);
     t_jpatcher *x = l ? as_patcher(l->l_patcher) : nullptr;
-    return x ? neighbour(x->p_lines, line, true) : nullptr;
+    return x && x->p_lines ? x->p_lines->next(line) : nullptr;
 }
 
 long jpatcher_box_io_isconnected(t_object *patcher, t_object *box, long index, long isoutlet)
@@ -160,14 +147,55 @@ void jpatcher_applytolines(t_object *patcher, method fn, void *arg)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !x->p_lines || !fn)
         return;
-    linklist_funall(x->p_lines, fn, arg);
+    x->p_lines->walk([fn, arg](t_object *line) { fn(line, arg); });
+}
+
+void jpatcher_applytoboxes(t_object *patcher, method fn, void *arg)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_boxes || !fn)
+        return;
+    x->p_boxes->walk([fn, arg](t_object *box) { fn(box, arg); });
+}
+
+char jpatcher_walkingboxes(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes && x->p_boxes->walking();
+}
+
+long jpatcher_boxindex(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes ? x->p_boxes->index_of(box) : -1;
+}
+
+long jpatcher_placebox(t_object *patcher, t_object *box, long index)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_boxes || index < 0 || !x->p_boxes->remove(box))
+        return -1;
+    x->p_boxes->insert(size_t(index), box);
+    return 0;
+}
+
+long jpatcher_placeboxby(t_object *patcher, t_object *box, t_object *other, long after)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_boxes || !x->p_boxes->contains(other) || !x->p_boxes->contains(box))
+        return -1;
+    if (box != other) {
+        x->p_boxes->remove(box);
+        after ? x->p_boxes->insert_after(box, other) : x->p_boxes->insert_before(box, other);
+    }
+    return 0;
 }
 
 void jpatcher_linkbox(t_object *patcher, t_object *box)
 {
     t_jpatcher *x = as_patcher(patcher);
     if (x && box && !x->p_freeing) {
-        linklist_insertindex(x->p_boxes, box, 0);
+        x->p_boxes->push_front(box);
         vyl::patcher::remember_boxid(x, box);
     }
 }
@@ -178,7 +206,7 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
     if (!x || !box || x->p_freeing)
         return;
     if (!vyl::patcher::taken_out_early(x, box))
-        linklist_chuckobject(x->p_boxes, box);
+        x->p_boxes->remove(box);
     ++x->p_unlinks;
     vyl::patcher::forget_boxid(x, box);
     vyl::patcher::forget_name(x, box);
@@ -192,14 +220,10 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
 void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (!x || !box || x->p_freeing || box == before || linklist_objptr2index(x->p_boxes, box) < 0)
+    if (!x || !box || x->p_freeing || box == before || !x->p_boxes->remove(box))
         return;
-    if (before && linklist_objptr2index(x->p_boxes, before) >= 0)
-        linklist_movebeforeobjptr(x->p_boxes, box, before);
-    else {
-        linklist_chuckobject(x->p_boxes, box);
-        linklist_append(x->p_boxes, box);
-    }
+    if (!before || !x->p_boxes->insert_before(box, before))
+        x->p_boxes->push_back(box);
     jpatcher_boxnotify(patcher, box, gensym("zorder"));
 }
 
@@ -207,7 +231,7 @@ void jpatcher_linkline(t_object *patcher, t_object *line)
 {
     t_jpatcher *x = as_patcher(patcher);
     if (x && line && !x->p_freeing) {
-        linklist_insertindex(x->p_lines, line, 0);
+        x->p_lines->push_front(line);
         vyl::patcher::lineindex_add(x, line);
     }
 }
@@ -218,7 +242,7 @@ void jpatcher_unlinkline(t_object *patcher, t_object *line)
     if (!x || !line || x->p_freeing)
         return;
     if (!vyl::patcher::taken_out_early(x, line))
-        linklist_chuckobject(x->p_lines, line);
+        x->p_lines->remove(line);
     vyl::patcher::lineindex_remove(x, line);
     if (x->p_lastline == line)
         x->p_lastline = nullptr;
@@ -231,7 +255,7 @@ void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, lon
         return;
     std::unordered_map<t_object *, long> place;
     if (x && x->p_lines) {
-        std::vector<t_object *> listed = vyl::patcher::list_items(x->p_lines);
+        std::vector<t_object *> listed = x->p_lines->items();
         for (size_t k = 0; k < listed.size(); ++k)
             place.emplace(listed[k], long(k));
     }
@@ -241,21 +265,12 @@ void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, lon
     }
 }
 
-namespace {
-
-long always(void *, void *)
-{
-    return 1;
-}
-
-} // namespace
-
 void jpatcher_placelines(t_object *patcher, long count, t_object **lines, const long *places)
 {
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !x->p_lines || x->p_freeing || count < 1 || !lines || !places)
         return;
-    std::vector<t_object *> listed = vyl::patcher::list_items(x->p_lines);
+    std::vector<t_object *> listed = x->p_lines->items();
     std::unordered_set<t_object *> present(listed.begin(), listed.end());
     std::vector<std::pair<long, t_object *>> moving;
     for (long k = 0; k < count; ++k)
@@ -283,9 +298,7 @@ void jpatcher_placelines(t_object *patcher, long count, t_object **lines, const 
     for (; next < listed.size(); ++next)
         if (!moved.count(listed[next]))
             order.push_back(listed[next]);
-    linklist_prune(x->p_lines, always, nullptr, OBJ_FLAG_REF);
-    for (t_object *line : order)
-        linklist_append(x->p_lines, line);
+    x->p_lines->assign(order);
     // The index keeps each box's lines in the order they joined the list.
     vyl::patcher::lineindex_free(x);
     vyl::patcher::lineindex_make(x);

@@ -298,7 +298,7 @@ t_kernel_err jpatcher_sortboxes_byzorder(t_object *patcher, long frontfirst, lon
         if (t_object *box = box_of(boxes[k]))
             jpatcher_box_settemp(patcher, box, 1);
     std::vector<t_object *> ordered;
-    std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
+    std::vector<t_object *> walk = x->p_boxes->items();
     if (frontfirst)
         std::reverse(walk.begin(), walk.end());
     for (t_object *box : walk)

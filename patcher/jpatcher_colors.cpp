@@ -102,7 +102,7 @@ void tell(t_jpatcher *x, Tell what, t_jrgba *color)
         jpatcher_patchernotify(&x->p_ob, gensym("bgcolor"));
         break;
     case Tell::lines:
-        for (t_object *line : list_items(x->p_lines))
+        for (t_object *line : x->p_lines->items())
             jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
         break;
     case Tell::redraw:

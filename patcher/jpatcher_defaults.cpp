@@ -43,7 +43,7 @@ void default_changed(t_jpatcher *x, t_object *sender, t_defaults_change *change)
         FollowingDefaults following;
         defaults_setdefaultvalue(&x->p_ob, change);
     }
-    for (t_object *box : list_items(x->p_boxes))
+    for (t_object *box : x->p_boxes->items())
         jpatcher_box_updatedefaultvalue(box, change);
 }
 
@@ -56,7 +56,7 @@ void transaction_ended(t_jpatcher *x, t_object *sender)
         FollowingDefaults following;
         defaults_update_transaction_object_apply(sender, &x->p_ob);
     }
-    for (t_object *box : list_items(x->p_boxes))
+    for (t_object *box : x->p_boxes->items())
         defaults_update_transaction_object_apply(sender, box);
 }
 

@@ -30,7 +30,7 @@ bool any_in_tree(t_jpatcher *x, Visit visit, int depth = 0)
         return true;
     if (depth >= k_max_depth)
         return false;
-    for (t_object *box : list_items(x->p_boxes)) {
+    for (t_object *box : x->p_boxes->items()) {
         bool hit = false;
         for_each_subpatcher(box, [&](t_object *sub) {
             t_jpatcher *s = as_patcher(sub);

@@ -20,7 +20,6 @@
 #include "vyl/internal/filewatcherclient.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/mess.h"
@@ -132,8 +131,8 @@ long class_update(t_object *patcher, void *name)
     bool reloaded = true;
     for (int pass = 0; reloaded && pass < 1024; ++pass) {
         reloaded = false;
-        for (long i = 0; i < linklist_getsize(x->p_boxes); ++i) {
-            auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, i));
+        for (size_t i = 0; i < x->p_boxes->size(); ++i) {
+            t_object *box = x->p_boxes->at(i);
             t_object *object = box ? jbox_get_object(box) : nullptr;
             t_object *held = object ? held_instance_of(object, file) : nullptr;
             if (!held)
@@ -192,8 +191,8 @@ long update_paths_of(t_object *patcher, void *)
         return 0;
     if (x->p_path && jpatcher_resolvepath(patcher, x->p_path))
         return 1;
-    for (long i = 0; i < linklist_getsize(x->p_boxes); ++i)
-        if (auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, i)))
+    for (size_t i = 0; i < x->p_boxes->size(); ++i)
+        if (t_object *box = x->p_boxes->at(i))
             update_box_path(box);
     return 0;
 }

@@ -283,7 +283,7 @@ t_object *jpatcher_get_box_loadsafe(t_object *patcher)
     // The creating box is taken only while its patcher, live itself, still
     // lists it: a box freed meanwhile is never read.
     t_jpatcher *creator = as_patcher(x->p_creatingpatcher);
-    if (creator && x->p_creatingbox && linklist_objptr2index(creator->p_boxes, x->p_creatingbox) >= 0)
+    if (creator && x->p_creatingbox && creator->p_boxes->contains(x->p_creatingbox))
         return x->p_creatingbox;
     return nullptr;
 }

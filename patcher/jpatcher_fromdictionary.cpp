@@ -213,7 +213,7 @@ void apply_imprinted_defaults(t_jpatcher *x, t_dictionary *d)
     t_atom_long imprint = 0;
     if (!long_of(d, "imprint", &imprint) || !imprint || !preferences_getchar("imprint_setdefaults"))
         return;
-    std::vector<t_object *> boxes = list_items(x->p_boxes);
+    std::vector<t_object *> boxes = x->p_boxes->items();
     if (!boxes.empty())
         jpatchercontroller_setdefaults(x->p_controller, static_cast<long>(boxes.size()), boxes.data(), 0);
 }

@@ -17,7 +17,6 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -41,7 +40,7 @@ std::vector<t_object *> named_boxes(t_object *patcher, long argc, t_atom *argv)
    the move, so cords between them keep their shape. */
 void offset_lines_between(t_jpatcher *x, t_object *box, const std::vector<t_object *> &moved, double dx, double dy)
 {
-    for (t_object *line : vyl::patcher::list_items(x->p_lines)) {
+    for (t_object *line : x->p_lines->items()) {
         t_jpatchline *l = vyl::patcher::as_line(line);
         if (!l || l->l_box1 != box || l->l_midcount <= 0)
             continue;
@@ -87,10 +86,10 @@ using BoxMove = long (*)(t_jbox *);
    a paste of n boxes costs one walk, not one per box.  False (nothing
    done) while the list is walked or when a marked box is in the
    background, whose section the per-box move keeps. */
-bool bring_to_front_at_once(t_object *patcher, t_linklist *list, const std::vector<t_object *> &walk)
+bool bring_to_front_at_once(t_object *patcher, vyl::patcher::ItemList *list, const std::vector<t_object *> &walk)
 {
     static t_symbol *const zorder = gensym("zorder");
-    if (linklist_isiterating(list))
+    if (list->walking())
         return false;
     std::vector<t_object *> order, moved;
     for (t_object *box : walk) {
@@ -99,10 +98,8 @@ bool bring_to_front_at_once(t_object *patcher, t_linklist *list, const std::vect
             return false;
         (marked ? moved : order).push_back(box);
     }
-    linklist_clear(list); // the list only refers to its boxes
     order.insert(order.end(), moved.begin(), moved.end());
-    for (t_object *box : order)
-        linklist_append(list, box);
+    list->assign(order);
     for (t_object *box : moved)
         jpatcher_boxnotify(patcher, box, zorder);
     return true;
@@ -120,7 +117,7 @@ void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from
     jpatcher_box_marktemp(patcher, argc, argv);
     // Each box is met once, in the order the walk started with, so a box
     // the move put further along is not moved twice.
-    std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
+    std::vector<t_object *> walk = x->p_boxes->items();
     if (!from_back)
         std::reverse(walk.begin(), walk.end());
     if (move == jbox_bringtofront && bring_to_front_at_once(patcher, x->p_boxes, walk)) {
@@ -143,7 +140,7 @@ void set_background_of(t_object *patcher, long argc, t_atom *argv, char on)
     jpatcher_box_pushtemp(patcher);
     jpatcher_box_cleartemp(patcher);
     jpatcher_box_marktemp(patcher, argc, argv);
-    std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
+    std::vector<t_object *> walk = x->p_boxes->items();
     std::reverse(walk.begin(), walk.end());
     for (t_object *box : walk)
         if (jpatcher_box_checktemp(patcher, box)) {
@@ -160,7 +157,7 @@ double clamp_scale(double factor)
 
 std::vector<t_object *> all_boxes(t_jpatcher *x)
 {
-    return vyl::patcher::list_items(x->p_boxes);
+    return x->p_boxes->items();
 }
 
 t_kernel_err attr_set_gridsize(t_jpatcher *x, t_object *, long argc, t_atom *argv)

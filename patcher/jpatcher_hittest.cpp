@@ -252,7 +252,7 @@ t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_o
     std::vector<Candidate> candidates;
     long position = 0;
     // The box list runs back to front: its order is the stacking order.
-    for (t_object *b : vyl::patcher::list_items(p->p_boxes)) {
+    for (t_object *b : p->p_boxes->items()) {
         if (reachable(clickable, b, x, y))
             candidates.push_back({b, position});
         ++position;
@@ -347,7 +347,7 @@ t_kernel_err jpatcher_hittest_line(t_object *patcher, t_object *view, t_object *
         return KERNEL_ERR_GENERIC;
     *line = nullptr;
     t_rect r = {x - 2, y - 2, 5, 5};
-    for (t_object *candidate : vyl::patcher::list_items(p->p_lines)) {
+    for (t_object *candidate : p->p_lines->items()) {
         long hit = jpatcher_hittestline_cmpfun(candidate, &r);
         if (hit >= 0) {
             *line = candidate;

@@ -161,7 +161,7 @@ t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv
 t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object2, t_atom_long outlet,
                               t_atom_long)
 {
-    for (t_object *line : list_items(x->p_lines)) {
+    for (t_object *line : x->p_lines->items()) {
         if (jbox_get_object(jpatchline_get_box1(line)) == object1 &&
             jbox_get_object(jpatchline_get_box2(line)) == object2 && jpatchline_get_outletnum(line) == outlet)
             return line;

@@ -12,7 +12,6 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -89,8 +88,8 @@ long collect(t_object *patcher, void *arg)
         return 0;
     if (patcher != walk.root)
         add_abstraction(walk.items, x);
-    for (long i = 0; x->p_boxes && i < linklist_getsize(x->p_boxes); ++i) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, i));
+    for (size_t i = 0; x->p_boxes && i < x->p_boxes->size(); ++i) {
+        t_object *box = x->p_boxes->at(i);
         t_object *object = box ? jbox_get_object(box) : nullptr;
         if (object && !vyl::patcher::as_patcher(object))
             add_external(walk.items, object);

@@ -87,7 +87,7 @@ bool outlet_side(t_jpatcher *x, t_object *line)
 
 std::vector<t_object *> lines_in_order(t_jpatcher *x)
 {
-    return list_items(x->p_lines);
+    return x->p_lines->items();
 }
 
 /* A new block of object atoms, one per object; no block for none. */
@@ -130,7 +130,7 @@ t_kernel_err query(t_object *patcher, long argc, t_object **boxes, long *count, 
 
 std::vector<t_object *> boxes_in_order(t_jpatcher *x)
 {
-    return list_items(x->p_boxes);
+    return x->p_boxes->items();
 }
 
 } // namespace

@@ -133,10 +133,8 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
 
 void make_lists(t_jpatcher *x)
 {
-    x->p_boxes = linklist_new();
-    linklist_flags(x->p_boxes, OBJ_FLAG_REF);
-    x->p_lines = linklist_new();
-    linklist_flags(x->p_lines, OBJ_FLAG_REF);
+    x->p_boxes = new ItemList;
+    x->p_lines = new ItemList;
     x->p_views = linklist_new();
     linklist_flags(x->p_views, OBJ_FLAG_REF);
     x->p_pvars = linklist_new();
@@ -419,22 +417,16 @@ void patcher_free(t_jpatcher *x)
         object_method(hub, gensym("bogusify"), &x->p_ob);
     x->p_freeing = 1;
     // A large document gives its memory back to the system once it is gone.
-    const bool large_document = !x->p_box && linklist_getsize(x->p_boxes) >= k_large_document_boxes;
-    while (linklist_getsize(x->p_lines) > 0) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, 0));
-        linklist_chuckindex(x->p_lines, 0);
+    const bool large_document = !x->p_box && x->p_boxes->size() >= k_large_document_boxes;
+    while (t_object *line = x->p_lines->pop_front())
         object_free(line);
-    }
     // The lines went without leaving the index (the patcher is freeing);
     // a box that asks for its lines as it goes must find none.
     lineindex_free(x);
-    while (linklist_getsize(x->p_boxes) > 0) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, 0));
-        linklist_chuckindex(x->p_boxes, 0);
+    while (t_object *box = x->p_boxes->pop_front())
         object_free(box);
-    }
-    object_free(x->p_lines);
-    object_free(x->p_boxes);
+    delete x->p_lines;
+    delete x->p_boxes;
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);

@@ -192,7 +192,7 @@ t_object *box_from_message(t_jpatcher *x, t_symbol *selector, long argc, t_atom 
     if (argc > SHRT_MAX || !zgetfn(&x->p_ob, selector))
         return nullptr;
     auto *box = static_cast<t_object *>(typedmess(&x->p_ob, selector, static_cast<short>(argc), argv));
-    return box && linklist_objptr2index(x->p_boxes, box) >= 0 ? box : nullptr;
+    return box && x->p_boxes->contains(box) ? box : nullptr;
 }
 
 void complete(t_jpatcher *x, t_object *box, t_atom *rv)
@@ -260,7 +260,7 @@ namespace vyl::patcher {
    gives way to a placeholder, like a class that could not be made. */
 t_object *keep_if_box(t_jpatcher *x, t_object *made)
 {
-    if (made && linklist_objptr2index(x->p_boxes, made) < 0) {
+    if (made && !x->p_boxes->contains(made)) {
         object_free(made);
         return nullptr;
     }

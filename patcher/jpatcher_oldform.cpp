@@ -201,7 +201,7 @@ t_object *msg_pop(t_jpatcher *x, t_atom_long show)
 void msg_objectname(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 {
     t_object *box = _sym_(g_vyl_newest_box)->s_thing;
-    if (argc < 1 || atom_gettype(argv) != ATOMTYPE_SYM || !box || linklist_objptr2index(x->p_boxes, box) < 0)
+    if (argc < 1 || atom_gettype(argv) != ATOMTYPE_SYM || !box || !x->p_boxes->contains(box))
         return;
     object_attr_setsym(box, _sym_(varname), atom_getsym(argv));
 }

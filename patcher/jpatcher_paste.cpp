@@ -153,7 +153,7 @@ void expect_boxes(t_jpatcher *x, long coming)
 {
     if (coming <= 0)
         return;
-    const size_t boxes = static_cast<size_t>(linklist_getsize(x->p_boxes) + std::min(coming, k_expected_boxes_most));
+    const size_t boxes = static_cast<size_t>(x->p_boxes->size() + std::min(coming, k_expected_boxes_most));
     vyl::patcher::boxids_expect(x, boxes);
     vyl::patcher::lineindex_expect(x, boxes);
 }
@@ -336,8 +336,8 @@ t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source)
     t_jpatcher *from = as_patcher(source);
     if (!as_patcher(patcher) || !from)
         return KERNEL_ERR_INVALID_PTR;
-    std::vector<t_object *> boxes = vyl::patcher::list_items(from->p_boxes);
-    std::vector<t_object *> lines = vyl::patcher::list_items(from->p_lines);
+    std::vector<t_object *> boxes = from->p_boxes->items();
+    std::vector<t_object *> lines = from->p_lines->items();
     t_dictionary *d = dictionary_new();
     jpatcher_appendboxestodictionary(source, d, static_cast<long>(boxes.size()), boxes.data());
     jpatcher_appendlinestodictionary(source, d, static_cast<long>(lines.size()), lines.data());

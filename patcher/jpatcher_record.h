@@ -13,17 +13,18 @@
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
+#include "jpatcher_itemlist.h"
 
 struct dictionary;
 
 struct t_jpatcher {
     t_object p_ob;
     t_hashtab *p_obex;
-    t_linklist *p_boxes;     /* stacking order: index 0 the back */
+    vyl::patcher::ItemList *p_boxes; /* stacking order: index 0 the back */
     t_atom_long p_unlinks;   /* boxes that left p_boxes so far (walks re-check after one) */
     t_object *p_leaving;     /* the box "remove" has announced and is freeing */
     void *p_takenout;        /* boxes "remove" took out of p_boxes ahead of their free (jpatcher_remove.cpp) */
-    t_linklist *p_lines;     /* newest first */
+    vyl::patcher::ItemList *p_lines; /* newest first */
     t_linklist *p_views;     /* oldest first */
     t_object *p_box;         /* holding box, "box" */
     t_atom_long p_loadserial;

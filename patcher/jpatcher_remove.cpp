@@ -16,7 +16,6 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/object.h"
@@ -55,27 +54,6 @@ struct Taking {
     std::vector<t_object *> lines; // the cords of the boxes found, in the line list's order
 };
 
-long take_if_named(void *box, void *taking)
-{
-    auto *t = static_cast<Taking *>(taking);
-    auto *b = static_cast<t_object *>(box);
-    if (!t->named.count(b))
-        return 0;
-    t->found.push_back(b);
-    return 1;
-}
-
-/* A cord goes with either of its boxes. */
-long take_if_touching(void *line, void *taking)
-{
-    auto *t = static_cast<Taking *>(taking);
-    auto *l = static_cast<t_object *>(line);
-    if (!t->named.count(jpatchline_get_box1(l)) && !t->named.count(jpatchline_get_box2(l)))
-        return 0;
-    t->lines.push_back(l);
-    return 1;
-}
-
 Taking take_out(t_jpatcher *x, long argc, t_atom *argv)
 {
     Taking taking;
@@ -83,8 +61,12 @@ Taking take_out(t_jpatcher *x, long argc, t_atom *argv)
         if (t_object *box = jpatcher_boxfromatom(&x->p_ob, argv + k))
             taking.named.insert(box);
     if (taking.named.size() > 1) {
-        linklist_prune(x->p_boxes, take_if_named, &taking, OBJ_FLAG_REF);
-        linklist_prune(x->p_lines, take_if_touching, &taking, OBJ_FLAG_REF);
+        const TakenOut &named = taking.named;
+        taking.found = x->p_boxes->remove_if([&named](t_object *box) { return named.count(box) > 0; });
+        // A cord goes with either of its boxes.
+        taking.lines = x->p_lines->remove_if([&named](t_object *line) {
+            return named.count(jpatchline_get_box1(line)) > 0 || named.count(jpatchline_get_box2(line)) > 0;
+        });
     }
     return taking;
 }
@@ -231,10 +213,10 @@ t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     // comes back, a box in front of the others.
     for (t_object *box : taking.found)
         if (taken.count(box))
-            linklist_append(x->p_boxes, box);
+            x->p_boxes->push_back(box);
     for (t_object *line : taking.lines)
         if (taken.count(line))
-            linklist_insertindex(x->p_lines, line, 0);
+            x->p_lines->push_front(line);
     return 0;
 }
 

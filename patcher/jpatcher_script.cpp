@@ -76,7 +76,7 @@ t_symbol *sym(const char *text)
 
 bool is_box_of(t_jpatcher *x, t_object *candidate)
 {
-    return candidate && linklist_objptr2index(x->p_boxes, candidate) >= 0;
+    return candidate && x->p_boxes->contains(candidate);
 }
 
 /* "new" name selector atoms: the creation message sent to the patcher. */
@@ -480,7 +480,7 @@ t_object *jpatcher_classintobox(t_object *patcher, long argc, t_atom *argv)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || argc < 1 || !argv || atom_gettype(argv) != ATOMTYPE_SYM)
         return nullptr;
-    for (t_object *box : list_items(x->p_boxes)) {
+    for (t_object *box : x->p_boxes->items()) {
         t_object *object = jbox_get_object(box);
         if (object && object_classname(object) == atom_getsym(argv) &&
             jpatcher_atombuf_match(reinterpret_cast<t_jbox *>(box)->b_textatoms, argc, argv))
@@ -495,7 +495,7 @@ t_object *jpatcher_nthintobox(t_object *patcher, long argc, t_atom *argv)
     if (!x || argc < 2 || !argv || atom_gettype(argv) != ATOMTYPE_SYM)
         return nullptr;
     t_atom_long n = atom_getlong(argv + 1);
-    for (t_object *box : list_items(x->p_boxes)) {
+    for (t_object *box : x->p_boxes->items()) {
         t_object *object = jbox_get_object(box);
         if (n > 0 && object && object_classname(object) == atom_getsym(argv) && --n == 0)
             return box;

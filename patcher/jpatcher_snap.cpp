@@ -257,7 +257,7 @@ t_kernel_err jpatcher_snapobjecttoconnection(t_object *patcher, t_object *box, l
     if (!p || !box)
         return KERNEL_ERR_GENERIC;
     t_jpatcher_connectionsnap state = {box, count, boxes, edge, allios, distance, -1, 0, 0, 0, 0, 0};
-    for (t_object *line : vyl::patcher::list_items(p->p_lines))
+    for (t_object *line : p->p_lines->items())
         jpatcher_snapobjecttoconnection_checkline(line, &state);
     if (ionum)
         *ionum = state.ionum;

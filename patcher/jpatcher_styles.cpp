@@ -85,7 +85,7 @@ void jpatcher_boxstyles_appendtodictionary(t_object *patcher, t_dictionary *d)
         return;
     std::vector<t_symbol *> names;
     std::vector<t_atom> entries;
-    std::vector<t_object *> boxes = vyl::patcher::list_items(x->p_boxes);
+    std::vector<t_object *> boxes = x->p_boxes->items();
     for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
         t_symbol *name = vyl::patcher::style_of(*box);
         if (!name || std::find(names.begin(), names.end(), name) != names.end())

@@ -29,7 +29,7 @@ constexpr long k_max_subpatchers = 1 << 16;
 
 std::vector<t_object *> boxes_of(t_jpatcher *x)
 {
-    return list_items(x->p_boxes);
+    return x->p_boxes->items();
 }
 
 struct PatcherWalk {
@@ -185,7 +185,7 @@ BoxSnapshot patcher_boxes(t_jpatcher *x)
 
 bool BoxSnapshot::holds(t_object *box) const
 {
-    return patcher->p_unlinks == unlinks || linklist_objptr2index(patcher->p_boxes, box) >= 0;
+    return patcher->p_unlinks == unlinks || patcher->p_boxes->contains(box);
 }
 
 } // namespace vyl::patcher

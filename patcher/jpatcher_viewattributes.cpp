@@ -59,7 +59,7 @@ t_kernel_err set_outlinedcords(t_jpatcher *x, t_object *, long count, t_atom *at
     t_kernel_err err = set_flag(x->p_outlinedcords, count, atoms);
     if (err || before == x->p_outlinedcords)
         return err;
-    for (t_object *line : list_items(x->p_lines)) {
+    for (t_object *line : x->p_lines->items()) {
         patchline_droppath(as_line(line));
         jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
     }

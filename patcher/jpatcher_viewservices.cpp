@@ -114,7 +114,7 @@ void msg_includetoolbaritem(t_jpatcher *x, t_symbol *item)
 
 void enable_objects(t_jpatcher *x, t_atom_long value, bool deep, int depth)
 {
-    for (t_object *box : list_items(x->p_boxes)) {
+    for (t_object *box : x->p_boxes->items()) {
         t_object *object = jbox_get_object(box);
         if (!object)
             continue;

@@ -511,6 +511,6 @@ void jpatcher_update_boxes_before_vis(t_object *patcher)
     t_jpatcher *x = as_patcher(patcher);
     if (!x)
         return;
-    for (t_object *box : list_items(x->p_boxes))
+    for (t_object *box : x->p_boxes->items())
         jpatcher_update_box_before_vis(box);
 }

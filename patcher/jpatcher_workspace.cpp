@@ -492,7 +492,7 @@ long jpatcher_getvylworkspacedata(t_object *patcher, t_dictionary *d)
     // Nested patchers shown in windows of their own, by box path.
     t_dictionary *subs = dictionary_new();
     long stop = 0;
-    for (t_object *box : vyl::patcher::list_items(x->p_boxes)) {
+    for (t_object *box : x->p_boxes->items()) {
         t_object *object = box ? jbox_get_object(box) : nullptr;
         long index = 0;
         while (t_object *held = object ? object_subpatcher(object, &index, nullptr) : nullptr)

@@ -228,7 +228,7 @@ void append_array(t_dictionary *d, const char *key, const std::vector<t_object *
 std::vector<t_object *> boxes_front_first(t_jpatcher *x, bool marked)
 {
     std::vector<t_object *> boxes;
-    std::vector<t_object *> listed = list_items(x->p_boxes);
+    std::vector<t_object *> listed = x->p_boxes->items();
     for (auto box = listed.rbegin(); box != listed.rend(); ++box)
         if (!marked || jpatcher_box_checktemp(&x->p_ob, *box))
             boxes.push_back(*box);
@@ -242,7 +242,7 @@ std::vector<t_object *> boxes_front_first(t_jpatcher *x, bool marked)
 std::vector<t_object *> lines_oldest_first(t_jpatcher *x, bool marked)
 {
     std::vector<t_object *> lines;
-    std::vector<t_object *> listed = list_items(x->p_lines);
+    std::vector<t_object *> listed = x->p_lines->items();
     for (auto line = listed.rbegin(); line != listed.rend(); ++line)
         if (!marked || jpatchline_checktemp(*line))
             lines.push_back(*line);

@@ -47,7 +47,7 @@ long redraw_lines_of(t_object *patcher, void *)
     if (!x || !x->p_lines)
         return 0;
     static t_symbol *const linechanged = gensym("linechanged");
-    for (t_object *line : vyl::patcher::list_items(x->p_lines)) {
+    for (t_object *line : x->p_lines->items()) {
         if (t_jpatchline *l = vyl::patcher::as_line(line))
             vyl::patcher::patchline_droppath(l);
         jpatcher_linenotify(patcher, line, linechanged);

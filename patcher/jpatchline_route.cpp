@@ -103,7 +103,7 @@ bool gather_obstacles(t_jpatchline *x, t_routecontext &context)
     t_rect r1 = {0, 0, 0, 0}, r2 = {0, 0, 0, 0};
     jbox_get_patching_rect(x->l_box1, &r1);
     jbox_get_patching_rect(x->l_box2, &r2);
-    for (t_object *box : list_items(p->p_boxes)) {
+    for (t_object *box : p->p_boxes->items()) {
         t_rect r = {0, 0, 0, 0};
         jbox_get_patching_rect(box, &r);
         if (!in_range(r))

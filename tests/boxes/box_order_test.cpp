@@ -6,7 +6,6 @@
 
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/linklist.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ TEST_F(BoxOrder, AMoveDuringAWalkWaitsForIt)
             object_method(b, gensym("bringtofront"));
         return nullptr;
     };
-    linklist_funall(jpatcher_get_boxlist(patcher), reinterpret_cast<method>(+visit), &walk);
+    jpatcher_applytoboxes(patcher, reinterpret_cast<method>(+visit), &walk);
     EXPECT_EQ(walk.seen, (std::vector<std::string>{"bg1", "bg2", "f1", "f2", "f3"}));
     EXPECT_EQ(order(), "bg1 bg2 f1 f2 f3") << "not yet";
     sched_dequeue();

@@ -31,9 +31,18 @@ char jpatcher_isfreeing(t_object *patcher);
 /* Whether a box or cord is among several that one removal takes away
    together and has not freed yet. */
 bool jpatcher_isleavingtogether(t_object *patcher, t_object *item);
-/* The box list itself, index 0 at the back: for the box layer's drawing
-   order operations, which move boxes within it. */
-struct linklist *jpatcher_get_boxlist(t_object *patcher);
+/* For the box layer's drawing order operations: the box's place in the
+   stacking order (0 the back), or -1 when the patcher does not hold it;
+   and moving it there.  jpatcher_placebox takes the box out and puts it
+   at `index` of the boxes left (past the last: the front);
+   jpatcher_placeboxby puts it just before (or after) another box of the
+   patcher.  Both answer -1, moving nothing, when a box is not the
+   patcher's, and tell no view: the caller does. */
+long jpatcher_boxindex(t_object *patcher, t_object *box);
+long jpatcher_placebox(t_object *patcher, t_object *box, long index);
+long jpatcher_placeboxby(t_object *patcher, t_object *box, t_object *other, long after);
+/* Whether a jpatcher_applytoboxes walk of the patcher runs. */
+char jpatcher_walkingboxes(t_object *patcher);
 /* The objects told of the mouse on the patcher's boxes, null when none. */
 struct linklist *jpatcher_get_boxlisteners(t_object *patcher);
 /* Raises (delta > 0) or lowers the count atomically, never below 0; the
@@ -45,7 +54,9 @@ char jpatcher_get_createhidden(t_object *patcher);
 t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 
 /* ---- Walking boxes and lines ---- */
-/* Boxes from the back (first) to the front (last). */
+/* Calls fn(box, arg) for every box, from the back (first) to the front
+   (last).  A box freed during the walk is not visited after. */
+void jpatcher_applytoboxes(t_object *patcher, method fn, void *arg);
 /* Calls fn(line, arg) for every patchline, newest first. */
 void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
 /* Whether a line leaves the box's outlet of that number (isoutlet) or
