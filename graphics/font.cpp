@@ -57,27 +57,44 @@ juce::Font new_font(const char *family, int style, double size)
     return font;
 }
 
-/* The toolkit font of the family, style and point size.  Making one looks
-   its typeface up and parses its style's name; a copy of one made before
-   shares the typeface found (a copy changed later changes only itself),
-   so each font is made once and kept.  The fonts in use are few; past
-   that many, the keeping starts again. */
+/* The toolkit fonts made, by family, style and point size.  Making one
+   looks its typeface up and parses its style's name; a copy of one made
+   before shares the typeface found (a copy changed later changes only
+   itself), so each font is made once and kept.  The fonts in use are few;
+   past that many, the keeping starts again.  The kept fonts go with the
+   toolkit's shutdown, before the toolkit counts what it left alive. */
+class MadeFonts : public juce::DeletedAtShutdown {
+public:
+    ~MadeFonts() override { clearSingletonInstance(); }
+
+    juce::Font get(const char *family, int style, double size)
+    {
+        constexpr size_t k_most_kept = 256;
+        std::lock_guard<std::mutex> held(lock);
+        auto key = std::make_tuple(std::string(family ? family : ""), style, size);
+        if (auto found = made.find(key); found != made.end())
+            return found->second;
+        if (made.size() >= k_most_kept)
+            made.clear();
+        juce::Font font = new_font(family, style, size);
+        font.getTypefacePtr(); // looked up once, here, for every copy
+        return made.emplace(std::move(key), font).first->second;
+    }
+
+    JUCE_DECLARE_SINGLETON(MadeFonts, false)
+
+private:
+    std::mutex lock;
+    std::map<std::tuple<std::string, int, double>, juce::Font> made;
+};
+
+JUCE_IMPLEMENT_SINGLETON(MadeFonts)
+
 juce::Font made_font(const char *family, int style, double size)
 {
-    static std::mutex lock;
-    static std::map<std::tuple<std::string, int, double>, juce::Font> made;
-    constexpr size_t k_most_kept = 256;
     if (!std::isfinite(size)) // sizes without an order are not kept
         return new_font(family, style, size);
-    std::lock_guard<std::mutex> held(lock);
-    auto key = std::make_tuple(std::string(family ? family : ""), style, size);
-    if (auto found = made.find(key); found != made.end())
-        return found->second;
-    if (made.size() >= k_most_kept)
-        made.clear();
-    juce::Font font = new_font(family, style, size);
-    font.getTypefacePtr(); // looked up once, here, for every copy
-    return made.emplace(std::move(key), font).first->second;
+    return MadeFonts::getInstance()->get(family, style, size);
 }
 
 } // namespace
