@@ -33,8 +33,11 @@ bool toolkit_readers_take(juce::InputStream &in)
     const juce::int64 length = in.getTotalLength();
     bool take = true;
     for (juce::int64 at = 12; (wave || aiff) && take && in.setPosition(at);) {
-        char chunk[12];
-        if (in.read(chunk, 12) < 12)
+        // A chunk's id and size, then the first 4 bytes of what it holds
+        // (a format chunk's tag and channels): a file that ends within them
+        // still has its chunk's claim checked.
+        char chunk[12] = {};
+        if (in.read(chunk, 12) < 8)
             break;
         const juce::int64 size = wave ? juce::ByteOrder::littleEndianInt(chunk + 4)
                                       : juce::ByteOrder::bigEndianInt(chunk + 4);

@@ -416,11 +416,18 @@ TEST_F(SoundFile, FilesTheToolkitsReadersCannotTakeAreRefused)
     nobits[27] = 0; // the sample size: 0 bits
     home.file("nobits.aif", nobits);
     EXPECT_EQ(open_path("nobits.aif"), -1);
-    // A chunk claiming 2 GB in a file of a few bytes.
-    std::string claims = std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(16, '\0');
-    home.file("claims.wav", claims);
-    EXPECT_EQ(open_in_folder("claims.wav"), -1);
-    EXPECT_EQ(open_path("claims.wav"), -1);
+    // A chunk claiming 2 GB in a file of a few bytes, with some of what it
+    // claims or its header alone (the file's last 8 bytes).
+    const std::string aiff_head("FORM\0\0\0\x96" "AIFCCOMM\0\0\0\x12\0\1\0\0\0\x10\0\x10\x40\x0e\xac\x44\0\0\0\0\0\0", 38);
+    for (const auto &[name, claims] :
+         {std::pair{"claims.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(16, '\0')},
+          {"ends.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(2, '\0')},
+          {"header.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20)},
+          {"header.aif", aiff_head + std::string("INST\xaa\xaf\xb4\xb9", 8)}}) {
+        home.file(name, claims);
+        EXPECT_EQ(open_in_folder(name), -1) << name;
+        EXPECT_EQ(open_path(name), -1) << name;
+    }
     for (int channels : {128, 129, 200}) {
         std::string fmt(40, '\0');
         const unsigned char head[] = {0xFE, 0xFF, uint8_t(channels), 0, 0x44, 0xAC, 0, 0};
