@@ -22,6 +22,17 @@ bool is_id(const char *bytes, const char *id)
     return std::memcmp(bytes, id, 4) == 0;
 }
 
+/* Whether the entries an AIFF chunk of markers or comments counts fit in
+   it (8 bytes an entry at least): the toolkit's reader reads every entry
+   counted, past the chunk's end, keeping three texts an entry, so a count
+   of 65,535 in a chunk of a few bytes kept it reading for seconds. */
+bool aiff_entries_fit(const char *chunk, juce::int64 size)
+{
+    if (!is_id(chunk, "MARK") && !is_id(chunk, "COMT"))
+        return true;
+    return 2 + 8 * juce::int64(juce::ByteOrder::bigEndianShort(chunk + 8)) <= size;
+}
+
 } // namespace
 
 bool toolkit_readers_take(juce::InputStream &in)
@@ -34,8 +45,8 @@ bool toolkit_readers_take(juce::InputStream &in)
     bool take = true;
     for (juce::int64 at = 12; (wave || aiff) && take && in.setPosition(at);) {
         // A chunk's id and size, then the first 4 bytes of what it holds
-        // (a format chunk's tag and channels): a file that ends within them
-        // still has its chunk's claim checked.
+        // (a format chunk's tag and channels, a count of entries): a file
+        // that ends within them still has its chunk's claim checked.
         char chunk[12] = {};
         if (in.read(chunk, 12) < 8)
             break;
@@ -43,7 +54,7 @@ bool toolkit_readers_take(juce::InputStream &in)
                                       : juce::ByteOrder::bigEndianInt(chunk + 4);
         // The readers make room for each chunk they keep as it claims to be.
         const bool samples = is_id(chunk, wave ? "data" : "SSND");
-        take = samples || at + 8 + size <= length;
+        take = (samples || at + 8 + size <= length) && (wave || aiff_entries_fit(chunk, size));
         if (wave && is_id(chunk, "fmt ")) {
             const auto tag = juce::ByteOrder::littleEndianShort(chunk + 8);
             const auto channels = juce::ByteOrder::littleEndianShort(chunk + 10);

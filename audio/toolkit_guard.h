@@ -14,7 +14,8 @@ namespace vyl::audio {
    toolkit's WAVE reader numbers past the end of its channel types, nor a
    WAVE or AIFF file with a chunk besides its samples that claims more
    bytes than the file holds (the readers allocate what a chunk claims, up
-   to 4 GB for a file of a few bytes). */
+   to 4 GB for a file of a few bytes), nor an AIFF file whose markers or
+   comments chunk counts more entries than it holds. */
 bool toolkit_readers_take(juce::InputStream &in);
 
 /* Whether a reader made may be read from: one with no channels, or with a

@@ -423,7 +423,11 @@ TEST_F(SoundFile, FilesTheToolkitsReadersCannotTakeAreRefused)
          {std::pair{"claims.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(16, '\0')},
           {"ends.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20) + std::string(2, '\0')},
           {"header.wav", std::string("RIFF\x30\0\0\0WAVEsmpl\0\0\0\x80", 20)},
-          {"header.aif", aiff_head + std::string("INST\xaa\xaf\xb4\xb9", 8)}}) {
+          {"header.aif", aiff_head + std::string("INST\xaa\xaf\xb4\xb9", 8)},
+          // Markers counted past their chunk's end, read by the toolkit's
+          // reader one by one all the same.
+          {"markers.aif", aiff_head + std::string("MARK\0\0\0\x0a\xff\xff\0\1\0\0\0\x0a\1a", 18) +
+                              std::string("SSND\0\0\0\x10", 8) + std::string(16, '\0')}}) {
         home.file(name, claims);
         EXPECT_EQ(open_in_folder(name), -1) << name;
         EXPECT_EQ(open_path(name), -1) << name;
