@@ -2,8 +2,9 @@
  * Direct calls: object_method and its relatives send a selector with up to
  * eight pointer-sized arguments, passed through unchanged.  The road is the
  * object's method entry, then an attribute reached as a message (its setter
- * or, for "get" plus the name, its getter), then the delegate named by the
- * object's "decorator" method, then the default answer to "getvalueof".
+ * or, for "get" plus the name, its getter; without places for the value,
+ * "dumpout"), then the delegate named by the object's "decorator" method,
+ * then the default answer to "getvalueof".
  * Typed calls with atoms (object_method_typed) find their entry through the
  * typed lookup and call it by its declared argument type.
  */
@@ -78,6 +79,14 @@ void *call_attribute(t_object *x, t_symbol *s, const Words &w, bool *found)
     *found = fn != nullptr;
     if (!fn)
         return nullptr;
+    /* A getter writes through the caller's two places for the value.  A
+       "get" message sent without them (a selector alone, as a notice or
+       message text has it) is answered as the typed message is, through
+       "dumpout", instead of handing the getter nowhere to write. */
+    if (get && (!w.a[0] || !w.a[1])) {
+        object_attr_getdump(x, s, 0, nullptr);
+        return nullptr;
+    }
     void *result = native::call_as<void *>(fn, static_cast<void *>(x), attr, w.a[0], w.a[1], w.a[2], w.a[3],
                                             w.a[4], w.a[5], w.a[6], w.a[7]);
     if (!get)

@@ -1,6 +1,7 @@
 // Direct calls: arguments passed through, "free", unknown selectors,
 // attributes reached as messages, delegates, the "getvalueof" default, the
 // typed call on an entry and sending to an object's box.
+#include <string>
 #include <vector>
 
 #include "method_fixtures.h"
@@ -151,6 +152,88 @@ TEST_F(MethodCall, AttributeNameSetsAndNotifiesWhileGetReadsQuietly)
     EXPECT_EQ(calls()[0].what, "get value");
     object_detach_byptr(client, x);
     object_free(client);
+    object_free(x);
+}
+
+void *call_dumpout(probe *x, t_symbol *name, long count, t_atom *atoms)
+{
+    record("dumpout", x, std::vector<t_atom>(atoms, atoms + count), {name});
+    return nullptr;
+}
+
+// A getter writes through the caller's two places for the value.  "get"
+// plus the name sent without them (null words: a call cannot tell words
+// never passed), or as a typed message with or without atoms, answers the
+// value through "dumpout" instead, for class and instance attributes alike.
+TEST_F(MethodCall, GetWithoutPlacesAnswersThroughDumpout)
+{
+    t_class *c = make_class("call_getdump", {{as_method(&call_dumpout), "dumpout", ATOMTYPE_CANT}});
+    class_addattr(c, &make_value_attr("value")->ob);
+    probe *x = make_probe(c);
+    object_addattr(&x->ob, &make_value_attr("mine")->ob);
+    x->value = 7;
+    t_atom extra[2];
+    atom_setlong(extra, 1);
+    atom_setsym(extra + 1, gensym("more"));
+
+    struct GetSend {
+        const char *how;
+        void (*send)(probe *x, t_symbol *s, t_atom *extra);
+    };
+    const GetSend sends[] = {
+        {"no words",
+         [](probe *p, t_symbol *s, t_atom *) {
+             object_method_imp(p, s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+         }},
+        {"null places", [](probe *p, t_symbol *s, t_atom *) { object_method(p, s, nullptr, nullptr); }},
+        {"a count place only",
+         [](probe *p, t_symbol *s, t_atom *) {
+             long count = 0;
+             object_method(p, s, &count, nullptr);
+         }},
+        {"typedmess, no atoms", [](probe *p, t_symbol *s, t_atom *) { typedmess(&p->ob, s, 0, nullptr); }},
+        {"typedmess, two atoms", [](probe *p, t_symbol *s, t_atom *a) { typedmess(&p->ob, s, 2, a); }},
+        {"object_method_typed, no atoms",
+         [](probe *p, t_symbol *s, t_atom *) { object_method_typed(p, s, 0, nullptr, nullptr); }},
+        {"object_method_typed, two atoms",
+         [](probe *p, t_symbol *s, t_atom *a) {
+             t_atom rv;
+             object_method_typed(p, s, 2, a, &rv);
+         }},
+    };
+    for (const char *name : {"value", "mine"})
+        for (const GetSend &send : sends) {
+            SCOPED_TRACE(std::string(name) + ", " + send.how);
+            calls().clear();
+            send.send(x, gensym((std::string("get") + name).c_str()), extra);
+            ASSERT_FALSE(calls().empty());
+            const Call &answer = calls().back();
+            EXPECT_EQ(answer.what, "dumpout");
+            EXPECT_EQ(answer.words[0], gensym(name));
+            ASSERT_EQ(answer.atoms.size(), 1u);
+            EXPECT_EQ(atom_getlong(&answer.atoms[0]), 7);
+        }
+    EXPECT_TRUE(posted().empty());
+
+    // With both places the getter fills them and nothing goes to "dumpout".
+    calls().clear();
+    long count = 0;
+    t_atom *atoms = nullptr;
+    EXPECT_EQ(object_method(x, gensym("getmine"), &count, &atoms), nullptr);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(atom_getlong(atoms), 7);
+    sysmem_freeptr(atoms);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].what, "get value");
+
+    // Without "dumpout" there is no one to answer: nothing is read.
+    t_class *mute = make_class("call_getdump_mute", {});
+    class_addattr(mute, &make_value_attr("value")->ob);
+    probe *quiet = make_probe(mute);
+    calls().clear();
+    EXPECT_EQ(object_method(quiet, gensym("getvalue"), nullptr, nullptr), nullptr);
+    EXPECT_TRUE(calls().empty());
+    object_free(quiet);
     object_free(x);
 }
 
