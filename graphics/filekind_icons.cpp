@@ -61,8 +61,11 @@ bool set_up()
                             nullptr, ATOMTYPE_CANT, 0);
         class_register(_sym_(nobox), s_class);
         char resources[4096] = {}, folder_name[4096] = {};
-        if (path_topathname(path_resourcespath(), "", resources) == 0) {
-            std::snprintf(folder_name, sizeof folder_name, "%s/interfaces/fileicons", resources);
+        /* A resources folder whose icon folder's name would not fit is as
+           good as none: a cut name could name another folder. */
+        if (path_topathname(path_resourcespath(), "", resources) == 0 &&
+            std::snprintf(folder_name, sizeof folder_name, "%s/interfaces/fileicons", resources) <
+                static_cast<int>(sizeof folder_name)) {
             char last[512] = {};
             path_frompathname(folder_name, &s_folder, last);
         }
