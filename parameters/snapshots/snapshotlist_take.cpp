@@ -108,12 +108,13 @@ void add_at(List *x, t_object *writer, t_atom_long index, bool file)
 
 void take_snapshot(List *x, t_atom_long index, t_symbol *name, bool replace, bool embed, t_symbol *filepath)
 {
-    char folder[2048] = "", file[512] = "";
+    /* Both as long as a path: the splitting fills either with up to that. */
+    char folder[MAX_PATH_CHARS] = "", file[MAX_PATH_CHARS] = "";
     const bool tofile = filepath && *filepath->s_name;
     if (tofile)
         path_splitnames(filepath->s_name, folder, file);
     if (tofile && !*file) { // a bare name: a file of the snapshot folder
-        snprintf(file, sizeof file, "%s", folder);
+        std::strcpy(file, folder);
         folder[0] = '\0';
     }
     if (!client_can_snapshot(x))

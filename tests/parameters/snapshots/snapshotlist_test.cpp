@@ -272,6 +272,17 @@ TEST_F(SnapshotList, ASnapshotWhoseFileCannotBeWrittenStaysInTheList)
     EXPECT_EQ(x->applied->back(), 6);
 }
 
+// A file name longer than a name on disk may be is kept whole: the
+// snapshot is named after it and its file fails to be written, saying so.
+TEST_F(SnapshotList, AFileNameTooLongForTheDiskNamesTheSnapshotWhole)
+{
+    Client *x = client();
+    const std::string stem(600, 'n');
+    run(x, {"level 6", "snapshot " + folder + "/" + stem + ".vylsnap"});
+    EXPECT_TRUE(console_has("could not write snapshot: " + folder + "/" + stem + ".vylsnap")) << console_joined();
+    EXPECT_EQ(names(x), std::vector<std::string>{stem});
+}
+
 TEST_F(SnapshotList, ExportingAndImportingGoThroughFiles)
 {
     Client *x = client();
