@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -421,13 +420,17 @@ t_linklist *chosen_items(const std::vector<std::string> &paths)
         const std::string full = folder && chosen.back() != '/' ? chosen + "/" : chosen;
         if (path_frompathname(full.c_str(), &path, name) != 0)
             continue;
+        /* A name the record cannot hold whole is left out: cut, it would
+           name another file. */
+        if (!folder && std::strlen(name) >= sizeof(t_jdialog_multi_selection::name))
+            continue;
         auto *item = static_cast<t_jdialog_multi_selection *>(
             static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
         item->path = static_cast<int16_t>(path);
         if (folder) {
             item->type = vyl_fourcc("fold");
         } else {
-            std::snprintf(item->name, sizeof item->name, "%s", name);
+            std::memcpy(item->name, name, std::strlen(name) + 1);
             t_fourcc type = 0;
             fileformat_type(name, &type);
             item->type = type;
