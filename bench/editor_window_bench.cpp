@@ -13,7 +13,9 @@
 //   enough for every box, up to the end of the last paint before the window
 //   falls quiet, the picture the display shows (first_paint_s, the main
 //   thread's processor time of it, first_paint_cpu_s, and the window's
-//   paints meanwhile, window_paints);
+//   paints meanwhile, window_paints), and of that the open up to the
+//   window's going on the display, before any paint (open_s, and its
+//   main-thread processor time, open_cpu_s);
 //   first_paint_over_app_load (the measure) at most 2, and
 //   first_paint_over_load;
 // - ScrollStep: one wheel step over the window of a 5,000-box patcher and
@@ -258,6 +260,8 @@ struct Shown {
         window.addAndMakeVisible(shown);
         window.setBounds(0, 0, width, height);
         shown->setBounds(window.getLocalBounds());
+        opened_at = Clock::now();
+        opened_cpu = thread_cpu_seconds();
         window.addToDesktop(0);
         window.setVisible(true);
         serve_until_painted();
@@ -319,6 +323,8 @@ struct Shown {
     t_object *patcher;
     t_object *view = nullptr;
     PatcherComponent *canvas = nullptr;
+    Clock::time_point opened_at;
+    double opened_cpu = 0;
     PaintCount window;
     PaintCount &count = window;
 };
@@ -330,7 +336,7 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     // Every box fits the window: 100 to a row, 48 by 24 apart.
     const std::string file = grid_file(boxes, 100, 48, 24, "newobj", "+ 1"), empty = grid_file(0, 1, 0, 0);
     const int width = 100 * 48 + 20, height = int((boxes + 99) / 100) * 24 + 20;
-    std::vector<double> loads, paints, paint_cpu, window_paints, app_empty, app_file;
+    std::vector<double> loads, opens, open_cpu, paints, paint_cpu, window_paints, app_empty, app_file;
     for (auto _ : state) {
         // The application's runs alternate, three of each a round: on a
         // busy machine one pair's difference is mostly noise.
@@ -357,6 +363,8 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
             state.SkipWithError("no window on the display (run under tests/support/with_xvfb.sh)");
             return;
         }
+        opens.push_back(std::chrono::duration<double>(shown->opened_at - start).count());
+        open_cpu.push_back(shown->opened_cpu - cpu);
         paints.push_back(std::chrono::duration<double>(shown->count.last_paint_at - start).count());
         paint_cpu.push_back(shown->count.last_paint_cpu - cpu);
         window_paints.push_back(double(shown->count.paints));
@@ -366,6 +374,8 @@ void BM_FirstPaintBesideLoad(benchmark::State &state)
     const double app_s = percentile(app_file, 0.5) - percentile(app_empty, 0.5);
     state.counters["load_s"] = load_s;
     state.counters["app_headless_load_s"] = app_s;
+    state.counters["open_s"] = percentile(opens, 0.5);
+    state.counters["open_cpu_s"] = percentile(open_cpu, 0.5);
     state.counters["first_paint_s"] = paint_s;
     state.counters["first_paint_cpu_s"] = percentile(paint_cpu, 0.5);
     state.counters["window_paints"] = percentile(window_paints, 0.5);

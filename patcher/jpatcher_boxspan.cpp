@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
@@ -56,22 +58,28 @@ t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_o
     else
         for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
             chosen.push_back(b);
+    // What the view shows is read once for all the boxes, as a box's
+    // "hidden for the view" and "rectangle for the view" would read it for
+    // each of them.
+    const bool locked = view && patcherview_get_locked(view);
+    const bool presentation = view && patcherview_get_presentation(view);
+    t_symbol *const which =
+        view && object_attr_getlong(view, _sym_(presentation)) ? _sym_(presentation_rect) : _sym_(patching_rect);
     Union u;
     for (t_object *b : chosen) {
-        if (view && jbox_hiddenforview(b, view))
+        if ((locked && jbox_get_hidden(b)) || (presentation && !jbox_get_presentation(b)))
             continue;
         t_rect r;
-        if (jbox_get_rect_for_view(b, view, &r) == KERNEL_ERR_NONE)
+        if (jbox_get_rect_for_sym(b, which, &r) == KERNEL_ERR_NONE)
             u.add(r);
     }
-    if (!view || !patcherview_get_presentation(view)) {
+    if (!presentation) {
         // Every line joins two of the patcher's boxes: with all of them
         // chosen, no line needs looking up.
         std::unordered_set<t_object *> among;
         if (!all)
             among.insert(chosen.begin(), chosen.end());
         auto chosen_box = [&](t_object *b) { return all || among.count(b) != 0; };
-        bool locked = view && patcherview_get_locked(view);
         for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
             if (chosen_box(jpatchline_get_box1(line)) && chosen_box(jpatchline_get_box2(line)) &&
                 !(locked && jpatchline_get_hidden(line)))

@@ -373,12 +373,17 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
 {
     t_symbol *n = attr_name(attr);
     t_symbol *m = n;
-    if (!set_locally(x, n))
+    const bool local = set_locally(x, n);
+    if (!local)
         if (t_symbol *mapped = object_attr_attr_getsym(x, n, syms().stylemap); mapped && mapped != _sym_(nothing))
             m = mapped;
+    // Whether the object holds the value itself is known from its flags
+    // just read, unless it is a style or the name is mapped: most reads
+    // find no value of its own, and the walk begins without asking again.
+    const bool own = is_style(x) || m != n ? holds_value(x, x, m) : local && object_attr_get(x, n);
     t_object *holder = x, *last = x;
     int steps = 0;
-    for (; steps < k_max_walk && !holds_value(holder, x, m); ++steps) {
+    for (; steps < k_max_walk && !(steps == 0 ? own : holds_value(holder, x, m)); ++steps) {
         t_symbol *name = style_name_of(holder);
         if (name && name != _sym_(nothing))
             if (t_object *found = style_lookup(holder, name); found && found != holder) {

@@ -360,13 +360,11 @@ t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *req
     if (!classname || dictionary_getatoms(inner, classname, &stored, &values) != KERNEL_ERR_NONE) {
         if (style->s_multi)
             return -1;
-        long n = 0;
-        t_symbol **keys = nullptr;
-        dictionary_getkeys_ordered(inner, &n, &keys);
-        bool found = n > 0 && dictionary_getatoms(inner, keys[0], &stored, &values) == KERNEL_ERR_NONE;
-        if (keys)
-            dictionary_freekeys(inner, n, keys);
-        if (!found)
+        // The first class's value serves every other class; it is read
+        // at each lookup, so its key is taken without a list of them all.
+        t_symbol *first = nullptr;
+        if (dictionary_getkeys_into(inner, &first, 1) <= 0 ||
+            dictionary_getatoms(inner, first, &stored, &values) != KERNEL_ERR_NONE)
             return -1;
     }
     if (stored <= 0)

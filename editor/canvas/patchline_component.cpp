@@ -30,6 +30,11 @@ namespace vyl::editor {
 
 namespace {
 
+// Made once: an identifier made from text looks it up in the toolkit's
+// pool, for each of a patcher's thousands of cords.
+const juce::Identifier k_patchline_property("PatchlineComponent");
+const juce::Identifier k_patchline_selected_property("selected");
+
 /* Rounds to the nearest integer, an exact half to the even neighbour. */
 int round_half_even(double v)
 {
@@ -109,8 +114,8 @@ juce::Path patchline_toolkit_path(t_object *line)
 PatchlineComponent::PatchlineComponent(PatcherComponent *canvas, t_object *line)
     : SelectableComponent(canvas), patcherComponent(canvas), line(line)
 {
-    getProperties().set("PatchlineComponent", true);
-    getProperties().set("selected", false);
+    getProperties().set(k_patchline_property, true);
+    getProperties().set(k_patchline_selected_property, false);
     setInterceptsMouseClicks(false, false); // clicks reach the canvas, which finds cords by hit testing
     updateBadge();
 }

@@ -270,7 +270,6 @@ void tell_canvas_everything(t_patcherview *x)
     canvas->boxnotify_newobjects(boxes_of(x));
     for (t_object *line = jpatcher_get_firstline(x->patcher); line; line = jpatchline_get_nextline(line))
         canvas->linenotify_newobject(line);
-    canvas->patcherviewnotify_viewspan();
     canvas->patchernotify_bglocked();
 }
 

@@ -102,7 +102,8 @@ void add_attributes(t_class *c);
 void add_notify_methods(t_class *c);
 void add_visibility_methods(t_class *c);
 /* The canvas is told of every box and cord of the patcher as new, then of
-   the view span and the background's lock. */
+   the background's lock; it measures the span they cover when its bounds
+   and visibility are first set, which follows. */
 void tell_canvas_everything(t_patcherview *x);
 /* The find state (patcherview_find.cpp): made with the view and freed with
    it; a search is asked for again and again but runs once, later. */
