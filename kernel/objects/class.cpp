@@ -6,11 +6,10 @@
  * extension library's classes, whose records have the same place).
  *
  * A class's attributes: the table of attribute objects shared by all its
- * instances, the look-up of one by name (kept per thread while the table
- * is unchanged), and the copying of a table of attributes onto one object
- * (the sticky items a class gives every new attribute or method object).
+ * instances, the look-up of one by name, and the copying of a table of
+ * attributes onto one object (the sticky items a class gives every new
+ * attribute or method object).
  */
-#include <array>
 #include <cstring>
 
 #include "attr_names.h"
@@ -185,53 +184,12 @@ t_kernel_err class_addattr(t_class *c, t_object *attr)
     return KERNEL_ERR_NONE;
 }
 
-namespace {
-
-/* What a class's attribute table answered for a name, and at which count
-   of the watched tables (hashtab_watch.cpp): every change of a class's
-   table moves the count, so an answer of the current count is the
-   table's.  Loading a document asks each box's class for the same few
-   names over and over, most of them no attribute at all; each thread
-   keeps the answers it had last, one per place. */
-struct AttrAnswer {
-    const t_hashtab *table = nullptr;
-    const t_symbol *name = nullptr;
-    t_object *attr = nullptr;
-    uint64_t generation = 0;
-};
-
-constexpr unsigned kAnswerBits = 7;
-thread_local std::array<AttrAnswer, size_t(1) << kAnswerBits> t_answers;
-
-/* The top bits of the product, which depend on every bit of both. */
-AttrAnswer &answer_place(const t_hashtab *table, const t_symbol *name)
-{
-    const uint64_t h = (reinterpret_cast<uintptr_t>(table) ^ reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull;
-    return t_answers[h >> (64 - kAnswerBits)];
-}
-
-} // namespace
-
+/* Loading a document asks each box's class for the same few names over
+   and over, most of them no attribute at all: the answers are kept while
+   no class's table changes. */
 t_object *class_attr_get(t_class *c, t_symbol *name)
 {
-    if (!c)
-        return nullptr;
-    auto *table = static_cast<t_hashtab *>(c->c_attributes);
-    t_object *attr = nullptr;
-    // A table not counted, as a plug-in may give its class, is asked each time.
-    if (!table || !vyl::hashtab_detail::is_watched(table)) {
-        hashtab_lookup(table, name, &attr);
-        return attr;
-    }
-    // The count is read before the table: a change meanwhile leaves the
-    // answer kept under an older count, which is not taken again.
-    const uint64_t generation = vyl::hashtab_detail::watched_generation();
-    AttrAnswer &kept = answer_place(table, name);
-    if (kept.table == table && kept.name == name && kept.generation == generation)
-        return kept.attr;
-    hashtab_lookup(table, name, &attr);
-    kept = {table, name, attr, generation};
-    return attr;
+    return c ? vyl::hashtab_detail::remembered_lookup(static_cast<t_hashtab *>(c->c_attributes), name) : nullptr;
 }
 
 t_kernel_err object_attrhash_apply(t_object *x, t_hashtab *attrs)
