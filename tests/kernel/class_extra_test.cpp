@@ -1,5 +1,7 @@
 // Extra items of a class: plain items, sticky categories, adornments,
 // typed wrappers, and the class's attribute table.
+#include <thread>
+
 #include "class_fixtures.h"
 #include "vyl/internal/types.h"
 
@@ -185,6 +187,26 @@ TEST_F(ClassExtra, AttributeAnswersFollowEveryChangeOfTheTable)
         EXPECT_EQ(class_attr_get(again, size), its) << round;
         class_free(again);
     }
+}
+
+// Another thread's changes reach the answers this thread keeps.  (A
+// class's table is read without locks: it changes while nobody reads it.)
+TEST_F(ClassExtra, AttributeAnswersFollowAnotherThreadsChanges)
+{
+    t_symbol *flip = gensym("flip");
+    t_class *c = probe_class("threads");
+    auto on_another_thread = [](auto change) { std::thread(change).join(); };
+    EXPECT_EQ(class_attr_get(c, flip), nullptr);
+    t_object *added = nullptr;
+    on_another_thread([&] {
+        added = fakeattr_new("flip");
+        class_addattr(c, added);
+    });
+    EXPECT_EQ(class_attr_get(c, flip), added);
+    on_another_thread([&] { hashtab_delete(static_cast<t_hashtab *>(c->c_attributes), flip); });
+    EXPECT_EQ(class_attr_get(c, flip), nullptr);
+    class_free(c);
+    journal().clear();
 }
 
 TEST_F(ClassExtra, StickyAttributeItemsReachEveryNewAttribute)
