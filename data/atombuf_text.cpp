@@ -41,12 +41,14 @@ t_symbol *dollar_symbol(const t_atom &a)
     return gensym(text.c_str());
 }
 
-/* Reads every atom of the text; a text that runs past its first batch of
-   4,096 is reported once, as texts that long are not expected of a box. */
-std::vector<t_atom> read_all(const char *text, long length, long flags)
+constexpr size_t k_kept_atoms = 64;
+
+/* Reads every atom of the text into atoms; a text that runs past its
+   first batch of 4,096 is reported once, as texts that long are not
+   expected of a box. */
+void read_all(const char *text, long length, long flags, std::vector<t_atom> &atoms)
 {
     thread_local std::vector<char> token(READATOM_BUFFER);
-    std::vector<t_atom> atoms;
     t_ptr_int pos = 0;
     t_atom a;
     while (readatom_flags(token.data(), &text, &pos, length, &a, flags)) {
@@ -54,7 +56,6 @@ std::vector<t_atom> read_all(const char *text, long length, long flags)
         if (atoms.size() == 2 * BINBUF_BATCH)
             bug("atombuf_text");
     }
-    return atoms;
 }
 
 } // namespace
@@ -67,14 +68,20 @@ long atombuf_text_flags(t_atombuf **x, char **text, long length, long flags)
         return 1;
     atombuf_free(*x);
     *x = nullptr;
-    std::vector<t_atom> atoms;
+    // Kept from text to text, since the buffer takes a copy: a loading
+    // document reads the text of every box through here.
+    thread_local std::vector<t_atom> atoms;
+    atoms.clear();
     try {
         if (text && *text && length > 0)
-            atoms = read_all(*text, length, flags);
+            read_all(*text, length, flags, atoms);
     } catch (const std::bad_alloc &) {
         atoms.clear();
     }
     *x = atombuf_new(static_cast<long>(atoms.size()), atoms.data());
+    // Only the room a box's text takes is kept.
+    if (atoms.capacity() > k_kept_atoms)
+        std::vector<t_atom>().swap(atoms);
     return *x ? 0 : 1;
 }
 

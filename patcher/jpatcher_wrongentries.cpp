@@ -9,7 +9,9 @@
  * entry ("patching_rect", the box's fonts and colours, "styles",
  * "boxgroups", "parameters", ...), are not repeated here.
  */
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/dictionary.h"
@@ -23,14 +25,22 @@ namespace vyl::patcher {
 namespace {
 
 using vyl::data::SavedShape;
-using Shapes = std::unordered_map<t_symbol *, SavedShape>;
+/* A few dozen keys at most, asked about for every entry of every box a
+   document holds: a scan of one short array beats hashing each key. */
+using Shapes = std::vector<std::pair<t_symbol *, SavedShape>>;
 
 Shapes shapes_of(std::initializer_list<std::pair<const char *, SavedShape>> table)
 {
     Shapes shapes;
     for (const auto &[key, shape] : table)
-        shapes.emplace(gensym(key), shape);
+        shapes.emplace_back(gensym(key), shape);
     return shapes;
+}
+
+const SavedShape *shape_of(const Shapes &shapes, t_symbol *key)
+{
+    auto found = std::find_if(shapes.begin(), shapes.end(), [key](const auto &entry) { return entry.first == key; });
+    return found == shapes.end() ? nullptr : &found->second;
 }
 
 const Shapes &patcher_shapes()
@@ -100,8 +110,8 @@ WrongEntries::WrongEntries(t_jpatcher *x, t_dictionary *d, Owner owner) : m_d(d)
 {
     const Shapes &shapes = owner == Owner::PATCHER ? patcher_shapes() : box_shapes();
     for (t_symbol *key : DictionaryKeys(d)) {
-        auto found = shapes.find(key);
-        if (found == shapes.end() || vyl::data::saved_entry_fits(d, key, found->second))
+        const SavedShape *shape = shape_of(shapes, key);
+        if (!shape || vyl::data::saved_entry_fits(d, key, *shape))
             continue;
         if (owner == Owner::PATCHER)
             object_error(&x->p_ob, "saved patcher: bad value for \"%s\", the default is kept", key->s_name);

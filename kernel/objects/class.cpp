@@ -6,8 +6,9 @@
  * extension library's classes, whose records have the same place).
  *
  * A class's attributes: the table of attribute objects shared by all its
- * instances, and the copying of a table of attributes onto one object (the
- * sticky items a class gives every new attribute or method object).
+ * instances, the look-up of one by name, and the copying of a table of
+ * attributes onto one object (the sticky items a class gives every new
+ * attribute or method object).
  */
 #include <cstring>
 
@@ -183,13 +184,12 @@ t_kernel_err class_addattr(t_class *c, t_object *attr)
     return KERNEL_ERR_NONE;
 }
 
+/* Loading a document asks each box's class for the same few names over
+   and over, most of them no attribute at all: the answers are kept while
+   no class's table changes. */
 t_object *class_attr_get(t_class *c, t_symbol *name)
 {
-    if (!c)
-        return nullptr;
-    t_object *attr = nullptr;
-    hashtab_lookup(static_cast<t_hashtab *>(c->c_attributes), name, &attr);
-    return attr;
+    return c ? vyl::hashtab_detail::remembered_lookup(static_cast<t_hashtab *>(c->c_attributes), name) : nullptr;
 }
 
 t_kernel_err object_attrhash_apply(t_object *x, t_hashtab *attrs)

@@ -17,6 +17,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab_buckets.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ t_hashtab *existing_namespace(t_symbol *name_space)
     return table;
 }
 
+/* Every box made asks for its class by name, often twice: the answers are
+   kept while no name space changes (each one is a watched table). */
 t_class *lookup_exact(t_hashtab *table, t_symbol *name)
 {
-    t_object *c = nullptr;
-    hashtab_lookup(table, name, &c);
-    return reinterpret_cast<t_class *>(c);
+    return reinterpret_cast<t_class *>(vyl::hashtab_detail::remembered_lookup(table, name));
 }
 
 t_class *lookup_casefree(t_hashtab *table, t_symbol *name)
@@ -155,8 +156,10 @@ t_hashtab *class_namespace_fromsym(t_symbol *name_space)
     t_hashtab *table = existing_namespace(name_space);
     if (!table) {
         table = hashtab_new(0);
-        if (table)
+        if (table) {
+            vyl::hashtab_detail::watch(table);
             hashtab_store(s_namespaces, name_space, reinterpret_cast<t_object *>(table));
+        }
     }
     return table;
 }

@@ -1,5 +1,7 @@
 // Extra items of a class: plain items, sticky categories, adornments,
 // typed wrappers, and the class's attribute table.
+#include <thread>
+
 #include "class_fixtures.h"
 #include "vyl/internal/types.h"
 
@@ -146,6 +148,65 @@ TEST_F(ClassExtra, AttributesAreStoredByNameAndReplaced)
     EXPECT_EQ(class_attr_get(c, gensym("absent")), nullptr);
     EXPECT_EQ(class_attr_get(nullptr, gensym("size")), nullptr);
     class_free(c);
+}
+
+// The answers a class's table gave are kept between look-ups: every change
+// of the table, of one table in place of another, and of a class made
+// again where a freed one was must still show in the next answer.
+TEST_F(ClassExtra, AttributeAnswersFollowEveryChangeOfTheTable)
+{
+    t_symbol *size = gensym("size");
+    t_class *c = probe_class("answers");
+    EXPECT_EQ(class_attr_get(c, size), nullptr);
+    t_object *attr = fakeattr_new("size");
+    ASSERT_EQ(class_addattr(c, attr), KERNEL_ERR_NONE);
+    EXPECT_EQ(class_attr_get(c, size), attr);
+    ASSERT_EQ(hashtab_delete(static_cast<t_hashtab *>(c->c_attributes), size), KERNEL_ERR_NONE);
+    EXPECT_EQ(class_attr_get(c, size), nullptr);
+
+    // A table of its own, which counts no changes, as a plug-in may give it.
+    t_hashtab *watched = static_cast<t_hashtab *>(c->c_attributes);
+    t_hashtab *own = hashtab_new(0);
+    c->c_attributes = own;
+    EXPECT_EQ(class_attr_get(c, size), nullptr);
+    t_object *stored = fakeattr_new("size");
+    hashtab_store(own, size, stored);
+    EXPECT_EQ(class_attr_get(c, size), stored);
+    hashtab_chuckkey(own, size);
+    EXPECT_EQ(class_attr_get(c, size), nullptr);
+    freeobject(stored);
+    c->c_attributes = watched;
+    freeobject(own);
+    class_free(c);
+
+    for (int round = 0; round < 4; ++round) {
+        t_class *again = probe_class("answers");
+        t_object *its = fakeattr_new("size");
+        EXPECT_EQ(class_attr_get(again, size), nullptr) << round;
+        class_addattr(again, its);
+        EXPECT_EQ(class_attr_get(again, size), its) << round;
+        class_free(again);
+    }
+}
+
+// Another thread's changes reach the answers this thread keeps.  (A
+// class's table is read without locks: it changes while nobody reads it.)
+TEST_F(ClassExtra, AttributeAnswersFollowAnotherThreadsChanges)
+{
+    t_symbol *flip = gensym("flip");
+    t_class *c = probe_class("threads");
+    auto on_another_thread = [](auto change) { std::thread(change).join(); };
+    EXPECT_EQ(class_attr_get(c, flip), nullptr);
+    t_object *added = nullptr;
+    on_another_thread([&] {
+        added = fakeattr_new("flip");
+        class_addattr(c, added);
+    });
+    EXPECT_EQ(class_attr_get(c, flip), added);
+    on_another_thread([&] { hashtab_delete(static_cast<t_hashtab *>(c->c_attributes), flip); });
+    EXPECT_EQ(class_attr_get(c, flip), nullptr);
+    class_free(c);
+    journal().clear();
 }
 
 TEST_F(ClassExtra, StickyAttributeItemsReachEveryNewAttribute)

@@ -45,6 +45,23 @@ TEST_F(ClassRegistry, ADuplicateNameKeepsTheFirstClass)
     EXPECT_EQ(class_register(nullptr, nullptr), KERNEL_ERR_INVALID_PTR);
 }
 
+// A name space keeps the classes its look-ups found between look-ups: a
+// class registered after its name was asked for, and one taken out again,
+// show in the next answer, in a name space of its own as in the usual ones.
+TEST_F(ClassRegistry, LookupsFollowRegistrationAndRemoval)
+{
+    for (t_symbol *name_space : {_sym_(nobox), _sym_(box), gensym("classtest_lookups")}) {
+        SCOPED_TRACE(name_space->s_name);
+        t_class *c = probe_class("lookups");
+        EXPECT_EQ(class_getifloaded(name_space, c->c_sym), nullptr);
+        ASSERT_EQ(class_register(name_space, c), KERNEL_ERR_NONE);
+        EXPECT_EQ(class_getifloaded(name_space, c->c_sym), c);
+        ASSERT_EQ(hashtab_chuckkey(class_namespace_fromsym(name_space), c->c_sym), KERNEL_ERR_NONE);
+        EXPECT_EQ(class_getifloaded(name_space, c->c_sym), nullptr);
+        class_free(c);
+    }
+}
+
 TEST_F(ClassRegistry, TheNamespaceItemFollowsTheLatestRegistration)
 {
     t_class *c = probe_class("twospaces");

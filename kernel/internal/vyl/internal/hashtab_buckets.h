@@ -365,6 +365,11 @@ void note_watched_change();
 // copy one: a change after this read moves the count past it.
 uint64_t watched_generation();
 
+// The value stored under key (null when none), as this thread last read it
+// from the table while no watched table has changed since; read again
+// otherwise.  A table that is not watched is read every time.
+t_object *remembered_lookup(t_hashtab *x, t_symbol *key);
+
 // Held while a copy of watched tables' entries is checked against the
 // count and used: no value the copy holds is released meanwhile.  The
 // holder calls nothing that may change a table.

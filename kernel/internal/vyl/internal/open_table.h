@@ -20,10 +20,13 @@ class OpenTable {
 public:
     using Key = decltype(Entry::key);
 
-    /* The entry of key, or null. */
+    /* The entry of key, or null.  An empty table is not probed: a reader
+       sizes a table for the entries coming and then asks it about each of
+       them before any is in, and every such probe would land on a slot
+       nothing else touches. */
     Entry *find(Key key)
     {
-        if (slots_.empty() || !key)
+        if (count_ == 0 || !key)
             return nullptr;
         Entry &e = slots_[slot_of(key)];
         return e.key ? &e : nullptr;
