@@ -4,6 +4,7 @@
  */
 #include "frame_look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -228,6 +229,39 @@ FrameDrawing::FrameDrawing(const Key &key, double margin) : made(key)
     jgraphics_translate(g, margin, margin);
     key.look.draw(g);
     jgraphics_destroy(g);
+    findBands();
+}
+
+/* The runs of rows with a pixel that is not clear, each as wide as its
+   pixels reach. */
+void FrameDrawing::findBands()
+{
+    const int w = jgraphics_image_surface_get_width(surface), h = jgraphics_image_surface_get_height(surface);
+    int stride = 0, step = 0;
+    const unsigned char *pixels = jgraphics_image_surface_lockpixels_readonly(surface, 0, 0, w, h, &stride, &step);
+    if (!pixels)
+        return;
+    constexpr int k_alpha = 3; // the byte of alpha in a pixel
+    Band band{w, 0, 0, 0};
+    for (int y = 0; y <= h; ++y) {
+        int left = w, right = -1;
+        for (int x = 0; y < h && x < w; ++x)
+            if (pixels[y * stride + x * step + k_alpha] != 0) {
+                left = std::min(left, x);
+                right = x;
+            }
+        if (right >= 0) {
+            if (band.height == 0)
+                band = {left, y, right + 1 - left, 0};
+            band.width = std::max(band.x + band.width, right + 1) - std::min(band.x, left);
+            band.x = std::min(band.x, left);
+            ++band.height;
+        } else if (band.height > 0) {
+            bands.push_back(band);
+            band = {w, 0, 0, 0};
+        }
+    }
+    jgraphics_image_surface_unlockpixels_readonly(surface, pixels);
 }
 
 FrameDrawing::~FrameDrawing()
@@ -240,8 +274,17 @@ void FrameDrawing::paint(t_jgraphics *g, double x, double y) const
 {
     if (!surface || !g)
         return;
-    const double d = made.device, s = made.scale;
-    jgraphics_image_surface_draw(g, surface, t_rect{0, 0, made.width * d * s, made.height * d * s},
+    const double d = made.device, s = made.scale, k = s * d;
+    // A layer pixel of 1 or 2 by 2 units places every band on whole pixels
+    // of the view, exactly as the whole layer would lie; at other scales
+    // the layer is drawn whole.
+    if (d == 1 && (s == 1 || s == 2)) {
+        for (const Band &b : bands)
+            jgraphics_image_surface_draw(g, surface, t_rect{double(b.x), double(b.y), double(b.width), double(b.height)},
+                                         t_rect{x + b.x / k, y + b.y / k, b.width / k, b.height / k});
+        return;
+    }
+    jgraphics_image_surface_draw(g, surface, t_rect{0, 0, made.width * k, made.height * k},
                                  t_rect{x, y, made.width, made.height});
 }
 

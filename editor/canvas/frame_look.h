@@ -54,7 +54,9 @@ private:
 
 /* One drawing of a look, on a layer of the box's size and margin: width
    and height in canvas units, scale the zoom (at most 4) and device the
-   display's pixels per unit. */
+   display's pixels per unit.  Most of a frame's layer is clear, and
+   drawing clear pixels changes none: where a layer pixel is a whole number
+   of the view's, only the bands of rows that hold a mark are drawn. */
 class FrameDrawing {
 public:
     struct Key {
@@ -89,8 +91,14 @@ public:
     void paint(t_jgraphics *g, double x, double y) const;
 
 private:
+    struct Band {
+        int x, y, width, height; // in the layer's pixels
+    };
+    void findBands();
+
     Key made;
     t_jsurface *surface = nullptr;
+    std::vector<Band> bands;
 };
 
 } // namespace vyl::editor
