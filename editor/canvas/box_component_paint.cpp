@@ -80,18 +80,32 @@ t_jrgba named_colour(const char *name, bool off = false)
     return off ? other : on;
 }
 
+/* Both colours of a named colour, on and off. */
+void named_pair(t_symbol *name, t_jrgba pair[2])
+{
+    pair[0] = pair[1] = {0, 0, 0, 1};
+    jcolor_getcolor(name, &pair[0], &pair[1]);
+}
+
 /* The colours of one frame, read anew each time so that a changed
-   interface colour shows at once. */
+   interface colour shows at once; their names are made once, since every
+   box reads them at every paint. */
 struct FrameColours {
     FrameColours(t_object *box)
-        : unconnected(named_colour("patcher_io_unconnected")),
-          background(named_colour("toolbar_background_active")), hot{named_colour("patcher_hot_inlet"),
-                                                                     named_colour("patcher_hot_inlet", true)},
-          cool{named_colour("patcher_cool_inlet"), named_colour("patcher_cool_inlet", true)},
-          outlet{named_colour("patcher_outlet"), named_colour("patcher_outlet", true)}
     {
+        static t_symbol *const names[] = {gensym("patcher_io_unconnected"), gensym("toolbar_background_active"),
+                                          gensym("patcher_hot_inlet"), gensym("patcher_cool_inlet"),
+                                          gensym("patcher_outlet"), gensym("bgcolor")};
+        t_jrgba pair[2];
+        named_pair(names[0], pair);
+        unconnected = pair[0];
+        named_pair(names[1], pair);
+        background = pair[0];
+        named_pair(names[2], hot);
+        named_pair(names[3], cool);
+        named_pair(names[4], outlet);
         t_jrgba bg = {1, 1, 1, 1};
-        object_attr_getjrgba(box, gensym("bgcolor"), &bg);
+        object_attr_getjrgba(box, names[5], &bg);
         faint = jgraphics_jrgba_contrasting(&bg, 0.21);
     }
 
