@@ -155,15 +155,9 @@ void FrameLook::draw(t_jgraphics *g) const
         const double *m = &marks[k];
         const t_jrgba colour = {m[8], m[9], m[10], m[11]};
         switch (static_cast<Kind>(m[0])) {
-        case k_stroke:
-            stroke_rounded(g, m[1], m[2], m[3], m[4], m[5], m[6], colour);
-            break;
-        case k_disc:
-            fill_disc(g, m[1], m[2], m[3], colour);
-            break;
-        case k_half_disc:
-            fill_half_disc(g, m[1], m[2], m[3], m[4] != 0, colour);
-            break;
+        case k_stroke: stroke_rounded(g, m[1], m[2], m[3], m[4], m[5], m[6], colour); break;
+        case k_disc: fill_disc(g, m[1], m[2], m[3], colour); break;
+        case k_half_disc: fill_half_disc(g, m[1], m[2], m[3], m[4] != 0, colour); break;
         }
     }
 }
@@ -280,7 +274,8 @@ void FrameDrawing::paint(t_jgraphics *g, double x, double y) const
     // the layer is drawn whole.
     if (d == 1 && (s == 1 || s == 2)) {
         for (const Band &b : bands)
-            jgraphics_image_surface_draw(g, surface, t_rect{double(b.x), double(b.y), double(b.width), double(b.height)},
+            jgraphics_image_surface_draw(g, surface,
+                                         t_rect{double(b.x), double(b.y), double(b.width), double(b.height)},
                                          t_rect{x + b.x / k, y + b.y / k, b.width / k, b.height / k});
         return;
     }
