@@ -43,7 +43,9 @@ t_jsurface *boxlayer_getsurface(t_boxlayer *x)
     return x->l_surface;
 }
 
-t_boxlayer *layer_of(t_object *box, t_object *view, t_symbol *name)
+} // namespace
+
+t_boxlayer *boxlayer_of(t_object *box, t_object *view, t_symbol *name)
 {
     static t_symbol *const getboxlayer = gensym("getboxlayer");
     if (!box || !view || !name || !zgetfn(view, getboxlayer))
@@ -51,6 +53,8 @@ t_boxlayer *layer_of(t_object *box, t_object *view, t_symbol *name)
     auto *layer = static_cast<t_boxlayer *>(object_method(view, getboxlayer, box, name));
     return layer && object_class(&layer->l_ob) == s_layer_class ? layer : nullptr;
 }
+
+namespace {
 
 double device_scale(t_object *view)
 {
@@ -83,6 +87,12 @@ t_kernel_err tell_views(t_object *box, t_object *view, t_symbol *message, t_symb
 
 } // namespace
 
+void boxlayer_scales(t_object *view, double *zoom, double *device)
+{
+    *zoom = std::min(patcherview_get_zoomfactor(view), 4.0);
+    *device = device_scale(view);
+}
+
 void boxlayer_initclass(void)
 {
     if (s_layer_class)
@@ -108,7 +118,7 @@ t_boxlayer *boxlayer_new(t_symbol *name)
 
 t_jgraphics *jbox_start_layer(t_object *box, t_object *view, t_symbol *name, double width, double height)
 {
-    t_boxlayer *layer = layer_of(box, view, name);
+    t_boxlayer *layer = boxlayer_of(box, view, name);
     if (!layer)
         return nullptr;
     double d = device_scale(view);
@@ -143,7 +153,7 @@ t_jgraphics *jbox_start_layer(t_object *box, t_object *view, t_symbol *name, dou
 
 t_kernel_err jbox_end_layer(t_object *box, t_object *view, t_symbol *name)
 {
-    t_boxlayer *layer = layer_of(box, view, name);
+    t_boxlayer *layer = boxlayer_of(box, view, name);
     if (!layer || !layer->l_graphics)
         return KERNEL_ERR_GENERIC;
     jgraphics_destroy(layer->l_graphics);
@@ -153,7 +163,7 @@ t_kernel_err jbox_end_layer(t_object *box, t_object *view, t_symbol *name)
 
 t_kernel_err jbox_paint_layer(t_object *box, t_object *view, t_symbol *name, double x, double y)
 {
-    t_boxlayer *layer = layer_of(box, view, name);
+    t_boxlayer *layer = boxlayer_of(box, view, name);
     t_jgraphics *g = view ? patcherview_get_jgraphics(view) : nullptr;
     if (!layer || !layer->l_surface || !g)
         return KERNEL_ERR_GENERIC;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame_look.h"
 #include "selection.h"
 #include "textfield_component.h"
 #include "vyl/internal/tooltip_client.h"
@@ -217,8 +218,10 @@ public:
     bool mouseOverInletsOutlets = false; // the mouse is over the box, for its inlets and outlets
     bool frameHover = false;
     bool hasInspectorButton = false;
-    // How often each layer was drawn again and the selection path built:
-    // what shows that unchanged boxes cost only the painting of images.
+    // How often the background layer was drawn again, the frame described
+    // anew (its drawing is shared by look: FrameDrawing::drawCount) and the
+    // selection path built: what shows that unchanged boxes cost only the
+    // painting of images.
     long backgroundLayerDraws = 0;
     long frameLayerDraws = 0;
     long selectionPathBuilds = 0;
@@ -251,8 +254,10 @@ private:
     void paintUnlockedMarks(PaintPass &pass);
     bool showsSelection();
     bool showsInletsOutlets();
-    void paintInletsOutlets(t_jgraphics *g, const t_rect &rect, bool show, bool emphasised);
-    void paintPresentationFrame(t_jgraphics *g, const t_rect &rect, const t_jboxdrawparams &params);
+    /* The frame's marks, as paintFrame draws them. */
+    FrameLook describeFrame(const t_jboxdrawparams &params);
+    void describeInletsOutlets(FrameLook &look, bool show, bool emphasised);
+    void describePresentationFrame(FrameLook &look, const t_rect &rect, const t_jboxdrawparams &params);
     /* The box's rectangle for the canvas's view. */
     t_rect rectForView();
 
@@ -279,6 +284,7 @@ private:
     bool focusNotified = false;
     std::unique_ptr<MouseListener> boxListenerForwarder;
     std::unique_ptr<MovementWatcher> movementWatcher;
+    std::shared_ptr<const FrameDrawing> frameDrawing;
     juce::Path selectionPath;
     double selectionPathKey[4] = {0, 0, -1, -1}; // inset, corner size, width, height
 };

@@ -2,27 +2,27 @@
  * How a box component paints its box.  Below the children: the
  * background, kept in the layer "#bglayer", and the object's own "paint".
  * Above them: the object's "paintoverchildren", the selection outline, the
- * frame (border, inlets and outlets, presentation frame), kept in the layer
- * "#framelayer" when the box has a border, the drag-over highlight and, in
- * an unlocked view, the in-use outline and the annotation mark.  A view
- * that keeps no layers gets the background and the frame drawn anew each
- * time.  Both layers are drawn again only
- * after their colours, thickness, corner size, size or the view's lock
- * changed.  Drawing is in canvas units with the origin at the box's
+ * frame (border, inlets and outlets, presentation frame), the drag-over
+ * highlight and, in an unlocked view, the in-use outline and the
+ * annotation mark.  The frame is described as a look and painted from the
+ * drawing that boxes of that look share (frame_look.h).  A view that keeps
+ * no layers gets the background and the frame drawn anew each time.  The
+ * background layer, and the frame of a box with a border, are drawn again
+ * only after their colours, thickness, corner size, size or the view's
+ * lock changed.  Drawing is in canvas units with the origin at the box's
  * top-left corner; layers cover the margin too and sit 7 units up and left.
  */
 #include <cmath>
-#include <map>
-#include <memory>
-#include <utility>
 
 #include "box_component.h"
+#include "frame_look.h"
 #include "patcher_component.h"
 #include "vyl/assist.h"
 #include "vyl/internal/assist.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/mess.h"
@@ -62,6 +62,12 @@ bool keeps_layers(t_object *view)
     return view && zgetfn(view, getboxlayer);
 }
 
+/* Whether two drawings cover a layer of the same size at the same scales. */
+bool same_layer(const FrameDrawing::Key &a, const FrameDrawing::Key &b)
+{
+    return a.width == b.width && a.height == b.height && a.scale == b.scale && a.device == b.device;
+}
+
 bool same_colour(const t_jrgba &a, const t_jrgba &b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
@@ -74,92 +80,32 @@ t_jrgba named_colour(const char *name, bool off = false)
     return off ? other : on;
 }
 
-void fill_disc(t_jgraphics *g, double x, double y, double size, const t_jrgba &colour)
+/* Both colours of a named colour, on and off. */
+void named_pair(t_symbol *name, t_jrgba pair[2])
 {
-    jgraphics_ellipse(g, x, y, size, size);
-    jgraphics_set_source_jrgba(g, &colour);
-    jgraphics_fill(g);
-}
-
-/* The half of a disc of this size that lies inside the box, its straight
-   edge through the disc's centre, with its corner at the origin: made once
-   for each size and side, since every box has two or three and building
-   the arc anew for each cost more than filling it.  The shapes are kept
-   while the sizes in use are few (zooming through many sizes starts the
-   keeping again) and freed with the program. */
-struct PathFree {
-    void operator()(t_jpath *p) const
-    {
-        jgraphics_path_destroy(p);
-    }
-};
-
-t_jpath *half_disc_shape(t_jgraphics *g, double size, bool outlet)
-{
-    static std::map<std::pair<double, bool>, std::unique_ptr<t_jpath, PathFree>> shapes;
-    constexpr size_t k_most_kept = 64;
-    if (auto found = shapes.find({size, outlet}); found != shapes.end())
-        return found->second.get();
-    if (shapes.size() >= k_most_kept)
-        shapes.clear();
-    t_jmatrix user;
-    jgraphics_get_matrix(g, &user);
-    jgraphics_identity_matrix(g);
-    double r = size / 2;
-    jgraphics_new_path(g);
-    if (outlet)
-        jgraphics_arc(g, r, r, r, M_PI, 2 * M_PI);
-    else
-        jgraphics_arc(g, r, r, r, 0, M_PI);
-    jgraphics_close_path(g);
-    t_jpath *shape = jgraphics_copy_path(g);
-    shapes[{size, outlet}].reset(shape);
-    jgraphics_set_matrix(g, &user);
-    return shape;
-}
-
-void fill_half_disc(t_jgraphics *g, double x, double y, double size, bool outlet, const t_jrgba &colour)
-{
-    t_jpath *shape = half_disc_shape(g, size, outlet);
-    t_jmatrix user;
-    jgraphics_get_matrix(g, &user);
-    jgraphics_translate(g, x, y);
-    jgraphics_new_path(g);
-    jgraphics_append_path(g, shape);
-    jgraphics_set_matrix(g, &user);
-    jgraphics_set_source_jrgba(g, &colour);
-    jgraphics_fill(g);
-}
-
-void fill_shape(t_jgraphics *g, double x, double y, double size, bool full, bool outlet, const t_jrgba &colour)
-{
-    if (full)
-        fill_disc(g, x, y, size, colour);
-    else
-        fill_half_disc(g, x, y, size, outlet, colour);
-}
-
-void stroke_rounded(t_jgraphics *g, double x, double y, double w, double h, double radius, double width,
-                    const t_jrgba &colour)
-{
-    jgraphics_rectangle_rounded(g, x, y, w, h, radius, radius);
-    jgraphics_set_source_jrgba(g, &colour);
-    jgraphics_set_line_width(g, std::fabs(width));
-    jgraphics_stroke(g);
+    pair[0] = pair[1] = {0, 0, 0, 1};
+    jcolor_getcolor(name, &pair[0], &pair[1]);
 }
 
 /* The colours of one frame, read anew each time so that a changed
-   interface colour shows at once. */
+   interface colour shows at once; their names are made once, since every
+   box reads them at every paint. */
 struct FrameColours {
     FrameColours(t_object *box)
-        : unconnected(named_colour("patcher_io_unconnected")),
-          background(named_colour("toolbar_background_active")), hot{named_colour("patcher_hot_inlet"),
-                                                                     named_colour("patcher_hot_inlet", true)},
-          cool{named_colour("patcher_cool_inlet"), named_colour("patcher_cool_inlet", true)},
-          outlet{named_colour("patcher_outlet"), named_colour("patcher_outlet", true)}
     {
+        static t_symbol *const names[] = {gensym("patcher_io_unconnected"), gensym("toolbar_background_active"),
+                                          gensym("patcher_hot_inlet"), gensym("patcher_cool_inlet"),
+                                          gensym("patcher_outlet"), gensym("bgcolor")};
+        t_jrgba pair[2];
+        named_pair(names[0], pair);
+        unconnected = pair[0];
+        named_pair(names[1], pair);
+        background = pair[0];
+        named_pair(names[2], hot);
+        named_pair(names[3], cool);
+        named_pair(names[4], outlet);
         t_jrgba bg = {1, 1, 1, 1};
-        object_attr_getjrgba(box, gensym("bgcolor"), &bg);
+        object_attr_getjrgba(box, names[5], &bg);
         faint = jgraphics_jrgba_contrasting(&bg, 0.21);
     }
 
@@ -325,22 +271,32 @@ void BoxComponent::paintSelection(PaintPass &pass)
     pass.graphics.strokePath(selectionPath, juce::PathStrokeType(float(std::fabs(d))), pass.base);
 }
 
+/* A box with a border keeps its frame until its layer is invalidated, as
+   the layer's own image was kept; one without describes its frame at every
+   paint, since what changes its inlets and outlets need not invalidate
+   anything.  Either way it paints the drawing its look shares. */
 void BoxComponent::paintFrameLayer(PaintPass &pass)
 {
     t_jboxdrawparams &p = pass.params;
     invalidateFrameIfChanged(p);
-    if (p.d_borderthickness <= 0 || p.d_bordercolor.alpha <= 0 || !keeps_layers(pass.view)) {
+    if (!keeps_layers(pass.view)) {
         paintFrame(pass.g, &p);
         return;
     }
-    double w = pass.rect.width + 2 * k_margin, h = pass.rect.height + 2 * k_margin;
-    if (t_jgraphics *layer = jbox_start_layer(box, pass.view, framelayer(), w, h)) {
+    FrameDrawing::Key key{{}, pass.rect.width + 2 * k_margin, pass.rect.height + 2 * k_margin, 1, 1};
+    boxlayer_scales(pass.view, &key.scale, &key.device);
+    t_boxlayer *layer = boxlayer_of(box, pass.view, framelayer());
+    bool kept = p.d_borderthickness > 0 && p.d_bordercolor.alpha > 0 && layer && !layer->l_invalid;
+    if (!kept || !frameDrawing || !same_layer(frameDrawing->key(), key)) {
         ++frameLayerDraws;
-        jgraphics_translate(layer, k_margin, k_margin);
-        paintFrame(layer, &p);
-        jbox_end_layer(box, pass.view, framelayer());
+        key.look = describeFrame(p);
+        if (!frameDrawing || !(frameDrawing->key() == key))
+            frameDrawing = FrameDrawing::shared(key, k_margin);
+        if (layer)
+            layer->l_invalid = 0;
     }
-    jbox_paint_layer(box, pass.view, framelayer(), -k_margin, -k_margin);
+    if (frameDrawing)
+        frameDrawing->paint(pass.g, -k_margin, -k_margin);
 }
 
 void BoxComponent::paintUnlockedMarks(PaintPass &pass)
@@ -369,20 +325,27 @@ bool BoxComponent::showsInletsOutlets()
 
 void BoxComponent::paintFrame(t_jgraphics *g, t_jboxdrawparams *params)
 {
+    describeFrame(*params).draw(g);
+}
+
+FrameLook BoxComponent::describeFrame(const t_jboxdrawparams &params)
+{
+    FrameLook look;
     t_rect rect = rectForView();
     bool show = showsInletsOutlets();
     bool hover = mouseOverInletsOutlets && !canvas->movingOrSizingBoxes() && !canvas->getAutoLockUnselected(nullptr);
     bool emphasised = hover || highlightedInlet >= 0 || highlightedOutlet >= 0;
-    double t = params->d_borderthickness;
-    if (t > 0 && params->d_bordercolor.alpha > 0)
-        stroke_rounded(g, t / 2, t / 2, rect.width - t, rect.height - t, params->d_cornersize, t,
-                       params->d_bordercolor);
+    double t = params.d_borderthickness;
+    if (t > 0 && params.d_bordercolor.alpha > 0)
+        look.strokeRounded(t / 2, t / 2, rect.width - t, rect.height - t, params.d_cornersize, t,
+                           params.d_bordercolor);
     if (!canvas->getPresentation() && (show || highlightedInlet >= 0 || highlightedOutlet >= 0))
-        paintInletsOutlets(g, rect, show, emphasised);
-    paintPresentationFrame(g, rect, *params);
+        describeInletsOutlets(look, show, emphasised);
+    describePresentationFrame(look, rect, params);
+    return look;
 }
 
-void BoxComponent::paintInletsOutlets(t_jgraphics *g, const t_rect &, bool show, bool emphasised)
+void BoxComponent::describeInletsOutlets(FrameLook &look, bool show, bool emphasised)
 {
     auto *b = reinterpret_cast<t_jbox *>(box);
     t_object *view = canvas->getPatcherView();
@@ -405,24 +368,24 @@ void BoxComponent::paintInletsOutlets(t_jgraphics *g, const t_rect &, bool show,
                 bool small = zoom > 1.5;
                 double s = small ? 7 : 11, inset = small ? 1 : 2;
                 double hx = small ? x : x - 2, hy = small ? y + 0.5 : y - 1.5;
-                fill_disc(g, hx, hy, s, named[1]);
-                fill_disc(g, hx + inset, hy + inset, s - 2 * inset, colours.background);
+                look.fillDisc(hx, hy, s, named[1]);
+                look.fillDisc(hx + inset, hy + inset, s - 2 * inset, colours.background);
             } else if (jbox_io_isconnected(b, i, outlet)) {
-                fill_shape(g, x, y + 0.5, 7, emphasised, outlet, named[0]);
-                fill_shape(g, x + 1, y + 1.5, 5, emphasised, outlet, colours.background);
+                look.fillShape(x, y + 0.5, 7, emphasised, outlet, named[0]);
+                look.fillShape(x + 1, y + 1.5, 5, emphasised, outlet, colours.background);
             } else if (show) {
                 bool strong = emphasised || b->b_drawiolocked;
-                fill_shape(g, x, y + 0.5, 7, emphasised, outlet, strong ? colours.unconnected : colours.faint);
+                look.fillShape(x, y + 0.5, 7, emphasised, outlet, strong ? colours.unconnected : colours.faint);
             }
         }
     }
 }
 
-void BoxComponent::paintPresentationFrame(t_jgraphics *g, const t_rect &rect, const t_jboxdrawparams &params)
+void BoxComponent::describePresentationFrame(FrameLook &look, const t_rect &rect, const t_jboxdrawparams &params)
 {
     if (canvas->getPresentation() || canvas->getLocked() || isSelected() || !jbox_get_presentation(box))
         return;
-    stroke_rounded(g, 0, 0, rect.width, rect.height, params.d_cornersize, 5, named_colour("presentation_frame"));
+    look.strokeRounded(0, 0, rect.width, rect.height, params.d_cornersize, 5, named_colour("presentation_frame"));
 }
 
 } // namespace vyl::editor

@@ -1,13 +1,16 @@
 // A box component's place and painting, painted off screen: its margin at
 // each zoom, the object's "paint" with the view's context and its clip,
 // the inlets and outlets in their colours, the selection outline, the
-// frame and background layers drawn again only after a change, and the
-// marks of an unlocked view.
+// frame and background layers drawn again only after a change, the frame
+// drawing boxes of one look share, and the marks of an unlocked view.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "canvas_fixtures.h"
+#include "frame_look.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/assist.h"
 #include "vyl/internal/attr_args.h"
@@ -36,6 +39,17 @@ bool near(juce::Colour a, juce::Colour b, int tolerance = 4)
 {
     return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
            std::abs(a.getBlue() - b.getBlue()) <= tolerance && std::abs(a.getAlpha() - b.getAlpha()) <= tolerance;
+}
+
+bool same_pixels(const juce::Image &a, const juce::Image &b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y).getARGB() != b.getPixelAt(x, y).getARGB())
+                return false;
+    return true;
 }
 
 class BoxPaint : public CanvasTest {
@@ -214,10 +228,86 @@ TEST_F(BoxPaint, TheFrameLayerIsDrawnAgainOnlyAfterAChange)
     canvas->getSelectedBoxSet().addToSelection(c);
     paint(c);
     EXPECT_EQ(4, c->frameLayerDraws);
-    // Without a border no layer is kept and no border is stroked.
+    // Without a border the frame is described at every paint, and no border
+    // is stroked.
     juce::Image none = paint(p);
-    EXPECT_EQ(0, p->frameLayerDraws);
+    paint(p);
+    EXPECT_EQ(2, p->frameLayerDraws);
     EXPECT_EQ(0, at(none, p, 25, 19.5).getAlpha());
+}
+
+TEST_F(BoxPaint, BoxesOfOneLookShareOneFrameDrawingWithThePixelsOfOneDrawnAlone)
+{
+    using vyl::editor::FrameDrawing;
+    for (const char *name : {"tin", "tnoborder"}) {
+        for (double z : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(z));
+            zoom(z);
+            const size_t live = FrameDrawing::liveCount();
+            t_object *alone = box(name, 100, 100, 50, 20);
+            const long draws = FrameDrawing::drawCount();
+            const juce::Image drawnAlone = paint(component(alone));
+            EXPECT_EQ(draws + 1, FrameDrawing::drawCount());
+            // At another size the box lets its drawing go, and the drawing goes.
+            resize(alone, 60, 20);
+            paint(component(alone));
+            EXPECT_EQ(live + 1, FrameDrawing::liveCount());
+            t_object *first = box(name, 300, 150, 50, 20), *second = box(name, 17, 251, 50, 20);
+            paint(component(first));
+            EXPECT_EQ(draws + 3, FrameDrawing::drawCount());
+            const juce::Image shared = paint(component(second));
+            resize(alone, 50, 20);
+            const juce::Image again = paint(component(alone));
+            EXPECT_EQ(draws + 3, FrameDrawing::drawCount());
+            EXPECT_EQ(live + 1, FrameDrawing::liveCount());
+            EXPECT_TRUE(same_pixels(drawnAlone, shared));
+            EXPECT_TRUE(same_pixels(drawnAlone, again));
+            for (t_object *b : {alone, first, second})
+                object_free(b);
+            EXPECT_EQ(live, FrameDrawing::liveCount());
+        }
+    }
+}
+
+TEST_F(BoxPaint, ABoxWhoseLookChangesGetsADrawingOfItsOwn)
+{
+    using vyl::editor::FrameDrawing;
+    struct LookChange {
+        const char *name, *vylclass;
+        std::function<void(t_object *)> change;
+    };
+    const LookChange changes[] = {
+        {"its outlet connected", "tnoborder",
+         [this](t_object *b) { connect(b, 0, box("tnoborder", 400, 300, 50, 20), 0); }},
+        {"its inlet highlighted", "tin",
+         [this](t_object *b) { component(b)->setHilitedInletOutlet(0, false); }},
+        {"resized", "tin", [](t_object *b) { resize(b, 50, 30); }},
+        {"resized", "tnoborder", [](t_object *b) { resize(b, 70, 20); }},
+        {"locked", "tnoborder", [this](t_object *) { set_mode(true, false); }},
+    };
+    for (const LookChange &c : changes) {
+        SCOPED_TRACE(std::string(c.vylclass) + " " + c.name);
+        set_mode(false, false);
+        t_object *kept = box(c.vylclass, 100, 100, 50, 20), *changed = box(c.vylclass, 200, 100, 50, 20);
+        const juce::Image before = paint(component(kept));
+        EXPECT_TRUE(same_pixels(before, paint(component(changed))));
+        const long draws = FrameDrawing::drawCount();
+        c.change(changed);
+        const juce::Image after = paint(component(changed));
+        EXPECT_EQ(draws + 1, FrameDrawing::drawCount());
+        EXPECT_FALSE(same_pixels(before, after));
+        if (canvas->getLocked())
+            set_mode(false, false);
+        EXPECT_TRUE(same_pixels(before, paint(component(kept))));
+    }
+    // A zoom changes every box's look alike: both share the new drawing.
+    t_object *a = box("tin", 100, 300, 50, 20), *b = box("tin", 200, 300, 50, 20);
+    paint(component(a));
+    paint(component(b));
+    const long draws = FrameDrawing::drawCount();
+    zoom(1.5);
+    EXPECT_TRUE(same_pixels(paint(component(a)), paint(component(b))));
+    EXPECT_EQ(draws + 1, FrameDrawing::drawCount());
 }
 
 TEST_F(BoxPaint, UnlockedViewsShowThePresentationFrameAndTheAnnotationMark)

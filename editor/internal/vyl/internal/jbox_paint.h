@@ -32,6 +32,14 @@ typedef struct _boxlayer {
     long l_invalid;
 } t_boxlayer;
 
+/* The box's layer of that name in the view, made on the first ask; null
+   when the view keeps no layers or does not show the box. */
+t_boxlayer *boxlayer_of(t_object *box, t_object *view, t_symbol *name);
+
+/* The scales a box layer is drawn at in the view: its zoom, at most 4,
+   and the display's pixels per unit. */
+void boxlayer_scales(t_object *view, double *zoom, double *device);
+
 /* Registers the class once; boxlayer_new makes a layer of that name. */
 void boxlayer_initclass(void);
 t_boxlayer *boxlayer_new(t_symbol *name);
