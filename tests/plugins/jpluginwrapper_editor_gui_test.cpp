@@ -19,6 +19,17 @@ namespace {
 using namespace plugintest;
 using editorsupport::run_until;
 
+// The toolkit treats the process as the application it is, as the
+// application's entry does: its X error handler then ignores the errors
+// the server answers for a window another client has just destroyed (the
+// window manager's frame of a closed editor, which took the focus back),
+// where Xlib's own would end the program.
+juce::JUCEApplicationBase *never_made()
+{
+    return nullptr;
+}
+const bool g_standalone = (juce::JUCEApplicationBase::createInstance = &never_made, true);
+
 /* Asks the window to close as the window manager's close button does. */
 void close_as_the_window_manager_does(juce::Component &window)
 {

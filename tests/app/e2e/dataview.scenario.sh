@@ -27,6 +27,10 @@ open_in_front "$home/dataview.vylpat" dataview
 # rows 1 and 2, "section two" 172, rows 3 and 4, stripes from 226
 # (148 in the box).  Columns of 50 pixels: one, two, three, checked?, five.
 wait_until_inked "$window" dataview_shown 80 118 120 18 || fail "no section one under the column header"
+# The window is painted as the active one once the toolkit hears of its
+# activation, which a loaded machine may bring after the rows: the checks
+# read the screenshot that shows it so.
+[ -n "${VYL_E2E_UPDATE_REFS:-}" ] || shot_until "$window" dataview_shown differs_little dataview_shown || true
 [ "$(inked dataview_shown 54 78 320 40)" -gt 10 ] || fail "no captions in the column header"
 differs "$(pixel dataview_shown 334 94)" "$(pixel dataview_shown 334 124)" 10 || fail "the column header is not 40 pixels high"
 differs "$(pixel dataview_shown 334 114)" "$(pixel dataview_shown 334 124)" 10 || fail "the column header ends above y 118"
@@ -58,18 +62,15 @@ done
 [ "$(inked reversed 80 118 120 18)" -gt 10 ] || fail "section one moved"
 
 # The header's menu lists the hideable column "three"; choosing it hides it.
-# header_menu: the menu's window, the right click made again (after the
-# window is made active) when a busy machine lost it.
+# header_menu: the menu's window, opened by one right click (the box posts
+# as the pointer moves over it, and a click lost meanwhile is a fault).
 header_menu() {
     local id
-    for _attempt in 1 2 3; do
-        focus "$window"
-        xdotool mousemove --window "$window" 179 98 click 3
-        for _ in $(seq 25); do
-            id=$(xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -1)
-            [ -n "$id" ] && echo "$id" && return 0
-            sleep 0.2
-        done
+    xdotool mousemove --window "$window" 179 98 click 3
+    for _ in $(seq 50); do
+        id=$(xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -1)
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.2
     done
     return 1
 }

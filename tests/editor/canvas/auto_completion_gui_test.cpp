@@ -82,10 +82,14 @@ protected:
         editor = c->getTextfieldComponent()->getEditor();
         editor->grabKeyboardFocus(); // the keys themselves are handed to the editor
     }
+    // The key, and the messages it posts and theirs delivered (the list
+    // follows the editor's text from the text's change message).
     void press(const KeyPress &k)
     {
         editor->keyPressed(k);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        bool delivered = false;
+        juce::MessageManager::callAsync([&] { juce::MessageManager::callAsync([&] { delivered = true; }); });
+        ASSERT_TRUE(editorsupport::run_until([&] { return delivered; }));
     }
     void type(const std::string &text)
     {
