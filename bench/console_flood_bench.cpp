@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "work_folder.h"
 #include "vyl/special_folders.h" // VYL_MAKER_FOLDER
 
 namespace {
@@ -42,19 +43,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long kTicks = 1000, kBangs = 1000;
 
-/* Made on first use, removed at exit. */
 const fs::path &work_folder()
 {
-    static const struct Folder {
-        fs::path path = fs::temp_directory_path() / ("vyl-floodbench-" + std::to_string(getpid()));
-        Folder() { fs::create_directories(path / "home"); }
-        ~Folder()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } folder;
-    return folder.path;
+    return benchfolder::work_folder("vyl-floodbench");
 }
 
 /* The application in a folder of its own, with the external in its root. */

@@ -51,6 +51,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "child_process.h"
+#include "work_folder.h"
 #include "patcher_component.h"
 #include "test_boxes.h"
 #include "vyl/internal/atom.h"
@@ -93,24 +94,9 @@ double percentile(std::vector<double> v, double q)
     return v[static_cast<size_t>(q * double(v.size() - 1))];
 }
 
-// The folder of the benchmark's files and of its home, removed at exit.
-struct WorkFolder {
-    WorkFolder() : path(fs::temp_directory_path() / ("vyl-windowbench-" + std::to_string(getpid())))
-    {
-        fs::create_directories(path / "home");
-    }
-    ~WorkFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    const fs::path path;
-};
-
 const fs::path &work_folder()
 {
-    static const WorkFolder folder;
-    return folder.path;
+    return benchfolder::work_folder("vyl-windowbench");
 }
 
 void start_once()

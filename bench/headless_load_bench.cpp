@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "work_folder.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/path.h"
@@ -45,12 +46,7 @@ namespace fs = std::filesystem;
 
 const fs::path &work_folder()
 {
-    static const fs::path folder = [] {
-        fs::path made = fs::temp_directory_path() / ("vyl-loadbench-" + std::to_string(getpid()));
-        fs::create_directories(made / "home");
-        return made;
-    }();
-    return folder;
+    return benchfolder::work_folder("vyl-loadbench");
 }
 
 std::string vyl_chain(long boxes)
