@@ -336,8 +336,8 @@ TEST(Fill, AKeptPathFillsAsItsCopyIntoTheCurrentPathWould)
             jgraphics_line_to(maker.g, 10.5, 8);
         }
         t_jpath *centre = jgraphics_copy_path(maker.g);
-        t_jpath *shape = jgraphics_path_createstroked(centre, c.width, JGRAPHICS_LINE_JOIN_MITER,
-                                                      JGRAPHICS_LINE_CAP_ROUND);
+        t_jpath *shape =
+            jgraphics_path_createstroked(centre, c.width, JGRAPHICS_LINE_JOIN_MITER, JGRAPHICS_LINE_CAP_ROUND);
         ASSERT_NE(shape, nullptr) << c.name;
         Canvas copied(72, 72, juce::AffineTransform::scale(float(c.zoom))),
             straight(72, 72, juce::AffineTransform::scale(float(c.zoom)));

@@ -14,14 +14,10 @@ juce::PixelARGB pixel_of(int x, int y)
 {
     switch ((x * 7 + y * 3) % 5) {
     case 0:
-    case 1:
-        return juce::PixelARGB(0, 0, 0, 0);
-    case 2:
-        return juce::PixelARGB(0, 40, 0, 25);
-    case 3:
-        return juce::PixelARGB(128, 100, 20, 64);
-    default:
-        return juce::PixelARGB(255, 10, 200, 90);
+    case 1: return juce::PixelARGB(0, 0, 0, 0);
+    case 2: return juce::PixelARGB(0, 40, 0, 25);
+    case 3: return juce::PixelARGB(128, 100, 20, 64);
+    default: return juce::PixelARGB(255, 10, 200, 90);
     }
 }
 
