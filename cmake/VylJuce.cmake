@@ -18,8 +18,9 @@
 # menu bar model's notices of highlighted items, closed menus and waiting
 # choices, a table row's hover notices by column and a header column's
 # flags setter, windows that ignore keys coming forward inactive on a
-# click, the code editor's matching-bracket flash and token hook, and a
-# component whose children hide nothing behind them while painting), and
+# click, the code editor's matching-bracket flash and token hook, a
+# component whose children hide nothing behind them while painting, and
+# images drawn without blending their clear pixels), and
 # mends of faults that absurd drawings reached (a number's
 # exponent and a rectangle's whole edges overflowing, glyph tables larger
 # than any surface, an overlapping copy in the edge table, an SVG path read

@@ -11,6 +11,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jbox_paint.h"
+#include "vyl/internal/jgraphics_draw.h"
 #include "vyl/internal/jgraphics_path.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/object.h"
@@ -157,10 +158,8 @@ void fill_shape(t_jgraphics *g, t_jpath *shape, const t_jrgba &color)
 {
     if (!shape)
         return;
-    jgraphics_new_path(g);
-    jgraphics_append_path(g, shape);
     jgraphics_set_source_jrgba(g, &color);
-    jgraphics_fill(g);
+    jgraphics_fill_path(g, shape);
 }
 
 /* A stroke of an outline made for this paint only. */

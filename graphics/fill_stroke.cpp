@@ -124,6 +124,31 @@ void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha)
     fill_within_bounds(s.graphics(), g->path, s.base);
 }
 
+// A kept shape is filled where it is, without its copy into the current
+// path, when that copy would be the same path: the user transform maps
+// nothing, the shape's winding is the state's, and every point can be
+// stored (its points are finite, as every path made here is, so its
+// bounds tell).  Otherwise it is appended and filled as any path is.
+void jgraphics_fill_path(t_jgraphics *g, t_jpath *path)
+{
+    jgraphics_new_path(g);
+    if (!g || !path)
+        return;
+    const State &s = *g->state;
+    const juce::Path &shape = *path_of(path);
+    const auto bounds = shape.getBounds();
+    if (!s.user.isIdentity() || shape.isUsingNonZeroWinding() != (s.fill_rule == 0) ||
+        !vyl::graphics::storable(bounds.getTopLeft()) || !vyl::graphics::storable(bounds.getBottomRight())) {
+        jgraphics_append_path(g, path);
+        jgraphics_fill(g);
+        return;
+    }
+    if (!vyl::graphics::rasterisable(shape, s.base))
+        return;
+    const vyl::graphics::AppliedSource applied(s, 1);
+    fill_within_bounds(s.graphics(), shape, s.base);
+}
+
 void jgraphics_fill_preserve(t_jgraphics *g)
 {
     jgraphics_fill_preserve_with_alpha(g, 1);

@@ -31,7 +31,11 @@ t_jpath *jgraphics_path_createstroked(t_jpath *p, double thickness, t_jgraphics_
 {
     if (!p || !all_finite(thickness) || thickness < 0 || thickness > JGRAPHICS_COORDINATE_LIMIT)
         return nullptr;
+    // Made in room enough for most outlines, then copied at its own size:
+    // grown element by element, an outline was moved a dozen times.
+    constexpr int usual_outline = 1024;
     juce::Path stroked;
+    stroked.preallocateSpace(usual_outline);
     vyl::graphics::stroke_type(thickness, join, cap).createStrokedPath(stroked, *path_of(p), {}, 1.0f);
     return new_path_handle(stroked);
 }

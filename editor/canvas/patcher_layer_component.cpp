@@ -128,6 +128,9 @@ void LayerImage::remakeImage(int w, int h, juce::Point<int> to)
     } else {
         validArea.clear();
     }
+    // A new image is made clear: with nothing copied in, its first paint
+    // need not clear it again.
+    clear = !owner.isOpaque() && validArea.isEmpty();
     image = fresh;
     origin = to;
 }
@@ -141,13 +144,14 @@ void LayerImage::repaintInvalidArea(const juce::Rectangle<int> &bounds)
         validArea.clear();
     for (const juce::Rectangle<int> &r : validArea)
         lg.excludeClipRectangle(r);
-    if (!owner.isOpaque()) {
+    if (!owner.isOpaque() && !clear) {
         lg.setFill(juce::Colours::transparentBlack);
         lg.fillRect(juce::Rectangle<int>(bounds.getWidth(), bounds.getHeight()), true);
         lg.setFill(juce::Colours::black);
     }
     ig.setOrigin(-bounds.getPosition());
     owner.paintEntireComponent(ig, true);
+    clear = false;
 }
 
 void LayerImage::paint(juce::Graphics &g)

@@ -77,6 +77,7 @@ public:
         PatcherLayerComponent &owner;
         float cacheScale = 1.0f;
         juce::Point<int> origin; // the layer point at the image's top-left
+        bool clear = false;      // the image is as new: every pixel clear
     };
 
     /* The installed image cache, or none. */

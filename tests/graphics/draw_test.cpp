@@ -1,8 +1,10 @@
-// Filling, stroking, dashes, painting, clipping and the fast calls.
+// Filling, stroking, dashes, painting, clipping and the fast calls; a kept
+// path filled as its copy into the current path would be.
 #include <chrono>
 
 #include "graphics_fixtures.h"
 #include "vyl/internal/jgraphics_draw.h"
+#include "vyl/internal/jgraphics_path.h"
 
 namespace {
 
@@ -302,4 +304,67 @@ TEST(Fill, ShapesBeyondTheRasterisersReachDrawNothing)
     jgraphics_stroke(canvas.g);
     EXPECT_EQ(canvas.area(), 0);
     jgraphics_surface_destroy(s);
+}
+
+// Every pixel of a kept path filled straight is the pixel of the path
+// appended to an emptied current path and filled: where the shape is used
+// as it is (no user transform, its own winding, a base zoom) and where it
+// must be copied (a user transform, the other fill rule, points beyond the
+// limit).  The current path is left empty either way.
+TEST(Fill, AKeptPathFillsAsItsCopyIntoTheCurrentPathWould)
+{
+    struct Case {
+        const char *name;
+        double zoom, scale, width;
+        t_jgraphics_fill_rule rule;
+    } cases[] = {
+        {"as it is", 1, 1, 3, JGRAPHICS_FILL_RULE_WINDING},
+        {"zoomed base", 1.5, 1, 3, JGRAPHICS_FILL_RULE_WINDING},
+        {"user transform", 1, 1.25, 3, JGRAPHICS_FILL_RULE_WINDING},
+        {"other fill rule", 1, 1, 3, JGRAPHICS_FILL_RULE_EVEN_ODD},
+        {"beyond the limit", 1, 1, 2e5, JGRAPHICS_FILL_RULE_WINDING},
+    };
+    for (const Case &c : cases) {
+        const bool far = c.width > 100; // over the canvas and past the limit
+        // An outline that crosses itself, so that the fill rule shows.
+        Canvas maker(4, 4);
+        jgraphics_move_to(maker.g, 3.3, 4.1);
+        if (far) {
+            jgraphics_line_to(maker.g, 1e6, 4.1);
+        } else {
+            jgraphics_curve_to(maker.g, 60, 2, -10, 40, 45.6, 37.2);
+            jgraphics_line_to(maker.g, 10.5, 8);
+        }
+        t_jpath *centre = jgraphics_copy_path(maker.g);
+        t_jpath *shape =
+            jgraphics_path_createstroked(centre, c.width, JGRAPHICS_LINE_JOIN_MITER, JGRAPHICS_LINE_CAP_ROUND);
+        ASSERT_NE(shape, nullptr) << c.name;
+        Canvas copied(72, 72, juce::AffineTransform::scale(float(c.zoom))),
+            straight(72, 72, juce::AffineTransform::scale(float(c.zoom)));
+        for (Canvas *canvas : {&copied, &straight}) {
+            jgraphics_scale(canvas->g, c.scale, c.scale);
+            jgraphics_set_fill_rule(canvas->g, c.rule);
+            jgraphics_set_source_rgba(canvas->g, 0.2, 0.4, 0.9, 0.8);
+            jgraphics_rectangle(canvas->g, 0, 0, 30, 30); // a current path the fill drops
+        }
+        jgraphics_new_path(copied.g);
+        jgraphics_append_path(copied.g, shape);
+        jgraphics_fill(copied.g);
+        jgraphics_fill_path(straight.g, shape);
+        long differing = 0;
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 72; ++x)
+                differing += copied.raw(x, y) != straight.raw(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_EQ(!far, straight.area() > 0) << c.name;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        jgraphics_fill_extents(straight.g, &x1, &y1, &x2, &y2);
+        EXPECT_GT(x1, x2) << c.name; // emptied
+        jgraphics_path_destroy(shape);
+        jgraphics_path_destroy(centre);
+    }
+    Canvas canvas(8, 8);
+    jgraphics_fill_path(canvas.g, nullptr);
+    jgraphics_fill_path(nullptr, nullptr);
+    EXPECT_EQ(canvas.area(), 0);
 }

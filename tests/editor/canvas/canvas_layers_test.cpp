@@ -5,7 +5,8 @@
 // visible part of the cords changes size; a changed
 // cord that repaints only the cords meeting its rectangle; the span of the
 // cords kept as they move, come and go; and a valid
-// area in too many pieces, which is dropped for one whole repaint.
+// area in too many pieces, which is dropped for one whole repaint; a cord
+// moved or taken out, cleared from the kept image.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,6 +259,34 @@ TEST_F(CanvasLayers, ElevenValidPiecesOrMoreRepaintTheWholeImage)
     EXPECT_EQ(0, far->paints);
     invalidate_pieces(8); // holes in a row: 11 rectangles or more
     EXPECT_EQ(1, far->paints);
+}
+
+// A new image is not cleared again at its first paint, since it is made
+// clear; every later paint still clears what it repaints: a cord moved
+// away or taken out leaves nothing in the kept image, which is then the
+// same, pixel for pixel, as a fresh one.
+TEST_F(CanvasLayers, ACordMovedOrTakenOutLeavesNothingInTheKeptImage)
+{
+    cord(0, 0, 40, 40);
+    cord(600, 400, 40, 40); // the corners keep the span, and the image, as it is
+    CountingCord *moving = cord(100, 100, 80, 60);
+    CountingCord *going = cord(300, 200, 80, 60);
+    paint();
+    const juce::Image first = cache()->getImage();
+    // Off screen, the toolkit repaints neither place of a moved child nor
+    // a child's place when it goes: as on screen, both are asked for here.
+    moving->repaint();
+    moving->setBounds(moving->getBounds().translated(200, 150));
+    moving->repaint();
+    going->repaint();
+    layer()->removeChildComponent(going);
+    const juce::Image kept = paint();
+    EXPECT_TRUE(first == cache()->getImage()) << "the same image, repainted in part";
+    layer()->setBufferLayerToImage(true); // a new, empty cache
+    const juce::Image fresh = paint();
+    for (int y = 0; y < kept.getHeight(); ++y)
+        for (int x = 0; x < kept.getWidth(); ++x)
+            ASSERT_EQ(kept.getPixelAt(x, y).getARGB(), fresh.getPixelAt(x, y).getARGB()) << x << ", " << y;
 }
 
 } // namespace
