@@ -392,12 +392,6 @@ void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
     set_from(b, from, syms().textcolor, Shape::COLOR);
 }
 
-bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
-{
-    Sources from(b, d, keys);
-    return gives(from, syms().textjustification) || gives(from, syms().textcolor);
-}
-
 /* Saved boxes carry "style" even when empty ("" is the default look). */
 bool names_a_style(t_dictionary *d)
 {
@@ -419,6 +413,7 @@ void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
     Sources from(b, d, keys);
     read_rects(b, from, keys);
     read_entries(b, from, saved);
+    saved->textfield_entries = gives(from, syms().textjustification) || gives(from, syms().textcolor);
     if (b->b_state & JBOX_STATE_DEFERRED)
         keep_text_info(b, *saved);
 }
