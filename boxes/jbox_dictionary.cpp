@@ -104,6 +104,37 @@ struct Sources {
     t_dictionary *prototype;
 };
 
+/* The flags of the box's record that a held default may leave alone. */
+const char *record_flag(const t_jbox *b, t_symbol *key)
+{
+    const Symbols &s = syms();
+    if (key == _sym_(hidden))
+        return &b->b_hidden;
+    if (key == s.background)
+        return &b->b_background;
+    if (key == s.ignoreclick)
+        return &b->b_ignoreclick;
+    if (key == s.presentation)
+        return &b->b_presentation;
+    return nullptr;
+}
+
+/* Whether setting the held default would go unseen.  A default that turns
+   a flag off which the record holds off changes nothing; its setter tells
+   only the patcher's views and the attribute change only the box's
+   clients, and the touched mark it leaves is cleared when the making
+   ends.  Every box of a document being loaded is such, with no view open
+   yet: setting its four flags through the attribute path was a good part
+   of its making.  Pasted into an open patcher, the views hear every set. */
+bool held_default_unseen(t_jbox *b, t_symbol *key, const t_held_default &held)
+{
+    const char *flag = record_flag(b, key);
+    if (!flag || *flag || held.count != 1 || atom_getlong(held.atoms) != 0)
+        return false;
+    return !(object_obex_flags_get(b) & (OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_HASCLIENTS)) &&
+           jpatcher_boxevents_unheard(b->b_patcher);
+}
+
 /* Sets the attribute from the dictionary, or from the default held for it
    or the class's prototype when the dictionary has no such entry. */
 void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
@@ -116,7 +147,7 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
         return;
     }
     if (const t_held_default *held = from.held_default(key)) {
-        if (checked(b, key, shape, held->count, held->atoms))
+        if (checked(b, key, shape, held->count, held->atoms) && !held_default_unseen(b, key, *held))
             object_attr_setvalueof(&b->b_ob, key, held->count, held->atoms);
         return;
     }
@@ -361,12 +392,6 @@ void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
     set_from(b, from, syms().textcolor, Shape::COLOR);
 }
 
-bool sets_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
-{
-    Sources from(b, d, keys);
-    return gives(from, syms().textjustification) || gives(from, syms().textcolor);
-}
-
 /* Saved boxes carry "style" even when empty ("" is the default look). */
 bool names_a_style(t_dictionary *d)
 {
@@ -388,6 +413,7 @@ void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
     Sources from(b, d, keys);
     read_rects(b, from, keys);
     read_entries(b, from, saved);
+    saved->textfield_entries = gives(from, syms().textjustification) || gives(from, syms().textcolor);
     if (b->b_state & JBOX_STATE_DEFERRED)
         keep_text_info(b, *saved);
 }

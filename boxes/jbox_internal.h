@@ -82,6 +82,9 @@ struct Saved {
     t_atom_long linecount = 0;
     t_atom_long presentation_linecount = 0;
     std::string text; /* the text as read, before "#" arguments were put in */
+    /* The dictionary, its held defaults or the class's prototype give
+       "textjustification" or "textcolor", which the text field reads. */
+    bool textfield_entries = false;
 };
 
 /* The keys of a saved box dictionary, taken once when a box is made: most
@@ -129,11 +132,9 @@ long reads_held_default(t_symbol *key);
    (jboxview.cpp). */
 void cache_view_attributes(t_object *box, struct dictionary *d, const SavedKeys &keys);
 
-/* "textjustification" and "textcolor", read once the text field exists;
-   whether the dictionary, its held defaults or the class's prototype give
-   either (jbox_dictionary.cpp). */
+/* "textjustification" and "textcolor", read once the text field exists
+   (jbox_dictionary.cpp). */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
-bool sets_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
 
 /* A state bit of the box layer's own: the box's text field is made when
    first asked for (jbox_textfield.cpp). */
@@ -143,7 +144,7 @@ constexpr char k_state_textfield_waits = 8;
    which keeps state bits 16, 32 and 64). */
 void answer_own_place(t_class *c);
 /* Whether a new box with the text field flag may make its field later. */
-bool textfield_may_wait(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
+bool textfield_may_wait(t_jbox *b, const Saved &saved);
 /* Makes the field, filled from the text atoms or else the text as read. */
 void make_textfield(t_jbox *b, const std::string &text_as_read);
 /* The box's text field, made first when it waits; null for a box without

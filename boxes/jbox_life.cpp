@@ -291,7 +291,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         if (zgetfn(&b->b_ob, syms().displaycontainingview))
             cache_view_attributes(&b->b_ob, d, keys);
     }
-    if ((flags & BOXFLAG_TEXTFIELD) && textfield_may_wait(b, d, keys)) {
+    if ((flags & BOXFLAG_TEXTFIELD) && textfield_may_wait(b, saved)) {
         b->b_state |= k_state_textfield_waits;
     } else if (flags & BOXFLAG_TEXTFIELD) {
         make_textfield(b, saved.text);

@@ -15,10 +15,10 @@
 
 namespace vyl::boxes {
 
-bool textfield_may_wait(t_jbox *b, struct dictionary *d, const SavedKeys &keys)
+bool textfield_may_wait(t_jbox *b, const Saved &saved)
 {
     return object_classname(&b->b_ob) == _sym_(newobj) && (b->b_state & JBOX_STATE_DEFERRED) && b->b_textatoms &&
-           !(d && sets_textfield_entries(b, d, keys));
+           !saved.textfield_entries;
 }
 
 void make_textfield(t_jbox *b, const std::string &text_as_read)

@@ -249,6 +249,12 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
         vyl::patcher::defer_event(x, as_method(vyl::patcher::box_event), event, box);
 }
 
+long jpatcher_boxevents_unheard(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return !x || vyl::patcher::nobody_to_tell(x);
+}
+
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);

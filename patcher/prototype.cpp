@@ -16,6 +16,7 @@
  */
 #include "vyl/internal/prototype.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -28,6 +29,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/defaults.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/dictionary_keys.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -275,11 +277,14 @@ t_dictionary *overridden_prototype(t_class *c)
     return nullptr;
 }
 
-/* Whether the default of the key goes into a dictionary that lacks it:
-   "#P" marks an overridden prototype's owner. */
-bool takes_default(t_dictionary *d, t_symbol *key)
+/* Whether the default of the key goes into a dictionary that lacked it
+   when its completion began: a completion adds each key of the prototype
+   once, so the keys read then answer for all of it, without a look-up in
+   the dictionary's table for each default.  "#P" marks an overridden
+   prototype's owner. */
+bool takes_default(const vyl::patcher::DictionaryKeys &had, t_symbol *key)
 {
-    return !dictionary_hasentry(d, key) && key != names().patcher;
+    return key != names().patcher && std::find(had.begin(), had.end(), key) == had.end();
 }
 
 namespace {
@@ -327,11 +332,13 @@ struct Held {
 
 thread_local std::vector<Held> t_held;
 
-/* A completion in progress: the box dictionary, its class, whether the
-   document is of the old interface, the keys it lacked so far, and where
-   the defaults its box reads itself are held (null: none is). */
+/* A completion in progress: the box dictionary and the keys it had, its
+   class, whether the document is of the old interface, the keys it lacked
+   so far, and where the defaults its box reads itself are held (null: none
+   is). */
 struct Completion {
     t_dictionary *d;
+    const vyl::patcher::DictionaryKeys &had;
     t_class *c;
     bool legacy;
     t_symbol **missing;
@@ -366,7 +373,7 @@ void note_added(Completion *run, t_symbol *key)
    store_legacy_default's. */
 template <class Values> void add_default(Completion *run, t_symbol *key, uint64_t *no_legacy_at, Values &&values)
 {
-    if (!takes_default(run->d, key))
+    if (!takes_default(run->had, key))
         return;
     if (run->legacy && store_legacy_default(run->d, run->c, key, no_legacy_at)) {
         note_added(run, key);
@@ -407,7 +414,8 @@ long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
     t_atom_long size = own ? dictionary_getentrycount(own) : shared ? static_cast<t_atom_long>(shared->defaults.size()) : 0;
     if (size <= 0)
         return 0;
-    Completion run{d, c, legacy_document(), nullptr, static_cast<long>(size), 0, nullptr, nullptr};
+    const vyl::patcher::DictionaryKeys had(d);
+    Completion run{d, had, c, legacy_document(), nullptr, static_cast<long>(size), 0, nullptr, nullptr};
     if (missing)
         run.missing = *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(size * static_cast<long>(sizeof(t_symbol *))));
     if (missing && !run.missing)

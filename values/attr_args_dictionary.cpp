@@ -72,6 +72,23 @@ bool skipped_key(t_symbol *key)
     return key == _sym_(style) || key == _sym_(parameter_enable);
 }
 
+/* Whether some key of the dictionary names an attribute it may set.  A
+   saved box sets none of its own this way (they are the box's, read as it
+   is made), and the keys answer without the walk of the entries, which
+   lets go of the dictionary's lock around each one. */
+bool sets_some_attribute(t_object *x, t_dictionary *d)
+{
+    constexpr t_atom_long kRoom = 16;
+    t_symbol *keys[kRoom];
+    const t_atom_long count = dictionary_getkeys_into(d, keys, kRoom);
+    if (count > kRoom)
+        return true; // a larger dictionary is walked without asking
+    for (t_atom_long k = 0; k < count; ++k)
+        if (!skipped_key(keys[k]) && settable_from_dictionary(x, keys[k]))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void attr_args_dictionary(struct dictionary *d, short ac, t_atom *av)
@@ -90,7 +107,8 @@ void attr_dictionary_process(void *x, struct dictionary *d)
 {
     if (!x || !d)
         return;
-    dictionary_funall(d, as_method(attr_dictionary_process_cb), x);
+    if (sets_some_attribute(static_cast<t_object *>(x), d))
+        dictionary_funall(d, as_method(attr_dictionary_process_cb), x);
     object_attr_parameter_process(x, d);
     object_attr_cleanall(x);
 }

@@ -150,18 +150,16 @@ char *resize_pooled(BlockHeader *old, size_t cls, t_ptr_size newsize)
     return moved;
 }
 
-// A run of free blocks of one class taken from the pool at once, handed
-// out from its front as the pool would hand them out one by one: a block
-// then costs a pointer's step.  Shared by headed blocks and bare records,
-// whose classes are the same.
+// The free blocks of one word of a slab's bitmap, taken from the pool at
+// once and handed out lowest first, as the pool would hand them out one by
+// one: a block then costs a bit's step.  Blocks freed between kept ones
+// leave the word's free blocks apart, so the run follows the bitmap rather
+// than the blocks right after the first.  Shared by headed blocks and bare
+// records, whose classes are the same.
 struct Run {
-    char *next;
-    uint32_t left;
+    char *first;   // the block of bit 0
+    uint64_t left; // a bit for each block still to hand out
 };
-// A run lies in the slab the thread is filling, which serves no other
-// thread anyway; the longer it is, the longer blocks freed below it meanwhile
-// wait to serve again.
-constexpr size_t kRunBytes = 16384;
 // Trivially destructible and in the program's own thread block, as the
 // pool's cache is, so reading it takes no call; RunsOwner gives the runs
 // back when the thread ends.
@@ -173,10 +171,9 @@ inline void *take_from_run(size_t cls)
     Run &run = t_runs[cls];
     if (!run.left)
         return nullptr;
-    --run.left;
-    char *block = run.next;
-    run.next += pool::class_bytes(cls);
-    return block;
+    const auto bit = static_cast<size_t>(__builtin_ctzll(run.left));
+    run.left &= run.left - 1;
+    return run.first + bit * pool::class_bytes(cls);
 }
 
 void give_back_runs()
@@ -204,11 +201,10 @@ void *take_pooled(size_t cls)
         return pool::take(cls); // an ending thread keeps no run
     static thread_local RunsOwner owner;
     (void)owner;
-    uint32_t count = 0;
-    const auto most = static_cast<uint32_t>(kRunBytes / pool::class_bytes(cls));
-    auto *first = static_cast<char *>(pool::take_run(cls, most, &count));
-    if (count > 1)
-        t_runs[cls] = {first + pool::class_bytes(cls), count - 1};
+    uint64_t more = 0;
+    auto *first = static_cast<char *>(pool::take_run(cls, &more));
+    if (more)
+        t_runs[cls] = {first, more};
     return first;
 }
 

@@ -275,44 +275,21 @@ __attribute__((noinline)) void *take_slow(size_t cls)
     }
 }
 
-namespace {
-
-// Takes the free blocks right after bit in the word, up to most; how many.
-uint32_t take_after(uint64_t &bits, uint32_t bit, uint32_t most)
-{
-    if (bit == 63 || !most)
-        return 0;
-    // The shift brings in clear bits, so some bit of the complement is set.
-    const auto free_after = static_cast<uint32_t>(__builtin_ctzll(~(bits >> (bit + 1))));
-    const uint32_t n = std::min(free_after, most);
-    bits &= ~(((uint64_t(1) << n) - 1) << (bit + 1));
-    return n;
-}
-
-} // namespace
-
-void *take_run(size_t cls, uint32_t most, uint32_t *count)
+void *take_run(size_t cls, uint64_t *more)
 {
     void *first = take(cls);
-    *count = first ? 1 : 0;
+    *more = 0;
     if (!first)
         return first;
     // take leaves the block's slab current, its word the cursor's, and no
-    // free block below it in that word.
+    // free block below it in that word: the word's free bits all lie above.
     LocalClass &local = t_cache->classes[cls];
     Slab *slab = local.current;
     const uint32_t bit = block_index(*slab, first, cls) % 64;
-    uint32_t taken = 1 + take_after(slab->free_bits[local.word], bit, most - 1);
-    // Past a word taken to its end, the words wholly free follow whole;
-    // the cursor moves past them, as no free block is left below.
-    if (bit + taken == 64)
-        for (size_t w = local.word + 1; w < kBitWords && taken + 64 <= most && slab->free_bits[w] == ~uint64_t(0); ++w) {
-            slab->free_bits[w] = 0;
-            local.word = w;
-            taken += 64;
-        }
-    slab->used += taken - 1;
-    *count = taken;
+    uint64_t &bits = slab->free_bits[local.word];
+    *more = bits >> bit;
+    slab->used += static_cast<uint32_t>(__builtin_popcountll(bits));
+    bits = 0;
     return first;
 }
 

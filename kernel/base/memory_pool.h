@@ -57,11 +57,12 @@ constexpr size_t class_bytes(size_t cls)
 // (With the pool off no arena exists and every block is a plain one.)
 size_t class_at(const void *block);
 
-// The lowest free block of the class and the free blocks right after it in
-// its slab, up to most in all, taken at once (the caller hands them out
-// and gives back singly); *count is how many.  Null when the pool cannot
-// serve the class.
-void *take_run(size_t cls, uint32_t most, uint32_t *count);
+// The lowest free block of the class and every other free block of the
+// same word of its slab's bitmap, taken at once (the caller hands them out
+// and gives back singly): bit k of *more stands for the block k blocks
+// after the first (bit 0, the first itself, is clear).  Null when the pool
+// cannot serve the class.
+void *take_run(size_t cls, uint64_t *more);
 
 // Returns to the system the pages of every slab none of whose blocks has
 // been in use for idle_sweeps sweeps or more (first taking over the blocks

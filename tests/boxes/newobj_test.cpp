@@ -699,6 +699,31 @@ TEST_F(NewObj, DefaultsReachTheBoxAndItsInterfaceBoxButNotItsDictionary)
     }
 }
 
+// The class's defaults of the four flags a box holds ("hidden", "background",
+// "ignoreclick", "presentation") are all off, as a new box is: where a view
+// watches the patcher it still hears every event their setters raise, and
+// watched or not the box ends with the flags off.
+TEST_F(NewObj, ViewsHearTheFlagDefaultsABoxIsMadeWith)
+{
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        t_object *p = new_patcher();
+        extra.push_back(p);
+        if (watched)
+            watch(p);
+        heard().clear();
+        t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo"})");
+        t_object *box = make(d, p);
+        object_free(d);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(count_heard("hidden", box), watched ? 1 : 0);
+        EXPECT_EQ(count_heard("ignoreclick", box), watched ? 1 : 0);
+        for (const char *flag : {"hidden", "background", "ignoreclick", "presentation"})
+            EXPECT_EQ(object_attr_getlong(box, gensym(flag)), 0) << flag;
+        EXPECT_EQ(rec(box)->b_presentation_rect.width, 0);
+    }
+}
+
 // An abstraction's loader that answers an interface object instead.
 void *interface_reader(const char *, short, t_fourcc, short, t_atom *)
 {

@@ -115,6 +115,43 @@ TEST_F(AttrDictionaries, ProcessingSetsAttributesAndAppliesParameterEnableLast)
     EXPECT_TRUE(fixtures::posted().empty()) << "skipped keys are skipped silently";
 }
 
+// Keys that set nothing (skipped, marked as the box's own, or no attribute)
+// set nothing however many stand around the one that sets, and that one is
+// set wherever it stands, within a box's few keys or past them.
+TEST_F(AttrDictionaries, TheKeyThatSetsIsFoundAmongAnyNumberThatSetNothing)
+{
+    struct Case {
+        const char *what;
+        long before, after; // unsettable keys around "a"
+        bool with_a;
+    };
+    const Case cases[] = {
+        {"nothing settable", 3, 0, false}, {"alone", 0, 0, true},    {"last of a few", 5, 0, true},
+        {"first of many", 0, 30, true},     {"past sixteen", 20, 0, true}, {"many, nothing settable", 30, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        object_attr_setlong(x, gensym("a"), 0);
+        set_order().clear();
+        t_dictionary *dict = dictionary_new();
+        auto add_unsettable = [&](long from, long n) {
+            for (long k = from; k < from + n; ++k)
+                dictionary_appendlong(dict, gensym(("nosuch" + std::to_string(k)).c_str()), 9);
+        };
+        dictionary_appendlong(dict, gensym("style"), 9);
+        dictionary_appendlong(dict, gensym("boxonly"), 9);
+        add_unsettable(0, c.before);
+        if (c.with_a)
+            dictionary_appendlong(dict, gensym("a"), 5);
+        add_unsettable(c.before, c.after);
+        attr_dictionary_process(x, dict);
+        EXPECT_EQ(object_attr_getlong(x, gensym("a")), c.with_a ? 5 : 0);
+        EXPECT_EQ(set_order(), c.with_a ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+        EXPECT_EQ(0, flags_of("a") & ATTR_DIRTY);
+        object_free(dict);
+    }
+}
+
 TEST_F(AttrDictionaries, EachSetFromTheDictionaryIsHeardWithItsAttribute)
 {
     t_object *own_s = attribute_new("s", _sym_(symbol), 0, nullptr, as_method(&journaled_setter));

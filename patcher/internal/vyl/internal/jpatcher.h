@@ -313,6 +313,10 @@ void jpatcher_redraw(t_object *patcher);
 /* The patcher's views other than `view` that have a method of that name
    get it, with `view`. */
 void jpatcher_viewnotify(t_object *patcher, t_object *view, t_symbol *message);
+/* 1 when a box event of the patcher would reach no view now: on the main
+   thread, where it is told at once, with no view listed (and for what is
+   not a patcher, which tells nobody). */
+long jpatcher_boxevents_unheard(t_object *patcher);
 /* 1 when at least one view of the patcher, or of the patcher that shows
    it through "bpatcher" boxes, is visible; a count gone wrong is posted. */
 long jpatcher_hasvisibleview(t_object *patcher);
