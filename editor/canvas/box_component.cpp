@@ -213,8 +213,15 @@ void BoxComponent::notify_canhilite(bool locked)
 
 void BoxComponent::discardCachedImage()
 {
-    if (getCachedComponentImage())
+    if (keepsPaintedImage())
         setCachedComponentImage(new BoxImageBuffer(*this));
+}
+
+bool BoxComponent::keepsPaintedImage()
+{
+    juce::CachedComponentImage *kept = getCachedComponentImage();
+    auto *buffer = dynamic_cast<BoxImageBuffer *>(kept);
+    return kept && !(buffer && buffer->isUnused());
 }
 
 void BoxComponent::selectionStatusChanged(bool selected)

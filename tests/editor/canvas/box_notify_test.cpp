@@ -121,6 +121,32 @@ TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
     EXPECT_EQ(nullptr, c->getCachedComponentImage());
 }
 
+/* A buffer that has painted once, straight, is dropped too: after the
+   canvas hides, the box paints straight again and makes its image at the
+   paint after.  One that has painted nothing stays as it is. */
+TEST_F(BoxNotify, ACanvasThatStopsShowingDropsEveryBufferThatHasPainted)
+{
+    t_object *b = box("tui", 10, 10);
+    BoxComponent *c = component(b);
+    object_attr_setlong(b, gensym("useimagebuffer"), 1);
+    canvas->boxnotify_useimagebuffer(b);
+    auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    juce::CachedComponentImage *unused = c->getCachedComponentImage();
+    ASSERT_NE(nullptr, unused);
+    canvas->setVisible(true);
+    canvas->setVisible(false);
+    EXPECT_EQ(unused, c->getCachedComponentImage());
+    paint_layer(); // straight into the parent's context
+    long painted = heard_by_box(b, "paint");
+    ASSERT_GT(painted, 0);
+    canvas->setVisible(true);
+    canvas->setVisible(false);
+    paint_layer(); // straight again
+    paint_layer(); // into the image, made now
+    paint_layer(); // drawn from the image
+    EXPECT_EQ(3 * painted, heard_by_box(b, "paint"));
+}
+
 /* The first paint goes straight to the parent and the later ones come
    from the image: a box looks the same either way. */
 TEST_F(BoxNotify, ABoxPaintedStraightAndFromItsImageShowsTheSamePixels)
