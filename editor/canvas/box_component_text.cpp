@@ -32,7 +32,9 @@ void BoxComponent::makeTextfieldComponent()
     // patcher's controller, as one undoable edit.
     textfieldComponent->undoable = object_attr_getchar(field, gensym("editwhenunlocked")) != 0;
     addAndMakeVisible(textfieldComponent.get());
-    textfieldComponent->updateComponentBounds();
+    // A component not yet placed places its text when it is (moved()).
+    if (!getBounds().isEmpty())
+        textfieldComponent->updateComponentBounds();
 }
 
 bool BoxComponent::canEdit()
