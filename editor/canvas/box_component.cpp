@@ -115,8 +115,9 @@ void BoxComponent::invalidateFrame()
     t_object *view = canvas->getPatcherView();
     if (!view)
         return;
-    jbox_invalidate_layer(box, view, gensym("#framelayer"));
-    jbox_invalidate_layer(box, view, gensym("#bglayer"));
+    static t_symbol *const framelayer = gensym("#framelayer"), *const bglayer = gensym("#bglayer");
+    jbox_invalidate_layer(box, view, framelayer);
+    jbox_invalidate_layer(box, view, bglayer);
 }
 
 void BoxComponent::invalidateAllLayers()
@@ -195,7 +196,7 @@ void BoxComponent::notify_locked(bool locked)
         // patcher as its window opens locked.
         if (locked && isEditing())
             endEdit();
-        textfieldComponent->updateMouseInterception();
+        textfieldComponent->updateMouseInterception(locked);
     }
     notify_canhilite(locked);
     invalidateFrame();
