@@ -21,6 +21,19 @@ protected:
         std::vector<std::string> all = editorsupport::heard_by(b);
         return std::count(all.begin(), all.end(), what);
     }
+    // A box of the class that keeps an image of itself.
+    BoxComponent *buffered(t_object *b)
+    {
+        object_attr_setlong(b, gensym("useimagebuffer"), 1);
+        canvas->boxnotify_useimagebuffer(b);
+        return component(b);
+    }
+    // The toolkit draws a component from its kept image when its parent
+    // paints it.
+    static void paint_in_parent(BoxComponent *c)
+    {
+        c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f);
+    }
 };
 
 TEST_F(BoxNotify, ANewBoxIsToldOfTheViewOnce)
@@ -96,12 +109,8 @@ TEST_F(BoxNotify, ABoxTakesFocusUnlockedOrWhenItAsksToBeHighlighted)
 TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
 {
     t_object *b = box("tui", 10, 10);
-    BoxComponent *c = component(b);
-    object_attr_setlong(b, gensym("useimagebuffer"), 1);
-    canvas->boxnotify_useimagebuffer(b);
-    // The toolkit draws a component from its kept image when its parent
-    // paints it.
-    auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    BoxComponent *c = buffered(b);
+    auto paint_layer = [c] { paint_in_parent(c); };
     canvas->setVisible(true);
     paint_layer(); // straight into the parent's context
     long painted = heard_by_box(b, "paint");
@@ -127,10 +136,8 @@ TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
 TEST_F(BoxNotify, ACanvasThatStopsShowingDropsEveryBufferThatHasPainted)
 {
     t_object *b = box("tui", 10, 10);
-    BoxComponent *c = component(b);
-    object_attr_setlong(b, gensym("useimagebuffer"), 1);
-    canvas->boxnotify_useimagebuffer(b);
-    auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    BoxComponent *c = buffered(b);
+    auto paint_layer = [c] { paint_in_parent(c); };
     juce::CachedComponentImage *unused = c->getCachedComponentImage();
     ASSERT_NE(nullptr, unused);
     canvas->setVisible(true);
