@@ -272,16 +272,23 @@ void add_attributes(t_object *box)
 /* A box that is its own object answers for itself even while it shows
    another object (a bpatcher shows its patcher): the box when its class
    has the message, else its object. */
-t_object *asked(t_object *box, const char *selector)
+t_object *asked(t_object *box, t_symbol *selector)
 {
-    return zgetfn(box, sym(selector)) ? box : box_object(box);
+    return zgetfn(box, selector) ? box : box_object(box);
 }
 
-t_atom_long answer_of(t_object *x, const char *selector)
+t_atom_long answer_of(t_object *x, t_symbol *selector)
 {
-    if (!x || !zgetfn(x, sym(selector)))
+    if (!x || !zgetfn(x, selector))
         return 0;
-    return reinterpret_cast<t_atom_long>(object_method(x, sym(selector)));
+    return reinterpret_cast<t_atom_long>(object_method(x, selector));
+}
+
+/* Every box of a view being made is asked this. */
+t_symbol *candisplayview()
+{
+    static t_symbol *const s = gensym("candisplayview");
+    return s;
 }
 
 void *jboxview_new(t_symbol *, long argc, t_atom *argv)
@@ -296,9 +303,9 @@ void *jboxview_new(t_symbol *, long argc, t_atom *argv)
     r->box = box;
     r->saved_growboth = b->b_growboth;
     r->saved_drawinlast = b->b_drawinlast;
-    t_object *defaults = asked(box, "defaultvisibility");
-    r->viewvisibility = answer_of(defaults, "defaultvisibility") ? 1 : 0;
-    r->bgmode = answer_of(defaults, "isavydtilde") ? 1 : 0;
+    t_object *defaults = asked(box, sym("defaultvisibility"));
+    r->viewvisibility = answer_of(defaults, sym("defaultvisibility")) ? 1 : 0;
+    r->bgmode = answer_of(defaults, sym("isavydtilde")) ? 1 : 0;
     r->views = new std::unordered_map<t_object *, t_object *>;
     r->view_patching = r->view_presentation = r->plain_patching = r->plain_presentation = Size{};
     return r;
@@ -331,7 +338,7 @@ void set_zoom_of(t_object *outer, t_object *contained)
 void tell_presentation(t_jboxview *r, t_object *outer, t_object *contained)
 {
     static t_symbol *const notify_presentation = gensym("notify_presentation");
-    t_object *o = asked(r->box, "notify_presentation");
+    t_object *o = asked(r->box, sym("notify_presentation"));
     if (o && zgetfn(o, notify_presentation))
         object_method(o, notify_presentation, reinterpret_cast<void *>(object_attr_getlong(outer, sym("presentation"))),
                       contained);
@@ -501,7 +508,7 @@ void jboxview_freeforbox(t_object *box)
 
 long jboxview_can_display_containingview(t_object *box)
 {
-    if (!answer_of(asked(box, "candisplayview"), "candisplayview"))
+    if (!answer_of(asked(box, candisplayview()), candisplayview()))
         return 0;
     jbox_init_jboxview(box);
     return 1;
@@ -528,7 +535,7 @@ void jboxview_internal_newpatcherview(t_object *box, t_object *view)
     t_jboxview *r = record_of(box);
     t_object *contained = contained_of(r, view);
     if (!contained) {
-        t_object *o = asked(box, "getboxview");
+        t_object *o = asked(box, sym("getboxview"));
         if (o && zgetfn(o, sym("getboxview")))
             contained = static_cast<t_object *>(object_method(o, sym("getboxview")));
         if (!contained) {
@@ -558,7 +565,7 @@ void jboxview_freepatcherview(t_object *box, t_object *view)
 {
     t_jboxview *r = record_of(box);
     t_object *contained = r ? contained_of(r, view) : nullptr;
-    if (!contained || !answer_of(asked(box, "candisplayview"), "candisplayview"))
+    if (!contained || !answer_of(asked(box, candisplayview()), candisplayview()))
         return;
     t_object *holder = nullptr;
     object_method(contained, sym("getholder"), &holder);
@@ -578,7 +585,7 @@ void jboxview_viewvisibilitychanged(t_object *box)
     auto *b = reinterpret_cast<t_jbox *>(box);
     if (r->viewvisibility) {
         if (!r->view_patching.known() && !r->view_presentation.known()) {
-            t_object *o = asked(box, "boxview_getdefaultsize");
+            t_object *o = asked(box, sym("boxview_getdefaultsize"));
             if (o && zgetfn(o, sym("boxview_getdefaultsize")))
                 object_method(o, sym("boxview_getdefaultsize"), &r->view_patching, &r->view_presentation);
         }

@@ -12,6 +12,7 @@
 #include "patcher_component.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jpatcher.h"
@@ -33,18 +34,17 @@ const juce::Identifier k_boxcomponent_property("BoxComponent");
 const juce::Identifier k_selected_property("selected");
 
 /* The object's method for the selector with the view, when it has one. */
-void call_with_view(t_object *object, const char *selector, t_object *view)
+void call_with_view(t_object *object, t_symbol *selector, t_object *view)
 {
-    t_symbol *s = gensym(selector);
-    if (view && zgetfn(object, s))
-        object_method(object, s, view);
+    if (view && zgetfn(object, selector))
+        object_method(object, selector, view);
 }
 
 } // namespace
 
 BoxComponent::BoxComponent(PatcherComponent *canvas, t_object *box) : SelectableComponent(canvas), box(box)
 {
-    setOpaque(object_attr_getlong(box, gensym("opaque")) != 0);
+    setOpaque(object_attr_getlong(box, _sym_(opaque)) != 0);
     updateImageBuffer();
     getProperties().set(k_selected_property, false);
     getProperties().set(k_boxcomponent_property, true);
@@ -65,7 +65,7 @@ BoxComponent::~BoxComponent()
         textfieldComponent->dropEdit();
     if (!freeing)
         invalidateFrame();
-    call_with_view(box, "freepatcherview", canvas->getPatcherView());
+    call_with_view(box, _sym_(freepatcherview), canvas->getPatcherView());
     if (gestureOpened)
         usergesture_end(); // the object freed its own box while pressed
     forgetKeysDown(); // the toolkit tells no focus loss to what it destroys
@@ -115,8 +115,9 @@ void BoxComponent::invalidateFrame()
     t_object *view = canvas->getPatcherView();
     if (!view)
         return;
-    jbox_invalidate_layer(box, view, gensym("#framelayer"));
-    jbox_invalidate_layer(box, view, gensym("#bglayer"));
+    static t_symbol *const framelayer = gensym("#framelayer"), *const bglayer = gensym("#bglayer");
+    jbox_invalidate_layer(box, view, framelayer);
+    jbox_invalidate_layer(box, view, bglayer);
 }
 
 void BoxComponent::invalidateAllLayers()
@@ -180,7 +181,7 @@ void BoxComponent::setHilitedInletOutlet(int index, bool isOutlet)
 void BoxComponent::notify_presentation()
 {
     t_object *view = canvas->getPatcherView();
-    call_with_view(box, "patcherview_notify_presentation", view);
+    call_with_view(box, _sym_(patcherview_notify_presentation), view);
     if (!jbox_hiddenforview(box, view))
         setVisible(true);
     setAlpha(1.0f);
@@ -195,11 +196,11 @@ void BoxComponent::notify_locked(bool locked)
         // patcher as its window opens locked.
         if (locked && isEditing())
             endEdit();
-        textfieldComponent->updateMouseInterception();
+        textfieldComponent->updateMouseInterception(locked);
     }
     notify_canhilite(locked);
     invalidateFrame();
-    call_with_view(box, "patcherview_notify_locked", canvas->getPatcherView());
+    call_with_view(box, _sym_(patcherview_notify_locked), canvas->getPatcherView());
     if (contained)
         contained->setInterceptsMouseClicks(locked && containedClicksSelf, locked && containedClicksChildren);
 }
@@ -213,8 +214,15 @@ void BoxComponent::notify_canhilite(bool locked)
 
 void BoxComponent::discardCachedImage()
 {
-    if (getCachedComponentImage())
+    if (keepsPaintedImage())
         setCachedComponentImage(new BoxImageBuffer(*this));
+}
+
+bool BoxComponent::keepsPaintedImage()
+{
+    juce::CachedComponentImage *kept = getCachedComponentImage();
+    auto *buffer = dynamic_cast<BoxImageBuffer *>(kept);
+    return kept && !(buffer && buffer->isUnused());
 }
 
 void BoxComponent::selectionStatusChanged(bool selected)

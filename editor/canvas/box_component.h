@@ -59,6 +59,9 @@ public:
     void notify_editonclick();
     /* Drops the image the toolkit keeps of the component, if any. */
     void discardCachedImage();
+    /* Whether the toolkit keeps an image of the component with something
+       painted in it: a buffer that has painted nothing has nothing to drop. */
+    bool keepsPaintedImage();
     /* Keeps an image of the component when the box asks for one ("useimagebuffer")
        and the image would be of a sensible size. */
     void updateImageBuffer();

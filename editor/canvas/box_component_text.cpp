@@ -30,9 +30,12 @@ void BoxComponent::makeTextfieldComponent()
     textfieldComponent = std::make_unique<TextfieldComponent>(this, zoomController);
     // A box edited unlocked (the object box) commits its text through the
     // patcher's controller, as one undoable edit.
-    textfieldComponent->undoable = object_attr_getchar(field, gensym("editwhenunlocked")) != 0;
+    static t_symbol *const editwhenunlocked = gensym("editwhenunlocked");
+    textfieldComponent->undoable = object_attr_getchar(field, editwhenunlocked) != 0;
     addAndMakeVisible(textfieldComponent.get());
-    textfieldComponent->updateComponentBounds();
+    // A component not yet placed places its text when it is (moved()).
+    if (!getBounds().isEmpty())
+        textfieldComponent->updateComponentBounds();
 }
 
 bool BoxComponent::canEdit()

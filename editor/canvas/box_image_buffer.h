@@ -28,6 +28,12 @@ public:
         return image.isValid();
     }
 
+    /* Whether nothing has been painted through it yet. */
+    bool isUnused() const
+    {
+        return !paintedOnce && !image.isValid();
+    }
+
 private:
     void paintIntoImage(float scale);
 

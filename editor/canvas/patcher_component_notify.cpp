@@ -359,8 +359,10 @@ void PatcherComponent::visibilityChanged()
 void PatcherComponent::freeCachedImages()
 {
     static t_symbol *const useimagebuffer = gensym("useimagebuffer");
+    // A canvas not yet shown (each time a new window takes it in) holds no
+    // painted image to drop, and asks no box.
     for (auto &c : boxComponents)
-        if (object_attr_getlong(c->box, useimagebuffer) != 0)
+        if (c->keepsPaintedImage() && object_attr_getlong(c->box, useimagebuffer) != 0)
             c->discardCachedImage();
     if (viewport)
         viewport->setBufferedToImage(false);

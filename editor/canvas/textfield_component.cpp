@@ -339,7 +339,12 @@ bool TextfieldComponent::canCutOrCopy() const
 
 void TextfieldComponent::updateMouseInterception()
 {
-    bool takes = editor || (host->getCanvas()->getLocked() && textfield_get_editonclick(textfield));
+    updateMouseInterception(host->getCanvas()->getLocked());
+}
+
+void TextfieldComponent::updateMouseInterception(bool locked)
+{
+    bool takes = editor || (locked && textfield_get_editonclick(textfield));
     setInterceptsMouseClicks(takes, takes);
 }
 

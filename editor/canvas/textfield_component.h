@@ -122,7 +122,10 @@ public:
         return autoCompletion.get();
     }
     bool canCutOrCopy() const;
+    /* Clicks reach the text while it is edited, or in a locked view when a
+       click edits it; the lock is the view's, unless given. */
     void updateMouseInterception();
+    void updateMouseInterception(bool locked);
     /* The editor's text changed: reported at once, before the key returns. */
     void textChangedSynchronously();
     bool isEditing() const

@@ -21,6 +21,19 @@ protected:
         std::vector<std::string> all = editorsupport::heard_by(b);
         return std::count(all.begin(), all.end(), what);
     }
+    // A box of the class that keeps an image of itself.
+    BoxComponent *buffered(t_object *b)
+    {
+        object_attr_setlong(b, gensym("useimagebuffer"), 1);
+        canvas->boxnotify_useimagebuffer(b);
+        return component(b);
+    }
+    // The toolkit draws a component from its kept image when its parent
+    // paints it.
+    static void paint_in_parent(BoxComponent *c)
+    {
+        c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f);
+    }
 };
 
 TEST_F(BoxNotify, ANewBoxIsToldOfTheViewOnce)
@@ -96,12 +109,8 @@ TEST_F(BoxNotify, ABoxTakesFocusUnlockedOrWhenItAsksToBeHighlighted)
 TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
 {
     t_object *b = box("tui", 10, 10);
-    BoxComponent *c = component(b);
-    object_attr_setlong(b, gensym("useimagebuffer"), 1);
-    canvas->boxnotify_useimagebuffer(b);
-    // The toolkit draws a component from its kept image when its parent
-    // paints it.
-    auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    BoxComponent *c = buffered(b);
+    auto paint_layer = [c] { paint_in_parent(c); };
     canvas->setVisible(true);
     paint_layer(); // straight into the parent's context
     long painted = heard_by_box(b, "paint");
@@ -119,6 +128,30 @@ TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
     canvas->boxnotify_useimagebuffer(b);
     canvas->freeCachedImages();
     EXPECT_EQ(nullptr, c->getCachedComponentImage());
+}
+
+/* A buffer that has painted once, straight, is dropped too: after the
+   canvas hides, the box paints straight again and makes its image at the
+   paint after.  One that has painted nothing stays as it is. */
+TEST_F(BoxNotify, ACanvasThatStopsShowingDropsEveryBufferThatHasPainted)
+{
+    t_object *b = box("tui", 10, 10);
+    BoxComponent *c = buffered(b);
+    auto paint_layer = [c] { paint_in_parent(c); };
+    juce::CachedComponentImage *unused = c->getCachedComponentImage();
+    ASSERT_NE(nullptr, unused);
+    canvas->setVisible(true);
+    canvas->setVisible(false);
+    EXPECT_EQ(unused, c->getCachedComponentImage());
+    paint_layer(); // straight into the parent's context
+    long painted = heard_by_box(b, "paint");
+    ASSERT_GT(painted, 0);
+    canvas->setVisible(true);
+    canvas->setVisible(false);
+    paint_layer(); // straight again
+    paint_layer(); // into the image, made now
+    paint_layer(); // drawn from the image
+    EXPECT_EQ(3 * painted, heard_by_box(b, "paint"));
 }
 
 /* The first paint goes straight to the parent and the later ones come
