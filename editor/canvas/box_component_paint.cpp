@@ -17,7 +17,6 @@
 #include "box_component.h"
 #include "frame_look.h"
 #include "patcher_component.h"
-#include "vyl/assist.h"
 #include "vyl/internal/assist.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
@@ -359,11 +358,8 @@ void BoxComponent::describeInletsOutlets(FrameLook &look, bool show, bool emphas
                 continue;
             double x = io.x, y = io.y;
             const t_jrgba *named = colours.outlet;
-            if (!outlet) {
-                char text[ASSIST_STRING_MAX], cold = 0;
-                assist_getstring(box, ASSIST_INLET, i, text, &cold);
-                named = cold ? colours.cool : colours.hot;
-            }
+            if (!outlet)
+                named = assist_inletinfo(box, i) ? colours.cool : colours.hot;
             if (i == (outlet ? highlightedOutlet : highlightedInlet)) {
                 bool small = zoom > 1.5;
                 double s = small ? 7 : 11, inset = small ? 1 : 2;
