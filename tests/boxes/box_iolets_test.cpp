@@ -59,8 +59,17 @@ TEST_F(BoxIolets, MarkersFollowTheBoxWidthAndCount)
     };
     for (const Case &c : cases) {
         t_object *box = at(c.cls, 0, 0, c.width);
+        // A whole side placed at once, as the frame asks at every paint,
+        // places each marker exactly where it is placed alone.
+        t_rect side[8];
+        ASSERT_EQ(jbox_ioplacements(rec(box), nullptr, c.outlet, side, 8),
+                  c.outlet ? jbox_numoutlets(rec(box)) : jbox_numinlets(rec(box)));
+        EXPECT_EQ(jbox_ioplacements(rec(box), nullptr, c.outlet, side, 1), 1) << "at most as many as asked";
         for (size_t k = 0; k < c.xs.size(); ++k) {
             t_rect r = marker(box, static_cast<long>(k), c.outlet);
+            EXPECT_EQ(std::vector<double>({side[k].x, side[k].y, side[k].width, side[k].height}),
+                      std::vector<double>({r.x, r.y, r.width, r.height}))
+                << c.cls << " " << c.width << " #" << k;
             // A width of 0 in the table: index 0 takes the target width, the
             // others their computed width.
             double w = c.w ? c.w : (k == 0 ? 7 : 11 * 0.85 / 2.15);
