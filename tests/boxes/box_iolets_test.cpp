@@ -183,6 +183,17 @@ TEST_F(BoxIolets, AnInletOrOutletIsConnectedWhileACordUsesIt)
     EXPECT_EQ(jbox_io_isconnected(rec(b), 0, 0), 0);
     EXPECT_EQ(jbox_io_isconnected(rec(b), 2, 0), 1);
     EXPECT_EQ(jbox_io_isconnected(nullptr, 0, 0), 0);
+
+    // A box with more cords than it keeps beside its entry: each still counts.
+    t_object *d = at("three_in", 200, 100);
+    for (long inlet = 0; inlet < 3; ++inlet)
+        jpatcher_connectobj(patcher, inlet == 1 ? c : a, inlet == 2, d, inlet, 1, nullptr, 0);
+    for (long inlet = 0; inlet < 3; ++inlet)
+        EXPECT_EQ(jbox_io_isconnected(rec(d), inlet, 0), 1) << "inlet " << inlet;
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 0, 1), 0) << "its outlet";
+    object_free(jpatcher_get_firstline(patcher)); // the newest, into its third inlet
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 2, 0), 0);
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 1, 0), 1);
 }
 
 } // namespace
