@@ -109,7 +109,31 @@ void generic_text(t_object *box, long kind, long index, char *text)
                   in_parens(out && out->o_sym ? out->o_sym->s_name : ""));
 }
 
+t_symbol *sym_assist()
+{
+    static t_symbol *const s = gensym("assist");
+    return s;
+}
+
+/* An object that writes its own assistance tells hot from cold inlets;
+   any other's are all hot. */
+char inlet_info(t_object *object, t_object *box, long index)
+{
+    static t_symbol *const inletinfo = gensym("inletinfo");
+    char hotinfo = 0;
+    if (zgetfn(object, sym_assist()))
+        if (auto info = vyl::native::as<InletInfo>(zgetfn(object, inletinfo)))
+            info(object, box, index, &hotinfo);
+    return hotinfo;
+}
+
 } // namespace
+
+char assist_inletinfo(t_object *box, long index)
+{
+    t_object *object = box ? jbox_get_object(box) : nullptr;
+    return object ? inlet_info(object, box, index) : 0;
+}
 
 void assist_getstring(t_object *box, long kind, long index, char *text, char *hotinfo)
 {
@@ -119,7 +143,7 @@ void assist_getstring(t_object *box, long kind, long index, char *text, char *ho
     t_object *object = box ? jbox_get_object(box) : nullptr;
     if (!object)
         return;
-    auto assist = vyl::native::as<Assist>(zgetfn(object, gensym("assist")));
+    auto assist = vyl::native::as<Assist>(zgetfn(object, sym_assist()));
     if (!assist) {
         generic_text(box, kind, index, text);
         if (hotinfo)
@@ -135,9 +159,6 @@ void assist_getstring(t_object *box, long kind, long index, char *text, char *ho
                              (is_empty(varname) ? "" : " (" + std::string(varname->s_name) + ")") + ": ";
         put(text, prefix + text);
     }
-    if (kind == ASSIST_INLET && hotinfo) {
-        *hotinfo = 0;
-        if (auto info = vyl::native::as<InletInfo>(zgetfn(object, gensym("inletinfo"))))
-            info(object, box, index, hotinfo);
-    }
+    if (kind == ASSIST_INLET && hotinfo)
+        *hotinfo = inlet_info(object, box, index);
 }

@@ -117,6 +117,28 @@ void horizontal(double W, const Placement &p, double corner, long index, long co
     }
 }
 
+/* What every inlet or outlet of one side of a box is placed by, read once. */
+struct Side {
+    Side(t_jbox *b, t_object *view, long isoutlet) : placement(placement_of(b)), width(b->b_patching_rect.width)
+    {
+        jbox_getdrawparams(b, view, &params);
+        height = isoutlet ? params.d_outletheight : params.d_inletheight;
+        y = isoutlet ? static_cast<float>(b->b_patching_rect.height) - height / 2 - params.d_outletvoffset
+                     : params.d_inletvoffset - height / 2;
+    }
+    void place(long index, long count, t_rect *rect) const
+    {
+        double x = 0, w = 0;
+        horizontal(width, placement, params.d_cornersize, index, count, &x, &w);
+        *rect = {x, y, w, height};
+    }
+
+    t_jboxdrawparams params;
+    Placement placement;
+    double width;
+    float height, y;
+};
+
 bool can_add(void *outlet, void *inlet)
 {
     return outlet && inlet && outlet_canadd(static_cast<t_outlet *>(outlet), static_cast<t_object *>(inlet));
@@ -214,17 +236,21 @@ t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rec
     long count = isoutlet ? jbox_numoutlets(b) : jbox_numinlets(b);
     if (index < 0 || index >= count)
         return KERNEL_ERR_GENERIC;
-    t_jboxdrawparams params;
-    jbox_getdrawparams(b, view, &params);
-    double W = b->b_patching_rect.width, H = b->b_patching_rect.height;
-    float h = isoutlet ? params.d_outletheight : params.d_inletheight;
-    float y = isoutlet ? static_cast<float>(H) - h / 2 - params.d_outletvoffset : params.d_inletvoffset - h / 2;
-    double x = 0, w = 0;
-    horizontal(W, placement_of(b), params.d_cornersize, index, count, &x, &w);
-    *rect = {x, y, w, h};
+    Side(b, view, isoutlet).place(index, count, rect);
     if (extra)
         *extra = 3;
     return KERNEL_ERR_NONE;
+}
+
+long jbox_ioplacements(t_jbox *b, t_object *view, long isoutlet, t_rect *rects, long most)
+{
+    if (!b || !rects || most <= 0)
+        return 0;
+    const long count = isoutlet ? jbox_numoutlets(b) : jbox_numinlets(b), n = std::min(count, most);
+    const Side side(b, view, isoutlet);
+    for (long index = 0; index < n; ++index)
+        side.place(index, count, rects + index);
+    return std::max(n, 0L);
 }
 
 void jbox_updateinletxpos(t_jbox *b)

@@ -121,13 +121,17 @@ long jpatcher_box_io_isconnected(t_object *patcher, t_object *box, long index, l
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !box)
         return 0;
-    for (t_object *line : vyl::patcher::lines_of(x, box)) {
-        if (isoutlet && jpatchline_get_box1(line) == box && jpatchline_get_outletnum(line) == index)
-            return 1;
-        if (!isoutlet && jpatchline_get_box2(line) == box && jpatchline_get_inletnum(line) == index)
-            return 1;
-    }
-    return 0;
+    // Every box's frame asks this of each inlet and outlet at every paint.
+    struct End {
+        t_object *box;
+        long index, isoutlet;
+    } const end = {box, index, isoutlet};
+    auto joins = [](t_object *line, const void *context) {
+        const End &e = *static_cast<const End *>(context);
+        return e.isoutlet ? jpatchline_get_box1(line) == e.box && jpatchline_get_outletnum(line) == e.index
+                          : jpatchline_get_box2(line) == e.box && jpatchline_get_inletnum(line) == e.index;
+    };
+    return vyl::patcher::any_line_of(x, box, joins, &end) ? 1 : 0;
 }
 
 t_object *jpatcher_getnthview(t_object *patcher, long index)

@@ -11,6 +11,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/patcherview.h"
@@ -66,6 +67,9 @@ t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_o
     t_symbol *const which =
         view && object_attr_getlong(view, _sym_(presentation)) ? _sym_(presentation_rect) : _sym_(patching_rect);
     Union u;
+    // A box's first rectangle fits its text, whose font each box reads from
+    // the same styles: their answers are kept for the walk.
+    style_memo_open();
     for (t_object *b : chosen) {
         if ((locked && jbox_get_hidden(b)) || (presentation && !jbox_get_presentation(b)))
             continue;
@@ -73,6 +77,7 @@ t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_o
         if (jbox_get_rect_for_sym(b, which, &r) == KERNEL_ERR_NONE)
             u.add(r);
     }
+    style_memo_close();
     if (!presentation) {
         // Every line joins two of the patcher's boxes: with all of them
         // chosen, no line needs looking up.

@@ -60,6 +60,22 @@ public:
             add(l);
     }
 
+    /* Whether the test holds for one of the lines, in no set order. */
+    bool any(bool (*test)(t_object *line, const void *context), const void *context) const
+    {
+        if (!first_)
+            return false;
+        if (test(first_, context))
+            return true;
+        if (const std::vector<t_object *> *rest = more()) {
+            for (t_object *line : *rest)
+                if (test(line, context))
+                    return true;
+            return false;
+        }
+        return rest_ && test(second(), context);
+    }
+
     std::vector<t_object *> newest_first() const
     {
         std::vector<t_object *> lines = oldest_first();
@@ -183,6 +199,13 @@ void lineindex_expect(t_jpatcher *x, size_t boxes)
 {
     if (Index *index = index_of(x))
         index->boxes.reserve(boxes);
+}
+
+bool any_line_of(t_jpatcher *x, t_object *box, bool (*test)(t_object *line, const void *context), const void *context)
+{
+    Index *index = index_of(x);
+    const BoxLines *lines = index ? lines_at(*index, box) : nullptr;
+    return lines && lines->any(test, context);
 }
 
 std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box)

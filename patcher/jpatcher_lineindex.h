@@ -21,6 +21,9 @@ void lineindex_remove(t_jpatcher *x, t_object *line);
 void lineindex_expect(t_jpatcher *x, size_t boxes);
 /* A copy of the lines with an end on the box, newest first. */
 std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box);
+/* Whether the test holds for one of the lines with an end on the box,
+   asked without a copy of them. */
+bool any_line_of(t_jpatcher *x, t_object *box, bool (*test)(t_object *line, const void *context), const void *context);
 
 } // namespace vyl::patcher
 

@@ -200,6 +200,7 @@ t_kernel_err style_attr_setnamedstyle(t_object *x, t_object *, long count, t_ato
     t_symbol *had = style_name_of(x);
     if (s == _sym_(nothing) && (!had || had == _sym_(nothing)))
         return KERNEL_ERR_NONE;
+    note_style_change();
     object_obex_storesym(x, _sym_(style), s);
     if (style_lookup(x, s)) {
         long n = 0;
@@ -243,6 +244,31 @@ t_atom_long jpatcher_style_getparent(t_object *patcher, t_object *, t_object **p
     object_obex_lookup(patcher, syms().styleoverride, &override);
     *parent = override && is_style(override) ? override : &style_getglobal()->s_ob;
     return 0;
+}
+
+/* Whether an object that holds no value itself looks for it in its parent
+   first: it is no style, and names no style that is found. */
+bool inherits_from_parent(t_object *x, t_object **parent)
+{
+    if (is_style(x))
+        return false;
+    t_symbol *name = style_name_of(x);
+    if (name && name != _sym_(nothing) && style_lookup(x, name))
+        return false;
+    return call_parent(x, x, parent) == KERNEL_ERR_NONE && *parent && *parent != x;
+}
+
+/* A style's value kept for the readers that inherit it from that parent:
+   plain atoms only, never a fill or another object. */
+void remember_plain_value(t_object *parent, t_style *style, t_symbol *m, t_symbol *n, t_symbol *classname)
+{
+    long stored = 0;
+    const t_atom *values = stored_value(style, m, classname, &stored);
+    for (long k = 0; values && k < stored; ++k)
+        if (atom_gettype(values + k) == ATOMTYPE_OBJ)
+            return;
+    if (values)
+        remember_value(parent, classname, m, n, stored, values);
 }
 
 bool delegates_flag(t_object *x, t_symbol *name)
@@ -294,6 +320,7 @@ t_atom_long inheritab_getflags(t_object *x, t_symbol *name)
 
 void inheritab_setflag(t_object *x, t_symbol *name, t_atom_long bits, long on, long notify)
 {
+    note_style_change();
     t_inheritab *r = name ? record_of(x, on != 0) : nullptr;
     if (!r && x && name && (bits & 1) && !record_of(x, false) && delegates_flag(x, name)) {
         object_method(x, gensym("setdefaultattr"), name, reinterpret_cast<void *>(on ? 0L : 1L),
@@ -335,6 +362,7 @@ void inheritab_setfilldictionary(t_object *x, t_symbol *name, t_dictionary *fill
     t_inheritab *r = name && fill ? record_of(x, true) : nullptr;
     if (!r)
         return;
+    note_style_change();
     if (!r->fills)
         r->fills = hashtab_new(0);
     t_dictionary *kept = copy ? dictionary_clone(fill) : fill;
@@ -381,6 +409,11 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
     // just read, unless it is a style or the name is mapped: most reads
     // find no value of its own, and the walk begins without asking again.
     const bool own = is_style(x) || m != n ? holds_value(x, x, m) : local && object_attr_get(x, n);
+    t_object *parent = nullptr;
+    t_kernel_err err = KERNEL_ERR_NONE;
+    const bool from_parent = !own && inherits_from_parent(x, &parent);
+    if (from_parent && remembered_value(parent, object_classname(x), m, n, count, atoms, &err))
+        return err;
     t_object *holder = x, *last = x;
     int steps = 0;
     for (; steps < k_max_walk && !(steps == 0 ? own : holds_value(holder, x, m)); ++steps) {
@@ -390,17 +423,21 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
                 holder = found;
                 continue;
             }
-        t_object *parent = nullptr;
-        if (t_kernel_err err = call_parent(last, x, &parent); err != KERNEL_ERR_NONE || !parent)
+        t_object *next = nullptr;
+        if (err = call_parent(last, x, &next); err != KERNEL_ERR_NONE || !next)
             return err ? err : -1;
-        if (parent == last && holder == last)
+        if (next == last && holder == last)
             return -1;
-        holder = last = parent;
+        holder = last = next;
     }
     if (steps == k_max_walk)
         return -1;
-    if (is_style(holder))
-        return style_getvalueof(reinterpret_cast<t_style *>(holder), m, n, object_classname(x), count, atoms, x);
+    if (is_style(holder)) {
+        auto *style = reinterpret_cast<t_style *>(holder);
+        if (from_parent)
+            remember_plain_value(parent, style, m, n, object_classname(x));
+        return style_getvalueof(style, m, n, object_classname(x), count, atoms, x);
+    }
     if (object_attr_getfill(holder, m))
         return object_style_fill_getvalueof(holder, m, count, atoms);
     return own_value(holder, m, count, atoms);
@@ -439,6 +476,7 @@ extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long co
 void object_style_setter_defer(t_object *x, t_object *attr, long count, t_atom *atoms)
 {
     t_symbol *n = attr_name(attr);
+    note_style_change();
     if (object_attr_getfill(x, n)) {
         object_style_fill_setvalueof(x, n, count, atoms);
         return;

@@ -45,6 +45,21 @@ private:
     t_object *m_attr;
 };
 
+/* The atoms a style stores for the attribute and class (in a
+   single-valued style, the first class's serve every other), or null when
+   it defines none. */
+const t_atom *stored_value(t_style *style, t_symbol *attribute, t_symbol *classname, long *stored);
+
+/* The style reads a view's paint remembers (style_memo.cpp): an answer
+   found beyond an object that holds nothing itself, by its parent, its
+   class and the attribute, while a memo is open and nothing has changed;
+   and the count of changes that drop such answers. */
+bool remembered_value(t_object *parent, t_symbol *classname, t_symbol *attribute, t_symbol *requested, long *count,
+                      t_atom **atoms, t_kernel_err *err);
+void remember_value(t_object *parent, t_symbol *classname, t_symbol *attribute, t_symbol *requested, long stored,
+                    const t_atom *values);
+void note_style_change();
+
 /* Two floats equal within 0.001, any other pair by atom_equal. */
 bool atom_approx_equal(const t_atom *a, const t_atom *b);
 /* Tells the kernel which getters are style getters, so that registering a

@@ -19,6 +19,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
@@ -53,6 +55,17 @@ bool is_plain_color(const char *name)
     return false;
 }
 
+/* A style's parent set as the attribute's own setter sets it; what every
+   reader inherits through the style changes with it. */
+t_kernel_err style_attr_setparent(t_object *x, t_object *attr, long count, t_atom *atoms)
+{
+    method set = object_getmethod(attr, gensym("set_default"));
+    if (!set)
+        return -1;
+    note_style_change();
+    return vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms);
+}
+
 void add_value_attributes(t_class *c)
 {
     for (int k = 0; k < k_single_values; ++k)
@@ -70,9 +83,10 @@ void add_value_attributes(t_class *c)
             class_attr_setfill(c, name, 0);
     }
     // A style's own "style" names its parent, as "parentstyle" does.
-    class_addattr(c, attr_offset_new("parentstyle", _sym_(symbol), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
+    class_addattr(c, attr_offset_new("parentstyle", _sym_(symbol), ATTR_SET_OPAQUE_USER, nullptr,
+                                     as_method(style_attr_setparent), offsetof(t_style, s_parentstyle)));
+    class_addattr(c, attr_offset_new("style", _sym_(symbol), 0, nullptr, as_method(style_attr_setparent),
                                      offsetof(t_style, s_parentstyle)));
-    class_addattr(c, attr_offset_new("style", _sym_(symbol), 0, nullptr, nullptr, offsetof(t_style, s_parentstyle)));
     style_class_setaccessors(c);
 }
 
@@ -109,6 +123,7 @@ void *style_object_new(t_symbol *name)
 
 void style_free(t_style *x)
 {
+    note_style_change();
     object_free(x->s_values);
 }
 
@@ -328,6 +343,7 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
 {
     if (!style || !attribute || count < 0)
         return;
+    note_style_change();
     t_dictionary *inner = inner_made(style->s_values, attribute);
     t_symbol *key = style->s_multi ? (classname ? classname : _sym_(default)) : _sym_(default);
     if (!style->s_multi && classname)
@@ -347,27 +363,36 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
     dictionary_appendatoms_flags(inner, key, count, atoms, DICTIONARY_FLAG_CLONED);
 }
 
-t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *requested, t_symbol *classname,
-                              long *count, t_atom **atoms, t_object *x)
+const t_atom *vyl::style::stored_value(t_style *style, t_symbol *attribute, t_symbol *classname, long *stored)
 {
-    if (!style || !count || !atoms || !(inheritab_getflags(&style->s_ob, attribute) & 1))
-        return -1;
+    *stored = 0;
+    if (!style || !(inheritab_getflags(&style->s_ob, attribute) & 1))
+        return nullptr;
     t_dictionary *inner = inner_of(style->s_values, attribute);
     if (!inner)
-        return -1;
-    long stored = 0;
+        return nullptr;
     t_atom *values = nullptr;
-    if (!classname || dictionary_getatoms(inner, classname, &stored, &values) != KERNEL_ERR_NONE) {
+    if (!classname || dictionary_getatoms(inner, classname, stored, &values) != KERNEL_ERR_NONE) {
         if (style->s_multi)
-            return -1;
+            return nullptr;
         // The first class's value serves every other class; it is read
         // at each lookup, so its key is taken without a list of them all.
         t_symbol *first = nullptr;
         if (dictionary_getkeys_into(inner, &first, 1) <= 0 ||
-            dictionary_getatoms(inner, first, &stored, &values) != KERNEL_ERR_NONE)
-            return -1;
+            dictionary_getatoms(inner, first, stored, &values) != KERNEL_ERR_NONE)
+            return nullptr;
     }
-    if (stored <= 0)
+    return *stored > 0 ? values : nullptr;
+}
+
+t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *requested, t_symbol *classname,
+                              long *count, t_atom **atoms, t_object *x)
+{
+    if (!count || !atoms)
+        return -1;
+    long stored = 0;
+    const t_atom *values = stored_value(style, attribute, classname, &stored);
+    if (!values)
         return -1;
     if (stored == 1 && atomisdictionary(values)) {
         // A fill: readers that want a plain colour get its "color".

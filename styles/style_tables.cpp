@@ -236,6 +236,7 @@ void style_store(t_object *context, t_symbol *name, t_style *style)
     t_style *old = found_in(table, key);
     if (old == style)
         return;
+    note_style_change();
     if (old)
         hashtab_chuckkey(table, key);
     hashtab_store(table, key, &style->s_ob);
@@ -247,6 +248,7 @@ void style_remove(t_object *context, t_symbol *name, long deletefile)
 {
     if (!name)
         return;
+    note_style_change();
     hashtab_chuckkey(style_gethashtab(context, 0), style_hash(context, name));
     if (!context && deletefile)
         style_removelibraryfile(name);
@@ -255,6 +257,7 @@ void style_remove(t_object *context, t_symbol *name, long deletefile)
 void style_copy_internal(t_object *x, t_style *from, t_style *to, long replace)
 {
     for (int depth = 0; from && to && depth < 256; ++depth) {
+        note_style_change();
         if (replace) {
             dictionary_clear(to->s_values);
             dictionary_clone_to_existing(from->s_values, to->s_values);

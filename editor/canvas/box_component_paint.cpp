@@ -12,12 +12,13 @@
  * lock changed.  Drawing is in canvas units with the origin at the box's
  * top-left corner; layers cover the margin too and sit 7 units up and left.
  */
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "box_component.h"
 #include "frame_look.h"
 #include "patcher_component.h"
-#include "vyl/assist.h"
 #include "vyl/internal/assist.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
@@ -351,19 +352,15 @@ void BoxComponent::describeInletsOutlets(FrameLook &look, bool show, bool emphas
     t_object *view = canvas->getPatcherView();
     FrameColours colours(box);
     double zoom = zoomController->zoomFactor;
+    std::vector<t_rect> places;
     for (int outlet = 0; outlet < 2; ++outlet) {
-        long count = outlet ? jbox_numoutlets(b) : jbox_numinlets(b);
+        places.resize(size_t(std::max(0L, outlet ? jbox_numoutlets(b) : jbox_numinlets(b))));
+        const long count = jbox_ioplacements(b, view, outlet, places.data(), long(places.size()));
         for (long i = 0; i < count; ++i) {
-            t_rect io = {0, 0, 0, 0};
-            if (jbox_ioplacement(b, view, i, &io, nullptr, outlet) != KERNEL_ERR_NONE)
-                continue;
-            double x = io.x, y = io.y;
+            double x = places[size_t(i)].x, y = places[size_t(i)].y;
             const t_jrgba *named = colours.outlet;
-            if (!outlet) {
-                char text[ASSIST_STRING_MAX], cold = 0;
-                assist_getstring(box, ASSIST_INLET, i, text, &cold);
-                named = cold ? colours.cool : colours.hot;
-            }
+            if (!outlet)
+                named = assist_inletinfo(box, i) ? colours.cool : colours.hot;
             if (i == (outlet ? highlightedOutlet : highlightedInlet)) {
                 bool small = zoom > 1.5;
                 double s = small ? 7 : 11, inset = small ? 1 : 2;

@@ -10,6 +10,7 @@
 
 #include "native_scroll.h"
 #include "patcher_content_component.h"
+#include "vyl/internal/jstyle.h"
 
 namespace vyl::editor {
 
@@ -48,10 +49,14 @@ void ScrollRepaint::paintComingIntoView()
     native_paint_pending_now(*peer);
 }
 
+// The boxes of one paint read the same styles: their answers are kept for
+// the paint (and dropped by any change of a style meanwhile).
 void ScrollRepaint::paint(juce::Graphics &g)
 {
     const juce::ScopedValueSetter<bool> inside(painting, true);
+    style_memo_open();
     holder.paintEntireComponent(g, false);
+    style_memo_close();
 }
 
 bool ScrollRepaint::invalidate(const juce::Rectangle<int> &area)

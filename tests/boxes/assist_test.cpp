@@ -92,6 +92,7 @@ TEST_F(Assistance, GenericLinesOfAnInterfaceBox)
     char hot = 7;
     EXPECT_EQ(assist(box, ASSIST_INLET, 0, &hot), "tknob (k1) inlet 1 (bang,int,float,set...)");
     EXPECT_EQ(hot, 0);
+    EXPECT_EQ(assist_inletinfo(box, 1), 0) << "with no assistance of its own, every inlet is hot";
     EXPECT_EQ(assist(box, ASSIST_INLET, 1), "tknob (k1) inlet 2 (set)");
     EXPECT_EQ(assist(box, ASSIST_OUTLET, 0), "tknob (k1) outlet 1 (float)");
 }
@@ -108,6 +109,10 @@ TEST_F(Assistance, DescriptionBeforeTheObjectsOwnText)
     char hot = 0;
     EXPECT_EQ(assist(box, ASSIST_INLET, 1, &hot), "thelped: in 1");
     EXPECT_EQ(hot, 1);
+    // What the frame asks at every paint: the same hot and cold, without the text.
+    EXPECT_EQ(assist_inletinfo(box, 0), 0);
+    EXPECT_EQ(assist_inletinfo(box, 1), 1);
+    EXPECT_EQ(assist_inletinfo(nullptr, 1), 0);
     EXPECT_EQ(assist(nullptr, ASSIST_INLET, 0), "");
 }
 

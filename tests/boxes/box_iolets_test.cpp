@@ -59,8 +59,17 @@ TEST_F(BoxIolets, MarkersFollowTheBoxWidthAndCount)
     };
     for (const Case &c : cases) {
         t_object *box = at(c.cls, 0, 0, c.width);
+        // A whole side placed at once, as the frame asks at every paint,
+        // places each marker exactly where it is placed alone.
+        t_rect side[8];
+        ASSERT_EQ(jbox_ioplacements(rec(box), nullptr, c.outlet, side, 8),
+                  c.outlet ? jbox_numoutlets(rec(box)) : jbox_numinlets(rec(box)));
+        EXPECT_EQ(jbox_ioplacements(rec(box), nullptr, c.outlet, side, 1), 1) << "at most as many as asked";
         for (size_t k = 0; k < c.xs.size(); ++k) {
             t_rect r = marker(box, static_cast<long>(k), c.outlet);
+            EXPECT_EQ(std::vector<double>({side[k].x, side[k].y, side[k].width, side[k].height}),
+                      std::vector<double>({r.x, r.y, r.width, r.height}))
+                << c.cls << " " << c.width << " #" << k;
             // A width of 0 in the table: index 0 takes the target width, the
             // others their computed width.
             double w = c.w ? c.w : (k == 0 ? 7 : 11 * 0.85 / 2.15);
@@ -174,6 +183,17 @@ TEST_F(BoxIolets, AnInletOrOutletIsConnectedWhileACordUsesIt)
     EXPECT_EQ(jbox_io_isconnected(rec(b), 0, 0), 0);
     EXPECT_EQ(jbox_io_isconnected(rec(b), 2, 0), 1);
     EXPECT_EQ(jbox_io_isconnected(nullptr, 0, 0), 0);
+
+    // A box with more cords than it keeps beside its entry: each still counts.
+    t_object *d = at("three_in", 200, 100);
+    for (long inlet = 0; inlet < 3; ++inlet)
+        jpatcher_connectobj(patcher, inlet == 1 ? c : a, inlet == 2, d, inlet, 1, nullptr, 0);
+    for (long inlet = 0; inlet < 3; ++inlet)
+        EXPECT_EQ(jbox_io_isconnected(rec(d), inlet, 0), 1) << "inlet " << inlet;
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 0, 1), 0) << "its outlet";
+    object_free(jpatcher_get_firstline(patcher)); // the newest, into its third inlet
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 2, 0), 0);
+    EXPECT_EQ(jbox_io_isconnected(rec(d), 1, 0), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "patcher_fixtures.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,103 @@ TEST_F(PatcherStyles, AValueHoldingDictionariesIsCopiedInAndOut)
         object_free(saved);
     }
     object_free(style);
+}
+
+} // namespace
+
+namespace {
+
+// A style held in the test's hands: made from its saved form, freed at the end
+// unless a table took it.
+t_style *style_of(const char *json)
+{
+    t_dictionary *d = dictionary_fromjson(json);
+    t_style *s = style_fromdictionary(d);
+    object_free(d);
+    return s;
+}
+
+void set_rgba(t_object *x, const char *attribute, std::vector<double> rgba)
+{
+    t_atom atoms[4];
+    for (size_t k = 0; k < 4; ++k)
+        atom_setfloat(atoms + k, rgba[k]);
+    object_attr_setvalueof(x, gensym(attribute), 4, atoms);
+}
+
+void set_style_rgba(t_style *s, std::vector<double> rgba)
+{
+    t_atom atoms[4];
+    for (size_t k = 0; k < 4; ++k)
+        atom_setfloat(atoms + k, rgba[k]);
+    style_setvalueof(s, gensym("textcolor"), nullptr, 4, atoms);
+}
+
+void set_name(t_object *x, const char *attribute, const char *name)
+{
+    t_atom a;
+    atom_setsym(&a, gensym(name));
+    object_attr_setvalueof(x, gensym(attribute), 1, &a);
+}
+
+// While a view paints, what boxes inherit from their patcher is kept for
+// every box of the class: each kind of change that can alter the answer
+// must reach the boxes' next read, as it does with no memo open.
+TEST_F(PatcherStyles, InheritedValuesKeptWhileAViewPaintsFollowEveryChange)
+{
+    paste(patcher, R"({"boxes":[{"box":{"vylclass":"sbox","id":"obj-1"}},{"box":{"vylclass":"sbox","id":"obj-2"}}]})");
+    t_object *one = box_of(patcher, "obj-1"), *two = box_of(patcher, "obj-2");
+    ASSERT_TRUE(one && two);
+    t_style *global = style_getglobal();
+    const std::vector<double> global_was = color(one, "textcolor");
+    t_style *memo = style_of(R"({"name":"memo","default":{"textcolor":[1.0,0.0,0.0,1.0]}})");
+    t_style *replacing = style_of(R"({"name":"memo","default":{"textcolor":[0.0,0.0,1.0,1.0]}})");
+    t_style *parent = style_of(R"({"name":"memoparent","default":{"textcolor":[0.5,0.5,0.5,1.0]}})");
+    t_style *own = style_of(R"({"name":"boxstyle","default":{"textcolor":[0.25,0.75,0.25,1.0]}})");
+    using Reads = std::vector<std::vector<double>>;
+    const std::vector<double> black = {0, 0, 0, 1}, dim = {0.1, 0.1, 0.1, 1}, red = {1, 0, 0, 1}, green = {0, 1, 0, 1},
+                              blue = {0, 0, 1, 1}, grey = {0.5, 0.5, 0.5, 1}, patchers = {0.3, 0.3, 0.3, 1},
+                              boxs = {0.6, 0.6, 0.6, 1}, styled = {0.25, 0.75, 0.25, 1};
+    struct Change {
+        const char *what;
+        std::function<void()> make;
+        Reads then;
+    };
+    const std::vector<Change> changes = {
+        {"the global style's value", [&] { set_style_rgba(global, dim); }, {dim, dim}},
+        {"a style stored that nothing names yet", [&] { style_store(patcher, gensym("memo"), memo); }, {dim, dim}},
+        {"the patcher names it", [&] { set_name(patcher, "style", "memo"); }, {red, red}},
+        {"the named style's value", [&] { set_style_rgba(memo, green); }, {green, green}},
+        {"the named style replaced in its table",
+         [&] { style_store(patcher, gensym("memo"), replacing); },
+         {blue, blue}},
+        {"the style no longer defines it",
+         [&] { inheritab_setflag(&replacing->s_ob, gensym("textcolor"), 1, 0, 0); },
+         {dim, dim}},
+        {"an application style stored", [&] { style_store(nullptr, gensym("memoparent"), parent); }, {dim, dim}},
+        {"the style's parent style", [&] { set_name(&replacing->s_ob, "parentstyle", "memoparent"); }, {grey, grey}},
+        {"the named style removed from its table", [&] { style_remove(patcher, gensym("memo"), 0); }, {dim, dim}},
+        {"the patcher's own value", [&] { set_rgba(patcher, "textcolor", patchers); }, {patchers, patchers}},
+        {"the patcher inherits it again",
+         [&] { object_attr_setinherited(patcher, gensym("textcolor"), 1, 0); },
+         {dim, dim}},
+        {"a box's own value", [&] { set_rgba(two, "textcolor", boxs); }, {dim, boxs}},
+        {"a style stored for a box", [&] { style_store(patcher, gensym("boxstyle"), own); }, {dim, boxs}},
+        {"a box names a style", [&] { set_name(one, "style", "boxstyle"); }, {styled, boxs}},
+    };
+    ASSERT_EQ(global_was, black);
+    style_memo_open();
+    EXPECT_EQ((Reads{color(one, "textcolor"), color(two, "textcolor")}), (Reads{black, black}));
+    for (const Change &change : changes) {
+        change.make();
+        EXPECT_EQ((Reads{color(one, "textcolor"), color(two, "textcolor")}), change.then) << change.what;
+    }
+    style_memo_close();
+    EXPECT_EQ((Reads{color(one, "textcolor"), color(two, "textcolor")}), changes.back().then) << "with no memo";
+    set_style_rgba(global, global_was);
+    style_remove(nullptr, gensym("memoparent"), 0);
+    for (t_style *s : {replacing, parent}) // the first "memo" went with its table's entry
+        object_free(s);
 }
 
 } // namespace

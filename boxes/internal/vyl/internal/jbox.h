@@ -46,6 +46,9 @@ long jbox_hiddenforview(t_object *box, t_object *view);
 void jbox_getdrawparams(t_jbox *b, t_object *view, t_jboxdrawparams *params);
 t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rect, double *extra,
                               long isoutlet);
+/* The placements of the box's first `most` inlets or outlets at once, as
+   jbox_ioplacement gives each; how many it wrote. */
+long jbox_ioplacements(t_jbox *b, t_object *view, long isoutlet, t_rect *rects, long most);
 void jbox_updateinletxpos(t_jbox *b);
 double jbox_iowidth(t_jbox *b);
 /* Reorders the outlet's connection chain: destinations further right first,

@@ -72,6 +72,15 @@ void jpatcher_class_style_init(t_class *c);
 void jpatcher_stylecolors_fromdictionary(t_object *patcher, struct dictionary *d);
 void jpatcher_stylecolors_appendtodictionary(t_object *patcher, struct dictionary *d);
 
+/* While a memo is open (they nest), the main thread's style reads keep
+   what an object that holds nothing itself inherits from its parent, for
+   every object of its class and parent, until something that can change
+   a style read's answer happens (counted by style_note_change, which every
+   change the styles make calls) or the last memo closes. */
+void style_memo_open(void);
+void style_memo_close(void);
+void style_note_change(void);
+
 /* Set-locally flags (bit 1: set locally, or defined for a style). */
 t_atom_long inheritab_getflags(t_object *x, t_symbol *name);
 void inheritab_setflag(t_object *x, t_symbol *name, t_atom_long bits, long on, long notify);
