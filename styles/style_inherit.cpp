@@ -411,7 +411,8 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
     const bool own = is_style(x) || m != n ? holds_value(x, x, m) : local && object_attr_get(x, n);
     t_object *parent = nullptr;
     t_kernel_err err = KERNEL_ERR_NONE;
-    const bool from_parent = !own && inherits_from_parent(x, &parent);
+    // Only a read that may be kept asks where its answer would come from.
+    const bool from_parent = !own && memo_open() && inherits_from_parent(x, &parent);
     if (from_parent && remembered_value(parent, object_classname(x), m, n, count, atoms, &err))
         return err;
     t_object *holder = x, *last = x;

@@ -59,6 +59,8 @@ bool remembered_value(t_object *parent, t_symbol *classname, t_symbol *attribute
 void remember_value(t_object *parent, t_symbol *classname, t_symbol *attribute, t_symbol *requested, long stored,
                     const t_atom *values);
 void note_style_change();
+/* Whether this thread's style reads are kept now (a memo is open). */
+bool memo_open();
 
 /* Two floats equal within 0.001, any other pair by atom_equal. */
 bool atom_approx_equal(const t_atom *a, const t_atom *b);

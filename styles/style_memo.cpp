@@ -53,12 +53,12 @@ Answer &place_of(t_object *parent, t_symbol *classname, t_symbol *attribute)
     return s_memo.answers[h >> (64 - k_answer_bits)];
 }
 
+} // namespace
+
 bool memo_open()
 {
     return s_memo.depth > 0 && systhread_ismainthread();
 }
-
-} // namespace
 
 void note_style_change()
 {
